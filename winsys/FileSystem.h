@@ -1,0 +1,50 @@
+#pragma once
+// Files and folders of the current machine.
+//
+// Windows paths ("C:\Program Files\x.exe", any case, "/" or "\" separators) resolve below
+// the machine's drive folder without regard to case: each existing component is matched
+// case-insensitively, missing components keep the case given. A host path (beginning with
+// "/") is used as it stands. A relative path is taken from the current directory
+// (GetCurrentDirectoryA).
+//
+// Linux files have no attributes or version resources; the machine keeps them in files.ini
+// by the file's canonical path (upper-case Windows path, or the host path as given).
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "winsys/WinTypes.h"
+
+namespace winsys {
+
+// Host path for a path of the current machine; empty for a path that cannot be resolved
+// (an unknown drive, a UNC path).
+std::filesystem::path ResolvePath(const std::string& path);
+
+// The key under which files.ini keeps a file's attributes and version resource.
+std::string CanonicalFileKey(const std::string& path);
+
+DWORD GetFileAttributesA(const char* path);
+BOOL SetFileAttributesA(const char* path, DWORD attributes);
+
+// Version resources. The block that GetFileVersionInfoA fills is this layer's own format;
+// only VerQueryValueA reads it. Sub-blocks: "\VarFileInfo\Translation" (pairs of 16-bit
+// language id and code page) and "\StringFileInfo\LLLLCCCC\Name" (a NUL-terminated text).
+DWORD GetFileVersionInfoSizeA(const char* path, DWORD* handle);
+BOOL GetFileVersionInfoA(const char* path, DWORD handle, DWORD size, void* data);
+// On success *buffer points into `block` and *length is the length: in bytes for the
+// translation table, in characters including the NUL for a text.
+BOOL VerQueryValueA(const void* block, const char* subBlock, const void** buffer,
+                    unsigned* length);
+
+// Gives a file of the machine a version resource (templates, tests).
+void SetFileVersionResource(const std::string& path,
+                            const std::vector<std::pair<WORD, WORD>>& translations,
+                            const std::vector<std::pair<std::string, std::string>>& strings);
+
+DWORD GetCurrentDirectoryA(DWORD size, char* buffer);
+BOOL SetCurrentDirectoryA(const char* path);
+
+}  // namespace winsys

@@ -1,0 +1,31 @@
+#pragma once
+// REGEDIT4 text: the form in which machine templates keep their registry, and in which
+// `wdo-machine reg export/import` shows and takes it.
+//
+// Import understands [KEY] and [-KEY] headers, "name"="text", @="text", "name"=dword:XXXXXXXX,
+// "name"=hex:..,  "name"=hex(N):.. (any type), "name"=- (delete), "\\" and "\"" escapes in
+// texts, lines continued with a trailing "\", and ";" comments. Export writes the same
+// forms: REG_SZ as text, REG_DWORD as dword:, every other type as hex or hex(N).
+
+#include <string>
+#include <vector>
+
+namespace winsys {
+
+class Registry;
+
+struct RegFileResult {
+    bool ok = true;
+    std::vector<std::string> errors;  // "line N: ..." for every line that was not understood
+};
+
+// Writes the text's keys and values into `registry`, as the machine's owner (no standard
+// user restriction applies).
+RegFileResult ImportRegText(Registry& registry, const std::string& text);
+
+// The key (a full path such as "HKEY_LOCAL_MACHINE\SOFTWARE\Wendaro", any case; empty for
+// every stored root) with its values and subkeys, as REGEDIT4 text. Empty when the key
+// does not exist.
+std::string ExportRegText(Registry& registry, const std::string& keyPath);
+
+}  // namespace winsys

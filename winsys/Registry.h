@@ -1,0 +1,110 @@
+#pragma once
+// The registry of an emulated machine, stored in SQLite (registry.db, WAL mode).
+//
+// The methods keep the semantics of the Windows registry functions of the same names:
+// result codes, buffer sizes in and out, enumeration orders. Names compare without
+// regard to case and keep their case; subkeys enumerate in case-insensitive sorted order,
+// values in creation order; every value keeps its type and exact bytes.
+//
+// Stored roots are HKEY_LOCAL_MACHINE and HKEY_USERS (and HKEY_DYN_DATA on 95/98/ME);
+// HKEY_CURRENT_USER is the user's key below HKEY_USERS, HKEY_CLASSES_ROOT is
+// HKLM\SOFTWARE\Classes, HKEY_CURRENT_CONFIG is HKLM\SYSTEM\CurrentControlSet\Hardware
+// Profiles\Current. Handles belong to this object (one process) and carry their access
+// rights; a call without the right fails with ERROR_ACCESS_DENIED, on a closed or unknown
+// handle with ERROR_INVALID_HANDLE, on a key another process deleted with
+// ERROR_KEY_DELETED. Every write is one SQLite transaction, so two processes writing one
+// machine lose nothing.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "winsys/WinTypes.h"
+
+struct sqlite3;
+
+namespace winsys {
+
+class Machine;
+
+struct FILETIME {
+    DWORD dwLowDateTime = 0;
+    DWORD dwHighDateTime = 0;
+};
+
+class Registry {
+public:
+    // Opens (creating when missing) the database in `dbFile`. Throws MachineError when the
+    // file is not a registry database.
+    Registry(Machine& machine, const std::filesystem::path& dbFile);
+    ~Registry();
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    // `subKey` may be null or empty (a new handle to the same key) and may hold several
+    // levels separated by "\"; one trailing "\" is allowed.
+    LONG OpenKeyEx(HKEY key, const char* subKey, DWORD options, REGSAM sam, HKEY* result);
+    LONG CreateKeyEx(HKEY key, const char* subKey, DWORD reserved, const char* className,
+                     DWORD options, REGSAM sam, const void* security, HKEY* result,
+                     DWORD* disposition);
+    LONG CloseKey(HKEY key);
+
+    // `name` null or empty is the key's default value. With `data` null only the size
+    // (and type) is returned; a buffer smaller than the value gives ERROR_MORE_DATA and
+    // the needed size in *cbData.
+    LONG QueryValueEx(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
+                      DWORD* cbData);
+    LONG SetValueEx(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
+                    DWORD cbData);
+    // On the NT family a key with subkeys is refused with ERROR_ACCESS_DENIED; on 95/98/ME
+    // the whole subtree goes.
+    LONG DeleteKey(HKEY key, const char* subKey);
+    LONG DeleteValue(HKEY key, const char* name);
+
+    // cchName: in, the buffer's size in characters with the NUL; out, the length without.
+    LONG EnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved,
+                   char* className, DWORD* cchClass, FILETIME* lastWrite);
+    LONG EnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved,
+                   DWORD* type, BYTE* data, DWORD* cbData);
+    LONG QueryInfoKey(HKEY key, char* className, DWORD* cchClass, DWORD* reserved,
+                      DWORD* subKeys, DWORD* maxSubKeyLen, DWORD* maxClassLen, DWORD* values,
+                      DWORD* maxValueNameLen, DWORD* maxValueLen, DWORD* securityDescriptor,
+                      FILETIME* lastWrite);
+
+    // Convenience for tools and tests: the full path of a handle's key, as stored
+    // ("HKEY_LOCAL_MACHINE\SOFTWARE\..."), or empty for an invalid handle.
+    std::string KeyPath(HKEY key);
+
+    // Number of handles this object holds open (leak checks in tests).
+    std::size_t OpenHandleCount() const { return handles_.size(); }
+
+private:
+    struct Handle {
+        std::int64_t keyId;
+        REGSAM access;
+    };
+    struct Statements;
+
+    LONG Resolve(HKEY key, std::int64_t* keyId, REGSAM* access);
+    LONG RootId(HKEY predefined, std::int64_t* keyId);
+    LONG Walk(std::int64_t from, const std::string& path, bool create, std::int64_t* keyId,
+              bool* created);
+    bool KeyExists(std::int64_t keyId);
+    bool UnderLocalMachine(std::int64_t keyId);
+    bool Denied(REGSAM held, REGSAM needed) const;
+    REGSAM PredefinedAccess(HKEY predefined);
+    HKEY NewHandle(std::int64_t keyId, REGSAM access);
+    void Exec(const char* sql);
+
+    Machine& machine_;
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<Statements> stmts_;
+    std::unordered_map<HKEY, Handle> handles_;
+    HKEY nextHandle_ = 0x00000100;
+    std::int64_t hklmId_ = 0;
+};
+
+}  // namespace winsys

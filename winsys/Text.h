@@ -1,0 +1,18 @@
+#pragma once
+// Text in the machine's ANSI code page (1252).
+
+#include <string>
+#include <string_view>
+
+namespace winsys {
+
+// Upper case by code page 1252, as the registry and INI files compare names.
+char UpperAnsi(char c);
+std::string UpperAnsi(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Conversions at the edge to the toolkit and the host (UTF-8).
+std::string AnsiToUtf8(std::string_view ansi);
+std::string Utf8ToAnsi(std::string_view utf8);  // characters outside 1252 become "?"
+
+}  // namespace winsys
