@@ -1,0 +1,97 @@
+#include "winsys/Application.h"
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+
+namespace winsys {
+
+namespace {
+
+std::mutex gMutex;
+std::string gAppPath;
+std::string gTitle = "Wendaro";
+std::function<LocalTime()> gClock;
+
+std::string ExecutableFolder() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        return std::filesystem::current_path().string();
+    }
+    return exe.parent_path().string();
+}
+
+}  // namespace
+
+std::string AppPath() {
+    std::lock_guard lock(gMutex);
+    if (!gAppPath.empty()) {
+        return gAppPath;
+    }
+    if (const char* env = std::getenv("WENDARO_PROGRAM_DIR"); env && *env) {
+        std::string path = env;
+        while (path.size() > 1 && path.back() == '/') {
+            path.pop_back();
+        }
+        return path;
+    }
+    return ExecutableFolder();
+}
+
+void SetAppPath(const std::string& folder) {
+    std::lock_guard lock(gMutex);
+    gAppPath = folder;
+    while (gAppPath.size() > 1 && gAppPath.back() == '/') {
+        gAppPath.pop_back();
+    }
+}
+
+std::string AppTitle() {
+    std::lock_guard lock(gMutex);
+    return gTitle;
+}
+
+void SetAppTitle(const std::string& title) {
+    std::lock_guard lock(gMutex);
+    gTitle = title;
+}
+
+int AppMajor() {
+    return WENDARO_VERSION_MAJOR;
+}
+int AppMinor() {
+    return WENDARO_VERSION_MINOR;
+}
+int AppRevision() {
+    return WENDARO_VERSION_REVISION;
+}
+
+std::uint32_t AppThreadID() {
+    return static_cast<std::uint32_t>(::syscall(SYS_gettid));
+}
+
+LocalTime Now() {
+    {
+        std::lock_guard lock(gMutex);
+        if (gClock) {
+            return gClock();
+        }
+    }
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    ::localtime_r(&t, &tm);
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                     tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+}
+
+void SetClockForTesting(std::function<LocalTime()> clock) {
+    std::lock_guard lock(gMutex);
+    gClock = std::move(clock);
+}
+
+}  // namespace winsys

@@ -1,0 +1,745 @@
+#include "winsys/Registry.h"
+
+#include <cstring>
+
+#include "winsys/Machine.h"
+#include "winsys/Sqlite.h"
+#include "winsys/Text.h"
+
+namespace winsys {
+
+namespace {
+
+constexpr std::size_t kMaxKeyNameLength = 255;
+constexpr std::size_t kMaxValueNameLength = 16383;
+constexpr REGSAM kWriteRights =
+    KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE_ACCESS | WRITE_DAC | WRITE_OWNER;
+
+const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS keys(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    parent INTEGER REFERENCES keys(id) ON DELETE CASCADE,
+    name BLOB NOT NULL,
+    folded BLOB NOT NULL,
+    UNIQUE(parent, folded));
+CREATE TABLE IF NOT EXISTS vals(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
+    name BLOB NOT NULL,
+    folded BLOB NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    UNIQUE(key, folded));
+)";
+
+std::string Name(const char* text) {
+    return text ? std::string(text) : std::string();
+}
+
+// "A\B\C" into its levels. One trailing "\" is allowed; a leading one or an empty level
+// is a bad path.
+LONG SplitPath(const std::string& path, std::vector<std::string>* parts) {
+    parts->clear();
+    if (path.empty()) {
+        return ERROR_SUCCESS;
+    }
+    if (path[0] == '\\') {
+        return ERROR_BAD_PATHNAME;
+    }
+    std::string body = path;
+    if (body.back() == '\\') {
+        body.pop_back();
+    }
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t bs = body.find('\\', start);
+        std::string part =
+            body.substr(start, bs == std::string::npos ? std::string::npos : bs - start);
+        if (part.empty()) {
+            return ERROR_BAD_PATHNAME;
+        }
+        parts->push_back(part);
+        if (bs == std::string::npos) {
+            break;
+        }
+        start = bs + 1;
+    }
+    return ERROR_SUCCESS;
+}
+
+}  // namespace
+
+struct Registry::Statements {
+    Statement findChild;
+    Statement findRoot;
+    Statement insertKey;
+    Statement insertRoot;
+    Statement keyExists;
+    Statement parentOf;
+    Statement queryValue;
+    Statement setValue;
+    Statement deleteValue;
+    Statement deleteKey;
+    Statement countChildren;
+    Statement enumKey;
+    Statement enumValue;
+    Statement keyInfo;
+    Statement valueInfo;
+    Statement keyName;
+    Statement begin;
+    Statement commit;
+    Statement rollback;
+
+    explicit Statements(sqlite3* db)
+        : findChild(db, "SELECT id FROM keys WHERE parent = ?1 AND folded = ?2"),
+          findRoot(db, "SELECT id FROM keys WHERE parent IS NULL AND folded = ?1"),
+          insertKey(db, "INSERT INTO keys(parent, name, folded) VALUES(?1, ?2, ?3)"),
+          insertRoot(db, "INSERT INTO keys(parent, name, folded) VALUES(NULL, ?1, ?2)"),
+          keyExists(db, "SELECT 1 FROM keys WHERE id = ?1"),
+          parentOf(db, "SELECT parent FROM keys WHERE id = ?1"),
+          queryValue(db, "SELECT type, data FROM vals WHERE key = ?1 AND folded = ?2"),
+          setValue(db,
+                   "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+                   "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, "
+                   "data = excluded.data"),
+          deleteValue(db, "DELETE FROM vals WHERE key = ?1 AND folded = ?2"),
+          deleteKey(db, "DELETE FROM keys WHERE id = ?1"),
+          countChildren(db, "SELECT count(*) FROM keys WHERE parent = ?1"),
+          enumKey(db, "SELECT name FROM keys WHERE parent = ?1 ORDER BY folded LIMIT 1 OFFSET ?2"),
+          enumValue(db,
+                    "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY id LIMIT 1 "
+                    "OFFSET ?2"),
+          keyInfo(db,
+                  "SELECT count(*), coalesce(max(length(name)), 0) FROM keys WHERE parent = ?1"),
+          valueInfo(db,
+                    "SELECT count(*), coalesce(max(length(name)), 0), "
+                    "coalesce(max(length(data)), 0) FROM vals WHERE key = ?1"),
+          keyName(db, "SELECT parent, name FROM keys WHERE id = ?1"),
+          begin(db, "BEGIN IMMEDIATE"),
+          commit(db, "COMMIT"),
+          rollback(db, "ROLLBACK") {}
+};
+
+Registry::Registry(Machine& machine, const std::filesystem::path& dbFile) : machine_(machine) {
+    int rc =
+        sqlite3_open_v2(dbFile.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto fail = [&](const std::string& what) {
+        std::string message = "The registry of the machine in " + machine.Folder().string() +
+                              " cannot be used: " + what;
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw MachineError(message);
+    };
+    if (rc != SQLITE_OK) {
+        fail(db_ ? sqlite3_errmsg(db_) : "cannot open registry.db");
+    }
+    sqlite3_busy_timeout(db_, 15000);
+    char* error = nullptr;
+    // Reading the schema is what tells a damaged file from a registry.
+    if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &error) !=
+        SQLITE_OK) {
+        std::string what = error ? error : "unreadable";
+        sqlite3_free(error);
+        fail("registry.db is damaged (" + what + ")");
+    }
+    const char* setup =
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;";
+    if (sqlite3_exec(db_, setup, nullptr, nullptr, &error) != SQLITE_OK ||
+        sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string what = error ? error : "unknown error";
+        sqlite3_free(error);
+        fail("registry.db is damaged (" + what + ")");
+    }
+    stmts_ = std::make_unique<Statements>(db_);
+    if (!stmts_->findChild.valid() || !stmts_->setValue.valid() || !stmts_->enumValue.valid()) {
+        fail(std::string("registry.db has an unexpected layout (") + sqlite3_errmsg(db_) + ")");
+    }
+    std::vector<std::string> roots = {"HKEY_LOCAL_MACHINE", "HKEY_USERS"};
+    if (machine.Is9xFamily()) {
+        roots.push_back("HKEY_DYN_DATA");
+    }
+    for (const auto& root : roots) {
+        auto& find = stmts_->findRoot.Reset().BindBlob(1, root);
+        if (find.Step() != SQLITE_ROW) {
+            stmts_->insertRoot.Reset().BindBlob(1, root).BindBlob(2, root).Step();
+        }
+        stmts_->findRoot.Reset();
+        stmts_->insertRoot.Reset();
+    }
+    auto& find = stmts_->findRoot.Reset().BindBlob(1, std::string("HKEY_LOCAL_MACHINE"));
+    if (find.Step() != SQLITE_ROW) {
+        fail("registry.db has no HKEY_LOCAL_MACHINE");
+    }
+    hklmId_ = find.Int(0);
+    find.Reset();
+}
+
+Registry::~Registry() {
+    stmts_.reset();
+    if (db_) {
+        sqlite3_close(db_);
+    }
+}
+
+void Registry::Exec(const char* sql) {
+    sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+}
+
+bool Registry::KeyExists(std::int64_t keyId) {
+    auto& s = stmts_->keyExists.Reset().Bind(1, keyId);
+    bool exists = s.Step() == SQLITE_ROW;
+    s.Reset();
+    return exists;
+}
+
+bool Registry::UnderLocalMachine(std::int64_t keyId) {
+    std::int64_t id = keyId;
+    for (int depth = 0; depth < 512; ++depth) {
+        if (id == hklmId_) {
+            return true;
+        }
+        auto& s = stmts_->parentOf.Reset().Bind(1, id);
+        if (s.Step() != SQLITE_ROW || s.IsNull(0)) {
+            s.Reset();
+            return false;
+        }
+        id = s.Int(0);
+        s.Reset();
+    }
+    return false;
+}
+
+bool Registry::Denied(REGSAM held, REGSAM needed) const {
+    // 95/98/ME keep no access rights on keys.
+    if (machine_.Is9xFamily()) {
+        return false;
+    }
+    return (held & needed) != needed;
+}
+
+REGSAM Registry::PredefinedAccess(HKEY predefined) {
+    bool local = predefined == HKEY_LOCAL_MACHINE || predefined == HKEY_CLASSES_ROOT ||
+                 predefined == HKEY_CURRENT_CONFIG;
+    if (local && machine_.IsNtFamily() && machine_.Identity().standardUser) {
+        return KEY_READ;
+    }
+    return KEY_ALL_ACCESS;
+}
+
+LONG Registry::RootId(HKEY predefined, std::int64_t* keyId) {
+    auto root = [&](const char* name) -> LONG {
+        auto& s = stmts_->findRoot.Reset().BindBlob(1, std::string(name));
+        LONG rc = ERROR_FILE_NOT_FOUND;
+        if (s.Step() == SQLITE_ROW) {
+            *keyId = s.Int(0);
+            rc = ERROR_SUCCESS;
+        }
+        s.Reset();
+        return rc;
+    };
+    switch (predefined) {
+        case HKEY_LOCAL_MACHINE:
+            *keyId = hklmId_;
+            return ERROR_SUCCESS;
+        case HKEY_USERS:
+            return root("HKEY_USERS");
+        case HKEY_DYN_DATA:
+            return machine_.Is9xFamily() ? root("HKEY_DYN_DATA") : ERROR_INVALID_HANDLE;
+        case HKEY_CLASSES_ROOT:
+            return Walk(hklmId_, "SOFTWARE\\Classes", false, keyId, nullptr);
+        case HKEY_CURRENT_CONFIG:
+            return Walk(hklmId_, "SYSTEM\\CurrentControlSet\\Hardware Profiles\\Current", false,
+                        keyId, nullptr);
+        case HKEY_CURRENT_USER: {
+            std::int64_t users = 0;
+            LONG rc = root("HKEY_USERS");
+            if (rc != ERROR_SUCCESS) {
+                return rc;
+            }
+            users = *keyId;
+            return Walk(users, machine_.Identity().userKey, false, keyId, nullptr);
+        }
+        default:
+            return ERROR_INVALID_HANDLE;
+    }
+}
+
+LONG Registry::Resolve(HKEY key, std::int64_t* keyId, REGSAM* access) {
+    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_DYN_DATA) {
+        *access = PredefinedAccess(key);
+        return RootId(key, keyId);
+    }
+    auto it = handles_.find(key);
+    if (it == handles_.end()) {
+        return ERROR_INVALID_HANDLE;
+    }
+    *keyId = it->second.keyId;
+    *access = it->second.access;
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::Walk(std::int64_t from, const std::string& path, bool create, std::int64_t* keyId,
+                    bool* created) {
+    std::vector<std::string> parts;
+    LONG rc = SplitPath(path, &parts);
+    if (rc != ERROR_SUCCESS) {
+        return rc;
+    }
+    if (created) {
+        *created = false;
+    }
+    std::int64_t id = from;
+    for (const auto& part : parts) {
+        std::string folded = UpperAnsi(part);
+        auto& find = stmts_->findChild.Reset().Bind(1, id).BindBlob(2, folded);
+        int step = find.Step();
+        if (step == SQLITE_ROW) {
+            id = find.Int(0);
+            find.Reset();
+            if (created) {
+                *created = false;
+            }
+            continue;
+        }
+        find.Reset();
+        if (step != SQLITE_DONE) {
+            return ERROR_CANTREAD;
+        }
+        if (!create) {
+            return ERROR_FILE_NOT_FOUND;
+        }
+        if (part.size() > kMaxKeyNameLength) {
+            return ERROR_INVALID_PARAMETER;
+        }
+        auto& insert = stmts_->insertKey.Reset().Bind(1, id).BindBlob(2, part).BindBlob(3, folded);
+        int ins = insert.Step();
+        insert.Reset();
+        if (ins != SQLITE_DONE) {
+            return ERROR_CANTWRITE;
+        }
+        id = sqlite3_last_insert_rowid(db_);
+        if (created) {
+            *created = true;
+        }
+    }
+    *keyId = id;
+    return ERROR_SUCCESS;
+}
+
+HKEY Registry::NewHandle(std::int64_t keyId, REGSAM access) {
+    HKEY h = nextHandle_;
+    nextHandle_ += 4;
+    if (nextHandle_ >= HKEY_CLASSES_ROOT) {
+        nextHandle_ = 0x100;
+    }
+    handles_[h] = Handle{keyId, machine_.Is9xFamily() ? KEY_ALL_ACCESS : access};
+    return h;
+}
+
+LONG Registry::OpenKeyEx(HKEY key, const char* subKey, DWORD /*options*/, REGSAM sam,
+                         HKEY* result) {
+    if (result == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::int64_t from = 0;
+    REGSAM held = 0;
+    LONG rc = Resolve(key, &from, &held);
+    if (rc != ERROR_SUCCESS) {
+        return rc;
+    }
+    std::int64_t id = 0;
+    rc = Walk(from, Name(subKey), false, &id, nullptr);
+    if (rc != ERROR_SUCCESS) {
+        if (rc == ERROR_FILE_NOT_FOUND && !KeyExists(from)) {
+            return ERROR_KEY_DELETED;
+        }
+        return rc;
+    }
+    if (machine_.IsNtFamily() && machine_.Identity().standardUser && (sam & kWriteRights) != 0 &&
+        UnderLocalMachine(id)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    *result = NewHandle(id, sam);
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::CreateKeyEx(HKEY key, const char* subKey, DWORD /*reserved*/,
+                           const char* /*className*/, DWORD /*options*/, REGSAM sam,
+                           const void* /*security*/, HKEY* result, DWORD* disposition) {
+    if (result == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::int64_t from = 0;
+    REGSAM held = 0;
+    LONG rc = Resolve(key, &from, &held);
+    if (rc != ERROR_SUCCESS) {
+        return rc;
+    }
+    if (!KeyExists(from)) {
+        return ERROR_KEY_DELETED;
+    }
+    std::string path = Name(subKey);
+    // Opening an existing key needs no creation right; making one does.
+    std::int64_t id = 0;
+    LONG found = Walk(from, path, false, &id, nullptr);
+    if (found == ERROR_BAD_PATHNAME) {
+        return found;
+    }
+    bool local = UnderLocalMachine(from);
+    bool denyWrite = machine_.IsNtFamily() && machine_.Identity().standardUser && local;
+    if (found == ERROR_SUCCESS) {
+        if (denyWrite && (sam & kWriteRights) != 0) {
+            return ERROR_ACCESS_DENIED;
+        }
+        if (disposition) {
+            *disposition = REG_OPENED_EXISTING_KEY;
+        }
+        *result = NewHandle(id, sam);
+        return ERROR_SUCCESS;
+    }
+    if (denyWrite || Denied(held, KEY_CREATE_SUB_KEY)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    stmts_->begin.Reset();
+    if (stmts_->begin.Step() != SQLITE_DONE) {
+        stmts_->begin.Reset();
+        return ERROR_CANTWRITE;
+    }
+    stmts_->begin.Reset();
+    bool created = false;
+    rc = Walk(from, path, true, &id, &created);
+    if (rc != ERROR_SUCCESS) {
+        stmts_->rollback.Reset().Step();
+        stmts_->rollback.Reset();
+        return rc;
+    }
+    int done = stmts_->commit.Reset().Step();
+    stmts_->commit.Reset();
+    if (done != SQLITE_DONE) {
+        stmts_->rollback.Reset().Step();
+        stmts_->rollback.Reset();
+        return ERROR_CANTWRITE;
+    }
+    if (disposition) {
+        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    }
+    *result = NewHandle(id, sam);
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::CloseKey(HKEY key) {
+    if (key >= HKEY_CLASSES_ROOT && key <= HKEY_DYN_DATA) {
+        return ERROR_SUCCESS;
+    }
+    return handles_.erase(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LONG Registry::QueryValueEx(HKEY key, const char* name, DWORD* /*reserved*/, DWORD* type,
+                            BYTE* data, DWORD* cbData) {
+    std::int64_t id = 0;
+    REGSAM held = 0;
+    LONG rc = Resolve(key, &id, &held);
+    if (rc != ERROR_SUCCESS) {
+        return rc;
+    }
+    if (Denied(held, KEY_QUERY_VALUE)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    if (data != nullptr && cbData == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    auto& q = stmts_->queryValue.Reset().Bind(1, id).BindBlob(2, UpperAnsi(Name(name)));
+    if (q.Step() != SQLITE_ROW) {
+        q.Reset();
+        return KeyExists(id) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    }
+    auto valueType = static_cast<DWORD>(q.Int(0));
+    std::string bytes = q.Blob(1);
+    q.Reset();
+    if (type) {
+        *type = valueType;
+    }
+    auto size = static_cast<DWORD>(bytes.size());
+    if (data == nullptr) {
+        if (cbData) {
+            *cbData = size;
+        }
+        return ERROR_SUCCESS;
+    }
+    if (*cbData < size) {
+        *cbData = size;
+        return ERROR_MORE_DATA;
+    }
+    if (size) {
+        std::memcpy(data, bytes.data(), size);
+    }
+    *cbData = size;
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::SetValueEx(HKEY key, const char* name, DWORD /*reserved*/, DWORD type,
+                          const BYTE* data, DWORD cbData) {
+    std::int64_t id = 0;
+    REGSAM held = 0;
+    LONG rc = Resolve(key, &id, &held);
+    if (rc != ERROR_SUCCESS) {
+        return rc;
+    }
+    if (Denied(held, KEY_SET_VALUE)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    std::string valueName = Name(name);
+    if (valueName.size() > kMaxValueNameLength || (data == nullptr && cbData > 0)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    auto& s = stmts_->setValue.Reset()
+                  .Bind(1, id)
+                  .BindBlob(2, valueName)
+                  .BindBlob(3, UpperAnsi(valueName))
+                  .Bind(4, type)
+                  .BindBlob(5, data, cbData);
+    int step = s.Step();
+    s.Reset();
+    if (step == SQLITE_CONSTRAINT || (step != SQLITE_DONE && !KeyExists(id))) {
+        return ERROR_KEY_DELETED;
+    }
+    return step == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTWRITE;
+}
+
+LONG Registry::DeleteKey(HKEY key, const char* subKey) {
+    if (subKey == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    std::int64_t from = 0;
+    REGSAM held = 0;
+    LONG rc = Resolve(key, &from, &held);
+    if (rc != ERROR_SUCCESS) {
+        return rc;
+    }
+    std::int64_t id = 0;
+    rc = Walk(from, subKey, false, &id, nullptr);
+    if (rc != ERROR_SUCCESS) {
+        if (rc == ERROR_FILE_NOT_FOUND && !KeyExists(from)) {
+            return ERROR_KEY_DELETED;
+        }
+        return rc;
+    }
+    auto& parent = stmts_->parentOf.Reset().Bind(1, id);
+    bool isRoot = parent.Step() != SQLITE_ROW || parent.IsNull(0);
+    parent.Reset();
+    if (isRoot || (key >= HKEY_CLASSES_ROOT && key <= HKEY_DYN_DATA && Name(subKey).empty())) {
+        return ERROR_ACCESS_DENIED;
+    }
+    if (machine_.IsNtFamily() && machine_.Identity().standardUser && UnderLocalMachine(id)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    auto& count = stmts_->countChildren.Reset().Bind(1, id);
+    std::int64_t children = count.Step() == SQLITE_ROW ? count.Int(0) : 0;
+    count.Reset();
+    // The NT family refuses a key that still has subkeys; 95/98/ME remove the subtree.
+    if (children > 0 && machine_.IsNtFamily()) {
+        return ERROR_ACCESS_DENIED;
+    }
+    auto& del = stmts_->deleteKey.Reset().Bind(1, id);
+    int step = del.Step();
+    del.Reset();
+    return step == SQLITE_DONE ? ERROR_SUCCESS : ERROR_CANTWRITE;
+}
+
+LONG Registry::DeleteValue(HKEY key, const char* name) {
+    std::int64_t id = 0;
+    REGSAM held = 0;
+    LONG rc = Resolve(key, &id, &held);
+    if (rc != ERROR_SUCCESS) {
+        return rc;
+    }
+    if (Denied(held, KEY_SET_VALUE)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    auto& del = stmts_->deleteValue.Reset().Bind(1, id).BindBlob(2, UpperAnsi(Name(name)));
+    int step = del.Step();
+    del.Reset();
+    if (step != SQLITE_DONE) {
+        return ERROR_CANTWRITE;
+    }
+    if (sqlite3_changes(db_) == 0) {
+        return KeyExists(id) ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::EnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* /*reserved*/,
+                         char* className, DWORD* cchClass, FILETIME* lastWrite) {
+    std::int64_t id = 0;
+    REGSAM held = 0;
+    LONG rc = Resolve(key, &id, &held);
+    if (rc != ERROR_SUCCESS) {
+        return rc;
+    }
+    if (Denied(held, KEY_ENUMERATE_SUB_KEYS)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    if (name == nullptr || cchName == nullptr) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    auto& e = stmts_->enumKey.Reset().Bind(1, id).Bind(2, index);
+    if (e.Step() != SQLITE_ROW) {
+        e.Reset();
+        return KeyExists(id) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+    }
+    std::string found = e.Blob(0);
+    e.Reset();
+    if (found.size() + 1 > *cchName) {
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(name, found.c_str(), found.size() + 1);
+    *cchName = static_cast<DWORD>(found.size());
+    if (className && cchClass && *cchClass > 0) {
+        className[0] = '\0';
+    }
+    if (cchClass) {
+        *cchClass = 0;
+    }
+    if (lastWrite) {
+        *lastWrite = FILETIME{};
+    }
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::EnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* /*reserved*/,
+                         DWORD* type, BYTE* data, DWORD* cbData) {
+    std::int64_t id = 0;
+    REGSAM held = 0;
+    LONG rc = Resolve(key, &id, &held);
+    if (rc != ERROR_SUCCESS) {
+        return rc;
+    }
+    if (Denied(held, KEY_QUERY_VALUE)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    if (name == nullptr || cchName == nullptr || (data != nullptr && cbData == nullptr)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    auto& e = stmts_->enumValue.Reset().Bind(1, id).Bind(2, index);
+    if (e.Step() != SQLITE_ROW) {
+        e.Reset();
+        return KeyExists(id) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
+    }
+    std::string found = e.Blob(0);
+    auto valueType = static_cast<DWORD>(e.Int(1));
+    std::string bytes = e.Blob(2);
+    e.Reset();
+    if (found.size() + 1 > *cchName) {
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(name, found.c_str(), found.size() + 1);
+    *cchName = static_cast<DWORD>(found.size());
+    if (type) {
+        *type = valueType;
+    }
+    auto size = static_cast<DWORD>(bytes.size());
+    if (data == nullptr) {
+        if (cbData) {
+            *cbData = size;
+        }
+        return ERROR_SUCCESS;
+    }
+    if (*cbData < size) {
+        *cbData = size;
+        return ERROR_MORE_DATA;
+    }
+    if (size) {
+        std::memcpy(data, bytes.data(), size);
+    }
+    *cbData = size;
+    return ERROR_SUCCESS;
+}
+
+LONG Registry::QueryInfoKey(HKEY key, char* className, DWORD* cchClass, DWORD* /*reserved*/,
+                            DWORD* subKeys, DWORD* maxSubKeyLen, DWORD* maxClassLen, DWORD* values,
+                            DWORD* maxValueNameLen, DWORD* maxValueLen, DWORD* securityDescriptor,
+                            FILETIME* lastWrite) {
+    std::int64_t id = 0;
+    REGSAM held = 0;
+    LONG rc = Resolve(key, &id, &held);
+    if (rc != ERROR_SUCCESS) {
+        return rc;
+    }
+    if (Denied(held, KEY_QUERY_VALUE)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    if (!KeyExists(id)) {
+        return ERROR_KEY_DELETED;
+    }
+    auto& k = stmts_->keyInfo.Reset().Bind(1, id);
+    k.Step();
+    DWORD keyCount = static_cast<DWORD>(k.Int(0));
+    DWORD keyMax = static_cast<DWORD>(k.Int(1));
+    k.Reset();
+    auto& v = stmts_->valueInfo.Reset().Bind(1, id);
+    v.Step();
+    DWORD valueCount = static_cast<DWORD>(v.Int(0));
+    DWORD valueNameMax = static_cast<DWORD>(v.Int(1));
+    DWORD valueMax = static_cast<DWORD>(v.Int(2));
+    v.Reset();
+    if (className && cchClass && *cchClass > 0) {
+        className[0] = '\0';
+    }
+    if (cchClass) {
+        *cchClass = 0;
+    }
+    if (subKeys) {
+        *subKeys = keyCount;
+    }
+    if (maxSubKeyLen) {
+        *maxSubKeyLen = keyMax;
+    }
+    if (maxClassLen) {
+        *maxClassLen = 0;
+    }
+    if (values) {
+        *values = valueCount;
+    }
+    if (maxValueNameLen) {
+        *maxValueNameLen = valueNameMax;
+    }
+    if (maxValueLen) {
+        *maxValueLen = valueMax;
+    }
+    if (securityDescriptor) {
+        *securityDescriptor = 0;
+    }
+    if (lastWrite) {
+        *lastWrite = FILETIME{};
+    }
+    return ERROR_SUCCESS;
+}
+
+std::string Registry::KeyPath(HKEY key) {
+    std::int64_t id = 0;
+    REGSAM held = 0;
+    if (Resolve(key, &id, &held) != ERROR_SUCCESS) {
+        return {};
+    }
+    std::string path;
+    for (int depth = 0; depth < 512; ++depth) {
+        auto& s = stmts_->keyName.Reset().Bind(1, id);
+        if (s.Step() != SQLITE_ROW) {
+            s.Reset();
+            return {};
+        }
+        std::string name = s.Blob(1);
+        bool root = s.IsNull(0);
+        std::int64_t parent = s.Int(0);
+        s.Reset();
+        path = path.empty() ? name : name + "\\" + path;
+        if (root) {
+            return path;
+        }
+        id = parent;
+    }
+    return {};
+}
+
+}  // namespace winsys

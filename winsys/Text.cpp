@@ -1,0 +1,138 @@
+#include "winsys/Text.h"
+
+#include "winsys/WinTypes.h"
+
+namespace winsys {
+
+char UpperAnsi(char c) {
+    auto u = static_cast<unsigned char>(c);
+    if (u >= 'a' && u <= 'z') {
+        return static_cast<char>(u - 0x20);
+    }
+    // Code page 1252 letters above ASCII: à..þ except ÷, and š œ ž ÿ.
+    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) {
+        return static_cast<char>(u - 0x20);
+    }
+    switch (u) {
+        case 0x9A:
+            return static_cast<char>(0x8A);
+        case 0x9C:
+            return static_cast<char>(0x8C);
+        case 0x9E:
+            return static_cast<char>(0x8E);
+        case 0xFF:
+            return static_cast<char>(0x9F);
+        default:
+            return c;
+    }
+}
+
+std::string UpperAnsi(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = UpperAnsi(c);
+    }
+    return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (UpperAnsi(a[i]) != UpperAnsi(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// Code points of 0x80..0x9F in code page 1252 (0 where the code page has none).
+constexpr char32_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+}  // namespace
+
+std::string AnsiToUtf8(std::string_view ansi) {
+    std::string out;
+    out.reserve(ansi.size());
+    for (char c : ansi) {
+        auto u = static_cast<unsigned char>(c);
+        char32_t cp = u;
+        if (u >= 0x80 && u < 0xA0) {
+            cp = kHigh[u - 0x80] ? kHigh[u - 0x80] : u;
+        }
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+std::string Utf8ToAnsi(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        auto u = static_cast<unsigned char>(utf8[i]);
+        char32_t cp = 0;
+        std::size_t len = 1;
+        if (u < 0x80) {
+            cp = u;
+        } else if ((u & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+            cp = ((u & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+            len = 2;
+        } else if ((u & 0xF0) == 0xE0 && i + 2 < utf8.size()) {
+            cp = ((u & 0x0F) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6) |
+                 (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+            len = 3;
+        } else if ((u & 0xF8) == 0xF0 && i + 3 < utf8.size()) {
+            cp = 0x110000;  // outside the code page in any case
+            len = 4;
+        } else {
+            cp = 0x110000;
+        }
+        i += len;
+        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+            out += static_cast<char>(cp);
+            continue;
+        }
+        char mapped = '?';
+        for (int k = 0; k < 32; ++k) {
+            if (kHigh[k] == cp && cp != 0) {
+                mapped = static_cast<char>(0x80 + k);
+                break;
+            }
+        }
+        out += mapped;
+    }
+    return out;
+}
+
+namespace {
+thread_local DWORD tLastError = 0;
+}
+
+DWORD GetLastError() {
+    return tLastError;
+}
+void SetLastError(DWORD code) {
+    tLastError = code;
+}
+
+}  // namespace winsys
