@@ -1,0 +1,50 @@
+#pragma once
+// A small state file of the machine folder (windows.ini, connections.ini, tokens.ini, ...):
+// sections of `key=value` lines, read whole and rewritten whole.
+//
+// Section and key names compare without regard to case and keep their case; sections and
+// keys keep the order of the file; lines starting with ";" and blank lines are skipped on
+// reading and not written back. Callers hold Machine::LockState() across a load, change and
+// save, so that two processes never lose each other's changes. Save replaces the file
+// atomically (temporary file and rename).
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace winsys {
+
+class StateFile {
+public:
+    struct Section {
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> entries;
+
+        bool Has(const std::string& key) const;
+        std::string Get(const std::string& key, const std::string& defaultValue = {}) const;
+        // The value read as a decimal (or 0x-prefixed hexadecimal) number, else the default.
+        long long GetNumber(const std::string& key, long long defaultValue) const;
+        void Set(const std::string& key, const std::string& value);
+        void Remove(const std::string& key);
+    };
+
+    // A missing file gives an empty state.
+    static StateFile Load(const std::filesystem::path& file);
+    // False when the file cannot be written; the previous contents stay then.
+    [[nodiscard]] bool Save(const std::filesystem::path& file) const;
+
+    Section* Find(const std::string& name);
+    const Section* Find(const std::string& name) const;
+    // The section of that name, appended when missing.
+    Section& Get(const std::string& name);
+    void Remove(const std::string& name);
+
+    std::vector<Section>& Sections() { return sections_; }
+    const std::vector<Section>& Sections() const { return sections_; }
+
+private:
+    std::vector<Section> sections_;
+};
+
+}  // namespace winsys
