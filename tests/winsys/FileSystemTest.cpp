@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/common/TestMachine.h"
+#include "winsys/FileSystem.h"
+
+using namespace winsys;
+using testing_support::TestMachine;
+using testing_support::WriteFile;
+
+TEST(FileSystem, WindowsPathsResolveWithoutRegardToCase) {
+    TestMachine m("xp");
+    auto drive = m->DriveRoot('C');
+    WriteFile(drive / "Apps" / "Tool" / "Tool.EXE", "x");
+    struct Case {
+        const char* path;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"C:\\Apps\\Tool\\Tool.EXE", drive / "Apps" / "Tool" / "Tool.EXE"},
+        {"c:\\APPS\\tool\\tool.exe", drive / "Apps" / "Tool" / "Tool.EXE"},
+        {"C:/apps/TOOL/./x/../tool.exe", drive / "Apps" / "Tool" / "Tool.EXE"},
+        {"C:\\Apps\\New Folder\\file.txt", drive / "Apps" / "New Folder" / "file.txt"},
+        {"/etc/hostname", "/etc/hostname"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResolvePath(c.path), c.expected) << c.path;
+    }
+    EXPECT_TRUE(ResolvePath("\\\\server\\share\\x").empty());
+    EXPECT_TRUE(ResolvePath("Q:\\nothing").empty());
+}
+
+TEST(FileSystem, AttributesAreKeptByTheMachine) {
+    TestMachine m("xp");
+    WriteFile(m->DriveRoot('C') / "boot.ini", "x");
+    EXPECT_EQ(GetFileAttributesA("C:\\BOOT.INI"), FILE_ATTRIBUTE_ARCHIVE);
+    ASSERT_TRUE(SetFileAttributesA("c:\\boot.ini", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    EXPECT_EQ(GetFileAttributesA("C:\\Boot.ini"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    EXPECT_EQ(GetFileAttributesA("C:\\missing.txt"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(GetFileAttributesA("C:\\") & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST(FileSystem, VersionResourcesAnswerTheirQueries) {
+    TestMachine m("xp");
+    WriteFile(m->DriveRoot('C') / "app.exe", "x");
+    SetFileVersionResource("C:\\APP.EXE", {{0x0409, 0x04B0}, {0x0407, 0x04E4}},
+                           {{"040904B0\\ProductVersion", "1.2.3.4"}});
+    DWORD handle = 7;
+    DWORD size = GetFileVersionInfoSizeA("c:\\app.exe", &handle);
+    ASSERT_GT(size, 0u);
+    EXPECT_EQ(handle, 0u);
+    std::vector<char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoA("c:\\app.exe", 0, size, block.data()));
+    const void* p = nullptr;
+    unsigned len = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &p, &len));
+    ASSERT_EQ(len, 8u);
+    const auto* words = static_cast<const unsigned char*>(p);
+    EXPECT_EQ(words[0] | (words[1] << 8), 0x0409);
+    EXPECT_EQ(words[2] | (words[3] << 8), 0x04B0);
+    ASSERT_TRUE(
+        VerQueryValueA(block.data(), "\\StringFileInfo\\040904B0\\ProductVersion", &p, &len));
+    EXPECT_STREQ(static_cast<const char*>(p), "1.2.3.4");
+    EXPECT_EQ(len, 8u);
+    EXPECT_FALSE(
+        VerQueryValueA(block.data(), "\\StringFileInfo\\040704E4\\ProductVersion", &p, &len));
+
+    WriteFile(m->DriveRoot('C') / "plain.exe", "x");
+    EXPECT_EQ(GetFileVersionInfoSizeA("C:\\plain.exe", &handle), 0u);
+    EXPECT_EQ(GetFileVersionInfoSizeA("C:\\absent.exe", &handle), 0u);
+}
+
+TEST(FileSystem, CurrentDirectoryTakesRelativePaths) {
+    TestMachine m("xp");
+    std::filesystem::create_directories(m->DriveRoot('C') / "Work" / "Sub");
+    ASSERT_TRUE(SetCurrentDirectoryA("c:\\work"));
+    char buffer[260];
+    DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
+    EXPECT_EQ(std::string(buffer, n), "C:\\Work");
+    EXPECT_EQ(ResolvePath("sub\\f.txt"), m->DriveRoot('C') / "Work" / "Sub" / "f.txt");
+    EXPECT_EQ(GetCurrentDirectoryA(3, buffer), 8u) << "too small: the size needed";
+    EXPECT_FALSE(SetCurrentDirectoryA("C:\\NoSuchFolder"));
+    ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));
+}

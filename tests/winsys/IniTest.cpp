@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/common/TestMachine.h"
+#include "winsys/FileSystem.h"
+#include "winsys/Ini.h"
+
+using namespace winsys;
+using testing_support::ReadFile;
+using testing_support::TestMachine;
+using testing_support::WriteFile;
+
+namespace {
+
+const char* kProfile =
+    "; comment line\r\n"
+    "[General]\r\n"
+    "  Name  =  Office LAN  \r\n"
+    "Quoted=\"  padded  \"\r\n"
+    "Single='x'\r\n"
+    "Dup=first\r\n"
+    "dup=second\r\n"
+    ";Hidden=yes\r\n"
+    "Empty=\r\n"
+    "\r\n"
+    "[Other]\r\n"
+    "Key=other value\r\n";
+
+std::string Get(const char* section, const char* key, const char* def, const std::string& file,
+                DWORD size = 255) {
+    std::string buffer(size, '\x7F');
+    DWORD n = GetPrivateProfileStringA(section, key, def, buffer.data(), size, file.c_str());
+    return buffer.substr(0, n);
+}
+
+class IniTest : public ::testing::Test {
+protected:
+    TestMachine m{"xp"};
+    std::string file = (m.ProgramDir() / "test.wdo").string();
+    void SetUp() override { WriteFile(file, kProfile); }
+};
+
+}  // namespace
+
+TEST_F(IniTest, ReadingRules) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* def;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"General", "Name", "", "Office LAN"},
+        {"GENERAL", "name", "", "Office LAN"},
+        {"General", "Quoted", "", "  padded  "},
+        {"General", "Single", "", "x"},
+        {"General", "Dup", "", "first"},
+        {"General", ";Hidden", "d", "d"},
+        {"General", "Hidden", "d", "d"},
+        {"General", "Empty", "d", ""},
+        {"General", "Missing", "default", "default"},
+        {"General", "Missing", "trailing  ", "trailing"},
+        {"Nowhere", "Name", "def", "def"},
+        {"Other", "Key", "", "other value"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Get(c.section, c.key, c.def, file), c.expected) << c.section << "/" << c.key;
+    }
+    EXPECT_EQ(Get("General", "Name", "x", (m.ProgramDir() / "missing.ini").string()), "x");
+}
+
+TEST_F(IniTest, AtMostSizeMinusOneCharactersArrive) {
+    char buffer[5];
+    DWORD n = GetPrivateProfileStringA("General", "Name", "", buffer, sizeof buffer, file.c_str());
+    EXPECT_EQ(n, 4u);
+    EXPECT_STREQ(buffer, "Offi");
+}
+
+TEST_F(IniTest, ListsKeysAndSections) {
+    std::string keys = Get("General", nullptr, "", file, 255);
+    EXPECT_EQ(keys, std::string("Name\0Quoted\0Single\0Dup\0dup\0Empty\0", 33));
+    std::string sections = Get(nullptr, nullptr, "", file, 255);
+    EXPECT_EQ(sections, std::string("General\0Other\0", 14));
+    // A list that does not fit is cut and still ends with two NULs.
+    char small[8];
+    DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", small, sizeof small, file.c_str());
+    EXPECT_EQ(n, 6u);
+    EXPECT_EQ(std::string(small, 8),
+              std::string("General\0", 8).substr(0, 6) + std::string(2, '\0'));
+}
+
+TEST_F(IniTest, WritingKeepsEveryOtherLine) {
+    ASSERT_TRUE(WritePrivateProfileStringA("general", "NAME", "Home", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("General", "NewKey", "new", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Added", "K", "v", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("Other", "Key", nullptr, file.c_str()));
+    EXPECT_EQ(ReadFile(file),
+              "; comment line\r\n"
+              "[General]\r\n"
+              "Name=Home\r\n"
+              "Quoted=\"  padded  \"\r\n"
+              "Single='x'\r\n"
+              "Dup=first\r\n"
+              "dup=second\r\n"
+              ";Hidden=yes\r\n"
+              "Empty=\r\n"
+              "NewKey=new\r\n"
+              "\r\n"
+              "[Other]\r\n"
+              "[Added]\r\n"
+              "K=v\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("General", nullptr, nullptr, file.c_str()));
+    EXPECT_EQ(ReadFile(file), "; comment line\r\n[Other]\r\n[Added]\r\nK=v\r\n");
+    EXPECT_TRUE(std::filesystem::exists(file));
+    for (const auto& entry : std::filesystem::directory_iterator(m.ProgramDir())) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << "a temporary file was left behind";
+    }
+}
+
+TEST_F(IniTest, CreatesFilesOnlyWhereTheFolderExists) {
+    std::string fresh = (m.ProgramDir() / "fresh.ini").string();
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "V", fresh.c_str()));
+    EXPECT_EQ(ReadFile(fresh), "[S]\r\nK=V\r\n");
+    std::string nowhere = (m.ProgramDir() / "no-folder" / "x.ini").string();
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "V", nowhere.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    // Deleting from a file that does not exist creates nothing.
+    std::string absent = (m.ProgramDir() / "absent.ini").string();
+    EXPECT_TRUE(WritePrivateProfileStringA("S", "K", nullptr, absent.c_str()));
+    EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+TEST_F(IniTest, BareNamesLiveInTheWindowsFolderAndReadOnlyFilesRefuseWrites) {
+    ASSERT_TRUE(WriteProfileStringA("windows", "Device", "LaserJet,winspool,LPT1:"));
+    std::filesystem::path winIni = ResolvePath(m->Identity().windowsDir + "\\WIN.INI");
+    EXPECT_NE(ReadFile(winIni).find("Device=LaserJet,winspool,LPT1:"), std::string::npos);
+    char buffer[64];
+    GetProfileStringA("Windows", "device", "", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "LaserJet,winspool,LPT1:");
+
+    std::string windowsFile = "C:\\readonly.ini";
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "1", windowsFile.c_str()));
+    ASSERT_TRUE(SetFileAttributesA(windowsFile.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", windowsFile.c_str()));
+    GetPrivateProfileStringA("S", "K", "", buffer, sizeof buffer, "c:\\READONLY.INI");
+    EXPECT_STREQ(buffer, "1");
+}

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "tests/common/TestMachine.h"
+#include "winsys/Journal.h"
+#include "winsys/Registry.h"
+#include "winsys/Version.h"
+#include "winsys/WinReg.h"
+
+using namespace winsys;
+using testing_support::TempDir;
+using testing_support::TestMachine;
+using testing_support::WriteFile;
+
+namespace {
+
+// Runs in a child process: opens the machine itself and writes `count` values and keys.
+[[noreturn]] void WriteFromChild(const std::filesystem::path& folder, int writer, int count) {
+    int failures = 0;
+    try {
+        auto machine = Machine::Open(folder);
+        Registry& reg = machine->Reg();
+        for (int i = 0; i < count; ++i) {
+            HKEY key = 0;
+            std::string sub =
+                "SOFTWARE\\Shared\\W" + std::to_string(writer) + "K" + std::to_string(i);
+            if (reg.CreateKeyEx(HKEY_LOCAL_MACHINE, sub.c_str(), 0, "", 0, KEY_ALL_ACCESS, nullptr,
+                                &key, nullptr) != ERROR_SUCCESS) {
+                ++failures;
+                continue;
+            }
+            reg.CloseKey(key);
+            HKEY shared = 0;
+            if (reg.OpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Shared", 0, KEY_SET_VALUE, &shared) !=
+                ERROR_SUCCESS) {
+                ++failures;
+                continue;
+            }
+            std::string name = "w" + std::to_string(writer) + "v" + std::to_string(i);
+            DWORD value = static_cast<DWORD>(i);
+            if (reg.SetValueEx(shared, name.c_str(), 0, REG_DWORD,
+                               reinterpret_cast<const BYTE*>(&value), 4) != ERROR_SUCCESS) {
+                ++failures;
+            }
+            reg.CloseKey(shared);
+        }
+    } catch (...) {
+        _exit(100);
+    }
+    _exit(failures == 0 ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(Machine, TwoProcessesWritingOneRegistryLoseNothing) {
+    TestMachine m("xp");
+    {
+        HKEY key = 0;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Shared", 0, "", 0, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    constexpr int kWriters = 2;
+    constexpr int kCount = 300;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            WriteFromChild(m.Get().Folder(), w, kCount);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "a writer saw a failed registry call";
+    }
+    HKEY shared = 0;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Shared", 0, KEY_READ, &shared),
+              ERROR_SUCCESS);
+    DWORD subKeys = 0, values = 0;
+    ASSERT_EQ(RegQueryInfoKeyA(shared, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
+                               &values, nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(shared);
+    EXPECT_EQ(subKeys, static_cast<DWORD>(kWriters * kCount));
+    EXPECT_EQ(values, static_cast<DWORD>(kWriters * kCount));
+}
+
+TEST(Machine, MissingOrDamagedMachinesGiveAnErrorNamingTheFolder) {
+    TempDir dir;
+    auto expectError = [&](const std::filesystem::path& folder, const std::string& part) {
+        try {
+            Machine::Open(folder);
+            ADD_FAILURE() << "no error for " << folder;
+        } catch (const MachineError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(folder.string()), std::string::npos) << what;
+            EXPECT_NE(what.find(part), std::string::npos) << what;
+        }
+    };
+    expectError(dir.Path() / "absent", "does not exist");
+
+    auto made = dir.Path() / "made";
+    Machine::Create(made, "xp").reset();
+    WriteFile(made / "registry.db", std::string(4096, 'x'));
+    std::filesystem::remove(made / "registry.db-wal");
+    std::filesystem::remove(made / "registry.db-shm");
+    expectError(made, "damaged");
+
+    auto noIni = dir.Path() / "noini";
+    Machine::Create(noIni, "xp").reset();
+    std::filesystem::remove(noIni / "machine.ini");
+    expectError(noIni, "machine.ini");
+
+    EXPECT_THROW(Machine::Create(dir.Path() / "bad", "os2"), MachineError);
+    EXPECT_THROW(Machine::Create(made, "xp"), MachineError) << "a folder that is not empty";
+}
+
+TEST(Machine, JournalKeepsEachEntryWhole) {
+    TestMachine m("xp");
+    Journal("DomainJoin", {{"domain", "CORP"}, {"note", "tab\there"}});
+    Journal("Reboot");
+    auto entries = ReadJournal(m.Get());
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].event, "DomainJoin");
+    EXPECT_EQ(entries[0].Get("domain"), "CORP");
+    EXPECT_EQ(entries[0].Get("note"), "tab here");
+    EXPECT_EQ(entries[0].pid, ::getpid());
+    EXPECT_EQ(entries[1].event, "Reboot");
+}
+
+TEST(Machine, ExtendedVersionRecordIsRefusedWhereTheMachineSaysSo) {
+    for (const char* os : {"95", "xp"}) {
+        TestMachine m(os);
+        OSVERSIONINFOEXA info;
+        info.dwOSVersionInfoSize = kOsVersionInfoExSize;
+        BOOL extended = GetVersionExA(&info);
+        EXPECT_EQ(extended != FALSE, !m->Identity().version.refusesExtendedRecord) << os;
+        info.dwOSVersionInfoSize = kOsVersionInfoSize;
+        ASSERT_TRUE(GetVersionExA(&info)) << os;
+        EXPECT_EQ(info.dwPlatformId, m->Identity().version.platformId);
+        EXPECT_EQ(info.dwMajorVersion, m->Identity().version.major);
+        info.dwOSVersionInfoSize = 100;
+        EXPECT_FALSE(GetVersionExA(&info));
+    }
+}

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/common/TestMachine.h"
+#include "winsys/Text.h"
+#include "winsys/WinReg.h"
+
+using namespace winsys;
+using testing_support::TestMachine;
+
+namespace {
+
+// Opens or creates a key and closes it at the end of the scope.
+class Key {
+public:
+    Key(HKEY root, const std::string& path, REGSAM sam = KEY_ALL_ACCESS, bool create = true) {
+        rc_ = create ? RegCreateKeyExA(root, path.c_str(), 0, "", 0, sam, nullptr, &key_, nullptr)
+                     : RegOpenKeyExA(root, path.c_str(), 0, sam, &key_);
+    }
+    ~Key() {
+        if (rc_ == ERROR_SUCCESS) {
+            RegCloseKey(key_);
+        }
+    }
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+    HKEY get() const { return key_; }
+    LONG rc() const { return rc_; }
+
+private:
+    HKEY key_ = 0;
+    LONG rc_ = 0;
+};
+
+LONG SetString(HKEY key, const char* name, const std::string& text) {
+    return RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>(text.size() + 1));
+}
+
+std::vector<std::string> SubKeys(HKEY key) {
+    std::vector<std::string> names;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD cch = sizeof name;
+        LONG rc = RegEnumKeyExA(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS) {
+            break;
+        }
+        EXPECT_EQ(rc, ERROR_SUCCESS);
+        if (rc != ERROR_SUCCESS) {
+            break;
+        }
+        names.emplace_back(name, cch);
+    }
+    return names;
+}
+
+std::vector<std::string> ValueNames(HKEY key) {
+    std::vector<std::string> names;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD cch = sizeof name;
+        LONG rc = RegEnumValueA(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+        if (rc == ERROR_NO_MORE_ITEMS) {
+            break;
+        }
+        EXPECT_EQ(rc, ERROR_SUCCESS);
+        if (rc != ERROR_SUCCESS) {
+            break;
+        }
+        names.emplace_back(name, cch);
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(Registry, NamesCompareWithoutCaseAndKeepTheirCase) {
+    TestMachine m("xp");
+    Key parent(HKEY_LOCAL_MACHINE, "SOFTWARE\\Test\\MixedCase");
+    ASSERT_EQ(parent.rc(), ERROR_SUCCESS);
+    Key again(HKEY_LOCAL_MACHINE, "software\\TEST\\mixedcase", KEY_READ, false);
+    ASSERT_EQ(again.rc(), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(parent.get(), "ValueName", "first"), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(again.get(), "VALUENAME", "second"), ERROR_ACCESS_DENIED)
+        << "a handle opened for reading cannot write";
+    Key writer(HKEY_LOCAL_MACHINE, "SOFTWARE\\TEST\\MIXEDCASE", KEY_SET_VALUE, false);
+    ASSERT_EQ(SetString(writer.get(), "VALUENAME", "second"), ERROR_SUCCESS);
+    EXPECT_EQ(ValueNames(parent.get()), std::vector<std::string>{"ValueName"});
+    Key test(HKEY_LOCAL_MACHINE, "SOFTWARE\\TEST", KEY_READ, false);
+    EXPECT_EQ(SubKeys(test.get()), std::vector<std::string>{"MixedCase"});
+    char data[32];
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    ASSERT_EQ(RegQueryValueExA(parent.get(), "valuename", nullptr, &type,
+                               reinterpret_cast<BYTE*>(data), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_STREQ(data, "second");
+}
+
+TEST(Registry, SubkeysSortWithoutCaseValuesKeepCreationOrder) {
+    TestMachine m("xp");
+    Key key(HKEY_CURRENT_USER, "Order");
+    for (const char* name : {"beta", "Alpha", "gamma", "ALPHA2", "Delta"}) {
+        Key sub(key.get(), name);
+        ASSERT_EQ(sub.rc(), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(SubKeys(key.get()),
+              (std::vector<std::string>{"Alpha", "ALPHA2", "beta", "Delta", "gamma"}));
+    for (const char* name : {"z", "a", "M"}) {
+        ASSERT_EQ(SetString(key.get(), name, "1"), ERROR_SUCCESS);
+    }
+    // Rewriting a value keeps its place.
+    ASSERT_EQ(SetString(key.get(), "Z", "2"), ERROR_SUCCESS);
+    EXPECT_EQ(ValueNames(key.get()), (std::vector<std::string>{"z", "a", "M"}));
+}
+
+TEST(Registry, EveryTypeKeepsItsExactBytes) {
+    TestMachine m("xp");
+    Key key(HKEY_CURRENT_USER, "Types");
+    struct Case {
+        const char* name;
+        DWORD type;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"sz", REG_SZ, std::string("abc\0", 4)},
+        {"sz-no-nul", REG_SZ, "abc"},
+        {"expand", REG_EXPAND_SZ, std::string("%WINDIR%\\x\0", 11)},
+        {"binary", REG_BINARY, std::string("\x00\x0F\xA0", 3)},
+        {"dword", REG_DWORD, std::string("\x1A\x00\x00\x00", 4)},
+        {"multi", REG_MULTI_SZ, std::string("a\0b\0\0", 5)},
+        {"none", REG_NONE, std::string("\x01\x02", 2)},
+        {"empty", REG_BINARY, std::string()},
+        {"", REG_SZ, std::string("default\0", 8)},
+        {"qword", REG_QWORD, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(RegSetValueExA(key.get(), c.name, 0, c.type,
+                                 reinterpret_cast<const BYTE*>(c.bytes.data()),
+                                 static_cast<DWORD>(c.bytes.size())),
+                  ERROR_SUCCESS)
+            << c.name;
+    }
+    for (const auto& c : cases) {
+        DWORD type = 99;
+        DWORD size = 0;
+        ASSERT_EQ(RegQueryValueExA(key.get(), c.name, nullptr, &type, nullptr, &size),
+                  ERROR_SUCCESS)
+            << c.name;
+        EXPECT_EQ(type, c.type) << c.name;
+        ASSERT_EQ(size, c.bytes.size()) << c.name;
+        std::string read(size, '?');
+        ASSERT_EQ(RegQueryValueExA(key.get(), c.name, nullptr, &type,
+                                   reinterpret_cast<BYTE*>(read.data()), &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(read, c.bytes) << c.name;
+    }
+}
+
+TEST(Registry, ResultCodes) {
+    TestMachine m("xp");
+    Key key(HKEY_CURRENT_USER, "Codes");
+    ASSERT_EQ(SetString(key.get(), "long", "0123456789"), ERROR_SUCCESS);
+    HKEY missing = 0;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Codes\\Missing", 0, KEY_READ, &missing),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Codes", 0, KEY_READ, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "\\Codes", 0, KEY_READ, &missing),
+              ERROR_BAD_PATHNAME);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExA(key.get(), "nothing", nullptr, nullptr, nullptr, &size),
+              ERROR_FILE_NOT_FOUND);
+
+    // A buffer that is too small gives 234 and the size that is needed.
+    char small[4];
+    size = sizeof small;
+    EXPECT_EQ(RegQueryValueExA(key.get(), "long", nullptr, nullptr, reinterpret_cast<BYTE*>(small),
+                               &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(size, 11u);
+    char name[3];
+    DWORD cch = sizeof name;
+    EXPECT_EQ(RegEnumValueA(key.get(), 0, name, &cch, nullptr, nullptr, nullptr, nullptr),
+              ERROR_MORE_DATA);
+    cch = 8;
+    char name8[8];
+    EXPECT_EQ(RegEnumValueA(key.get(), 1, name8, &cch, nullptr, nullptr, nullptr, nullptr),
+              ERROR_NO_MORE_ITEMS);
+
+    // A closed handle is invalid.
+    HKEY closed = 0;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Codes", 0, KEY_READ, &closed), ERROR_SUCCESS);
+    ASSERT_EQ(RegCloseKey(closed), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(closed), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegQueryValueExA(closed, "long", nullptr, nullptr, nullptr, &size),
+              ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegQueryValueExA(0, "long", nullptr, nullptr, nullptr, &size), ERROR_INVALID_HANDLE);
+
+    // Rights are those the handle was opened with.
+    Key readOnly(HKEY_CURRENT_USER, "Codes", KEY_QUERY_VALUE, false);
+    char sub[16];
+    cch = sizeof sub;
+    EXPECT_EQ(RegEnumKeyExA(readOnly.get(), 0, sub, &cch, nullptr, nullptr, nullptr, nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteValueA(readOnly.get(), "long"), ERROR_ACCESS_DENIED);
+    HKEY created = 0;
+    EXPECT_EQ(RegCreateKeyExA(readOnly.get(), "New", 0, "", 0, KEY_ALL_ACCESS, nullptr, &created,
+                              nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(m->Reg().OpenHandleCount(), 2u) << "only the two scoped keys stay open";
+}
+
+TEST(Registry, KeyDeletedElsewhereGives1018) {
+    TestMachine m("xp");
+    Key parent(HKEY_CURRENT_USER, "Doomed");
+    Key child(HKEY_CURRENT_USER, "Doomed\\Child");
+    ASSERT_EQ(RegDeleteKeyA(parent.get(), "Child"), ERROR_SUCCESS);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExA(child.get(), "x", nullptr, nullptr, nullptr, &size),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(SetString(child.get(), "x", "y"), ERROR_KEY_DELETED);
+}
+
+TEST(Registry, DeletingAKeyWithSubkeysDependsOnTheFamily) {
+    struct Case {
+        const char* os;
+        LONG expected;
+        bool goneAfterwards;
+    };
+    for (const Case& c :
+         {Case{"xp", ERROR_ACCESS_DENIED, false}, Case{"nt4", ERROR_ACCESS_DENIED, false},
+          Case{"98", ERROR_SUCCESS, true}, Case{"me", ERROR_SUCCESS, true}}) {
+        TestMachine m(c.os);
+        {
+            Key leaf(HKEY_LOCAL_MACHINE, "SOFTWARE\\Tree\\Branch\\Leaf");
+            ASSERT_EQ(SetString(leaf.get(), "v", "1"), ERROR_SUCCESS);
+        }
+        Key software(HKEY_LOCAL_MACHINE, "SOFTWARE", KEY_ALL_ACCESS, false);
+        EXPECT_EQ(RegDeleteKeyA(software.get(), "Tree"), c.expected) << c.os;
+        HKEY probe = 0;
+        LONG rc =
+            RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Tree\\Branch\\Leaf", 0, KEY_READ, &probe);
+        EXPECT_EQ(rc == ERROR_FILE_NOT_FOUND, c.goneAfterwards) << c.os;
+        if (rc == ERROR_SUCCESS) {
+            RegCloseKey(probe);
+        }
+    }
+}
+
+TEST(Registry, StandardUserCannotWriteBelowLocalMachine) {
+    TestMachine m("xp");
+    { Key existing(HKEY_LOCAL_MACHINE, "SOFTWARE\\Wendaro\\Options"); }
+    m->SetStandardUser(true);
+    HKEY key = 0;
+    EXPECT_EQ(
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Wendaro\\Options", 0, KEY_SET_VALUE, &key),
+        ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Wendaro\\New", 0, "", 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Wendaro\\Options"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(SetString(HKEY_LOCAL_MACHINE, "x", "y"), ERROR_ACCESS_DENIED);
+    // Reading stays allowed, and the user's own keys stay writable.
+    Key reader(HKEY_LOCAL_MACHINE, "SOFTWARE\\Wendaro\\Options", KEY_QUERY_VALUE, false);
+    EXPECT_EQ(reader.rc(), ERROR_SUCCESS);
+    Key own(HKEY_CURRENT_USER, "Software\\Mine");
+    EXPECT_EQ(own.rc(), ERROR_SUCCESS);
+    EXPECT_EQ(SetString(own.get(), "v", "1"), ERROR_SUCCESS);
+}
+
+TEST(Registry, MappedRootsShowTheKeysTheyMapTo) {
+    TestMachine m("xp");
+    Key user(HKEY_CURRENT_USER, "Software\\MapCheck");
+    ASSERT_EQ(SetString(user.get(), "v", "via HKCU"), ERROR_SUCCESS);
+    std::string userPath = "HKEY_USERS\\" + m->Identity().userKey + "\\Software\\MapCheck";
+    EXPECT_TRUE(winsys::EqualsNoCase(m->Reg().KeyPath(user.get()), userPath))
+        << m->Reg().KeyPath(user.get());
+    Key classes(HKEY_CLASSES_ROOT, ".wdo");
+    ASSERT_EQ(classes.rc(), ERROR_SUCCESS);
+    Key viaLocal(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\.wdo", KEY_READ, false);
+    EXPECT_EQ(viaLocal.rc(), ERROR_SUCCESS);
+    HKEY dyn = 0;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_DYN_DATA, nullptr, 0, KEY_READ, &dyn), ERROR_INVALID_HANDLE);
+}
+
+TEST(Registry, DynDataExistsOnlyOn9x) {
+    TestMachine m("98");
+    HKEY dyn = 0;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_DYN_DATA, "", 0, KEY_READ, &dyn), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(dyn), ERROR_SUCCESS);
+}
+
+TEST(Registry, QueryInfoGivesCountsAndLongestLengths) {
+    TestMachine m("xp");
+    Key key(HKEY_CURRENT_USER, "Info");
+    { Key a(key.get(), "short"); }
+    { Key b(key.get(), "a-longer-name"); }
+    ASSERT_EQ(SetString(key.get(), "v", std::string(300, 'x')), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(key.get(), "value-name", "y"), ERROR_SUCCESS);
+    DWORD subKeys = 0, maxSub = 0, values = 0, maxName = 0, maxData = 0;
+    ASSERT_EQ(RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr,
+                               &values, &maxName, &maxData, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(subKeys, 2u);
+    EXPECT_EQ(maxSub, 13u);
+    EXPECT_EQ(values, 2u);
+    EXPECT_EQ(maxName, 10u);
+    EXPECT_EQ(maxData, 301u);
+}
