@@ -1,0 +1,96 @@
+#pragma once
+// Direct registry access for the settings-store tests: sets up and inspects the stored
+// state through the machine's own registry functions, not through the code under test.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "winsys/WinReg.h"
+
+namespace services_test {
+
+constexpr const char* kAppKey = "SOFTWARE\\Wendaro";
+
+// Writes a value below HKEY_LOCAL_MACHINE, creating the key.
+inline void PutValue(const std::string& key, const std::string& name, winsys::DWORD type,
+                     const std::vector<std::uint8_t>& data) {
+    winsys::HKEY handle = 0;
+    winsys::DWORD disposition = 0;
+    ASSERT_EQ(winsys::RegCreateKeyExA(winsys::HKEY_LOCAL_MACHINE, key.c_str(), 0, "",
+                                      winsys::REG_OPTION_NON_VOLATILE, winsys::KEY_ALL_ACCESS,
+                                      nullptr, &handle, &disposition),
+              winsys::ERROR_SUCCESS);
+    ASSERT_EQ(winsys::RegSetValueExA(handle, name.c_str(), 0, type, data.data(),
+                                     static_cast<winsys::DWORD>(data.size())),
+              winsys::ERROR_SUCCESS);
+    winsys::RegCloseKey(handle);
+}
+
+inline void PutText(const std::string& key, const std::string& name, const std::string& text) {
+    std::vector<std::uint8_t> data(text.begin(), text.end());
+    data.push_back(0);
+    PutValue(key, name, winsys::REG_SZ, data);
+}
+
+inline bool KeyExists(const std::string& key) {
+    winsys::HKEY handle = 0;
+    const winsys::LONG rc = winsys::RegOpenKeyExA(winsys::HKEY_LOCAL_MACHINE, key.c_str(), 0,
+                                                  winsys::KEY_QUERY_VALUE, &handle);
+    if (rc == winsys::ERROR_SUCCESS) {
+        winsys::RegCloseKey(handle);
+    }
+    return rc == winsys::ERROR_SUCCESS;
+}
+
+// Deletes a key below HKEY_LOCAL_MACHINE that has no subkeys.
+inline void RemoveKey(const std::string& key) {
+    ASSERT_EQ(winsys::RegDeleteKeyA(winsys::HKEY_LOCAL_MACHINE, key.c_str()),
+              winsys::ERROR_SUCCESS);
+}
+
+struct StoredValue {
+    winsys::DWORD type = 0;
+    std::string data;  // raw bytes
+};
+
+// The stored value below HKEY_LOCAL_MACHINE, or nullopt when the key or value is missing.
+inline std::optional<StoredValue> GetValue(const std::string& key, const std::string& name) {
+    winsys::HKEY handle = 0;
+    if (winsys::RegOpenKeyExA(winsys::HKEY_LOCAL_MACHINE, key.c_str(), 0, winsys::KEY_QUERY_VALUE,
+                              &handle) != winsys::ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    StoredValue value;
+    winsys::DWORD size = 0;
+    winsys::LONG rc =
+        winsys::RegQueryValueExA(handle, name.c_str(), nullptr, &value.type, nullptr, &size);
+    if (rc == winsys::ERROR_SUCCESS) {
+        value.data.resize(size);
+        rc = winsys::RegQueryValueExA(handle, name.c_str(), nullptr, &value.type,
+                                      reinterpret_cast<winsys::BYTE*>(value.data.data()), &size);
+    }
+    winsys::RegCloseKey(handle);
+    if (rc != winsys::ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The text of a stored REG_SZ value without its NUL, or nullopt when missing.
+inline std::optional<std::string> GetText(const std::string& key, const std::string& name) {
+    auto value = GetValue(key, name);
+    if (!value) {
+        return std::nullopt;
+    }
+    std::string text = value->data;
+    if (!text.empty() && text.back() == '\0') {
+        text.pop_back();
+    }
+    return text;
+}
+
+}  // namespace services_test

@@ -1,0 +1,202 @@
+// The recent-files list against the settings store.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/clsMRUList.h"
+#include "platform/modUtilities.h"
+#include "tests/common/TestMachine.h"
+
+namespace {
+
+using platform::clsMRUList;
+using platform::modUtilities::GetRegSetting;
+using platform::modUtilities::SaveRegSetting;
+
+class MRUListTest : public ::testing::Test {
+protected:
+    void Store(const std::string& key, const std::string& value) {
+        ASSERT_TRUE(SaveRegSetting("Wendaro", "Recent", key, value));
+    }
+    // Stores `count` paths C:\P1.wdo... as File1...
+    void StorePaths(int count) {
+        for (int n = 1; n <= count; ++n) {
+            Store("File" + std::to_string(n), Path(n));
+        }
+    }
+    static std::string Path(int n) { return "C:\\P" + std::to_string(n) + ".wdo"; }
+    static std::string Stored(int n) {
+        return GetRegSetting("Wendaro", "Recent", "File" + std::to_string(n), "<missing>");
+    }
+    // What the tray program sees: a fresh list read from the store.
+    static std::vector<std::string> ReadBack() {
+        clsMRUList list;
+        list.GetRecentList();
+        return list.FileList();
+    }
+
+    testing_support::TestMachine m{"xp"};
+};
+
+TEST_F(MRUListTest, MaxFileIsReadAsANumberBetween0And20) {
+    const struct {
+        const char* stored;  // nullptr: not stored
+        int maxFile;
+    } cases[] = {
+        {nullptr, 5}, {"3", 3},   {"20", 20}, {"25", 20}, {" 7 ", 7},  {"0", 0},
+        {"-2", 0},    {"2.5", 2}, {"3.5", 4}, {"abc", 5}, {"7abc", 5}, {"", 5},
+    };
+    for (const auto& c : cases) {
+        if (c.stored != nullptr) {
+            Store("MaxFile", c.stored);
+        }
+        clsMRUList list;
+        EXPECT_EQ(list.MaxFile(), 0);
+        list.GetRecentList();
+        EXPECT_EQ(list.MaxFile(), c.maxFile) << (c.stored ? c.stored : "(none)");
+    }
+}
+
+TEST_F(MRUListTest, ReadsAtMostMaxFileEntriesUpToTheFirstGap) {
+    const struct {
+        const char* maxFile;
+        int stored;
+        int missing;  // a number left out of the stored list, 0 for none
+        std::size_t expectedCount;
+    } cases[] = {
+        {"25", 22, 0, 20}, {"5", 8, 0, 5}, {"10", 4, 3, 2}, {"10", 0, 0, 0}, {"0", 3, 0, 0},
+    };
+    for (const auto& c : cases) {
+        platform::modUtilities::DeleteRegSetting("Wendaro", "Recent", "");
+        Store("MaxFile", c.maxFile);
+        StorePaths(c.stored);
+        if (c.missing != 0) {
+            platform::modUtilities::DeleteRegSetting("Wendaro", "Recent",
+                                                     "File" + std::to_string(c.missing));
+        }
+        const auto files = ReadBack();
+        ASSERT_EQ(files.size(), c.expectedCount) << "MaxFile " << c.maxFile;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            EXPECT_EQ(files[i], Path(static_cast<int>(i) + 1));
+        }
+    }
+}
+
+TEST_F(MRUListTest, WithoutMaxFileSetRecentFileKeepsNothing) {
+    clsMRUList list;
+    list.SetRecentFile("C:\\a.wdo");
+    EXPECT_TRUE(list.FileList().empty());
+
+    Store("MaxFile", "0");
+    list.GetRecentList();
+    list.SetRecentFile("C:\\a.wdo");
+    EXPECT_TRUE(list.FileList().empty());
+}
+
+TEST_F(MRUListTest, ReopenedPathMovesToTheTopInItsNewSpelling) {
+    Store("File1", "C:\\one.wdo");
+    Store("File2", "C:\\two.wdo");
+    Store("File3", "c:\\a.wdo");
+    Store("File4", "C:\\four.wdo");
+    clsMRUList list;
+    list.GetRecentList();
+
+    list.SetRecentFile("C:\\A.wdo");
+
+    EXPECT_EQ(list.FileList(), (std::vector<std::string>{"C:\\A.wdo", "C:\\one.wdo", "C:\\two.wdo",
+                                                         "C:\\four.wdo"}));
+}
+
+TEST_F(MRUListTest, ASixthPathDropsTheOldest) {
+    StorePaths(5);
+    clsMRUList list;
+    list.GetRecentList();
+    list.SetRecentFile("C:\\new.wdo");
+    ASSERT_EQ(list.FileList().size(), 5u);
+    EXPECT_EQ(list.FileList().front(), "C:\\new.wdo");
+    EXPECT_EQ(list.FileList().back(), Path(4));
+}
+
+TEST_F(MRUListTest, StoringReplacesTheWholeStoredList) {
+    Store("MaxFile", "10");
+    StorePaths(8);
+    clsMRUList list;
+    list.GetRecentList();
+    list.SetRecentFile(Path(5));  // moves to the top: P5 P1 P2 P3 P4 P6 P7 P8
+    list.SetRecentList();
+    const std::vector<std::string> expected = {Path(5), Path(1), Path(2), Path(3),
+                                               Path(4), Path(6), Path(7), Path(8)};
+    EXPECT_EQ(ReadBack(), expected);
+    EXPECT_EQ(Stored(9), "<missing>");
+}
+
+TEST_F(MRUListTest, RemovedEntryThenStoredLeavesSevenOfEight) {
+    Store("MaxFile", "10");
+    StorePaths(8);
+    clsMRUList list;
+    list.GetRecentList();
+
+    list.RemoveRecentFile("c:\\p2.WDO");
+    list.SetRecentList();
+
+    for (int n = 1; n <= 7; ++n) {
+        EXPECT_EQ(Stored(n), Path(n < 2 ? n : n + 1)) << n;
+    }
+    EXPECT_EQ(Stored(8), "<missing>");
+    EXPECT_EQ(list.FileList().size(), 7u);
+}
+
+TEST_F(MRUListTest, RemovalAloneLeavesNoGapForTheTrayProgram) {
+    const struct {
+        int removed;  // position of the removed path
+        int count;
+    } cases[] = {{1, 5}, {3, 5}, {5, 5}, {1, 1}};
+    for (const auto& c : cases) {
+        platform::modUtilities::DeleteRegSetting("Wendaro", "Recent", "");
+        StorePaths(c.count);
+        clsMRUList list;
+        list.GetRecentList();
+
+        list.RemoveRecentFile(Path(c.removed));
+
+        std::vector<std::string> expected;
+        for (int n = 1; n <= c.count; ++n) {
+            if (n != c.removed) {
+                expected.push_back(Path(n));
+            }
+        }
+        EXPECT_EQ(list.FileList(), expected) << "removed " << c.removed;
+        EXPECT_EQ(ReadBack(), expected) << "removed " << c.removed;
+        EXPECT_EQ(Stored(c.count), "<missing>");
+    }
+}
+
+TEST_F(MRUListTest, RemovingAnUnknownPathChangesNothing) {
+    StorePaths(3);
+    clsMRUList list;
+    list.GetRecentList();
+    list.RemoveRecentFile("C:\\other.wdo");
+    EXPECT_EQ(list.FileList().size(), 3u);
+    EXPECT_EQ(ReadBack().size(), 3u);
+}
+
+TEST_F(MRUListTest, GetFileNameIsTheLastComponent) {
+    const clsMRUList list;
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"C:\\Profiles\\Office.wdo", "Office.wdo"},
+        {"Office.wdo", "Office.wdo"},
+        {"\\\\server\\share\\Home.wdo", "Home.wdo"},
+        {"C:\\Profiles\\", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(list.GetFileName(c.path), c.name) << c.path;
+    }
+}
+
+}  // namespace
