@@ -206,10 +206,9 @@ std::unique_ptr<Machine> Machine::Create(const fs::path& folder, const std::stri
     }
     std::unique_ptr<Machine> machine(new Machine(folder));
     machine->LoadIdentity();
-    bool standardUser = machine->identity_.standardUser;
-    machine->identity_.standardUser = false;  // the owner fills the registry
     machine->registry_ = std::make_unique<Registry>(*machine, folder / "registry.db");
     Registry& reg = *machine->registry_;
+    reg.SetOwnerMode(true);  // the owner fills the registry
     for (const TemplateFile* file : regFiles) {
         RegFileResult result = ImportRegText(reg, file->contents);
         if (!result.ok) {
@@ -232,7 +231,7 @@ std::unique_ptr<Machine> Machine::Create(const fs::path& folder, const std::stri
             reg.CloseKey(key);
         }
     }
-    machine->identity_.standardUser = standardUser;
+    reg.SetOwnerMode(false);
     fs::path driveC = machine->DriveRoot('C');
     MakeOnDrive(driveC, machine->identity_.windowsDir, true);
     MakeOnDrive(driveC, machine->identity_.systemDir, true);

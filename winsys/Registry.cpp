@@ -218,10 +218,14 @@ bool Registry::Denied(REGSAM held, REGSAM needed) const {
     return (held & needed) != needed;
 }
 
+bool Registry::StandardUserRestricted() const {
+    return !ownerMode_ && machine_.IsNtFamily() && machine_.Identity().standardUser;
+}
+
 REGSAM Registry::PredefinedAccess(HKEY predefined) {
     bool local = predefined == HKEY_LOCAL_MACHINE || predefined == HKEY_CLASSES_ROOT ||
                  predefined == HKEY_CURRENT_CONFIG;
-    if (local && machine_.IsNtFamily() && machine_.Identity().standardUser) {
+    if (local && StandardUserRestricted()) {
         return KEY_READ;
     }
     return KEY_ALL_ACCESS;
@@ -356,8 +360,7 @@ LONG Registry::OpenKeyEx(HKEY key, const char* subKey, DWORD /*options*/, REGSAM
         }
         return rc;
     }
-    if (machine_.IsNtFamily() && machine_.Identity().standardUser && (sam & kWriteRights) != 0 &&
-        UnderLocalMachine(id)) {
+    if (StandardUserRestricted() && (sam & kWriteRights) != 0 && UnderLocalMachine(id)) {
         return ERROR_ACCESS_DENIED;
     }
     *result = NewHandle(id, sam);
@@ -387,7 +390,7 @@ LONG Registry::CreateKeyEx(HKEY key, const char* subKey, DWORD /*reserved*/,
         return found;
     }
     bool local = UnderLocalMachine(from);
-    bool denyWrite = machine_.IsNtFamily() && machine_.Identity().standardUser && local;
+    bool denyWrite = StandardUserRestricted() && local;
     if (found == ERROR_SUCCESS) {
         if (denyWrite && (sam & kWriteRights) != 0) {
             return ERROR_ACCESS_DENIED;
@@ -531,7 +534,7 @@ LONG Registry::DeleteKey(HKEY key, const char* subKey) {
     if (isRoot || (key >= HKEY_CLASSES_ROOT && key <= HKEY_DYN_DATA && Name(subKey).empty())) {
         return ERROR_ACCESS_DENIED;
     }
-    if (machine_.IsNtFamily() && machine_.Identity().standardUser && UnderLocalMachine(id)) {
+    if (StandardUserRestricted() && UnderLocalMachine(id)) {
         return ERROR_ACCESS_DENIED;
     }
     auto& count = stmts_->countChildren.Reset().Bind(1, id);

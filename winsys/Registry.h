@@ -67,16 +67,24 @@ public:
     // cchName: in, the buffer's size in characters with the NUL; out, the length without.
     LONG EnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved,
                    char* className, DWORD* cchClass, FILETIME* lastWrite);
-    LONG EnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved,
-                   DWORD* type, BYTE* data, DWORD* cbData);
-    LONG QueryInfoKey(HKEY key, char* className, DWORD* cchClass, DWORD* reserved,
-                      DWORD* subKeys, DWORD* maxSubKeyLen, DWORD* maxClassLen, DWORD* values,
+    LONG EnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* reserved, DWORD* type,
+                   BYTE* data, DWORD* cbData);
+    LONG QueryInfoKey(HKEY key, char* className, DWORD* cchClass, DWORD* reserved, DWORD* subKeys,
+                      DWORD* maxSubKeyLen, DWORD* maxClassLen, DWORD* values,
                       DWORD* maxValueNameLen, DWORD* maxValueLen, DWORD* securityDescriptor,
                       FILETIME* lastWrite);
 
     // Convenience for tools and tests: the full path of a handle's key, as stored
     // ("HKEY_LOCAL_MACHINE\SOFTWARE\..."), or empty for an invalid handle.
     std::string KeyPath(HKEY key);
+
+    // While set, this object acts for the machine's owner: a standard user's restriction on
+    // HKEY_LOCAL_MACHINE does not apply (templates, the machine tool). Returns the old mode.
+    bool SetOwnerMode(bool owner) {
+        bool old = ownerMode_;
+        ownerMode_ = owner;
+        return old;
+    }
 
     // Number of handles this object holds open (leak checks in tests).
     std::size_t OpenHandleCount() const { return handles_.size(); }
@@ -95,6 +103,7 @@ private:
     bool KeyExists(std::int64_t keyId);
     bool UnderLocalMachine(std::int64_t keyId);
     bool Denied(REGSAM held, REGSAM needed) const;
+    bool StandardUserRestricted() const;
     REGSAM PredefinedAccess(HKEY predefined);
     HKEY NewHandle(std::int64_t keyId, REGSAM access);
     void Exec(const char* sql);
@@ -105,6 +114,7 @@ private:
     std::unordered_map<HKEY, Handle> handles_;
     HKEY nextHandle_ = 0x00000100;
     std::int64_t hklmId_ = 0;
+    bool ownerMode_ = false;
 };
 
 }  // namespace winsys

@@ -287,22 +287,8 @@ int CmdRegImport(const std::vector<std::string>& args) {
     contents << in.rdbuf();
     // The tool acts for the machine's owner: a standard user's restriction on
     // HKEY_LOCAL_MACHINE does not hold it back.
-    bool standardUser = machine->Identity().standardUser;
-    if (standardUser) {
-        machine->SetStandardUser(false);
-    }
-    RegFileResult result;
-    try {
-        result = ImportRegText(machine->Reg(), contents.str());
-    } catch (...) {
-        if (standardUser) {
-            machine->SetStandardUser(true);
-        }
-        throw;
-    }
-    if (standardUser) {
-        machine->SetStandardUser(true);
-    }
+    machine->Reg().SetOwnerMode(true);
+    RegFileResult result = ImportRegText(machine->Reg(), contents.str());
     for (const std::string& error : result.errors) {
         std::cerr << args[1] << ": " << AnsiToUtf8(error) << "\n";
     }
