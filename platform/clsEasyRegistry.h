@@ -84,7 +84,17 @@ public:
     bool IsWindowsNT();
 
 private:
-    // ... implementation members
+    // Runs the path grammar for `path` and leaves the key opened with `access`.
+    void Resolve(std::string path, winsys::REGSAM access);
+    void OpenAbsolute(const std::string& path, winsys::REGSAM access);
+    void OpenRelative(const std::string& path, winsys::REGSAM access);
+    // Opens the current key again with `access`; false when that failed (then no key is
+    // held and LastError says why).
+    bool Reopen(winsys::REGSAM access);
+    void CloseHeld();
+    // LastError = result; raises the API error for a non-zero result unless suppressed.
+    void Check(winsys::LONG result);
+
     bool mblnSuppressErrors = false;
     std::string mstrCurrentKey;
     winsys::HKEY mlngKey = 0;

@@ -1,0 +1,215 @@
+#include "platform/modLogging.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <regex>
+
+#include "platform/RaisedError.h"
+#include "platform/clsEasyRegistry.h"
+#include "tests/common/TestMachine.h"
+#include "tests/platform/CoreTestHelpers.h"
+#include "winsys/Application.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::modLogging;
+
+constexpr winsys::LocalTime kTime{2006, 12, 13, 21, 52, 7};
+constexpr const char* kRule = "---------------------";
+
+std::string ThreadHex() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(winsys::AppThreadID()));
+    return text;
+}
+
+class LoggingTest : public testing::Test {
+protected:
+    LoggingTest() {
+        winsys::SetClockForTesting([this] { return now_; });
+    }
+    ~LoggingTest() override { winsys::SetClockForTesting({}); }
+
+    std::string RawLog() const { return testing_support::ReadFile(m.ProgramDir() / "DEBUG.LOG"); }
+
+    testing_support::TestMachine m{"xp"};
+    winsys::LocalTime now_ = kTime;
+};
+
+TEST_F(LoggingTest, LineCarriesThreadTimeLevelNameAndText) {
+    const struct {
+        std::int32_t level;
+        const char* name;
+    } cases[] = {
+        {LOG_INFORMATION, "Information"},
+        {LOG_WARNING, "Warning"},
+        {LOG_ERROR, "ERROR"},
+        {LOG_DEBUG, "Debug"},
+        {7, ""},
+        {-1, ""},
+    };
+    for (const auto& c : cases) {
+        LogMessage("text at " + std::to_string(c.level), c.level);
+    }
+    auto lines = m.LogLines();
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].level);
+        EXPECT_EQ(lines[i], "[0x" + ThreadHex() + "][12/13/06 21:52:07] - " + cases[i].name +
+                                " - text at " + std::to_string(cases[i].level));
+    }
+    // Level 7: two blanks between the hyphens.
+    EXPECT_NE(lines[4].find("] -  - text at 7"), std::string::npos);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(\[0x[0-9A-F]{8}\]\[.*)")));
+}
+
+TEST_F(LoggingTest, EveryLineEndsWithCrLfAndAppendsInOrder) {
+    LogMessage("first", LOG_DEBUG);
+    LogMessage("second", LOG_DEBUG);
+    std::string raw = RawLog();
+    std::string prefix = "[0x" + ThreadHex() + "][12/13/06 21:52:07] - Debug - ";
+    EXPECT_EQ(raw, prefix + "first\r\n" + prefix + "second\r\n");
+}
+
+TEST_F(LoggingTest, TimeFieldsAreTwoDigitsWithTheUsersSeparators) {
+    const struct {
+        winsys::LocalTime time;
+        const char* date;
+        const char* timeSep;
+        const char* expected;
+    } cases[] = {
+        {{2006, 12, 13, 21, 52, 7}, "/", ":", "12/13/06 21:52:07"},
+        {{2009, 1, 2, 0, 5, 9}, "/", ":", "01/02/09 00:05:09"},
+        {{1999, 7, 4, 23, 59, 59}, ".", ".", "07.04.99 23.59.59"},
+        {{2000, 3, 1, 8, 0, 0}, "-", ":", "03-01-00 08:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        m->SetIdentityValue("Locale", "DateSeparator", c.date);
+        m->SetIdentityValue("Locale", "TimeSeparator", c.timeSep);
+        now_ = c.time;
+        fs::remove(m.ProgramDir() / "DEBUG.LOG");
+        LogMessage("x", LOG_INFORMATION);
+        auto lines = m.LogLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0], "[0x" + ThreadHex() + "][" + c.expected + "] - Information - x");
+    }
+}
+
+TEST_F(LoggingTest, LogErrorDescribesTheErrorAndTrims) {
+    LogError("clsEasyRegistry:Cd", platform::kRegErrApiCall, "Key/Value does not exist.");
+    LogError("src  ", 5, "  Oops");
+    LogError("modAPI:IsNTPlatform", platform::RaisedError(9, "Subscript out of range", "anywhere"));
+    auto lines = m.LogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    std::string prefix = "[0x" + ThreadHex() + "][12/13/06 21:52:07] - ERROR - ";
+    EXPECT_EQ(lines[0], prefix + "Key/Value does not exist. (-2147221248) : clsEasyRegistry:Cd");
+    EXPECT_EQ(lines[1], prefix + "Oops (5) : src");
+    EXPECT_EQ(lines[2], prefix + "Subscript out of range (9) : modAPI:IsNTPlatform");
+}
+
+TEST_F(LoggingTest, HeaderBlockReplacesTheOldFile) {
+    LogMessage("from before", LOG_INFORMATION);
+    WriteLogHeader();
+    std::string version = std::to_string(winsys::AppMajor()) + "." +
+                          std::to_string(winsys::AppMinor()) + "." +
+                          std::to_string(winsys::AppRevision());
+    const std::vector<std::string> expected = {
+        kRule,       "Wendaro Log File",
+        kRule,       " 12/13/2006 21:52:07",
+        kRule,       "Wdo:\t" + version,
+        " OS:\tXP",  " IE:\t6.00.2800.1106",
+        " NN:\t7.1", kRule,
+    };
+    EXPECT_EQ(m.LogLines(), expected);
+    std::string raw = RawLog();
+    EXPECT_EQ(raw.substr(raw.size() - 2), "\r\n");
+    // Every line ends with CR LF: as many CRs as LFs.
+    EXPECT_EQ(std::count(raw.begin(), raw.end(), '\r'), std::count(raw.begin(), raw.end(), '\n'));
+}
+
+TEST_F(LoggingTest, SecondStartLeavesOnlyItsOwnLines) {
+    WriteLogHeader();
+    LogMessage("run one", LOG_INFORMATION);
+    WriteLogHeader();
+    LogMessage("run two", LOG_INFORMATION);
+    auto lines = m.LogLines();
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[1], "Wendaro Log File");
+    EXPECT_NE(lines[10].find("run two"), std::string::npos);
+}
+
+TEST(LogHeader, EmptyEntriesOnAMachineWithoutBrowsersOrSupport) {
+    const struct {
+        const char* templateName;
+        const char* os;
+        const char* ie;
+        const char* nn;
+    } cases[] = {
+        {"95", " OS:\t9x", " IE:\t", " NN:\t"},
+        {"unsupported", " OS:\t", " IE:\t7.00.6000.16386", " NN:\t"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.templateName);
+        testing_support::TestMachine m(c.templateName);
+        WriteLogHeader();
+        auto lines = m.LogLines();
+        ASSERT_EQ(lines.size(), 10u);
+        EXPECT_EQ(lines[6], c.os);
+        EXPECT_EQ(lines[7], c.ie);
+        EXPECT_EQ(lines[8], c.nn);
+    }
+}
+
+// The program folder cannot take DEBUG.LOG: the header step reports it, the lines are
+// silently lost.
+TEST_F(LoggingTest, UnwritableProgramFolder) {
+    const fs::path program = m.ProgramDir();
+    const struct {
+        const char* label;
+        std::function<fs::path()> prepare;  // gives the program folder to use
+    } cases[] = {
+        {"DEBUG.LOG is a folder",
+         [&] {
+             fs::create_directory(program / "DEBUG.LOG");
+             return program;
+         }},
+        {"program folder missing", [&] { return program / "missing"; }},
+        {"program folder write-protected",
+         [&] {
+             fs::path locked = program / "locked";
+             fs::create_directory(locked);
+             fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+             return locked;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::path folder = c.prepare();
+        if (::access(folder.c_str(), W_OK) == 0 && !fs::is_directory(folder / "DEBUG.LOG")) {
+            // Running as root: permissions do not stop writing, so this case shows nothing.
+            fs::permissions(folder, fs::perms::owner_all);
+            continue;
+        }
+        winsys::SetAppPath(folder.string());
+        auto error = core_test::Raised([] { WriteLogHeader(); });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_FALSE(error->Description().empty());
+        EXPECT_NO_THROW(LogMessage("lost", LOG_INFORMATION));
+        EXPECT_NO_THROW(LogError("src", 1, "lost too"));
+        EXPECT_FALSE(fs::is_regular_file(folder / "DEBUG.LOG"));
+        winsys::SetAppPath(program.string());
+        if (fs::exists(folder) && folder != program) {
+            fs::permissions(folder, fs::perms::owner_all);
+        }
+        fs::remove_all(program / "DEBUG.LOG");
+    }
+}
+
+}  // namespace
