@@ -53,246 +53,97 @@ protected:
 
 // ---- Path grammar -------------------------------------------------------------------
 
+enum class Raises { Nothing, NoCurrentKey, InvalidRoot, ApiError };
+
 struct CdCase {
     const char* label;
     std::vector<std::string> before;  // Cd steps first, errors suppressed
     const char* path;
     bool suppress;
-    const char* key;  // CurrentKey afterwards
+    std::string key;  // CurrentKey afterwards
     winsys::LONG lastError;
-    std::int32_t raised;  // 0: nothing raised
-    const char* description;
-    const char* source;
+    Raises raises;
     bool held;
 };
 
+// What the raised error must carry; API errors are described by their result code.
+void ExpectRaised(const platform::RaisedError& error, Raises raises, winsys::LONG lastError) {
+    switch (raises) {
+        case Raises::NoCurrentKey:
+            EXPECT_EQ(error.Number(), platform::kRegErrNoCurrentKey);
+            EXPECT_EQ(error.Description(), "No current Key.");
+            EXPECT_EQ(error.Source(), "clsEasyRegistry");
+            break;
+        case Raises::InvalidRoot:
+            EXPECT_EQ(error.Number(), platform::kRegErrInvalidRoot);
+            EXPECT_EQ(error.Description(), "Invalid Key root.");
+            EXPECT_EQ(error.Source(), "clsEasyRegistry");
+            break;
+        case Raises::ApiError:
+            EXPECT_EQ(error.Number(), platform::kRegErrApiCall);
+            EXPECT_EQ(error.Description(), lastError == winsys::ERROR_FILE_NOT_FOUND
+                                               ? "Key/Value does not exist."
+                                               : "Undefined key error code!");
+            EXPECT_EQ(error.Source(), "clsEasyRegistry[API Call]");
+            break;
+        case Raises::Nothing:
+            ADD_FAILURE() << "unexpected error " << error.Description();
+            break;
+    }
+}
+
 TEST_F(EasyRegistryTest, PathGrammar) {
-    const std::string software = "\\HKEY_LOCAL_MACHINE\\SOFTWARE";
-    const std::string test = "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\WENDAROTEST";
+    const std::string hklm = "\\HKEY_LOCAL_MACHINE";
+    const std::string software = hklm + "\\SOFTWARE";
+    const std::string test = software + "\\WENDAROTEST";
     const std::string missing = test + "\\MISSING";
+    constexpr winsys::LONG kNotFound = winsys::ERROR_FILE_NOT_FOUND;
+    constexpr winsys::LONG kBadHandle = winsys::ERROR_INVALID_HANDLE;
+    using enum Raises;
+    // clang-format off
     const CdCase cases[] = {
         {"lower case with a trailing backslash",
-         {},
-         "\\hkey_local_machine\\software\\",
-         true,
-         "\\HKEY_LOCAL_MACHINE\\SOFTWARE",
-         0,
-         0,
-         "",
-         "",
-         true},
-        {"blanks around the path",
-         {},
-         "  \\HKEY_USERS  ",
-         true,
-         "\\HKEY_USERS",
-         0,
-         0,
-         "",
-         "",
-         true},
-        {".. at a root key goes to the root",
-         {"\\HKEY_USERS"},
-         "..",
-         true,
-         "",
-         0,
-         0,
-         "",
-         "",
-         false},
-        {".. one level up",
-         {kTestPath},
-         "..",
-         true,
-         "\\HKEY_LOCAL_MACHINE\\SOFTWARE",
-         0,
-         0,
-         "",
-         "",
-         true},
-        {".. at the root raises even when suppressed",
-         {},
-         "..",
-         true,
-         "",
-         0,
-         platform::kRegErrNoCurrentKey,
-         "No current Key.",
-         "clsEasyRegistry",
-         false},
+            {}, "\\hkey_local_machine\\software\\", true, software, 0, Nothing, true},
+        {"blanks around the path", {}, "  \\HKEY_USERS  ", true, "\\HKEY_USERS", 0, Nothing, true},
+        {".. at a root key goes to the root", {"\\HKEY_USERS"}, "..", true, "", 0, Nothing, false},
+        {".. one level up", {kTestPath}, "..", true, software, 0, Nothing, true},
+        {".. at the root raises even when suppressed", {}, "..", true, "", 0, NoCurrentKey, false},
         {"a relative name at the root is a root name",
-         {},
-         "Software",
-         true,
-         "",
-         0,
-         platform::kRegErrInvalidRoot,
-         "Invalid Key root.",
-         "clsEasyRegistry",
-         false},
+            {}, "Software", true, "", 0, InvalidRoot, false},
         {"an unknown root leaves the object as it was",
-         {software},
-         "\\HKEY_NOWHERE\\X",
-         true,
-         "\\HKEY_LOCAL_MACHINE\\SOFTWARE",
-         0,
-         platform::kRegErrInvalidRoot,
-         "Invalid Key root.",
-         "clsEasyRegistry",
-         true},
+            {software}, "\\HKEY_NOWHERE\\X", true, software, 0, InvalidRoot, true},
         {"relative below the held key",
-         {software},
-         "WendaroTest\\Child",
-         true,
-         "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\WENDAROTEST\\CHILD",
-         0,
-         0,
-         "",
-         "",
-         true},
+            {software}, "WendaroTest\\Child", true, test + "\\CHILD", 0, Nothing, true},
         {"relative with a trailing backslash",
-         {software},
-         "wendarotest\\",
-         true,
-         "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\WENDAROTEST",
-         0,
-         0,
-         "",
-         "",
-         true},
+            {software}, "wendarotest\\", true, test, 0, Nothing, true},
         {"a missing key is named but not held",
-         {kTestPath},
-         "Missing",
-         true,
-         missing.c_str(),
-         winsys::ERROR_FILE_NOT_FOUND,
-         0,
-         "",
-         "",
-         false},
+            {kTestPath}, "Missing", true, missing, kNotFound, Nothing, false},
         {"..\\ and a name is an ordinary relative path",
-         {kTestPath},
-         "..\\Child",
-         true,
-         "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\WENDAROTEST\\..\\CHILD",
-         kAnyFailure,
-         0,
-         "",
-         "",
-         false},
+            {kTestPath}, "..\\Child", true, test + "\\..\\CHILD", kAnyFailure, Nothing, false},
         {"relative while no key is held",
-         {kMissingPath},
-         "Child",
-         true,
-         "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\WENDAROTEST\\MISSING\\CHILD",
-         winsys::ERROR_INVALID_HANDLE,
-         0,
-         "",
-         "",
-         false},
+            {kMissingPath}, "Child", true, missing + "\\CHILD", kBadHandle, Nothing, false},
         {".. while no key is held goes to the parent of the requested path",
-         {kMissingPath},
-         "..",
-         true,
-         test.c_str(),
-         0,
-         0,
-         "",
-         "",
-         true},
-        {". reopens the held key",
-         {software},
-         ".",
-         true,
-         "\\HKEY_LOCAL_MACHINE\\SOFTWARE",
-         0,
-         0,
-         "",
-         "",
-         true},
+            {kMissingPath}, "..", true, test, 0, Nothing, true},
+        {". reopens the held key", {software}, ".", true, software, 0, Nothing, true},
         {". while no key is held reports the failed reopen",
-         {kMissingPath},
-         ".",
-         true,
-         missing.c_str(),
-         winsys::ERROR_INVALID_HANDLE,
-         0,
-         "",
-         "",
-         false},
-        {"\\ alone goes to the root", {software}, "\\", true, "", 0, 0, "", "", false},
+            {kMissingPath}, ".", true, missing, kBadHandle, Nothing, false},
+        {"\\ alone goes to the root", {software}, "\\", true, "", 0, Nothing, false},
         {"an own error leaves LastError alone",
-         {kMissingPath},
-         "\\HKEY_NOWHERE",
-         true,
-         missing.c_str(),
-         winsys::ERROR_FILE_NOT_FOUND,
-         platform::kRegErrInvalidRoot,
-         "Invalid Key root.",
-         "clsEasyRegistry",
-         false},
+            {kMissingPath}, "\\HKEY_NOWHERE", true, missing, kNotFound, InvalidRoot, false},
         {"an absolute path leaves the not-held state",
-         {kMissingPath},
-         "\\HKEY_CURRENT_USER",
-         true,
-         "\\HKEY_CURRENT_USER",
-         0,
-         0,
-         "",
-         "",
-         true},
+            {kMissingPath}, "\\HKEY_CURRENT_USER", true, "\\HKEY_CURRENT_USER", 0, Nothing, true},
         {"HKEY_CLASSES_ROOT is a root",
-         {},
-         "\\HKEY_CLASSES_ROOT",
-         true,
-         "\\HKEY_CLASSES_ROOT",
-         0,
-         0,
-         "",
-         "",
-         true},
+            {}, "\\HKEY_CLASSES_ROOT", true, "\\HKEY_CLASSES_ROOT", 0, Nothing, true},
         {"HKEY_CURRENT_CONFIG is a root",
-         {},
-         "\\HKEY_CURRENT_CONFIG",
-         true,
-         "\\HKEY_CURRENT_CONFIG",
-         0,
-         0,
-         "",
-         "",
-         true},
+            {}, "\\HKEY_CURRENT_CONFIG", true, "\\HKEY_CURRENT_CONFIG", 0, Nothing, true},
         {"HKEY_DYN_DATA is a root name but absent on NT",
-         {},
-         "\\HKEY_DYN_DATA",
-         true,
-         "\\HKEY_DYN_DATA",
-         kAnyFailure,
-         0,
-         "",
-         "",
-         false},
+            {}, "\\HKEY_DYN_DATA", true, "\\HKEY_DYN_DATA", kAnyFailure, Nothing, false},
         {"without suppression a missing key raises the API error",
-         {software},
-         "Missing",
-         false,
-         "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\MISSING",
-         winsys::ERROR_FILE_NOT_FOUND,
-         platform::kRegErrApiCall,
-         "Key/Value does not exist.",
-         "clsEasyRegistry[API Call]",
-         false},
+            {software}, "Missing", false, software + "\\MISSING", kNotFound, ApiError, false},
         {"without suppression an invalid handle raises the undefined code",
-         {kMissingPath},
-         ".",
-         false,
-         missing.c_str(),
-         winsys::ERROR_INVALID_HANDLE,
-         platform::kRegErrApiCall,
-         "Undefined key error code!",
-         "clsEasyRegistry[API Call]",
-         false},
+            {kMissingPath}, ".", false, missing, kBadHandle, ApiError, false},
     };
+    // clang-format on
     for (const CdCase& c : cases) {
         SCOPED_TRACE(c.label);
         {
@@ -303,13 +154,10 @@ TEST_F(EasyRegistryTest, PathGrammar) {
             }
             reg.SuppressErrors(c.suppress);
             auto error = Raised([&] { reg.Cd(c.path); });
-            if (c.raised == 0) {
-                EXPECT_FALSE(error.has_value()) << error->Description();
+            if (error) {
+                ExpectRaised(*error, c.raises, c.lastError);
             } else {
-                ASSERT_TRUE(error.has_value());
-                EXPECT_EQ(error->Number(), c.raised);
-                EXPECT_EQ(error->Description(), c.description);
-                EXPECT_EQ(error->Source(), c.source);
+                EXPECT_EQ(c.raises, Nothing) << "no error was raised";
             }
             EXPECT_EQ(reg.CurrentKey(), c.key);
             ExpectLastError(reg.LastError(), c.lastError);
