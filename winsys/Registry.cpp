@@ -360,6 +360,10 @@ LONG Registry::OpenKeyEx(HKEY key, const char* subKey, DWORD /*options*/, REGSAM
         }
         return rc;
     }
+    // A new handle to the same key walks nothing, so ask whether the key is still there.
+    if (id == from && !KeyExists(id)) {
+        return ERROR_KEY_DELETED;
+    }
     if (StandardUserRestricted() && (sam & kWriteRights) != 0 && UnderLocalMachine(id)) {
         return ERROR_ACCESS_DENIED;
     }

@@ -225,6 +225,9 @@ TEST(Registry, KeyDeletedElsewhereGives1018) {
     EXPECT_EQ(RegQueryValueExA(child.get(), "x", nullptr, nullptr, nullptr, &size),
               ERROR_KEY_DELETED);
     EXPECT_EQ(SetString(child.get(), "x", "y"), ERROR_KEY_DELETED);
+    HKEY reopened = 0;
+    EXPECT_EQ(RegOpenKeyExA(child.get(), "", 0, KEY_READ, &reopened), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegOpenKeyExA(child.get(), "Below", 0, KEY_READ, &reopened), ERROR_KEY_DELETED);
 }
 
 TEST(Registry, DeletingAKeyWithSubkeysDependsOnTheFamily) {
