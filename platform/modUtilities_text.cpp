@@ -86,24 +86,6 @@ bool HasBadNameCharacter(const std::string& path) {
     return false;
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::string TrimNull(const std::string& text) {
@@ -230,18 +212,7 @@ std::string StringFromWidePointer(const char16_t* address) {
     if (address == nullptr) {
         return {};
     }
-    std::string utf8;
-    for (const char16_t* p = address; *p != u'\0'; ++p) {
-        char32_t cp = *p;
-        if (cp >= 0xD800 && cp <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;  // a lone surrogate stands for no character
-        }
-        AppendUtf8(utf8, cp);
-    }
-    return winsys::Utf8ToAnsi(utf8);
+    return winsys::WideToAnsi(std::u16string_view(address));
 }
 
 std::string TruncateAtNulls(const std::string& text, std::uint16_t count) {

@@ -22,25 +22,6 @@ bool IsHostPath(const std::string& path) {
     return !path.empty() && path[0] == '/';
 }
 
-std::vector<std::string> SplitComponents(const std::string& path) {
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '\\' || c == '/') {
-            if (!cur.empty()) {
-                parts.push_back(cur);
-            }
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) {
-        parts.push_back(cur);
-    }
-    return parts;
-}
-
 // The absolute Windows form of a path: drive letter, then its components with "." and
 // ".." resolved. Empty for a UNC path or a path that climbs above its drive's root.
 bool AbsoluteWindowsPath(const std::string& path, char* drive, std::vector<std::string>* parts) {
@@ -71,7 +52,7 @@ bool AbsoluteWindowsPath(const std::string& path, char* drive, std::vector<std::
         full = cwd.substr(cwd.size() >= 2 && cwd[1] == ':' ? 2 : 0) + "\\" + full;
     }
     parts->clear();
-    for (auto& part : SplitComponents(full)) {
+    for (auto& part : SplitPathComponents(full)) {
         if (part == ".") {
             continue;
         }
@@ -92,6 +73,25 @@ fs::path FilesIni() {
 }
 
 }  // namespace
+
+std::vector<std::string> SplitPathComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path) {
+        if (c == '\\' || c == '/') {
+            if (!cur.empty()) {
+                parts.push_back(cur);
+            }
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) {
+        parts.push_back(cur);
+    }
+    return parts;
+}
 
 fs::path ResolvePath(const std::string& path) {
     if (IsHostPath(path)) {

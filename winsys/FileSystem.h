@@ -23,6 +23,9 @@ namespace winsys {
 // (an unknown drive, a UNC path).
 std::filesystem::path ResolvePath(const std::string& path);
 
+// The levels of a path, split at "\" and "/", empty levels dropped.
+std::vector<std::string> SplitPathComponents(const std::string& path);
+
 // The key under which files.ini keeps a file's attributes and version resource.
 std::string CanonicalFileKey(const std::string& path);
 
@@ -36,8 +39,7 @@ DWORD GetFileVersionInfoSizeA(const char* path, DWORD* handle);
 BOOL GetFileVersionInfoA(const char* path, DWORD handle, DWORD size, void* data);
 // On success *buffer points into `block` and *length is the length: in bytes for the
 // translation table, in characters including the NUL for a text.
-BOOL VerQueryValueA(const void* block, const char* subBlock, const void** buffer,
-                    unsigned* length);
+BOOL VerQueryValueA(const void* block, const char* subBlock, const void** buffer, unsigned* length);
 
 // Gives a file of the machine a version resource (templates, tests).
 void SetFileVersionResource(const std::string& path,

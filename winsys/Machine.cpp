@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
 #include "winsys/RegFile.h"
 #include "winsys/Registry.h"
@@ -47,21 +48,7 @@ void MakeOnDrive(const fs::path& driveRoot, const std::string& windowsPath, bool
     if (rest.size() >= 2 && rest[1] == ':') {
         rest = rest.substr(2);
     }
-    std::vector<std::string> parts;
-    std::string cur;
-    for (char c : rest) {
-        if (c == '\\' || c == '/') {
-            if (!cur.empty()) {
-                parts.push_back(cur);
-            }
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) {
-        parts.push_back(cur);
-    }
+    std::vector<std::string> parts = SplitPathComponents(rest);
     fs::path host = driveRoot;
     std::error_code ec;
     for (std::size_t i = 0; i < parts.size(); ++i) {

@@ -67,6 +67,27 @@ LONG SplitPath(const std::string& path, std::vector<std::string>* parts) {
     return ERROR_SUCCESS;
 }
 
+// Hands value data out as the query and enumeration calls do: the size alone without a
+// buffer, ERROR_MORE_DATA and the needed size for a buffer that is too small.
+LONG CopyData(const std::string& bytes, BYTE* data, DWORD* cbData) {
+    auto size = static_cast<DWORD>(bytes.size());
+    if (data == nullptr) {
+        if (cbData) {
+            *cbData = size;
+        }
+        return ERROR_SUCCESS;
+    }
+    if (*cbData < size) {
+        *cbData = size;
+        return ERROR_MORE_DATA;
+    }
+    if (size) {
+        std::memcpy(data, bytes.data(), size);
+    }
+    *cbData = size;
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 struct Registry::Statements {
@@ -467,22 +488,7 @@ LONG Registry::QueryValueEx(HKEY key, const char* name, DWORD* /*reserved*/, DWO
     if (type) {
         *type = valueType;
     }
-    auto size = static_cast<DWORD>(bytes.size());
-    if (data == nullptr) {
-        if (cbData) {
-            *cbData = size;
-        }
-        return ERROR_SUCCESS;
-    }
-    if (*cbData < size) {
-        *cbData = size;
-        return ERROR_MORE_DATA;
-    }
-    if (size) {
-        std::memcpy(data, bytes.data(), size);
-    }
-    *cbData = size;
-    return ERROR_SUCCESS;
+    return CopyData(bytes, data, cbData);
 }
 
 LONG Registry::SetValueEx(HKEY key, const char* name, DWORD /*reserved*/, DWORD type,
@@ -645,22 +651,7 @@ LONG Registry::EnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWOR
     if (type) {
         *type = valueType;
     }
-    auto size = static_cast<DWORD>(bytes.size());
-    if (data == nullptr) {
-        if (cbData) {
-            *cbData = size;
-        }
-        return ERROR_SUCCESS;
-    }
-    if (*cbData < size) {
-        *cbData = size;
-        return ERROR_MORE_DATA;
-    }
-    if (size) {
-        std::memcpy(data, bytes.data(), size);
-    }
-    *cbData = size;
-    return ERROR_SUCCESS;
+    return CopyData(bytes, data, cbData);
 }
 
 LONG Registry::QueryInfoKey(HKEY key, char* className, DWORD* cchClass, DWORD* /*reserved*/,

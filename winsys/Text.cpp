@@ -68,6 +68,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+char AnsiFromCodePoint(char32_t cp) {
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        return static_cast<char>(cp);
+    }
+    for (int k = 0; k < 32; ++k) {
+        if (kHigh[k] == cp && cp != 0) {
+            return static_cast<char>(0x80 + k);
+        }
+    }
+    return '?';
+}
+
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view ansi) {
@@ -108,18 +120,23 @@ std::string Utf8ToAnsi(std::string_view utf8) {
             cp = 0x110000;
         }
         i += len;
-        if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-            out += static_cast<char>(cp);
+        out += AnsiFromCodePoint(cp);
+    }
+    return out;
+}
+
+std::string WideToAnsi(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t unit = utf16[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+            utf16[i + 1] <= 0xDFFF) {
+            ++i;  // a pair stands for one character outside the code page
+            out += '?';
             continue;
         }
-        char mapped = '?';
-        for (int k = 0; k < 32; ++k) {
-            if (kHigh[k] == cp && cp != 0) {
-                mapped = static_cast<char>(0x80 + k);
-                break;
-            }
-        }
-        out += mapped;
+        out += AnsiFromCodePoint(unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit);
     }
     return out;
 }

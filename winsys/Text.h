@@ -13,6 +13,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Conversions at the edge to the toolkit and the host (UTF-8).
 std::string AnsiToUtf8(std::string_view ansi);
-std::string Utf8ToAnsi(std::string_view utf8);  // characters outside 1252 become "?"
+std::string Utf8ToAnsi(std::string_view utf8);      // characters outside 1252 become "?"
+std::string WideToAnsi(std::u16string_view utf16);  // likewise
 
 }  // namespace winsys
