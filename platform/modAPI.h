@@ -19,3 +19,38 @@ float GetNNVersion();
 float GetOperaVersion();
 
 }  // namespace platform::modAPI
+
+// --- Folders, printer-port capture and dial-up entries (platform-system) ------------------
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::modAPI {
+
+// The raised error of a library that cannot be loaded (the RAS library on a system without
+// dial-up networking); its source is the application's title.
+constexpr std::int32_t kErrLoadingDll = 48;
+inline constexpr const char* kErrLoadingDllText = "Error in loading DLL";
+
+// Captures a local device (a printer port such as "LPT1") to a network path for the
+// logged-on user; `persistent` also restores it at the next logon. Returns the Windows
+// result, 0 on success.
+std::int32_t ConnectNetworkDevice(const std::string& device, const std::string& remotePath,
+                                  bool persistent);
+// Releases the device's capture and forgets it for the next logon; `force` also with open
+// files or print jobs. A failure is not reported.
+void DisconnectNetworkDevice(const std::string& device, bool force);
+
+// The Windows system folder, ending in one "\".
+std::string GetSystemDir();
+// The shell folder's path for a CSIDL number (5: the user's documents), or empty.
+std::string GetSpecialFolderPath(std::int32_t csidl);
+// The current directory, or empty.
+std::string GetCurrentDir();
+
+// The entries of the default dial-up phone book, however many there are; none when the
+// phone book cannot be read. Raise kErrLoadingDll on a system without dial-up networking.
+std::int32_t GetDialUpEntryCount();
+std::vector<std::string> GetDialUpEntryNames();
+
+}  // namespace platform::modAPI

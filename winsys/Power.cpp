@@ -33,8 +33,14 @@ constexpr PrivilegeName kPrivileges[] = {
     {"SeSystemtimePrivilege", 12}, {"SeBackupPrivilege", 17}, {"SeRestorePrivilege", 18},
     {"SeShutdownPrivilege", 19},   {"SeDebugPrivilege", 20},  {"SeRemoteShutdownPrivilege", 24},
 };
-// What a user's token holds: the shutdown privilege only, disabled until enabled.
+// The privilege a user's token may hold, disabled until enabled.
 constexpr DWORD kHeldPrivilege = 19;
+
+// Everybody may shut down a workstation; on a server only administrators may.
+bool TokenHoldsShutdownPrivilege(const Machine& machine) {
+    const MachineIdentity& identity = machine.Identity();
+    return !(identity.standardUser && identity.version.productType != 1);
+}
 
 std::string ProcessSection() {
     return "Process " + std::to_string(::getpid());
@@ -216,7 +222,8 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAllPrivileges,
     bool notHeld = false;
     if (!disableAllPrivileges && newState->PrivilegeCount == 1) {
         const auto& wanted = newState->Privileges[0];
-        if (wanted.Luid.LowPart == kHeldPrivilege && wanted.Luid.HighPart == 0) {
+        if (wanted.Luid.LowPart == kHeldPrivilege && wanted.Luid.HighPart == 0 &&
+            TokenHoldsShutdownPrivilege(machine)) {
             touchesHeld = true;
             enable = (wanted.Attributes & SE_PRIVILEGE_ENABLED) != 0;
         } else {

@@ -6,7 +6,8 @@
 // calling process. On the NT family every request but log-off fails with
 // ERROR_PRIVILEGE_NOT_HELD until the calling process has enabled SeShutdownPrivilege in
 // its token (AdjustTokenPrivileges); the privilege is the calling process's own, kept in the
-// machine's tokens.ini by process id. The 95/98/ME family has no tokens: the token calls
+// machine's tokens.ini by process id. A standard user of a server (product type 2 or 3) does
+// not hold the privilege at all. The 95/98/ME family has no tokens: the token calls
 // fail with ERROR_CALL_NOT_IMPLEMENTED and no request needs a privilege.
 //
 // An accepted reboot, shutdown or power-off starts the machine again with its pending
