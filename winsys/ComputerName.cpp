@@ -117,6 +117,15 @@ std::optional<LONG> SetRefused(const Machine& machine) {
     return std::nullopt;
 }
 
+// Without its own record of the name in use (a machine whose registry lacks the key), the
+// name in use is the one that was pending at start; keep it before the pending one changes.
+bool KeepNameInUse(const Machine& machine) {
+    if (!machine.IsNtFamily() || service::ReadText(kActiveKey, kNameValue)) {
+        return true;
+    }
+    return service::WriteText(kActiveKey, kNameValue, NetBiosNameInUse(machine));
+}
+
 BOOL SetNetBios(Machine& machine, const char* name, const char* format) {
     if (name == nullptr || !ValidNetBiosName(name)) {
         return Fail(ERROR_INVALID_PARAMETER);
@@ -124,7 +133,7 @@ BOOL SetNetBios(Machine& machine, const char* name, const char* format) {
     if (auto refused = SetRefused(machine)) {
         return Fail(*refused);
     }
-    if (!service::WriteText(kPendingKey, kNameValue, name)) {
+    if (!KeepNameInUse(machine) || !service::WriteText(kPendingKey, kNameValue, name)) {
         return Fail(ERROR_CANTWRITE);
     }
     Journal("SetComputerName", {{"format", format}, {"name", name}});
@@ -194,7 +203,7 @@ BOOL SetComputerNameExA(COMPUTER_NAME_FORMAT format, const char* name) {
             }
             std::string host = name;
             std::string netBios = UpperAnsi(host.substr(0, MAX_COMPUTERNAME_LENGTH));
-            if (!service::WriteText(kTcpipKey, "NV Hostname", host) ||
+            if (!KeepNameInUse(machine) || !service::WriteText(kTcpipKey, "NV Hostname", host) ||
                 !service::WriteText(kPendingKey, kNameValue, netBios)) {
                 return Fail(ERROR_CANTWRITE);
             }

@@ -1,0 +1,89 @@
+#pragma once
+// Setting up and inspecting a machine for the networking and printing service tests,
+// through the registry functions and the journal rather than the services under test.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "winsys/Journal.h"
+#include "winsys/Machine.h"
+#include "winsys/Power.h"
+#include "winsys/RegFile.h"
+#include "winsys/WinReg.h"
+
+namespace net_test {
+
+// Imports REGEDIT4 lines (the header is added here) into the current machine.
+inline void ImportReg(const std::string& lines) {
+    auto result = winsys::ImportRegText(winsys::CurrentMachine().Reg(), "REGEDIT4\r\n\r\n" + lines);
+    ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors.front());
+}
+
+struct Stored {
+    winsys::DWORD type = 0;
+    std::string bytes;
+};
+
+// A value below HKEY_LOCAL_MACHINE as stored, or nullopt when the key or value is missing.
+inline std::optional<Stored> ReadStored(const std::string& key, const std::string& name) {
+    winsys::HKEY handle = 0;
+    if (winsys::RegOpenKeyExA(winsys::HKEY_LOCAL_MACHINE, key.c_str(), 0, winsys::KEY_QUERY_VALUE,
+                              &handle) != winsys::ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    Stored value;
+    winsys::DWORD size = 0;
+    winsys::LONG rc =
+        winsys::RegQueryValueExA(handle, name.c_str(), nullptr, &value.type, nullptr, &size);
+    if (rc == winsys::ERROR_SUCCESS) {
+        value.bytes.resize(size);
+        rc = winsys::RegQueryValueExA(handle, name.c_str(), nullptr, &value.type,
+                                      reinterpret_cast<winsys::BYTE*>(value.bytes.data()), &size);
+    }
+    winsys::RegCloseKey(handle);
+    if (rc != winsys::ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A REG_SZ value's text without its NUL; nullopt when missing or of another type.
+inline std::optional<std::string> ReadSz(const std::string& key, const std::string& name) {
+    auto value = ReadStored(key, name);
+    if (!value || value->type != winsys::REG_SZ || value->bytes.empty() ||
+        value->bytes.back() != '\0') {
+        return std::nullopt;
+    }
+    return value->bytes.substr(0, value->bytes.size() - 1);
+}
+
+inline std::vector<winsys::JournalEntry> JournalOf(const std::string& event) {
+    std::vector<winsys::JournalEntry> found;
+    for (auto& entry : winsys::ReadJournal(winsys::CurrentMachine())) {
+        if (entry.event == event) {
+            found.push_back(entry);
+        }
+    }
+    return found;
+}
+
+// Restarts the machine the way a program does: shutdown privilege, then a reboot.
+inline void Restart() {
+    winsys::HANDLE token = 0;
+    ASSERT_TRUE(winsys::OpenProcessToken(winsys::GetCurrentProcess(),
+                                         winsys::TOKEN_ADJUST_PRIVILEGES | winsys::TOKEN_QUERY,
+                                         &token));
+    winsys::TOKEN_PRIVILEGES privileges;
+    privileges.PrivilegeCount = 1;
+    ASSERT_TRUE(winsys::LookupPrivilegeValueA(nullptr, winsys::SE_SHUTDOWN_NAME,
+                                              &privileges.Privileges[0].Luid));
+    privileges.Privileges[0].Attributes = winsys::SE_PRIVILEGE_ENABLED;
+    ASSERT_TRUE(
+        winsys::AdjustTokenPrivileges(token, winsys::FALSE, &privileges, 0, nullptr, nullptr));
+    ASSERT_TRUE(winsys::ExitWindowsEx(winsys::EWX_REBOOT, 0));
+}
+
+}  // namespace net_test
