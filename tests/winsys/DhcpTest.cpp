@@ -27,6 +27,10 @@ struct AddressCase {
     DWORD expected;
 };
 
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
+
 class InetAddrTest : public ::testing::TestWithParam<AddressCase> {
 protected:
     TestMachine m{"xp"};

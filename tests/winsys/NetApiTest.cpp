@@ -78,6 +78,10 @@ struct JoinCase {
     const char* nameAfter = "";
 };
 
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 void InDomain(TestMachine&) {
     SetMembership({MembershipKind::Domain, "CORP", false});
 }
@@ -208,6 +212,10 @@ struct UnjoinCase {
     std::function<void(TestMachine&)> setup;
     NET_API_STATUS expected;
 };
+
+void PrintTo(const UnjoinCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class NetUnjoinDomainTest : public ::testing::TestWithParam<UnjoinCase> {
 protected:
