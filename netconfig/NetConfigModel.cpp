@@ -1,0 +1,303 @@
+#include "netconfig/NetConfigModel.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "netconfig/INIC.h"
+#include "netconfig/ProgramPrinter.h"
+#include "platform/Collection.h"
+#include "platform/modLogging.h"
+#include "platform/modUtilities.h"
+
+namespace netconfig {
+
+namespace {
+
+constexpr std::string_view kSettingNames[kSettingCount] = {
+    "ComputerName",
+    "ComputerDescription",
+    "Workgroup",
+    "NTLogonEnabled",
+    "NTDomain",
+    "DomainName",
+    "Host",
+    "IPAddress",
+    "IPMask",
+    "DefaultGateway",
+    "DNSServers",
+    "DNSEnabled",
+    "SearchList",
+    "LMHostFile",
+    "DHCPEnabled",
+    "WINSEnabled",
+    "WINSServer1",
+    "WINSServer2",
+    "ScopeID",
+    "DefaultPrinter",
+    "DisablePWDCache",
+    "QuickLogon",
+    "NTDomainUserName",
+    "NTDomainPassword",
+    "EnableDefaultPrinter",
+    "EnableAdvPrinterSettings",
+    "PrinterPort",
+    "PrinterCaptureDev",
+    "PrinterCapturePath",
+    "PrinterCaptureReconnect",
+};
+
+// Without leading and trailing space characters (tabs and other blanks stay).
+std::string TrimSpaces(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::string_view SettingName(Setting setting) {
+    return kSettingNames[static_cast<int>(setting)];
+}
+
+std::vector<Setting> ApplyResult::NotApplied() const {
+    std::vector<Setting> settings;
+    for (const auto& failure : failures) {
+        if (std::find(settings.begin(), settings.end(), failure.setting) == settings.end()) {
+            settings.push_back(failure.setting);
+        }
+    }
+    return settings;
+}
+
+NetConfigModel::NetConfigModel(std::string logName, const SetterRules& rules,
+                               const FamilyTraits& traits)
+    : mstrLogName(std::move(logName)), mRules(rules), mTraits(traits) {
+    mobjRegistry.SuppressErrors(true);
+}
+
+NetConfigModel::~NetConfigModel() = default;
+
+void NetConfigModel::Log(const std::string& text) const {
+    platform::modLogging::LogMessage(mstrLogName + " - " + text, platform::modLogging::LOG_DEBUG);
+}
+
+// ---- setters -------------------------------------------------------------------------
+
+void NetConfigModel::Touch(Setting setting) {
+    const SetterRule& rule = mRules[static_cast<int>(setting)];
+    if (rule.marks && static_cast<int>(setting) < kMarkedSettingCount) {
+        Mark(setting);
+    }
+    if (rule.setsReset) {
+        mblnResetRequired = true;
+    }
+}
+
+void NetConfigModel::StoreText(Setting setting, std::string& member, const std::string& value) {
+    const SetterRule& rule = mRules[static_cast<int>(setting)];
+    switch (rule.store) {
+        case SetterRule::Store::Dropped:
+            return;
+        case SetterRule::Store::Trimmed:
+            member = TrimSpaces(value);
+            break;
+        case SetterRule::Store::AsGiven:
+            member = value;
+            break;
+    }
+    Touch(setting);
+}
+
+void NetConfigModel::StoreFlag(Setting setting, bool& member, bool value) {
+    if (mRules[static_cast<int>(setting)].store == SetterRule::Store::Dropped) {
+        return;
+    }
+    member = value;
+    Touch(setting);
+}
+
+void NetConfigModel::DefaultGateway(const std::string& value) {
+    StoreText(Setting::DefaultGateway, mstrDefaultGateway, value);
+}
+void NetConfigModel::EnableDefaultPrinter(bool value) {
+    StoreFlag(Setting::EnableDefaultPrinter, mblnEnableDefaultPrinter, value);
+}
+void NetConfigModel::EnableAdvPrinterSettings(bool value) {
+    StoreFlag(Setting::EnableAdvPrinterSettings, mblnEnableAdvPrinterSettings, value);
+}
+void NetConfigModel::PrinterPort(const std::string& value) {
+    StoreText(Setting::PrinterPort, mstrPrinterPort, value);
+}
+void NetConfigModel::PrinterCaptureDev(const std::string& value) {
+    StoreText(Setting::PrinterCaptureDev, mstrPrinterCaptureDev, value);
+}
+void NetConfigModel::PrinterCapturePath(const std::string& value) {
+    StoreText(Setting::PrinterCapturePath, mstrPrinterCapturePath, value);
+}
+void NetConfigModel::PrinterCaptureReconnect(bool value) {
+    StoreFlag(Setting::PrinterCaptureReconnect, mblnPrinterCaptureReconnect, value);
+}
+void NetConfigModel::NTLogonEnabled(bool value) {
+    StoreFlag(Setting::NTLogonEnabled, mblnNTLogonEnabled, value);
+}
+void NetConfigModel::NTDomain(const std::string& value) {
+    StoreText(Setting::NTDomain, mstrNTDomain, value);
+}
+void NetConfigModel::NTDomainUserName(const std::string& value) {
+    StoreText(Setting::NTDomainUserName, mstrNTDomainUserName, value);
+}
+void NetConfigModel::NTDomainPassword(const std::string& value) {
+    StoreText(Setting::NTDomainPassword, mstrNTDomainPassword, value);
+}
+void NetConfigModel::DomainName(const std::string& value) {
+    StoreText(Setting::DomainName, mstrDomainName, value);
+}
+void NetConfigModel::Host(const std::string& value) {
+    StoreText(Setting::Host, mstrHost, value);
+}
+void NetConfigModel::LMHostFile(const std::string& value) {
+    StoreText(Setting::LMHostFile, mstrLMHostFile, value);
+}
+void NetConfigModel::DNSServers(const std::string& value) {
+    StoreText(Setting::DNSServers, mstrDNSServers, value);
+}
+void NetConfigModel::WINSServer1(const std::string& value) {
+    StoreText(Setting::WINSServer1, mstrWINSServer1, value);
+}
+void NetConfigModel::WINSServer2(const std::string& value) {
+    StoreText(Setting::WINSServer2, mstrWINSServer2, value);
+}
+void NetConfigModel::ScopeID(const std::string& value) {
+    StoreText(Setting::ScopeID, mstrScopeID, value);
+}
+void NetConfigModel::SearchList(const std::string& value) {
+    StoreText(Setting::SearchList, mstrSearchList, value);
+}
+void NetConfigModel::DNSEnabled(bool value) {
+    StoreFlag(Setting::DNSEnabled, mblnDNSEnabled, value);
+}
+void NetConfigModel::DHCPEnabled(bool value) {
+    StoreFlag(Setting::DHCPEnabled, mblnDHCPEnabled, value);
+}
+void NetConfigModel::ComputerName(const std::string& value) {
+    StoreText(Setting::ComputerName, mstrComputerName, value);
+}
+void NetConfigModel::ComputerDescription(const std::string& value) {
+    StoreText(Setting::ComputerDescription, mstrComputerDescription, value);
+}
+void NetConfigModel::Workgroup(const std::string& value) {
+    StoreText(Setting::Workgroup, mstrWorkgroup, value);
+}
+void NetConfigModel::IPAddress(const std::string& value) {
+    StoreText(Setting::IPAddress, mstrIPAddress, value);
+}
+void NetConfigModel::IPMask(const std::string& value) {
+    StoreText(Setting::IPMask, mstrIPMask, value);
+}
+void NetConfigModel::DisablePWDCache(bool value) {
+    StoreFlag(Setting::DisablePWDCache, mblnDisablePWDCache, value);
+}
+void NetConfigModel::QuickLogon(bool value) {
+    StoreFlag(Setting::QuickLogon, mblnQuickLogon, value);
+}
+
+// Switching WINS on or off rewrites (or clears) both servers and the scope ID as well.
+void NetConfigModel::WINSEnabled(bool value) {
+    StoreFlag(Setting::WINSEnabled, mblnWINSEnabled, value);
+    if (mRules[static_cast<int>(Setting::WINSEnabled)].store != SetterRule::Store::Dropped) {
+        Mark(Setting::WINSServer1);
+        Mark(Setting::WINSServer2);
+        Mark(Setting::ScopeID);
+    }
+}
+
+// Marked only when an installed printer has this device name: applying must not make a
+// printer the default that Windows does not know.
+void NetConfigModel::DefaultPrinter(const std::string& value) {
+    mstrDefaultPrinter = value;
+    if (ProgramPrinter::Select(value)) {
+        Mark(Setting::DefaultPrinter);
+    }
+}
+
+// ---- adapters ----------------------------------------------------------------------
+
+std::optional<std::vector<std::string>> NetConfigModel::AdapterList() const {
+    return mvarAdapterList;
+}
+
+bool NetConfigModel::AdapterIndexValid(std::int16_t index) const {
+    return mvarAdapterKeys && index >= 0 &&
+           static_cast<std::size_t>(index) < mvarAdapterKeys->size();
+}
+
+bool NetConfigModel::HasAdapter() const {
+    return mintCurrentAdapter != -1 && AdapterIndexValid(mintCurrentAdapter);
+}
+
+std::string NetConfigModel::CurrentAdapterKey() const {
+    return HasAdapter() ? (*mvarAdapterKeys)[static_cast<std::size_t>(mintCurrentAdapter)]
+                        : std::string();
+}
+
+void NetConfigModel::CurrentAdapter(std::int16_t index) {
+    if (mintCurrentAdapter == -1 || !AdapterIndexValid(index)) {
+        return;
+    }
+    mintCurrentAdapter = index;
+    RefreshAdapterSettings();
+}
+
+void NetConfigModel::CurrentAdapterNoRefresh(std::int16_t index) {
+    if (mintCurrentAdapter == -1 || !AdapterIndexValid(index)) {
+        return;
+    }
+    mintCurrentAdapter = index;
+}
+
+void NetConfigModel::GetAdapterList() {
+    Log("GetAdapterList");
+    auto enumerator = MakeAdapterEnumerator();
+    platform::Collection names;
+    platform::Collection keys;
+    enumerator->EnumerateAdapters(names, keys);
+    if (names.Count() == 0) {
+        mintCurrentAdapter = -1;
+        return;
+    }
+    std::vector<std::string> list;
+    std::vector<std::string> adapterKeys;
+    for (long i = 0; i < names.Count(); ++i) {
+        const std::string key = "Device " + std::to_string(i);
+        list.push_back(names.Item(key));
+        adapterKeys.push_back(keys.Item(key));
+    }
+    mvarAdapterList = std::move(list);
+    mvarAdapterKeys = std::move(adapterKeys);
+
+    // The adapter of the last applied profile comes first again; the last equal name wins.
+    const std::string lastApplied =
+        platform::modUtilities::GetRegSetting("Wendaro", "Options", "LastNICApplied", "");
+    mintCurrentAdapter = 0;
+    for (std::size_t i = 0; i < mvarAdapterList->size(); ++i) {
+        if ((*mvarAdapterList)[i] == lastApplied) {
+            mintCurrentAdapter = static_cast<std::int16_t>(i);
+        }
+    }
+}
+
+// ---- marks -------------------------------------------------------------------------
+
+void NetConfigModel::ClearMarks() {
+    mblnMarks.reset();
+    mblnResetRequired = false;
+}
+
+void NetConfigModel::ResetFlags() {
+    ClearMarks();
+}
+
+}  // namespace netconfig

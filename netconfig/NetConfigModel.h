@@ -1,0 +1,206 @@
+#pragma once
+// The model that every INetConfig implementation shares: one member per setting, the
+// change marks and ResetRequired, the adapter list with CurrentAdapter, the printer list,
+// the property setters with their per-family rules, and the [Network] and [Printer]
+// profile sections. A family adds only its reading (the Get operations and
+// LoadConfiguration), its writing (the Set operations and ApplyConfiguration), its setter
+// rules and its adapter enumerator.
+//
+// The object owns its members and its registry wrapper (errors suppressed; every operation
+// moves the wrapper's current key before it reads or writes). Setters never fail; the
+// getters of AdapterList and PrinterList return copies.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "netconfig/INetConfig.h"
+#include "platform/clsEasyRegistry.h"
+
+namespace netconfig {
+
+class INIC;
+
+// How one family's setter treats one setting.
+struct SetterRule {
+    enum class Store {
+        Trimmed,  // without leading and trailing blanks
+        AsGiven,
+        Dropped,  // the value is ignored; the getter keeps returning the initial value
+    };
+    Store store = Store::AsGiven;
+    bool marks = false;      // sets the setting's own change mark
+    bool setsReset = false;  // sets ResetRequired
+};
+using SetterRules = std::array<SetterRule, kSettingCount>;
+
+// How the family keeps some settings, which decides how the profile sections encode them.
+struct FamilyTraits {
+    char addressSeparator = ',';      // between the entries of IPAddress and IPMask
+    bool keepsDomainAccount = false;  // NTDomainUserName / NTDomainPassword in the profile
+    bool keepsLogonOptions = false;   // DisablePWDCache / QuickLogon in the profile
+};
+
+class NetConfigModel : public INetConfig {
+public:
+    ~NetConfigModel() override;
+
+    bool ResetRequired() const override { return mblnResetRequired; }
+    void DefaultGateway(const std::string& value) override;
+    std::string DefaultGateway() const override { return mstrDefaultGateway; }
+    void EnableDefaultPrinter(bool value) override;
+    bool EnableDefaultPrinter() const override { return mblnEnableDefaultPrinter; }
+    void DefaultPrinter(const std::string& value) override;
+    std::string DefaultPrinter() const override { return mstrDefaultPrinter; }
+    void EnableAdvPrinterSettings(bool value) override;
+    bool EnableAdvPrinterSettings() const override { return mblnEnableAdvPrinterSettings; }
+    void PrinterPort(const std::string& value) override;
+    std::string PrinterPort() const override { return mstrPrinterPort; }
+    void PrinterCaptureDev(const std::string& value) override;
+    std::string PrinterCaptureDev() const override { return mstrPrinterCaptureDev; }
+    void PrinterCapturePath(const std::string& value) override;
+    std::string PrinterCapturePath() const override { return mstrPrinterCapturePath; }
+    void PrinterCaptureReconnect(bool value) override;
+    bool PrinterCaptureReconnect() const override { return mblnPrinterCaptureReconnect; }
+    std::optional<std::vector<std::string>> PrinterList() const override { return mvarPrinterList; }
+    void NTLogonEnabled(bool value) override;
+    bool NTLogonEnabled() const override { return mblnNTLogonEnabled; }
+    void NTDomain(const std::string& value) override;
+    std::string NTDomain() const override { return mstrNTDomain; }
+    void NTDomainUserName(const std::string& value) override;
+    std::string NTDomainUserName() const override { return mstrNTDomainUserName; }
+    void NTDomainPassword(const std::string& value) override;
+    std::string NTDomainPassword() const override { return mstrNTDomainPassword; }
+    void DomainName(const std::string& value) override;
+    std::string DomainName() const override { return mstrDomainName; }
+    void Host(const std::string& value) override;
+    std::string Host() const override { return mstrHost; }
+    void LMHostFile(const std::string& value) override;
+    std::string LMHostFile() const override { return mstrLMHostFile; }
+    void DNSServers(const std::string& value) override;
+    std::string DNSServers() const override { return mstrDNSServers; }
+    void WINSServer1(const std::string& value) override;
+    std::string WINSServer1() const override { return mstrWINSServer1; }
+    void WINSServer2(const std::string& value) override;
+    std::string WINSServer2() const override { return mstrWINSServer2; }
+    void ScopeID(const std::string& value) override;
+    std::string ScopeID() const override { return mstrScopeID; }
+    void SearchList(const std::string& value) override;
+    std::string SearchList() const override { return mstrSearchList; }
+    void DNSEnabled(bool value) override;
+    bool DNSEnabled() const override { return mblnDNSEnabled; }
+    void DHCPEnabled(bool value) override;
+    bool DHCPEnabled() const override { return mblnDHCPEnabled; }
+    void ComputerName(const std::string& value) override;
+    std::string ComputerName() const override { return mstrComputerName; }
+    void ComputerDescription(const std::string& value) override;
+    std::string ComputerDescription() const override { return mstrComputerDescription; }
+    void Workgroup(const std::string& value) override;
+    std::string Workgroup() const override { return mstrWorkgroup; }
+    void WINSEnabled(bool value) override;
+    bool WINSEnabled() const override { return mblnWINSEnabled; }
+    void IPAddress(const std::string& value) override;
+    std::string IPAddress() const override { return mstrIPAddress; }
+    void IPMask(const std::string& value) override;
+    std::string IPMask() const override { return mstrIPMask; }
+    std::optional<std::vector<std::string>> AdapterList() const override;
+    void CurrentAdapter(std::int16_t index) override;
+    std::int16_t CurrentAdapter() const override { return mintCurrentAdapter; }
+    void CurrentAdapterNoRefresh(std::int16_t index) override;
+    bool DisablePWDCache() const override { return mblnDisablePWDCache; }
+    void DisablePWDCache(bool value) override;
+    bool QuickLogon() const override { return mblnQuickLogon; }
+    void QuickLogon(bool value) override;
+
+    void ResetFlags() override;
+    void GetAdapterList() override;
+
+protected:
+    // `logName` starts the object's log lines ("clsNetConfig2K"). The registry wrapper is
+    // made with its errors suppressed; EnableDefaultPrinter starts True.
+    NetConfigModel(std::string logName, const SetterRules& rules, const FamilyTraits& traits);
+
+    const std::string& LogName() const { return mstrLogName; }
+    void Log(const std::string& text) const;  // a Debug line: log name, " - ", text
+
+    // The family's adapter enumerator (GetAdapterList makes one per call).
+    virtual std::unique_ptr<INIC> MakeAdapterEnumerator() = 0;
+    // The re-reading that the CurrentAdapter setter runs for a newly chosen adapter.
+    virtual void RefreshAdapterSettings() = 0;
+
+    // Change marks.
+    bool IsMarked(Setting setting) const { return mblnMarks.test(static_cast<int>(setting)); }
+    void Mark(Setting setting) { mblnMarks.set(static_cast<int>(setting)); }
+    void ClearMarks();
+
+    // The adapter's settings key (AdapterKeys(CurrentAdapter)); empty when there is none.
+    bool HasAdapter() const;
+    std::string CurrentAdapterKey() const;
+
+    // The [Network] and [Printer] sections of a profile file. Errors (a value that
+    // EvaluateOSFunction cannot evaluate, a file that cannot be written) are raised as
+    // RaisedError; what was done before stays.
+    void ReadProfileSections(const std::string& file);
+    void WriteProfileSections(const std::string& file);
+    // The Adapter key's rule: pattern in braces, "index:" and a number, or a display name.
+    void ChooseAdapterFromProfile(const std::string& value);
+
+    platform::clsEasyRegistry mobjRegistry;
+
+    std::string mstrComputerName;
+    std::string mstrComputerDescription;
+    std::string mstrWorkgroup;
+    bool mblnNTLogonEnabled = false;
+    std::string mstrNTDomain;
+    std::string mstrNTDomainUserName;
+    std::string mstrNTDomainPassword;
+    std::string mstrDomainName;
+    std::string mstrHost;
+    std::string mstrIPAddress;
+    std::string mstrIPMask;
+    std::string mstrDefaultGateway;
+    std::string mstrDNSServers;
+    bool mblnDNSEnabled = false;
+    std::string mstrSearchList;
+    std::string mstrLMHostFile;
+    bool mblnDHCPEnabled = false;
+    bool mblnWINSEnabled = false;
+    std::string mstrWINSServer1;
+    std::string mstrWINSServer2;
+    std::string mstrScopeID;
+    bool mblnDisablePWDCache = false;
+    bool mblnQuickLogon = false;
+    std::string mstrDefaultPrinter;
+    bool mblnEnableDefaultPrinter = true;
+    bool mblnEnableAdvPrinterSettings = false;
+    std::string mstrPrinterPort;
+    std::string mstrPrinterCaptureDev;
+    std::string mstrPrinterCapturePath;
+    bool mblnPrinterCaptureReconnect = false;
+
+    std::optional<std::vector<std::string>> mvarAdapterList;
+    std::optional<std::vector<std::string>> mvarAdapterKeys;
+    std::int16_t mintCurrentAdapter = 0;
+    std::optional<std::vector<std::string>> mvarPrinterList;
+
+    bool mblnResetRequired = false;
+
+private:
+    friend class NetConfigModelTestAccess;  // lets tests read the change marks
+
+    void StoreText(Setting setting, std::string& member, const std::string& value);
+    void StoreFlag(Setting setting, bool& member, bool value);
+    void Touch(Setting setting);
+    bool AdapterIndexValid(std::int16_t index) const;
+
+    std::string mstrLogName;
+    SetterRules mRules;
+    FamilyTraits mTraits;
+    std::bitset<kMarkedSettingCount> mblnMarks;
+};
+
+}  // namespace netconfig

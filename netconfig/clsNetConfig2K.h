@@ -1,0 +1,111 @@
+#pragma once
+// The network settings of Windows 2000, XP and Server 2003 (operating-system tags "2K",
+// "XP", "2003"). Reads the adapter's TCP/IP and NetBIOS values from the registry and the
+// names and domain membership from Windows; applies them through the registry, the
+// computer-name, server, join and DHCP-notice calls, and WIN.INI for the default printer.
+//
+// Use it through INetConfig only. IPAddress and IPMask hold their entries separated by
+// NUL characters (as the registry's multi-strings arrive). An apply never stops at a
+// failed step: every step runs, each failure is logged as an ERROR line with its result
+// code and returned in the ApplyResult, and the marks are cleared at the end.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "netconfig/NetConfigModel.h"
+
+namespace netconfig {
+
+class clsNetConfig2K : public NetConfigModel {
+public:
+    clsNetConfig2K();
+    ~clsNetConfig2K() override;
+    clsNetConfig2K(const clsNetConfig2K&) = delete;
+    clsNetConfig2K& operator=(const clsNetConfig2K&) = delete;
+
+    using NetConfigModel::ComputerDescription;
+    void ComputerDescription(const std::string& value) override;
+
+    void LoadConfiguration() override;
+    [[nodiscard]] ApplyResult ApplyConfiguration() override;
+    [[nodiscard]] ProfileResult LoadConfigurationFile(const std::string& file) override;
+    [[nodiscard]] ProfileResult SaveConfigurationFile(const std::string& file) override;
+    void ResetFlags() override;
+
+    void GetComputerName() override;
+    void GetComputerDescription() override;
+    void Getworkgroup() override;
+    void GetDomain() override;
+    void GetHost() override;
+    void GetIPAddress() override;
+    void GetIPMask() override;
+    void GetLMHostFile() override;
+    void GetDNSServers() override;
+    void GetWINSEnabled() override;
+    void GetWINSServer1() override;
+    void GetWINSServer2() override {}
+    void GetScopeID() override;
+    void GetSearchList() override;
+    void GetDNSEnabled() override;
+    void GetDHCPEnabled() override;
+    void GetNTLogon() override;
+    void GetNTDomain() override;
+    void GetDisablePWDCache() override {}
+    void GetDefaultPrinter() override;
+    void GetPrinterList() override;
+    void GetDefaultGateway() override;
+    void GetAdvPrinterSettings() override;
+    void GetQuickLogon() override {}
+
+    void SetQuickLogon() override {}
+    void SetDisablePWDCache() override {}
+    void SetComputerName() override;
+    void SetComputerDescription() override;
+    void Setworkgroup() override;
+    void SetDomain() override;
+    void SetHost() override;
+    void SetIPAddress() override;
+    void SetIPMask() override;
+    void SetLMHostFile() override;
+    void SetDNSServers() override;
+    void SetWINSEnabled() override;
+    void SetWINSServer1() override;
+    void SetWINSServer2() override;
+    void SetScopeID() override;
+    void SetSearchList() override;
+    void SetDNSEnabled() override {}
+    void SetDHCPEnabled() override;
+    void SetNTLogon() override;
+    void SetNTDomain() override;
+    void SetDefaultPrinter() override;
+    void SetDefaultGateway() override;
+    void SetAdvPrinterSettings() override;
+
+protected:
+    std::unique_ptr<INIC> MakeAdapterEnumerator() override;
+    void RefreshAdapterSettings() override;
+
+private:
+    // Key paths below which the current adapter keeps its settings.
+    std::string AdapterKey() const;     // Services\TCPIP\Parameters\Interfaces\<GUID>
+    std::string AdapterDnsKey() const;  // the same key, named with "Tcpip"
+    std::string AdapterNetBTKey() const;
+
+    // Announces the adapter's addresses to Windows once per apply.
+    void SetIPAddressAndMask(Setting cause, const char* step);
+    // Writes one value of the current key; a failed write is recorded against `setting`.
+    void WriteValue(Setting setting, const char* step, const std::string& name, std::int32_t type,
+                    const platform::RegWriteValue& value);
+    void RecordFailure(Setting setting, const std::string& step, std::int64_t code);
+    // Runs one apply step; an error it raises is logged and recorded, and the apply goes on.
+    void RunStep(Setting setting, const char* step, void (clsNetConfig2K::*operation)());
+    // The text of the message for a network call's result.
+    static std::string GetNetErrorMessage(long result);
+
+    bool mblnDhcpNotified = false;
+    std::vector<StepFailure> mFailures;  // the steps of the running apply that failed
+};
+
+}  // namespace netconfig

@@ -1,0 +1,557 @@
+// Applying: the Set operation of every marked setting, in a fixed order, then the advanced
+// printer settings and ResetFlags. A step that fails keeps its message (where it has one),
+// writes an ERROR line with its result code, and is returned in the ApplyResult; the
+// remaining steps still run.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "netconfig/KXPrinter.h"
+#include "netconfig/clsNetConfig2K.h"
+#include "platform/MessageBox.h"
+#include "platform/RaisedError.h"
+#include "platform/modAPI.h"
+#include "platform/modLocalization.h"
+#include "platform/modLogging.h"
+#include "platform/modUtilities.h"
+#include "winsys/ComputerName.h"
+#include "winsys/Dhcp.h"
+#include "winsys/Ini.h"
+#include "winsys/NetApi.h"
+#include "winsys/WideText.h"
+#include "winsys/WinUser.h"
+
+namespace netconfig {
+
+namespace {
+
+constexpr const char* kTcpipKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
+constexpr const char* kNetBTKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters";
+constexpr const char* kPrintersKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kNoCapture = "(None)";
+constexpr long kUnjoinRefused = 87;            // ERROR_INVALID_PARAMETER
+constexpr long kSetupDomainController = 2693;  // NERR_SetupDomainController
+constexpr winsys::DWORD kJoinDomainIfJoined =
+    0x21;  // NETSETUP_JOIN_DOMAIN | _DOMAIN_JOIN_IF_JOINED
+
+std::string Message(int number) {
+    return platform::modLocalization::GetMessageText(number);
+}
+
+void ShowWarning(const std::string& text) {
+    platform::MsgBox(text, platform::vbExclamation + platform::vbOKOnly, platform::kDefaultCaption);
+}
+
+std::string TrimSpaces(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string Replace(std::string text, char from, char to) {
+    for (char& c : text) {
+        if (c == from) {
+            c = to;
+        }
+    }
+    return text;
+}
+
+// The non-empty entries of a list separated by any of `separators`.
+std::vector<std::string> Entries(const std::string& list, const std::string& separators) {
+    std::vector<std::string> entries;
+    std::string entry;
+    for (char c : list) {
+        if (separators.find(c) != std::string::npos) {
+            if (!entry.empty()) {
+                entries.push_back(entry);
+            }
+            entry.clear();
+        } else {
+            entry += c;
+        }
+    }
+    if (!entry.empty()) {
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// The REG_MULTI_SZ image: every entry followed by a NUL, one more NUL at the end; no entry
+// at all gives the two NULs of an empty multi-string. Empty entries are left out, since
+// one inside the image would end the list there and hide the entries after it.
+std::vector<std::uint8_t> MultiString(const std::vector<std::string>& entries) {
+    std::string text;
+    for (const auto& entry : entries) {
+        text += entry;
+        text += '\0';
+    }
+    if (!text.empty()) {
+        text += '\0';
+    }
+    return platform::modUtilities::StringToByteArray(text);
+}
+
+// Entries split at "," or NUL, as StringToByteArray would turn both into separators.
+std::vector<std::uint8_t> AddressImage(const std::string& member) {
+    auto entries = Entries(member, std::string(",\0", 2));
+    if (entries.empty()) {
+        entries.push_back("0.0.0.0");
+    }
+    return MultiString(entries);
+}
+
+// Splits a [PrinterPorts] entry into its driver and its port.
+void ParsePrinterPorts(const std::string& entry, std::string& driver, std::string& port) {
+    driver.clear();
+    port.clear();
+    const auto first = entry.find(',');
+    if (first == std::string::npos) {
+        return;
+    }
+    driver = entry.substr(0, first);
+    const auto second = entry.find(',', first + 1);
+    if (second != std::string::npos) {
+        port = entry.substr(first + 1, second - first - 1);
+    }
+}
+
+void BroadcastWinIniChange() {
+    static const char kSection[] = "windows";
+    winsys::SendMessageA(winsys::HWND_BROADCAST, winsys::WM_WININICHANGE, 0,
+                         reinterpret_cast<winsys::LPARAM>(kSection));
+}
+
+}  // namespace
+
+ApplyResult clsNetConfig2K::ApplyConfiguration() {
+    Log("ApplyConfiguration");
+    mFailures.clear();
+
+    struct Step {
+        Setting mark;
+        const char* name;
+        void (clsNetConfig2K::*operation)();
+    };
+    static const Step kSteps[] = {
+        {Setting::ComputerName, "SetComputerName", &clsNetConfig2K::SetComputerName},
+        {Setting::ComputerDescription, "SetComputerDescription",
+         &clsNetConfig2K::SetComputerDescription},
+        {Setting::NTLogonEnabled, "SetNTLogon", &clsNetConfig2K::SetNTLogon},
+        {Setting::NTDomain, "SetNTDomain", &clsNetConfig2K::SetNTDomain},
+        {Setting::Workgroup, "Setworkgroup", &clsNetConfig2K::Setworkgroup},
+        {Setting::DomainName, "SetDomain", &clsNetConfig2K::SetDomain},
+        {Setting::Host, "SetHost", &clsNetConfig2K::SetHost},
+        {Setting::DHCPEnabled, "SetDHCPEnabled", &clsNetConfig2K::SetDHCPEnabled},
+        {Setting::DefaultGateway, "SetDefaultGateway", &clsNetConfig2K::SetDefaultGateway},
+        {Setting::IPAddress, "SetIPAddress", &clsNetConfig2K::SetIPAddress},
+        {Setting::IPMask, "SetIPMask", &clsNetConfig2K::SetIPMask},
+        {Setting::LMHostFile, "SetLMHostFile", &clsNetConfig2K::SetLMHostFile},
+        {Setting::DNSServers, "SetDNSServers", &clsNetConfig2K::SetDNSServers},
+        {Setting::WINSEnabled, "SetWINSEnabled", &clsNetConfig2K::SetWINSEnabled},
+        {Setting::WINSServer1, "SetWINSServer1", &clsNetConfig2K::SetWINSServer1},
+        {Setting::WINSServer2, "SetWINSServer2", &clsNetConfig2K::SetWINSServer2},
+        {Setting::ScopeID, "SetScopeID", &clsNetConfig2K::SetScopeID},
+        {Setting::SearchList, "SetSearchList", &clsNetConfig2K::SetSearchList},
+        {Setting::DNSEnabled, "SetDNSEnabled", &clsNetConfig2K::SetDNSEnabled},
+    };
+    // Marks are tested as each step comes: SetNTLogon marks the domain and workgroup steps.
+    for (const Step& step : kSteps) {
+        if (IsMarked(step.mark)) {
+            RunStep(step.mark, step.name, step.operation);
+        }
+    }
+    if (IsMarked(Setting::DefaultPrinter) && mblnEnableDefaultPrinter) {
+        RunStep(Setting::DefaultPrinter, "SetDefaultPrinter", &clsNetConfig2K::SetDefaultPrinter);
+    }
+    RunStep(Setting::PrinterPort, "SetAdvPrinterSettings", &clsNetConfig2K::SetAdvPrinterSettings);
+    ResetFlags();
+
+    ApplyResult result;
+    result.failures = std::move(mFailures);
+    mFailures.clear();
+    return result;
+}
+
+void clsNetConfig2K::RunStep(Setting setting, const char* step,
+                             void (clsNetConfig2K::*operation)()) {
+    try {
+        (this->*operation)();
+    } catch (const platform::RaisedError& error) {
+        platform::modLogging::LogError(LogName() + ":" + step, error);
+        mFailures.push_back({setting, step, error.Number()});
+    } catch (const std::exception& error) {
+        platform::modLogging::LogError(LogName() + ":" + step, 0, error.what());
+        mFailures.push_back({setting, step, 0});
+    }
+}
+
+void clsNetConfig2K::RecordFailure(Setting setting, const std::string& step, std::int64_t code) {
+    platform::modLogging::LogMessage(LogName() + " - " + step +
+                                         " failed: RC = " + std::to_string(code) + "; " +
+                                         std::string(SettingName(setting)) + " not applied",
+                                     platform::modLogging::LOG_ERROR);
+    mFailures.push_back({setting, step, code});
+}
+
+void clsNetConfig2K::WriteValue(Setting setting, const char* step, const std::string& name,
+                                std::int32_t type, const platform::RegWriteValue& value) {
+    mobjRegistry.ValueOf(name, type, value);
+    if (mobjRegistry.LastError() != 0) {
+        RecordFailure(setting, std::string(step) + ": " + name, mobjRegistry.LastError());
+    }
+}
+
+std::string clsNetConfig2K::GetNetErrorMessage(long result) {
+    switch (result) {
+        case 5:
+            return Message(46);
+        case 87:
+            return Message(48);
+        case 1323:
+            return Message(47);
+        case 1326:
+            return Message(57);
+        case 1327:
+            return Message(54);
+        case 1328:
+            return Message(55);
+        case 1329:
+            return Message(56);
+        case 1331:
+            return Message(52);
+        case 1332:
+            return Message(58);
+        case 1355:
+            return Message(49);
+        case 1793:
+            return Message(53);
+        case 2691:
+            return Message(50);
+        case 2695:
+            return Message(51);
+        default:
+            return platform::modLocalization::GetMessageText(59, std::to_string(result));
+    }
+}
+
+// ---- names ---------------------------------------------------------------------------
+
+void clsNetConfig2K::SetComputerName() {
+    Log("SetComputerName = " + mstrComputerName);
+    const winsys::BOOL result = winsys::SetComputerNameA(mstrComputerName.c_str());
+    Log("SetComputerName:RC = " + std::to_string(result));
+    if (!result) {
+        RecordFailure(Setting::ComputerName, "SetComputerName", winsys::GetLastError());
+    }
+}
+
+void clsNetConfig2K::SetComputerDescription() {
+    Log("SetComputerDescription = " + mstrComputerDescription);
+    std::u16string comment = winsys::AnsiToUtf16(mstrComputerDescription);
+    winsys::SERVER_INFO_1005 info{comment.data()};
+    winsys::DWORD parameterError = 0;
+    const auto result = winsys::NetServerSetInfo(
+        nullptr, 1005, reinterpret_cast<winsys::BYTE*>(&info), &parameterError);
+    if (result != 0) {
+        RecordFailure(Setting::ComputerDescription, "SetComputerDescription: NetServerSetInfo",
+                      result);
+        ShowWarning(Message(67) + kCrLf + kCrLf + GetNetErrorMessage(static_cast<long>(result)));
+    }
+}
+
+void clsNetConfig2K::SetDomain() {
+    Log("SetDomain = " + mstrDomainName);
+    const winsys::BOOL result =
+        winsys::SetComputerNameExA(winsys::ComputerNamePhysicalDnsDomain, mstrDomainName.c_str());
+    Log("SetDomain:RC = " + std::to_string(result));
+    if (!result) {
+        RecordFailure(Setting::DomainName, "SetDomain", winsys::GetLastError());
+    }
+}
+
+void clsNetConfig2K::SetHost() {
+    Log("SetHost = " + mstrHost);
+    const winsys::BOOL result =
+        winsys::SetComputerNameExA(winsys::ComputerNamePhysicalDnsHostname, mstrHost.c_str());
+    Log("SetHost:RC = " + std::to_string(result));
+    if (!result) {
+        RecordFailure(Setting::Host, "SetHost", winsys::GetLastError());
+    }
+}
+
+// ---- domain and workgroup ------------------------------------------------------------
+
+// Changing the kind of membership makes both the domain and the workgroup step run.
+void clsNetConfig2K::SetNTLogon() {
+    Log("SetNTLogon");
+    Mark(Setting::NTDomain);
+    Mark(Setting::Workgroup);
+}
+
+void clsNetConfig2K::SetNTDomain() {
+    Log("SetNTDomain");
+    if (!mblnNTLogonEnabled) {
+        return;
+    }
+    const auto unjoin = static_cast<long>(winsys::NetUnjoinDomain(nullptr, nullptr, nullptr, 0));
+    Log("SetNTDomain: NetUnjoinDomain RC = " + std::to_string(unjoin));
+    if (unjoin == kUnjoinRefused) {
+        RecordFailure(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
+        ShowWarning(Message(39) + kCrLf + kCrLf + Message(41));
+        return;
+    }
+    if (unjoin == kSetupDomainController) {
+        RecordFailure(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
+        ShowWarning(Message(42));
+        return;
+    }
+    const std::u16string domain = winsys::AnsiToUtf16(mstrNTDomain);
+    const std::u16string account = winsys::AnsiToUtf16(mstrNTDomainUserName);
+    const std::u16string password = winsys::AnsiToUtf16(mstrNTDomainPassword);
+    const bool withAccount = !mstrNTDomainUserName.empty();
+    const auto join = static_cast<long>(winsys::NetJoinDomain(
+        nullptr, domain.c_str(), nullptr, withAccount ? account.c_str() : nullptr,
+        withAccount ? password.c_str() : nullptr, kJoinDomainIfJoined));
+    Log("SetNTDomain: NetJoinDomain RC = " + std::to_string(join));
+    if (join != 0) {
+        RecordFailure(Setting::NTDomain, "SetNTDomain: NetJoinDomain", join);
+        ShowWarning(Message(43) + kCrLf + kCrLf + GetNetErrorMessage(join));
+    }
+}
+
+void clsNetConfig2K::Setworkgroup() {
+    Log("SetWorkgroup");
+    if (mblnNTLogonEnabled) {
+        return;
+    }
+    const auto unjoin = static_cast<long>(winsys::NetUnjoinDomain(nullptr, nullptr, nullptr, 0));
+    Log("SetWorkgroup: NetUnjoinDomain RC = " + std::to_string(unjoin));
+    if (unjoin == kUnjoinRefused) {
+        RecordFailure(Setting::Workgroup, "SetWorkgroup: NetUnjoinDomain", unjoin);
+        ShowWarning(Message(40) + kCrLf + kCrLf + Message(41));
+        return;
+    }
+    if (unjoin == kSetupDomainController) {
+        RecordFailure(Setting::Workgroup, "SetWorkgroup: NetUnjoinDomain", unjoin);
+        ShowWarning(Message(42));
+        return;
+    }
+    const std::u16string workgroup = winsys::AnsiToUtf16(mstrWorkgroup);
+    const auto join = static_cast<long>(
+        winsys::NetJoinDomain(nullptr, workgroup.c_str(), nullptr, nullptr, nullptr, 0));
+    Log("SetWorkgroup: NetJoinDomain RC = " + std::to_string(join));
+    if (join != 0) {
+        RecordFailure(Setting::Workgroup, "SetWorkgroup: NetJoinDomain", join);
+        ShowWarning(Message(44) + kCrLf + kCrLf + GetNetErrorMessage(join));
+    }
+}
+
+// ---- the adapter's TCP/IP values -----------------------------------------------------
+
+void clsNetConfig2K::SetDHCPEnabled() {
+    Log("SetDHCPEnabled");
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterKey());
+    WriteValue(Setting::DHCPEnabled, "SetDHCPEnabled", "EnableDHCP", platform::kRegTypeDword,
+               mblnDHCPEnabled ? 1.0 : 0.0);
+}
+
+void clsNetConfig2K::SetDefaultGateway() {
+    Log("SetDefaultGateway = " + mstrDefaultGateway);
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterKey());
+    WriteValue(Setting::DefaultGateway, "SetDefaultGateway", "DefaultGateway",
+               platform::kRegTypeMultiString, MultiString(Entries(mstrDefaultGateway, ",")));
+    SetIPAddressAndMask(Setting::DefaultGateway, "SetDefaultGateway");
+}
+
+void clsNetConfig2K::SetIPAddress() {
+    Log("SetIPAddress = " + mstrIPAddress);
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterKey());
+    WriteValue(Setting::IPAddress, "SetIPAddress", "IPAddress", platform::kRegTypeMultiString,
+               AddressImage(mstrIPAddress));
+    SetIPAddressAndMask(Setting::IPAddress, "SetIPAddress");
+}
+
+void clsNetConfig2K::SetIPMask() {
+    Log("SetIPMask = " + mstrIPMask);
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterKey());
+    WriteValue(Setting::IPMask, "SetIPMask", "SubnetMask", platform::kRegTypeMultiString,
+               AddressImage(mstrIPMask));
+    SetIPAddressAndMask(Setting::IPMask, "SetIPMask");
+}
+
+// Tells Windows the adapter's new addresses, once per apply: the first of the gateway,
+// address and mask steps that runs does it.
+void clsNetConfig2K::SetIPAddressAndMask(Setting cause, const char* step) {
+    if (mblnDhcpNotified) {
+        return;
+    }
+    const std::string key = CurrentAdapterKey();
+    const auto addresses =
+        Entries(platform::modUtilities::StripTrailingNulls(mstrIPAddress), std::string(1, '\0'));
+    const auto masks =
+        Entries(platform::modUtilities::StripTrailingNulls(mstrIPMask), std::string(1, '\0'));
+    std::u16string adapter = winsys::AnsiToUtf16(key);
+    std::u16string server;
+    for (std::size_t i = 0; i < addresses.size() && i < masks.size(); ++i) {
+        const auto address = winsys::inet_addr(addresses[i].c_str());
+        const auto mask = winsys::inet_addr(masks[i].c_str());
+        const auto result = winsys::DhcpNotifyConfigChange(
+            server.data(), adapter.data(), winsys::TRUE, static_cast<winsys::DWORD>(i), address,
+            mask, winsys::IGNORE_FLAG);
+        Log("SetIPAddressAndMask[" + key + "]:RC = " + std::to_string(result));
+        if (result != 0) {
+            RecordFailure(cause, std::string(step) + ": DhcpNotifyConfigChange", result);
+        }
+    }
+    mblnDhcpNotified = true;
+}
+
+void clsNetConfig2K::SetDNSServers() {
+    Log("SetDNSServers");
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterDnsKey());
+    WriteValue(Setting::DNSServers, "SetDNSServers", "NameServer", platform::kRegTypeString,
+               TrimSpaces(mstrDNSServers));
+}
+
+// ---- NetBIOS and the search list -----------------------------------------------------
+
+void clsNetConfig2K::SetLMHostFile() {
+    Log("SetLMHostFile");
+}
+
+void clsNetConfig2K::SetWINSEnabled() {
+    Log("SetWINSEnabled");
+}
+
+// Both servers live in the one multi-string "NameServerList".
+void clsNetConfig2K::SetWINSServer1() {
+    Log("SetWINSServer1");
+    std::vector<std::string> servers;
+    if (mblnWINSEnabled) {
+        for (const auto* server : {&mstrWINSServer1, &mstrWINSServer2}) {
+            if (!server->empty()) {
+                servers.push_back(*server);
+            }
+        }
+        std::string list = servers.empty() ? std::string() : servers[0];
+        if (servers.size() > 1) {
+            list += '\0' + servers[1];
+        }
+        Log("SetWINSServer(s) = " + list);
+    }
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterNetBTKey());
+    WriteValue(Setting::WINSServer1, "SetWINSServer1", "NameServerList",
+               platform::kRegTypeMultiString, MultiString(servers));
+}
+
+void clsNetConfig2K::SetWINSServer2() {
+    Log("SetWINSServer2");
+    const std::size_t before = mFailures.size();
+    SetWINSServer1();
+    for (std::size_t i = before; i < mFailures.size(); ++i) {
+        mFailures[i].setting = Setting::WINSServer2;
+    }
+}
+
+void clsNetConfig2K::SetScopeID() {
+    Log("SetScopeID");
+    mobjRegistry.Cd(kNetBTKey);
+    WriteValue(Setting::ScopeID, "SetScopeID", "ScopeID", platform::kRegTypeString,
+               mblnWINSEnabled ? mstrScopeID : std::string());
+}
+
+void clsNetConfig2K::SetSearchList() {
+    Log("SetSearchList");
+    mobjRegistry.Cd(kTcpipKey);
+    WriteValue(Setting::SearchList, "SetSearchList", "SearchList", platform::kRegTypeString,
+               Replace(mstrSearchList, ',', ' '));
+}
+
+// ---- printers ------------------------------------------------------------------------
+
+void clsNetConfig2K::SetDefaultPrinter() {
+    Log("SetDefaultPrinter");
+    char buffer[1024] = {};
+    winsys::GetProfileStringA("PrinterPorts", mstrDefaultPrinter.c_str(), "", buffer,
+                              sizeof buffer);
+    std::string driver;
+    std::string port;
+    ParsePrinterPorts(buffer, driver, port);
+    if (!mstrPrinterPort.empty()) {
+        port = mstrPrinterPort;
+    }
+    if (driver.empty() || port.empty()) {
+        // Windows knows no driver or port for this printer: it cannot become the default.
+        RecordFailure(Setting::DefaultPrinter, "SetDefaultPrinter: GetProfileStringA",
+                      winsys::ERROR_FILE_NOT_FOUND);
+        return;
+    }
+    const std::string device = mstrDefaultPrinter + "," + driver + "," + port;
+    if (!winsys::WriteProfileStringA("windows", "Device", device.c_str())) {
+        RecordFailure(Setting::DefaultPrinter, "SetDefaultPrinter: WriteProfileStringA",
+                      winsys::GetLastError());
+        return;
+    }
+    BroadcastWinIniChange();
+}
+
+void clsNetConfig2K::SetAdvPrinterSettings() {
+    Log("SetAdvPrinterSettings");
+    if (!mblnEnableAdvPrinterSettings) {
+        return;
+    }
+    mobjRegistry.Cd(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter);
+    if (mobjRegistry.LastError() == 0) {
+        WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", "Port", platform::kRegTypeString,
+                   mstrPrinterPort);
+    }
+    if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {
+        RecordFailure(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",
+                      winsys::GetLastError());
+    }
+    if (mstrPrinterCaptureDev != kNoCapture) {
+        platform::modAPI::DisconnectNetworkDevice(mstrPrinterCaptureDev,
+                                                  mblnPrinterCaptureReconnect);
+        const auto result = platform::modAPI::ConnectNetworkDevice(
+            mstrPrinterCaptureDev, mstrPrinterCapturePath, mblnPrinterCaptureReconnect);
+        if (result != 0) {
+            RecordFailure(Setting::PrinterCaptureDev, "SetAdvPrinterSettings: ConnectNetworkDevice",
+                          result);
+            platform::MsgBox(platform::modLocalization::GetMessageText(
+                                 38, mstrPrinterCaptureDev + " - " + mstrPrinterCapturePath),
+                             platform::vbExclamation + platform::vbOKOnly,
+                             platform::kDefaultCaption);
+        }
+    }
+    // Flushes the cached WIN.INI and tells the running programs.
+    winsys::WriteProfileStringA(nullptr, nullptr, nullptr);
+    BroadcastWinIniChange();
+}
+
+}  // namespace netconfig

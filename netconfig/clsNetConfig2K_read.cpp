@@ -1,0 +1,311 @@
+// Reading the running system: the registry through the object's wrapper (every read
+// judged by LastError), the computer names and the domain membership through Windows.
+// Reading never marks a setting and never shows a message.
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "netconfig/ProgramPrinter.h"
+#include "netconfig/clsNetConfig2K.h"
+#include "platform/modUtilities.h"
+#include "winsys/ComputerName.h"
+#include "winsys/NetApi.h"
+
+namespace netconfig {
+
+namespace {
+
+constexpr const char* kTcpipKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
+constexpr const char* kNetBTKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters";
+constexpr const char* kServerKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\parameters";
+constexpr const char* kMstcpKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
+constexpr const char* kPrintersKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
+
+std::string Replace(std::string text, char from, char to) {
+    for (char& c : text) {
+        if (c == from) {
+            c = to;
+        }
+    }
+    return text;
+}
+
+std::string TrimSpaces(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string DropOneTrailingNul(std::string text) {
+    if (!text.empty() && text.back() == '\0') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// A DNS name from GetComputerNameExA: the first returned-length characters, else "".
+std::string DnsName(winsys::COMPUTER_NAME_FORMAT format) {
+    char buffer[256] = {};
+    winsys::DWORD length = sizeof buffer;
+    if (winsys::GetComputerNameExA(format, buffer, &length) && length >= 1) {
+        return std::string(buffer, length);
+    }
+    return {};
+}
+
+}  // namespace
+
+void clsNetConfig2K::LoadConfiguration() {
+    Log("LoadConfiguration");
+    GetAdapterList();
+    GetComputerName();
+    GetComputerDescription();
+    Getworkgroup();
+    GetDomain();
+    GetHost();
+    GetIPAddress();
+    GetIPMask();
+    GetLMHostFile();
+    GetDNSServers();
+    GetWINSServer1();
+    GetWINSServer2();
+    GetWINSEnabled();
+    GetScopeID();
+    GetSearchList();
+    GetDNSEnabled();
+    GetDHCPEnabled();
+    GetNTLogon();
+    GetNTDomain();
+    GetPrinterList();
+    GetDefaultPrinter();
+    GetDefaultGateway();
+    GetAdvPrinterSettings();
+    ResetFlags();
+}
+
+void clsNetConfig2K::GetComputerName() {
+    Log("GetComputerName");
+    char buffer[16] = {};
+    winsys::DWORD size = sizeof buffer;
+    if (winsys::GetComputerNameA(buffer, &size)) {
+        mstrComputerName = platform::modUtilities::TrimNull(std::string(buffer, sizeof buffer));
+    }
+}
+
+void clsNetConfig2K::GetComputerDescription() {
+    Log("GetComputerDescription");
+    mobjRegistry.Cd(kServerKey);
+    auto value = mobjRegistry.ValueOf("srvcomment");
+    if (mobjRegistry.LastError() == 0) {
+        mstrComputerDescription = value.text;
+    }
+}
+
+// The workgroup comes with the domain membership (GetNTDomain).
+void clsNetConfig2K::Getworkgroup() {
+    Log("getWorkgroup");
+}
+
+void clsNetConfig2K::GetDomain() {
+    Log("getDomain");
+    mstrDomainName = DnsName(winsys::ComputerNameDnsDomain);
+}
+
+void clsNetConfig2K::GetHost() {
+    Log("getHost");
+    mstrHost = DnsName(winsys::ComputerNameDnsHostname);
+}
+
+void clsNetConfig2K::GetIPAddress() {
+    Log("getIPAddress");
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterKey());
+    auto value = mobjRegistry.ValueOf("IPAddress");
+    if (mobjRegistry.LastError() == 0) {
+        mstrIPAddress = value.text;
+        Log("getIPAddress:" + mobjRegistry.CurrentKey() + ":" + mstrIPAddress);
+    }
+}
+
+void clsNetConfig2K::GetIPMask() {
+    Log("getIPMask");
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterKey());
+    auto value = mobjRegistry.ValueOf("SubnetMask");
+    if (mobjRegistry.LastError() == 0) {
+        mstrIPMask = value.text;
+    }
+}
+
+void clsNetConfig2K::GetLMHostFile() {
+    Log("getLMHostFile");
+    mobjRegistry.Cd(kMstcpKey);
+    auto value = mobjRegistry.ValueOf("LMHostFile");
+    if (mobjRegistry.LastError() == 0) {
+        mstrLMHostFile = value.text;
+    }
+}
+
+void clsNetConfig2K::GetDNSServers() {
+    Log("getDNSServers for " + CurrentAdapterKey());
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterDnsKey());
+    auto value = mobjRegistry.ValueOf("NameServer");
+    mstrDNSServers = mobjRegistry.LastError() == 0 ? TrimSpaces(value.text) : std::string();
+}
+
+// Both WINS servers come from the one multi-string "NameServerList".
+void clsNetConfig2K::GetWINSServer1() {
+    Log("getWINSServer1; Key = " + AdapterNetBTKey());
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterNetBTKey());
+    auto value = mobjRegistry.ValueOf("NameServerList");
+    mstrWINSServer1.clear();
+    mstrWINSServer2.clear();
+    if (mobjRegistry.LastError() != 0) {
+        return;
+    }
+    const std::string list = TrimSpaces(Replace(DropOneTrailingNul(value.text), '\0', ','));
+    if (list.empty()) {
+        return;
+    }
+    std::vector<std::string> servers;
+    std::stringstream stream(list);
+    for (std::string entry; std::getline(stream, entry, ',');) {
+        servers.push_back(entry);
+    }
+    if (!servers.empty()) {
+        mstrWINSServer1 = servers[0];
+    }
+    if (servers.size() > 1) {
+        mstrWINSServer2 = servers[1];
+    }
+}
+
+void clsNetConfig2K::GetWINSEnabled() {
+    Log("getWINSEnabled");
+    if (!HasAdapter()) {
+        return;
+    }
+    mblnWINSEnabled = !mstrWINSServer1.empty() || !mstrWINSServer2.empty();
+}
+
+void clsNetConfig2K::GetScopeID() {
+    Log("getScopeID");
+    mobjRegistry.Cd(kNetBTKey);
+    auto value = mobjRegistry.ValueOf("ScopeID");
+    mstrScopeID = mobjRegistry.LastError() == 0 ? value.text : std::string();
+}
+
+void clsNetConfig2K::GetSearchList() {
+    Log("getSearchList");
+    mobjRegistry.Cd(kTcpipKey);
+    auto value = mobjRegistry.ValueOf("SearchList");
+    mstrSearchList = mobjRegistry.LastError() == 0 ? Replace(value.text, ' ', ',') : std::string();
+}
+
+void clsNetConfig2K::GetDNSEnabled() {
+    Log("getDNSEnabled");
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterDnsKey());
+    auto value = mobjRegistry.ValueOf("NameServer");
+    mblnDNSEnabled = mobjRegistry.LastError() == 0 && !value.text.empty();
+}
+
+void clsNetConfig2K::GetDHCPEnabled() {
+    Log("getDHCPEnabled");
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterKey());
+    auto value = mobjRegistry.ValueOf("EnableDHCP");
+    mblnDHCPEnabled = value.number == 1;
+}
+
+// NTLogonEnabled comes with the domain membership (GetNTDomain).
+void clsNetConfig2K::GetNTLogon() {
+    Log("getNTLogon");
+}
+
+void clsNetConfig2K::GetNTDomain() {
+    Log("getNTDomain");
+    mstrWorkgroup.clear();
+    mstrNTDomain.clear();
+    winsys::WCHAR* name = nullptr;
+    winsys::NETSETUP_JOIN_STATUS status = winsys::NetSetupUnknownStatus;
+    const auto result = winsys::NetGetJoinInformation(nullptr, &name, &status);
+    if (result == 0) {
+        if (status == winsys::NetSetupWorkgroupName) {
+            mstrWorkgroup = platform::modUtilities::StringFromWidePointer(name);
+            mblnNTLogonEnabled = false;
+        } else if (status == winsys::NetSetupDomainName) {
+            mstrNTDomain = platform::modUtilities::StringFromWidePointer(name);
+            mblnNTLogonEnabled = true;
+        }
+    }
+    if (name != nullptr) {
+        winsys::NetApiBufferFree(name);
+    }
+}
+
+void clsNetConfig2K::GetPrinterList() {
+    Log("getPrinterList");
+    mobjRegistry.Cd(kPrintersKey);
+    mvarPrinterList = mobjRegistry.DirKey();
+    if (!mvarPrinterList) {
+        return;
+    }
+    for (auto& entry : *mvarPrinterList) {
+        mobjRegistry.Cd(std::string(kPrintersKey) + "\\" + entry);
+        auto value = mobjRegistry.ValueOf("Name");
+        if (mobjRegistry.LastError() == 0) {
+            entry = value.text;
+        }
+    }
+}
+
+void clsNetConfig2K::GetDefaultPrinter() {
+    Log("getDefaultPrinter");
+    mstrDefaultPrinter = ProgramPrinter::Current().value_or(std::string());
+}
+
+void clsNetConfig2K::GetDefaultGateway() {
+    Log("getDefaultGateway");
+    if (!HasAdapter()) {
+        return;
+    }
+    mobjRegistry.Cd(AdapterKey());
+    auto value = mobjRegistry.ValueOf("DefaultGateway");
+    if (mobjRegistry.LastError() == 0) {
+        mstrDefaultGateway = Replace(DropOneTrailingNul(value.text), '\0', ',');
+    }
+}
+
+void clsNetConfig2K::GetAdvPrinterSettings() {
+    mobjRegistry.Cd(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter);
+    auto value = mobjRegistry.ValueOf("Port");
+    if (mobjRegistry.LastError() == 0) {
+        mstrPrinterPort = value.text;
+    }
+}
+
+}  // namespace netconfig

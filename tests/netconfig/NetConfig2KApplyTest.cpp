@@ -1,0 +1,756 @@
+// Applying the Windows 2000/XP/Server 2003 settings: the order of the steps and exactly
+// what reaches the registry, the journal and WIN.INI; the domain and workgroup results
+// with their messages; the multi-string images; failed steps reported as failures.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "netconfig/clsNetConfig2K.h"
+#include "tests/common/TestMachine.h"
+#include "tests/netconfig/NetConfig2KTestSupport.h"
+#include "winsys/Ini.h"
+#include "winsys/NetApi.h"
+#include "winsys/WNet.h"
+
+namespace {
+
+using netconfig::ApplyResult;
+using netconfig::NetConfigModelTestAccess;
+using netconfig::Setting;
+using namespace netconfig_test;
+
+std::string S(const char* text, std::size_t size) {
+    return std::string(text, size);
+}
+
+std::string WinIni(const char* section, const char* key) {
+    char buffer[1024] = {};
+    winsys::GetProfileStringA(section, key, "", buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string AdapterValue(const char* name) {
+    return RawValue(std::string(kInterfaces) + kGuidA, name);
+}
+
+std::vector<std::string> Events(testing_support::TestMachine& m) {
+    std::vector<std::string> events;
+    for (const auto& entry : winsys::ReadJournal(m.Get())) {
+        events.push_back(entry.event);
+    }
+    return events;
+}
+
+// Adapter A current, the running system read, the marks cleared.
+class ApplyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PreferAdapter(kNameA);
+        config_.LoadConfiguration();
+        ASSERT_EQ(config_.CurrentAdapter(), AdapterIndex(config_, kNameA));
+        journalBefore_ = winsys::ReadJournal(m_.Get()).size();
+    }
+
+    std::vector<std::string> NewEvents() {
+        auto all = Events(m_);
+        return std::vector<std::string>(all.begin() + static_cast<long>(journalBefore_), all.end());
+    }
+
+    std::vector<std::string> SetLines() {
+        std::vector<std::string> lines;
+        bool applying = false;
+        for (const auto& text : LogTexts(m_, "Debug")) {
+            if (text == "clsNetConfig2K - ApplyConfiguration") {
+                applying = true;
+                lines.clear();
+                continue;
+            }
+            if (applying && text.rfind("clsNetConfig2K - ", 0) == 0) {
+                lines.push_back(text.substr(std::string("clsNetConfig2K - ").size()));
+            }
+        }
+        return lines;
+    }
+
+    testing_support::TestMachine m_{"xp"};
+    testing_support::ScriptedMessageBox boxes_;
+    netconfig::clsNetConfig2K config_;
+    std::size_t journalBefore_ = 0;
+};
+
+TEST_F(ApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrder) {
+    config_.ComputerName("NEWPC");
+    config_.ComputerDescription("Reception desk");
+    config_.NTLogonEnabled(true);
+    config_.NTDomain("CORP");
+    config_.NTDomainUserName("netadmin");
+    config_.NTDomainPassword("Join2Corp!");
+    config_.Workgroup("UNUSED");
+    config_.DomainName("corp.example.com");
+    config_.Host("newpc");
+    config_.DHCPEnabled(false);
+    config_.DefaultGateway("10.0.0.1,10.0.0.254");
+    config_.IPAddress(
+        S("10.0.0.5\0"
+          "10.0.0.6\0",
+          18));
+    config_.IPMask(
+        S("255.255.255.0\0"
+          "255.255.0.0\0",
+          26));
+    config_.LMHostFile("lmhosts");
+    config_.DNSServers("10.0.0.2,10.0.0.3");
+    config_.WINSEnabled(true);
+    config_.WINSServer1("10.0.0.7");
+    config_.WINSServer2("10.0.0.8");
+    config_.ScopeID("corpscope");
+    config_.SearchList("corp.example.com,example.com");
+    config_.DNSEnabled(true);
+    config_.DefaultPrinter("Office Laser");
+    config_.EnableAdvPrinterSettings(true);
+    config_.PrinterPort("LPT2:");
+    config_.PrinterCaptureDev("LPT2");
+    config_.PrinterCapturePath("\\\\OFFICE-SRV\\LaserJet");
+    config_.PrinterCaptureReconnect(true);
+    ASSERT_TRUE(config_.ResetRequired());
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
+    const std::string notice = std::string("SetIPAddressAndMask[") + kGuidA + "]:RC = 0";
+    const std::vector<std::string> expectedLines = {
+        "SetComputerName = NEWPC",
+        "SetComputerName:RC = 1",
+        "SetComputerDescription = Reception desk",
+        "SetNTLogon",
+        "SetNTDomain",
+        "SetNTDomain: NetUnjoinDomain RC = 2692",
+        "SetNTDomain: NetJoinDomain RC = 0",
+        "SetWorkgroup",
+        "SetDomain = corp.example.com",
+        "SetDomain:RC = 1",
+        "SetHost = newpc",
+        "SetHost:RC = 1",
+        "SetDHCPEnabled",
+        "SetDefaultGateway = 10.0.0.1,10.0.0.254",
+        notice,
+        notice,
+        "SetIPAddress = " + S("10.0.0.5\0"
+                              "10.0.0.6\0",
+                              18),
+        "SetIPMask = " + S("255.255.255.0\0"
+                           "255.255.0.0\0",
+                           26),
+        "SetLMHostFile",
+        "SetDNSServers",
+        "SetWINSEnabled",
+        "SetWINSServer1",
+        "SetWINSServer(s) = " + S("10.0.0.7\0"
+                                  "10.0.0.8",
+                                  17),
+        "SetWINSServer2",
+        "SetWINSServer1",
+        "SetWINSServer(s) = " + S("10.0.0.7\0"
+                                  "10.0.0.8",
+                                  17),
+        "SetScopeID",
+        "SetSearchList",
+        "SetDefaultPrinter",
+        "SetAdvPrinterSettings",
+        "ResetFlags",
+    };
+    EXPECT_EQ(SetLines(), expectedLines);
+
+    // The registry, value by value, with its type.
+    const std::string a = std::string(kInterfaces) + kGuidA;
+    EXPECT_EQ(AdapterValue("EnableDHCP"), S("\0\0\0\0", 4));
+    EXPECT_EQ(RawType(a, "EnableDHCP"), winsys::REG_DWORD);
+    EXPECT_EQ(AdapterValue("DefaultGateway"), S("10.0.0.1\0"
+                                                "10.0.0.254\0\0",
+                                                21));
+    EXPECT_EQ(AdapterValue("IPAddress"), S("10.0.0.5\0"
+                                           "10.0.0.6\0\0",
+                                           19));
+    EXPECT_EQ(AdapterValue("SubnetMask"), S("255.255.255.0\0"
+                                            "255.255.0.0\0\0",
+                                            27));
+    EXPECT_EQ(RawType(a, "IPAddress"), winsys::REG_MULTI_SZ);
+    EXPECT_EQ(AdapterValue("NameServer"), S("10.0.0.2,10.0.0.3\0", 18));
+    EXPECT_EQ(RawType(a, "NameServer"), winsys::REG_SZ);
+    EXPECT_EQ(RawValue(std::string(kNetBTInterfaces) + kGuidA, "NameServerList"), S("10.0.0.7\0"
+                                                                                    "10.0.0.8\0\0",
+                                                                                    19));
+    const std::string services = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\";
+    EXPECT_EQ(RawValue(services + "NetBT\\Parameters", "ScopeID"), S("corpscope\0", 10));
+    EXPECT_EQ(RawValue(services + "Tcpip\\Parameters", "SearchList"),
+              S("corp.example.com example.com\0", 29));
+    EXPECT_EQ(RawValue(services + "lanmanserver\\parameters", "srvcomment"),
+              S("Reception desk\0", 15));
+    EXPECT_EQ(RawValue(std::string(kPrinters) + "\\Office Laser", "Port"), S("LPT2:\0", 6));
+    // Adapter B is untouched.
+    EXPECT_EQ(RawValue(std::string(kInterfaces) + kGuidB, "IPAddress"), S("0.0.0.0\0\0", 9));
+
+    // The journal: the Windows calls in the order of the steps.
+    const std::vector<std::string> expectedEvents = {
+        "SetComputerName", "NetServerSetInfo",       "NetJoinDomain",          "SetComputerName",
+        "SetComputerName", "DhcpNotifyConfigChange", "DhcpNotifyConfigChange", "Broadcast",
+        "SetPrinter",      "WNetCancelConnection2",  "WNetAddConnection2",     "Broadcast",
+    };
+    EXPECT_EQ(NewEvents(), expectedEvents);
+    const auto joins = JournalOf(m_, "NetJoinDomain");
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0].Get("name"), "CORP");
+    EXPECT_EQ(joins[0].Get("account"), "netadmin");
+    EXPECT_EQ(joins[0].Get("options"), "0x00000021");
+    const auto notices = JournalOf(m_, "DhcpNotifyConfigChange");
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].Get("adapter"), kGuidA);
+    EXPECT_EQ(notices[0].Get("address"), "10.0.0.5");
+    EXPECT_EQ(notices[0].Get("mask"), "255.255.255.0");
+    EXPECT_EQ(notices[1].Get("index"), "1");
+    EXPECT_EQ(notices[1].Get("address"), "10.0.0.6");
+    EXPECT_EQ(notices[1].Get("mask"), "255.255.0.0");
+    const auto capture = JournalOf(m_, "WNetAddConnection2");
+    ASSERT_EQ(capture.size(), 1u);
+    EXPECT_EQ(capture[0].Get("device"), "LPT2");
+    EXPECT_EQ(capture[0].Get("remote"), "\\\\OFFICE-SRV\\LaserJet");
+    EXPECT_EQ(capture[0].Get("flags"), "1");
+    for (const auto& broadcast : JournalOf(m_, "Broadcast")) {
+        EXPECT_EQ(broadcast.Get("message"), "WM_WININICHANGE");
+        EXPECT_EQ(broadcast.Get("section"), "windows");
+    }
+
+    // WIN.INI: the default printer with its driver and the profile's port.
+    EXPECT_EQ(WinIni("windows", "Device"), "Office Laser,winspool,LPT2:");
+
+    // The names take effect at the next start; the membership at once.
+    EXPECT_EQ(winsys::GetMembership().kind, winsys::MembershipKind::Domain);
+    EXPECT_EQ(winsys::GetMembership().name, "CORP");
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
+    EXPECT_FALSE(config_.ResetRequired());
+}
+
+TEST_F(ApplyTest, ASecondApplyWithoutEditsWritesOnlyTheAdvancedPrinterSettings) {
+    config_.Host("again");
+    (void)config_.ApplyConfiguration();
+    const auto before = NewEvents().size();
+
+    const ApplyResult second = config_.ApplyConfiguration();
+
+    EXPECT_TRUE(second.Succeeded());
+    EXPECT_EQ(SetLines(), (std::vector<std::string>{"SetAdvPrinterSettings", "ResetFlags"}));
+    EXPECT_EQ(NewEvents().size(), before);
+}
+
+TEST_F(ApplyTest, TheAddressesAreAnnouncedOnceDuringTheGatewayStep) {
+    config_.DefaultGateway("10.0.0.1");
+    config_.IPAddress(
+        S("10.0.0.5\0"
+          "10.0.0.6\0",
+          18));
+    config_.IPMask(S("255.255.255.0\0", 14));  // one mask: only the first address
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    const auto lines = SetLines();
+    const auto gateway = std::find(lines.begin(), lines.end(), "SetDefaultGateway = 10.0.0.1");
+    ASSERT_NE(gateway, lines.end());
+    EXPECT_EQ(*(gateway + 1), std::string("SetIPAddressAndMask[") + kGuidA + "]:RC = 0");
+    EXPECT_EQ((gateway + 2)->rfind("SetIPAddress = ", 0), 0u);
+    const auto notices = JournalOf(m_, "DhcpNotifyConfigChange");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].Get("address"), "10.0.0.5");
+    EXPECT_EQ(AdapterValue("IPAddress"), S("10.0.0.5\0"
+                                           "10.0.0.6\0\0",
+                                           19));
+}
+
+TEST_F(ApplyTest, AnEmptyAddressIsWrittenAsZerosAndNothingIsAnnounced) {
+    config_.IPAddress("");
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(AdapterValue("IPAddress"), S("0.0.0.0\0\0", 9));
+    EXPECT_TRUE(JournalOf(m_, "DhcpNotifyConfigChange").empty());
+}
+
+TEST_F(ApplyTest, SwitchingWinsOffEmptiesTheServerListAndTheScope) {
+    config_.WINSEnabled(false);
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(RawValue(std::string(kNetBTInterfaces) + kGuidA, "NameServerList"), S("\0\0", 2));
+    EXPECT_EQ(RawValue("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\"
+                       "Parameters",
+                       "ScopeID"),
+              S("\0", 1));
+}
+
+TEST_F(ApplyTest, WithTheDefaultPrinterDisabledWinIniStaysAsItWas) {
+    const std::string device = WinIni("windows", "Device");
+    config_.DefaultPrinter("Office Laser");
+    config_.EnableDefaultPrinter(false);
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(WinIni("windows", "Device"), device);
+    EXPECT_TRUE(JournalOf(m_, "Broadcast").empty());
+}
+
+TEST_F(ApplyTest, WithoutACaptureThePortIsStillSetAndWinIniFlushed) {
+    config_.EnableAdvPrinterSettings(true);
+    config_.PrinterPort("LPT3:");
+    config_.PrinterCaptureDev("(None)");
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(NewEvents(), (std::vector<std::string>{"SetPrinter", "Broadcast"}));
+    EXPECT_EQ(RawValue(std::string(kPrinters) + "\\Front Desk Printer", "Port"), S("LPT3:\0", 6));
+}
+
+TEST_F(ApplyTest, OnlyTheLogonChangedJoinsTheDomainAndSkipsTheWorkgroup) {
+    config_.NTLogonEnabled(true);
+    config_.NTDomain("CORP");
+    config_.ResetFlags();  // the domain name came from the profile, unmarked
+    config_.NTLogonEnabled(true);
+    config_.NTDomainUserName("netadmin");
+    config_.NTDomainPassword("Join2Corp!");
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(SetLines(), (std::vector<std::string>{
+                              "SetNTLogon", "SetNTDomain", "SetNTDomain: NetUnjoinDomain RC = 2692",
+                              "SetNTDomain: NetJoinDomain RC = 0", "SetWorkgroup",
+                              "SetAdvPrinterSettings", "ResetFlags"}));
+    EXPECT_EQ(winsys::GetMembership().name, "CORP");
+}
+
+TEST_F(ApplyTest, ANewWorkgroupIsJoinedWithoutAccount) {
+    config_.Workgroup("HOMENET");
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    const auto joins = JournalOf(m_, "NetJoinDomain");
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0].Get("kind"), "workgroup");
+    EXPECT_EQ(joins[0].Get("name"), "HOMENET");
+    EXPECT_EQ(joins[0].Get("account"), "");
+    EXPECT_EQ(joins[0].Get("options"), "0x00000000");
+    EXPECT_EQ(winsys::GetMembership().kind, winsys::MembershipKind::Workgroup);
+    EXPECT_EQ(winsys::GetMembership().name, "HOMENET");
+}
+
+// ---- multi-string images -------------------------------------------------------------
+
+struct ImageCase {
+    const char* name;
+    std::function<void(netconfig::INetConfig&)> set;
+    std::string keyPath;
+    const char* value;
+    std::string bytes;
+};
+
+void PrintTo(const ImageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MultiStringTest : public ApplyTest, public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(MultiStringTest, TheValueHoldsEveryEntryEndedByNulAndOneMoreNul) {
+    GetParam().set(config_);
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(RawValue(GetParam().keyPath, GetParam().value), GetParam().bytes);
+    EXPECT_EQ(RawType(GetParam().keyPath, GetParam().value), winsys::REG_MULTI_SZ);
+}
+
+const std::string kAdapterA = std::string(kInterfaces) + kGuidA;
+const std::string kNetBTA = std::string(kNetBTInterfaces) + kGuidA;
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, MultiStringTest,
+    ::testing::Values(ImageCase{"AddressEmpty", [](auto& c) { c.IPAddress(""); }, kAdapterA,
+                                "IPAddress", S("0.0.0.0\0\0", 9)},
+                      ImageCase{"AddressOne", [](auto& c) { c.IPAddress(S("10.0.0.5\0", 9)); },
+                                kAdapterA, "IPAddress", S("10.0.0.5\0\0", 10)},
+                      ImageCase{"AddressTwo",
+                                [](auto& c) {
+                                    c.IPAddress(
+                                        S("10.0.0.5\0"
+                                          "10.0.0.6",
+                                          17));
+                                },
+                                kAdapterA, "IPAddress",
+                                S("10.0.0.5\0"
+                                  "10.0.0.6\0\0",
+                                  19)},
+                      ImageCase{"AddressTrailingNuls",
+                                [](auto& c) { c.IPAddress(S("10.0.0.5\0\0\0", 11)); }, kAdapterA,
+                                "IPAddress", S("10.0.0.5\0\0", 10)},
+                      ImageCase{"AddressEmptyEntryInside",
+                                [](auto& c) {
+                                    c.IPAddress(
+                                        S("10.0.0.5\0\0"
+                                          "10.0.0.6",
+                                          18));
+                                },
+                                kAdapterA, "IPAddress",
+                                S("10.0.0.5\0"
+                                  "10.0.0.6\0\0",
+                                  19)},
+                      ImageCase{"MaskEmpty", [](auto& c) { c.IPMask(""); }, kAdapterA, "SubnetMask",
+                                S("0.0.0.0\0\0", 9)},
+                      ImageCase{"GatewayEmpty", [](auto& c) { c.DefaultGateway(""); }, kAdapterA,
+                                "DefaultGateway", S("\0\0", 2)},
+                      ImageCase{"GatewayOne", [](auto& c) { c.DefaultGateway("10.0.0.1"); },
+                                kAdapterA, "DefaultGateway", S("10.0.0.1\0\0", 10)},
+                      ImageCase{"GatewayTwo",
+                                [](auto& c) { c.DefaultGateway("10.0.0.1,10.0.0.2"); }, kAdapterA,
+                                "DefaultGateway",
+                                S("10.0.0.1\0"
+                                  "10.0.0.2\0\0",
+                                  19)},
+                      ImageCase{"WinsNone",
+                                [](auto& c) {
+                                    c.WINSServer1("");
+                                    c.WINSServer2("");
+                                    c.WINSEnabled(true);
+                                },
+                                kNetBTA, "NameServerList", S("\0\0", 2)},
+                      ImageCase{"WinsOne",
+                                [](auto& c) {
+                                    c.WINSServer1("10.0.0.7");
+                                    c.WINSServer2("");
+                                    c.WINSEnabled(true);
+                                },
+                                kNetBTA, "NameServerList", S("10.0.0.7\0\0", 10)},
+                      ImageCase{"WinsTwo",
+                                [](auto& c) {
+                                    c.WINSServer1("10.0.0.7");
+                                    c.WINSServer2("10.0.0.8");
+                                    c.WINSEnabled(true);
+                                },
+                                kNetBTA, "NameServerList",
+                                S("10.0.0.7\0"
+                                  "10.0.0.8\0\0",
+                                  19)},
+                      ImageCase{"WinsOnlySecond",
+                                [](auto& c) {
+                                    c.WINSServer1("");
+                                    c.WINSServer2("10.0.0.8");
+                                    c.WINSEnabled(true);
+                                },
+                                kNetBTA, "NameServerList", S("10.0.0.8\0\0", 10)},
+                      ImageCase{"WinsOff",
+                                [](auto& c) {
+                                    c.WINSServer1("10.0.0.7");
+                                    c.WINSEnabled(false);
+                                },
+                                kNetBTA, "NameServerList", S("\0\0", 2)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- domain and workgroup results ----------------------------------------------------
+
+struct JoinCase {
+    const char* name;
+    bool domain;                                          // join a domain (else a workgroup)
+    std::function<void(netconfig::INetConfig&)> prepare;  // machine state and settings
+    std::vector<std::string> messages;                    // the boxes shown, in order
+    bool joined;                                          // NetJoinDomain ran
+};
+
+void PrintTo(const JoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const char* const kCrLf2 = "\r\n\r\n";
+
+void Account(const std::function<void(winsys::DomainAccount&)>& change) {
+    winsys::DomainAccount account;
+    account.user = "netadmin";
+    account.password = "Join2Corp!";
+    change(account);
+    winsys::PutDomainAccount("CORP", account);
+}
+
+void JoinAs(netconfig::INetConfig& c, const std::string& domain, const std::string& user,
+            const std::string& password) {
+    c.NTLogonEnabled(true);
+    c.NTDomain(domain);
+    c.NTDomainUserName(user);
+    c.NTDomainPassword(password);
+}
+
+std::vector<JoinCase> JoinCases() {
+    const std::string m43 =
+        std::string("There was an error attempting to join the domain.") + kCrLf2;
+    const std::string m44 =
+        std::string("There was an error attempting to join the workgroup.") + kCrLf2;
+    auto good = [](netconfig::INetConfig& c) { JoinAs(c, "CORP", "netadmin", "Join2Corp!"); };
+    return {
+        {"DomainJoined", true, good, {}, true},
+        {"DomainUnjoinRefused87",
+         true,
+         [good](auto& c) {
+             winsys::SetMembership({winsys::MembershipKind::Unknown, "", false});
+             good(c);
+         },
+         {std::string("Could not disconnect from the current workgroup.") + kCrLf2 +
+          "Your connection method has not been changed."},
+         false},
+        {"DomainController2693",
+         true,
+         [good](auto& c) {
+             winsys::SetMembership({winsys::MembershipKind::Domain, "CORP", true});
+             good(c);
+         },
+         {"A domain controller cannot have its connection method modified."},
+         false},
+        {"AccessDenied5",
+         true,
+         [](auto& c) {
+             Account([](auto& a) { a.mayJoinComputers = false; });
+             JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+         },
+         {m43 + "Access denied (check your User Name and Password)."},
+         true},
+        {"EmptyDomain87",
+         true,
+         [](auto& c) { JoinAs(c, "", "netadmin", "Join2Corp!"); },
+         {m43 + "Your connection method has not been changed."},
+         true},
+        {"StaleAccount1323",
+         true,
+         [](auto& c) {
+             winsys::PutDomain({"CORP", "corp.example.com", true, true, {"WORKSTATION1"}});
+             JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+         },
+         {m43 + "Unable to update the password. The value provided as the current password is "
+                "incorrect."},
+         true},
+        {"WrongPassword1326",
+         true,
+         [](auto& c) { JoinAs(c, "CORP", "netadmin", "wrong"); },
+         {m43 + "Unknown user name or bad password."},
+         true},
+        {"Restricted1327",
+         true,
+         [](auto& c) {
+             Account([](auto& a) { a.restricted = true; });
+             JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+         },
+         {m43 + "User account restriction."},
+         true},
+        {"LogonHours1328",
+         true,
+         [](auto& c) {
+             Account([](auto& a) { a.outsideLogonHours = true; });
+             JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+         },
+         {m43 + "Account logon time restriction violation."},
+         true},
+        {"Workstation1329",
+         true,
+         [](auto& c) {
+             Account([](auto& a) { a.workstations = {"OTHERPC"}; });
+             JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+         },
+         {m43 + "User not allowed to logon to this computer."},
+         true},
+        {"Disabled1331",
+         true,
+         [](auto& c) {
+             Account([](auto& a) { a.disabled = true; });
+             JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+         },
+         {m43 + "Account currently disabled."},
+         true},
+        {"NoneMapped1332",
+         true,
+         [](auto& c) { JoinAs(c, "CORP", "ELSEWHERE\\netadmin", "Join2Corp!"); },
+         {m43 + "No mapping between account names and security IDs was done."},
+         true},
+        {"NoSuchDomain1355",
+         true,
+         [](auto& c) { JoinAs(c, "NOWHERE", "netadmin", "x"); },
+         {m43 + "The specified domain does not exist."},
+         true},
+        {"Expired1793",
+         true,
+         [](auto& c) {
+             Account([](auto& a) { a.expired = true; });
+             JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+         },
+         {m43 + "Account expired."},
+         true},
+        {"OtherCode1722",
+         true,
+         [](auto& c) {
+             winsys::PutDomain({"CORP", "corp.example.com", true, false, {}});
+             JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+         },
+         {m43 + "Undefined Error (1722)."},
+         true},
+        {"WorkgroupJoined", false, [](auto& c) { c.Workgroup("HOMENET"); }, {}, true},
+        {"WorkgroupUnjoinRefused87",
+         false,
+         [](auto& c) {
+             winsys::SetMembership({winsys::MembershipKind::Unknown, "", false});
+             c.Workgroup("HOMENET");
+         },
+         {std::string("Could not disconnect from the current domain.") + kCrLf2 +
+          "Your connection method has not been changed."},
+         false},
+        {"WorkgroupDomainController2693",
+         false,
+         [](auto& c) {
+             winsys::SetMembership({winsys::MembershipKind::Domain, "CORP", true});
+             c.NTLogonEnabled(false);
+             c.Workgroup("HOMENET");
+         },
+         {"A domain controller cannot have its connection method modified."},
+         false},
+        {"WorkgroupInvalidName2695",
+         false,
+         [](auto& c) { c.Workgroup("BAD*NAME"); },
+         {m44 + "The specified workgroup does not exist."},
+         true},
+        {"WorkgroupEmpty87",
+         false,
+         [](auto& c) { c.Workgroup(""); },
+         {m44 + "Your connection method has not been changed."},
+         true},
+    };
+}
+
+class JoinTest : public ApplyTest, public ::testing::WithParamInterface<JoinCase> {};
+
+TEST_P(JoinTest, EachResultShowsItsMessageAndIsReported) {
+    const auto& c = GetParam();
+    c.prepare(config_);
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    std::vector<std::string> shown;
+    for (const auto& box : boxes_.ShownBoxes()) {
+        shown.push_back(box.prompt);
+        EXPECT_EQ(box.title, "Wendaro");
+        EXPECT_EQ(box.buttons, 48);  // exclamation icon, OK button
+    }
+    EXPECT_EQ(shown, c.messages);
+    const auto lines = SetLines();
+    const std::string join =
+        c.domain ? "SetNTDomain: NetJoinDomain RC = " : "SetWorkgroup: NetJoinDomain RC = ";
+    const bool joinRan = std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind(join, 0) == 0;
+    });
+    EXPECT_EQ(joinRan, c.joined);
+    // A message means the membership did not change: the apply reports that step failed.
+    const Setting setting = c.domain ? Setting::NTDomain : Setting::Workgroup;
+    EXPECT_EQ(result.Succeeded(), c.messages.empty());
+    const auto notApplied = result.NotApplied();
+    EXPECT_EQ(std::count(notApplied.begin(), notApplied.end(), setting),
+              c.messages.empty() ? 0 : 1);
+    EXPECT_EQ(LogTexts(m_, "ERROR").size(), c.messages.empty() ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryResult, JoinTest, ::testing::ValuesIn(JoinCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- failed steps --------------------------------------------------------------------
+
+TEST(NetConfig2KApplyFailureTest, AStandardUsersApplyIsAFailureNamingEverySettingNotApplied) {
+    testing_support::TestMachine m("xp");
+    testing_support::ScriptedMessageBox boxes;
+    PreferAdapter(kNameA);
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    m->SetStandardUser(true);
+    config.ComputerName("NEWPC");
+    config.ComputerDescription("Reception desk");
+    config.Workgroup("HOMENET");
+    config.DomainName("example.org");
+    config.Host("newpc");
+    config.DHCPEnabled(true);
+    config.IPAddress(S("10.0.0.5\0", 9));
+    config.DNSServers("10.0.0.2");
+    config.SearchList("example.org");
+    config.DefaultPrinter("Office Laser");
+    config.EnableAdvPrinterSettings(true);
+    config.PrinterPort("LPT2:");
+    config.PrinterCaptureDev("(None)");
+
+    const ApplyResult result = config.ApplyConfiguration();
+
+    EXPECT_FALSE(result.Succeeded());
+    const std::vector<Setting> expected = {
+        Setting::ComputerName, Setting::ComputerDescription,
+        Setting::Workgroup,    Setting::DomainName,
+        Setting::Host,         Setting::DHCPEnabled,
+        Setting::IPAddress,    Setting::DNSServers,
+        Setting::SearchList,   Setting::PrinterPort,
+    };
+    EXPECT_EQ(result.NotApplied(), expected);
+    for (const auto& failure : result.failures) {
+        EXPECT_EQ(failure.code, 5) << failure.step;
+    }
+    // One ERROR line per failed step, with its result code.
+    const auto errors = LogTexts(m, "ERROR");
+    EXPECT_EQ(errors.size(), result.failures.size());
+    for (const auto& error : errors) {
+        EXPECT_NE(error.find("RC = 5"), std::string::npos) << error;
+    }
+    // The registry kept its values; the messages of the Windows calls were still shown.
+    EXPECT_EQ(RawValue(std::string(kInterfaces) + kGuidA, "EnableDHCP"), S("\0\0\0\0", 4));
+    EXPECT_EQ(boxes.ShownBoxes().size(), 2u);  // description and workgroup
+    EXPECT_FALSE(config.ResetRequired());
+}
+
+TEST(NetConfig2KApplyFailureTest, AFailedCaptureShowsItsMessageAndIsReported) {
+    testing_support::TestMachine m("xp");
+    testing_support::ScriptedMessageBox boxes;
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    config.EnableAdvPrinterSettings(true);
+    config.PrinterPort("LPT1:");
+    config.PrinterCaptureDev("LPT1");
+    config.PrinterCapturePath("\\\\OFFICE-SRV\\NoSuchQueue");
+
+    const ApplyResult result = config.ApplyConfiguration();
+
+    ASSERT_EQ(boxes.ShownBoxes().size(), 1u);
+    EXPECT_EQ(boxes.ShownBoxes()[0].prompt,
+              "Could not capture printer [LPT1 - \\\\OFFICE-SRV\\NoSuchQueue].");
+    EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::PrinterCaptureDev});
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].code, 67);
+    // The WIN.INI flush and broadcast still followed.
+    EXPECT_EQ(JournalOf(m, "Broadcast").size(), 1u);
+}
+
+TEST(NetConfig2KApplyFailureTest, ARefusedAddressNoticeIsReportedAgainstItsStep) {
+    testing_support::TestMachine m("xp");
+    PreferAdapter(kNameA);
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    config.IPAddress(S("10.0.0.5\0", 9));
+    config.IPMask(S("255.0.255.0\0", 12));  // not contiguous: the DHCP client refuses it
+
+    const ApplyResult result = config.ApplyConfiguration();
+
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].setting, Setting::IPAddress);
+    EXPECT_EQ(result.failures[0].code, 87);
+    EXPECT_EQ(AdapterValue("IPAddress"), S("10.0.0.5\0\0", 10));
+    const auto errors = LogTexts(m, "ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("DhcpNotifyConfigChange"), std::string::npos);
+    EXPECT_NE(errors[0].find("RC = 87"), std::string::npos);
+}
+
+}  // namespace

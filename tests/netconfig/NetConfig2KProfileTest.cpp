@@ -1,0 +1,494 @@
+// The [Network] and [Printer] sections of a profile, read and written by the Windows
+// 2000/XP/Server 2003 settings.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "netconfig/clsNetConfig2K.h"
+#include "platform/clsRegKey.h"
+#include "tests/common/TestMachine.h"
+#include "tests/netconfig/NetConfig2KTestSupport.h"
+#include "winsys/FileSystem.h"
+#include "winsys/Ini.h"
+
+namespace {
+
+using netconfig::NetConfigModelTestAccess;
+using netconfig::ProfileResult;
+using namespace netconfig_test;
+
+std::string S(const char* text, std::size_t size) {
+    return std::string(text, size);
+}
+
+class ProfileTest : public ::testing::Test {
+protected:
+    std::string File(const char* name = "profile.wdo") const {
+        return (dir_.Path() / name).string();
+    }
+    void Write(const std::string& text, const char* name = "profile.wdo") const {
+        testing_support::WriteFile(dir_.Path() / name, text);
+    }
+    std::string Value(const char* section, const char* key) const {
+        char buffer[1024] = {};
+        winsys::GetPrivateProfileStringA(section, key, "<missing>", buffer, sizeof buffer,
+                                         File().c_str());
+        return buffer;
+    }
+    // The keys of a section in the order the file holds them.
+    std::vector<std::string> Keys(const char* section) const {
+        return winsys::ini::Keys(File(), section);
+    }
+
+    testing_support::TestMachine m_{"xp"};
+    testing_support::TempDir dir_;
+};
+
+TEST_F(ProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
+    PreferAdapter(kNameB);
+    netconfig::clsNetConfig2K saved;
+    saved.LoadConfiguration();
+    saved.NTDomainUserName("netadmin");
+    saved.NTDomainPassword("Join2Corp!");
+    saved.EnableAdvPrinterSettings(true);
+    saved.PrinterPort("LPT2:");
+    saved.PrinterCaptureDev("LPT2");
+    saved.PrinterCapturePath("\\\\OFFICE-SRV\\LaserJet");
+    saved.PrinterCaptureReconnect(true);
+    saved.EnableDefaultPrinter(false);
+    saved.ComputerDescription("Desk, \"north\" side");
+    ASSERT_TRUE(saved.SaveConfigurationFile(File()).ok);
+
+    PreferAdapter(kNameA);
+    netconfig::clsNetConfig2K loaded;
+    loaded.LoadConfiguration();
+    ASSERT_NE(Snapshot(loaded), Snapshot(saved));
+    const ProfileResult result = loaded.LoadConfigurationFile(File());
+
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(Snapshot(loaded), Snapshot(saved));
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(loaded).empty());
+    EXPECT_FALSE(loaded.ResetRequired());
+}
+
+TEST_F(ProfileTest, TheKeysAreWrittenInTheirOrderWithTheAccountScrambled) {
+    PreferAdapter(kNameA);
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    config.NTDomainUserName("netadmin");
+    config.NTDomainPassword("Join2Corp!");
+    config.LMHostFile("lmhosts");
+
+    ASSERT_TRUE(config.SaveConfigurationFile(File()).ok);
+
+    EXPECT_EQ(Keys("Network"), (std::vector<std::string>{"Adapter",
+                                                         "IPAddress",
+                                                         "IPMask",
+                                                         "DefaultGateway",
+                                                         "NameServer",
+                                                         "HostName",
+                                                         "Domain",
+                                                         "NTDomainUserName",
+                                                         "NTDomainPassword",
+                                                         "SearchList",
+                                                         "NameServer1",
+                                                         "NameServer2",
+                                                         "ScopeID",
+                                                         "EnableDNS",
+                                                         "ComputerName",
+                                                         "ComputerDescription",
+                                                         "Workgroup",
+                                                         "NTLogon",
+                                                         "NTDomain",
+                                                         "DHCP",
+                                                         "WINS"}));
+    EXPECT_EQ(Keys("Printer"),
+              (std::vector<std::string>{"DefaultPrinter", "AdvancedSettingsEnabled", "PrinterPort",
+                                        "PrinterCaptureDevice", "PrinterCapturePath",
+                                        "ReConnectAtLogon", "EnableDefaultPrinter"}));
+    const platform::clsRegKey scrambler;
+    EXPECT_EQ(Value("Network", "NTDomainUserName"), scrambler.PassOne("netadmin"));
+    EXPECT_EQ(Value("Network", "NTDomainPassword"), scrambler.PassOne("Join2Corp!"));
+    // The values as the running system gave them.
+    EXPECT_EQ(Value("Network", "Adapter"), kNameA);
+    EXPECT_EQ(Value("Network", "IPAddress"), "192.168.10.21,");
+    EXPECT_EQ(Value("Network", "NameServer1"), "192.168.10.5");
+    EXPECT_EQ(Value("Network", "WINS"), "1");
+    EXPECT_EQ(Value("Network", "DHCP"), "0");
+    EXPECT_EQ(Value("Network", "SearchList"), "example.com,corp.example.com");
+    EXPECT_EQ(Value("Printer", "DefaultPrinter"), "Front Desk Printer");
+    EXPECT_EQ(Value("Printer", "EnableDefaultPrinter"), "1");
+}
+
+struct AddressCase {
+    const char* name;
+    std::string member;
+    const char* written;
+    std::string readBack;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AddressListTest : public ProfileTest, public ::testing::WithParamInterface<AddressCase> {};
+
+TEST_P(AddressListTest, NulSeparatedInTheObjectCommaSeparatedInTheFile) {
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    config.IPAddress(GetParam().member);
+    ASSERT_TRUE(config.SaveConfigurationFile(File()).ok);
+    EXPECT_EQ(Value("Network", "IPAddress"), GetParam().written);
+
+    netconfig::clsNetConfig2K loaded;
+    ASSERT_TRUE(loaded.LoadConfigurationFile(File()).ok);
+    EXPECT_EQ(loaded.IPAddress(), GetParam().readBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, AddressListTest,
+                         ::testing::Values(AddressCase{"Empty", "", "0.0.0.0", "0.0.0.0"},
+                                           AddressCase{"OneFromTheRegistry", S("10.0.0.5\0", 9),
+                                                       "10.0.0.5,", S("10.0.0.5\0", 9)},
+                                           AddressCase{"Two",
+                                                       S("10.0.0.5\0"
+                                                         "10.0.0.6",
+                                                         17),
+                                                       "10.0.0.5,10.0.0.6",
+                                                       S("10.0.0.5\0"
+                                                         "10.0.0.6",
+                                                         17)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the reading rules ---------------------------------------------------------------
+
+struct RuleCase {
+    const char* name;
+    const char* section;
+    std::string line;  // the key's line in the file; empty: the key is missing
+    std::function<std::string(const netconfig::INetConfig&)> get;
+    std::string expected;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string Flag(bool value) {
+    return value ? "1" : "0";
+}
+
+class ReadRuleTest : public ProfileTest, public ::testing::WithParamInterface<RuleCase> {};
+
+// The object holds the running system; each row's key decides what becomes of one setting.
+TEST_P(ReadRuleTest, TheValueIsEvaluatedKeptOrEmptiedAsTheRuleSays) {
+    PreferAdapter(kNameA);
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    config.LMHostFile("held");
+    config.ResetFlags();
+    const std::string line = GetParam().line;
+    Write(std::string("[") + GetParam().section + "]\n" + line + (line.empty() ? "" : "\n"));
+
+    ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
+
+    EXPECT_EQ(GetParam().get(config), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ReadRuleTest,
+    ::testing::Values(
+        RuleCase{"PlainText", "Network", "ComputerName=LOADED",
+                 [](const auto& c) { return c.ComputerName(); }, "LOADED"},
+        RuleCase{"MissingEmpties", "Network", "", [](const auto& c) { return c.ComputerName(); },
+                 ""},
+        RuleCase{"IgnoreKeeps", "Network", "ComputerName={IGNORE}",
+                 [](const auto& c) { return c.ComputerName(); }, "WORKSTATION1"},
+        RuleCase{"IgnoreIsExactCase", "Network", "ComputerName={ignore}",
+                 [](const auto& c) { return c.ComputerName(); }, "{ignore}"},
+        RuleCase{"OsChoiceSecond", "Network", "ComputerName=iswindowsnt(\"NTNAME\",\"XPNAME\")",
+                 [](const auto& c) { return c.ComputerName(); }, "XPNAME"},
+        RuleCase{"OsChoiceFirst", "Network", "ComputerName=IsWindowsXP(\"XPNAME\",\"OTHER\")",
+                 [](const auto& c) { return c.ComputerName(); }, "XPNAME"},
+        RuleCase{"FlagOne", "Network", "EnableDNS=1",
+                 [](const auto& c) { return Flag(c.DNSEnabled()); }, "1"},
+        RuleCase{"FlagWordTrueIsFalse", "Network", "EnableDNS=true",
+                 [](const auto& c) { return Flag(c.DNSEnabled()); }, "0"},
+        RuleCase{"FlagMissingIsFalse", "Network", "",
+                 [](const auto& c) { return Flag(c.WINSEnabled()); }, "0"},
+        RuleCase{"FlagIgnoreKeeps", "Network", "WINS={IGNORE}",
+                 [](const auto& c) { return Flag(c.WINSEnabled()); }, "1"},
+        RuleCase{"AddressCommasBecomeNuls", "Network", "IPMask=255.0.0.0,255.255.0.0",
+                 [](const auto& c) { return c.IPMask(); },
+                 S("255.0.0.0\0"
+                   "255.255.0.0",
+                   21)},
+        RuleCase{"GatewayKeepsCommas", "Network", "DefaultGateway=10.0.0.1,10.0.0.2",
+                 [](const auto& c) { return c.DefaultGateway(); }, "10.0.0.1,10.0.0.2"},
+        RuleCase{"LongValueCutTo254", "Network", "ComputerDescription=" + std::string(300, 'd'),
+                 [](const auto& c) { return std::to_string(c.ComputerDescription().size()); },
+                 "254"},
+        RuleCase{"LMHostFileIsRead", "Network", "LMHostFile=C:\\lmhosts",
+                 [](const auto& c) { return c.LMHostFile(); }, "C:\\lmhosts"},
+        RuleCase{"AccountUnscrambled", "Network",
+                 "NTDomainUserName=" + platform::clsRegKey().PassOne("netadmin"),
+                 [](const auto& c) { return c.NTDomainUserName(); }, "netadmin"},
+        RuleCase{"DefaultPrinterOnWhenMissing", "Printer", "",
+                 [](const auto& c) { return Flag(c.EnableDefaultPrinter()); }, "1"},
+        RuleCase{"DefaultPrinterOffWithZero", "Printer", "EnableDefaultPrinter=0",
+                 [](const auto& c) { return Flag(c.EnableDefaultPrinter()); }, "0"},
+        RuleCase{"PrinterTextsEmptyWhenMissing", "Printer", "",
+                 [](const auto& c) { return c.DefaultPrinter() + "|" + c.PrinterPort(); }, "|"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileTest, LMHostFileIsNeverWritten) {
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    config.LMHostFile("C:\\lmhosts");
+    ASSERT_TRUE(config.SaveConfigurationFile(File()).ok);
+    EXPECT_EQ(Value("Network", "LMHostFile"), "<missing>");
+}
+
+// ---- the adapter ---------------------------------------------------------------------
+
+struct AdapterCase {
+    const char* name;
+    std::string value;
+    const char* expectedName;  // null: adapter 0
+};
+
+void PrintTo(const AdapterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AdapterChoiceTest : public ProfileTest, public ::testing::WithParamInterface<AdapterCase> {};
+
+TEST_P(AdapterChoiceTest, TheAdapterIsChosenByNamePatternOrIndex) {
+    netconfig::clsNetConfig2K config;
+    config.GetAdapterList();
+    const int b = AdapterIndex(config, kNameB);
+    ASSERT_GT(b, 0);  // a choice that falls back to adapter 0 must show
+    config.CurrentAdapterNoRefresh(static_cast<std::int16_t>(b));
+    Write("[Network]\nAdapter=" + GetParam().value + "\n");
+
+    ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
+
+    const int expected =
+        GetParam().expectedName == nullptr ? 0 : AdapterIndex(config, GetParam().expectedName);
+    ASSERT_GE(expected, 0);
+    EXPECT_EQ(config.CurrentAdapter(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, AdapterChoiceTest,
+    ::testing::Values(
+        AdapterCase{"DisplayName", kNameB, kNameB},
+        AdapterCase{"DisplayNameOtherCase", "wireless network connection", nullptr},
+        AdapterCase{"PatternFirstWord", "{Wireless*}", kNameB},
+        AdapterCase{"PatternFirstMatchWins", "{Local*}", kNameA},
+        AdapterCase{"PatternDigitAndRest", "{Local Area Connection #*}",
+                    "Local Area Connection 2 (Disabled)"},
+        AdapterCase{"PatternCharacterList", "{*([Dd]isabled)}",
+                    "Local Area Connection 2 (Disabled)"},
+        AdapterCase{"PatternNegatedList", "{[!L]*}", kNameB},
+        AdapterCase{"PatternQuestionMarks", "{Wireless Network Connectio?}", kNameB},
+        AdapterCase{"PatternIsExactCase", "{wireless*}", nullptr},
+        AdapterCase{"PatternWithoutMatch", "{Token*}", nullptr},
+        AdapterCase{"Index", "index:1", kNameB},
+        AdapterCase{"IndexAnyCase", "INDEX:2", "Local Area Connection 2 (Disabled)"},
+        AdapterCase{"IndexBlanksSkipped", "Index: 1", kNameB},
+        AdapterCase{"IndexRoundsHalfToEven", "index:1.5", "Local Area Connection 2 (Disabled)"},
+        AdapterCase{"IndexPastTheEnd", "index:7", nullptr},
+        AdapterCase{"IndexNegative", "index:-1", nullptr},
+        AdapterCase{"IndexLetters", "index:abc", nullptr},
+        AdapterCase{"IgnoreIsAPattern", "{IGNORE}", nullptr},
+        AdapterCase{"OsChoice", "iswindowsxp(\"" + std::string(kNameB) + "\",\"x\")", kNameB},
+        AdapterCase{"Missing", "", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileTest, OfTwoEqualNamesTheNameChoosesTheLaterAndAPatternTheEarlier) {
+    ImportReg(
+        "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Network\\"
+        "{4D36E972-E325-11CE-BFC1-08002BE10318}\\" +
+        std::string(kGuidB) + "\\Connection]\n\"Name\"=\"" + kNameA + "\"");
+    netconfig::clsNetConfig2K config;
+    config.GetAdapterList();
+    std::vector<int> equal;
+    for (std::size_t i = 0; i < config.AdapterList()->size(); ++i) {
+        if ((*config.AdapterList())[i] == kNameA) {
+            equal.push_back(static_cast<int>(i));
+        }
+    }
+    ASSERT_EQ(equal.size(), 2u);
+
+    Write(std::string("[Network]\nAdapter=") + kNameA + "\n");
+    ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
+    EXPECT_EQ(config.CurrentAdapter(), equal[1]);
+
+    Write(std::string("[Network]\nAdapter={") + kNameA + "}\n");
+    ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
+    EXPECT_EQ(config.CurrentAdapter(), equal[0]);
+}
+
+TEST_F(ProfileTest, IgnoreAsAPatternFindsAnAdapterNamedIgnore) {
+    ImportReg(
+        "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Network\\"
+        "{4D36E972-E325-11CE-BFC1-08002BE10318}\\" +
+        std::string(kGuidB) + "\\Connection]\n\"Name\"=\"IGNORE\"");
+    netconfig::clsNetConfig2K config;
+    config.GetAdapterList();
+    Write("[Network]\nAdapter={IGNORE}\n");
+
+    ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
+
+    EXPECT_EQ(config.CurrentAdapter(), AdapterIndex(config, "IGNORE"));
+    EXPECT_GT(config.CurrentAdapter(), 0);
+}
+
+TEST_F(ProfileTest, AnotherAdapterIsChosenWithoutReadingItsValues) {
+    PreferAdapter(kNameA);
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    const std::string addressOfA = config.IPAddress();
+    Write(std::string("[Network]\nAdapter=") + kNameB + "\nIPAddress={IGNORE}\nIPMask=\n");
+
+    ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
+
+    EXPECT_EQ(config.CurrentAdapter(), AdapterIndex(config, kNameB));
+    EXPECT_EQ(config.IPAddress(), addressOfA);
+    EXPECT_EQ(config.IPMask(), "");
+}
+
+TEST(NetConfig2KProfileNoAdapterTest, WithoutAdaptersTheAdapterKeySaysSoAndIsIgnored) {
+    testing_support::TestMachine m("xp");
+    testing_support::TempDir dir;
+    const std::string file = (dir.Path() / "p.wdo").string();
+    ImportReg(
+        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\"
+        "NetworkCards]\n");
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    ASSERT_EQ(config.CurrentAdapter(), -1);
+
+    ASSERT_TRUE(config.SaveConfigurationFile(file).ok);
+    char buffer[256] = {};
+    winsys::GetPrivateProfileStringA("Network", "Adapter", "", buffer, sizeof buffer, file.c_str());
+    EXPECT_STREQ(buffer, "No Adapters Installed");
+    winsys::GetPrivateProfileStringA("Network", "ComputerName", "", buffer, sizeof buffer,
+                                     file.c_str());
+    EXPECT_STREQ(buffer, "WORKSTATION1");
+
+    testing_support::WriteFile(dir.Path() / "p.wdo", "[Network]\nAdapter=index:0\n");
+    ASSERT_TRUE(config.LoadConfigurationFile(file).ok);
+    EXPECT_EQ(config.CurrentAdapter(), -1);
+}
+
+// ---- errors --------------------------------------------------------------------------
+
+TEST_F(ProfileTest, AnUnreadableValueEndsTheLoadAndIsLoggedAndReported) {
+    PreferAdapter(kNameA);
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    Write("[Network]\nHostName=loaded\nComputerName=iswindowsnt(\"NTONLY\")\nWorkgroup=LOADED\n");
+
+    const ProfileResult result = config.LoadConfigurationFile(File());
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.number, 9);
+    EXPECT_EQ(config.Host(), "loaded");          // read before the error: stays
+    EXPECT_EQ(config.Workgroup(), "WORKGROUP");  // after it: not read
+    const auto errors = LogTexts(m_, "ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("(9) : clsNetConfig2K:LoadConfigurationFile"), std::string::npos)
+        << errors[0];
+}
+
+TEST_F(ProfileTest, ADamagedAccountIsReportedWithoutShowingItInTheLog) {
+    netconfig::clsNetConfig2K config;
+    std::string damaged = platform::clsRegKey().PassOne("netadmin");
+    damaged[3] = damaged[3] == 'A' ? 'B' : 'A';
+    Write("[Network]\nNTDomainUserName=" + damaged + "\n");
+
+    const ProfileResult result = config.LoadConfigurationFile(File());
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.number, netconfig::kErrDamagedAccount);
+    EXPECT_EQ(config.NTDomainUserName(), "");
+    const std::string log = ReadText((m_.ProgramDir() / "DEBUG.LOG").string());
+    EXPECT_EQ(log.find(damaged), std::string::npos);
+    EXPECT_EQ(LogTexts(m_, "ERROR").size(), 1u);
+}
+
+struct SaveFailureCase {
+    const char* name;
+    std::function<std::string(const std::filesystem::path&)> prepare;  // gives the file
+    std::int32_t number;
+};
+
+void PrintTo(const SaveFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveFailureTest : public ProfileTest,
+                        public ::testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(SaveFailureTest, AFileThatCannotBeWrittenIsLoggedAndReported) {
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    const std::string file = GetParam().prepare(dir_.Path());
+
+    const ProfileResult result = config.SaveConfigurationFile(file);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.number, GetParam().number);
+    const auto errors = LogTexts(m_, "ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("clsNetConfig2K:SaveConfigurationFile"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveFailureTest,
+    ::testing::Values(
+        SaveFailureCase{"FolderMissing",
+                        [](const auto& dir) { return (dir / "missing" / "p.wdo").string(); }, 3},
+        SaveFailureCase{"ReadOnlyFile",
+                        [](const auto&) {
+                            const std::string file = "C:\\ro.wdo";
+                            testing_support::WriteFile(winsys::ResolvePath(file), "[Advanced]\n");
+                            winsys::SetFileAttributesA(file.c_str(),
+                                                       winsys::FILE_ATTRIBUTE_READONLY);
+                            return file;
+                        },
+                        5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProfileTest, TheAccountNeverReachesTheLogInEitherForm) {
+    const std::string user = "netadmin";
+    const std::string password = "Join2Corp!";
+    testing_support::ScriptedMessageBox boxes;
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    config.NTLogonEnabled(true);
+    config.NTDomain("CORP");
+    config.NTDomainUserName(user);
+    config.NTDomainPassword(password);
+    ASSERT_TRUE(config.SaveConfigurationFile(File()).ok);
+    netconfig::clsNetConfig2K loaded;
+    loaded.LoadConfiguration();
+    ASSERT_TRUE(loaded.LoadConfigurationFile(File()).ok);
+    loaded.NTLogonEnabled(true);
+    ASSERT_TRUE(loaded.ApplyConfiguration().Succeeded());
+
+    const std::string log = ReadText((m_.ProgramDir() / "DEBUG.LOG").string());
+    ASSERT_NE(log.find("SetNTDomain: NetJoinDomain RC = 0"), std::string::npos);
+    const platform::clsRegKey scrambler;
+    for (const std::string& secret :
+         {user, password, scrambler.PassOne(user), scrambler.PassOne(password)}) {
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+// Reading the running Windows 2000/XP/Server 2003 system into the settings.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "netconfig/clsNetConfig2K.h"
+#include "tests/common/TestMachine.h"
+#include "tests/netconfig/NetConfig2KTestSupport.h"
+#include "winsys/NetApi.h"
+
+namespace {
+
+using namespace netconfig_test;
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string S(const char* text, std::size_t size) {
+    return std::string(text, size);
+}
+
+// {A}: adapter A's TCP/IP key, {NBA}: its NetBT key; each row reads the running system on
+// a machine whose adapter A (the current one) holds the row's values.
+struct ReadCase {
+    const char* name;
+    std::string reg;
+    std::vector<std::string> expected;  // "Setting=value" as Snapshot() shows them
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<ReadCase>& ReadCases() {
+    static const std::vector<ReadCase> cases = {
+        {"IPAddressTwoEntries",
+         "[{A}]\n\"IPAddress\"=" + MultiSz(S("10.0.0.5\0"
+                                             "10.0.0.6\0\0",
+                                             19)),
+         {"IPAddress=" + S("10.0.0.5\0"
+                           "10.0.0.6\0",
+                           18)}},
+        {"IPMaskOneEntry",
+         "[{A}]\n\"SubnetMask\"=" + MultiSz(S("255.255.0.0\0\0", 13)),
+         {"IPMask=" + S("255.255.0.0\0", 12)}},
+        {"GatewayOne",
+         "[{A}]\n\"DefaultGateway\"=" + MultiSz(S("192.168.1.1\0\0", 13)),
+         {"DefaultGateway=192.168.1.1"}},
+        {"GatewayTwo",
+         "[{A}]\n\"DefaultGateway\"=" + MultiSz(S("192.168.1.1\0"
+                                                  "192.168.1.2\0\0",
+                                                  25)),
+         {"DefaultGateway=192.168.1.1,192.168.1.2"}},
+        {"GatewayEmpty", "[{A}]\n\"DefaultGateway\"=" + MultiSz(S("\0\0", 2)), {"DefaultGateway="}},
+        {"DnsServersTrimmed",
+         "[{A}]\n\"NameServer\"=\" 10.1.1.1,10.1.1.2 \"",
+         {"DNSServers=10.1.1.1,10.1.1.2", "DNSEnabled=1"}},
+        {"DnsServersMissing", "[{A}]\n\"NameServer\"=-", {"DNSServers=", "DNSEnabled=0"}},
+        {"DnsServersEmpty", "[{A}]\n\"NameServer\"=\"\"", {"DNSServers=", "DNSEnabled=0"}},
+        {"WinsOneServer",
+         "[{NBA}]\n\"NameServerList\"=" + MultiSz(S("10.2.2.2\0\0", 10)),
+         {"WINSServer1=10.2.2.2", "WINSServer2=", "WINSEnabled=1"}},
+        {"WinsTwoServers",
+         "[{NBA}]\n\"NameServerList\"=" + MultiSz(S("10.2.2.2\0"
+                                                    "10.2.2.3\0\0",
+                                                    19)),
+         {"WINSServer1=10.2.2.2", "WINSServer2=10.2.2.3", "WINSEnabled=1"}},
+        {"WinsEmptyList",
+         "[{NBA}]\n\"NameServerList\"=" + MultiSz(S("\0\0", 2)),
+         {"WINSServer1=", "WINSServer2=", "WINSEnabled=0"}},
+        {"WinsMissing",
+         "[{NBA}]\n\"NameServerList\"=-",
+         {"WINSServer1=", "WINSServer2=", "WINSEnabled=0"}},
+        {"DhcpOne", "[{A}]\n\"EnableDHCP\"=dword:00000001", {"DHCPEnabled=1"}},
+        {"DhcpZero", "[{A}]\n\"EnableDHCP\"=dword:00000000", {"DHCPEnabled=0"}},
+        {"DhcpTwo", "[{A}]\n\"EnableDHCP\"=dword:00000002", {"DHCPEnabled=0"}},
+        {"DhcpMissing", "[{A}]\n\"EnableDHCP\"=-", {"DHCPEnabled=0"}},
+        {"SearchListTwoSuffixes",
+         "[{TCPIP}]\n\"SearchList\"=\"a.test b.test\"",
+         {"SearchList=a.test,b.test"}},
+        {"SearchListMissing", "[{TCPIP}]\n\"SearchList\"=-", {"SearchList="}},
+        {"ScopeId", "[{NETBT}]\n\"ScopeID\"=\"corp\"", {"ScopeID=corp"}},
+        {"ScopeIdMissing", "[{NETBT}]\n\"ScopeID\"=-", {"ScopeID="}},
+        {"Description",
+         "[{SERVER}]\n\"srvcomment\"=\"Front desk\"",
+         {"ComputerDescription=Front desk"}},
+        {"DescriptionMissing", "[{SERVER}]\n\"srvcomment\"=-", {"ComputerDescription="}},
+        {"LmHostFile",
+         "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP]\n"
+         "\"LMHostFile\"=\"C:\\\\lmhosts\"",
+         {"LMHostFile=C:\\lmhosts"}},
+        {"DnsNames",
+         "[{TCPIP}]\n\"Hostname\"=\"reader\"\n\"Domain\"=\"corp.test\"",
+         {"Host=reader", "DomainName=corp.test"}},
+        {"DnsDomainEmpty", "[{TCPIP}]\n\"Domain\"=\"\"", {"DomainName="}},
+    };
+    return cases;
+}
+
+class ReadTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTest, ReadsTheValueOfTheRunningSystem) {
+    testing_support::TestMachine m("xp");
+    const std::string services = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\";
+    std::string reg = GetParam().reg;
+    reg = Replace(reg, "{A}", std::string(kInterfaces) + kGuidA);
+    reg = Replace(reg, "{NBA}", std::string(kNetBTInterfaces) + kGuidA);
+    reg = Replace(reg, "{TCPIP}", services + "Tcpip\\Parameters");
+    reg = Replace(reg, "{NETBT}", services + "NetBT\\Parameters");
+    reg = Replace(reg, "{SERVER}", services + "lanmanserver\\parameters");
+    ImportReg(reg);
+    PreferAdapter(kNameA);
+
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+
+    ASSERT_EQ(config.CurrentAdapter(), AdapterIndex(config, kNameA));
+    const auto snapshot = Snapshot(config);
+    for (const auto& expected : GetParam().expected) {
+        EXPECT_NE(std::find(snapshot.begin(), snapshot.end(), expected), snapshot.end())
+            << "expected " << expected;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryValue, ReadTest, ::testing::ValuesIn(ReadCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NetConfig2KReadTest, LoadConfigurationReadsInItsFixedOrderAndEndsWithResetFlags) {
+    testing_support::TestMachine m("xp");
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+
+    std::vector<std::string> steps;
+    for (const auto& text : LogTextsStartingWith(m, "clsNetConfig2K - ")) {
+        // Only each operation's opening line.
+        if (text.rfind("clsNetConfig2K - getIPAddress:", 0) == 0 ||
+            text.rfind("clsNetConfig2K - Initialize", 0) == 0) {
+            continue;
+        }
+        const auto cut = text.find_first_of(" ;", std::string("clsNetConfig2K - ").size());
+        steps.push_back(text.substr(0, cut));
+    }
+    const std::vector<std::string> expected = {
+        "clsNetConfig2K - LoadConfiguration", "clsNetConfig2K - GetAdapterList",
+        "clsNetConfig2K - GetComputerName",   "clsNetConfig2K - GetComputerDescription",
+        "clsNetConfig2K - getWorkgroup",      "clsNetConfig2K - getDomain",
+        "clsNetConfig2K - getHost",           "clsNetConfig2K - getIPAddress",
+        "clsNetConfig2K - getIPMask",         "clsNetConfig2K - getLMHostFile",
+        "clsNetConfig2K - getDNSServers",     "clsNetConfig2K - getWINSServer1",
+        "clsNetConfig2K - getWINSEnabled",    "clsNetConfig2K - getScopeID",
+        "clsNetConfig2K - getSearchList",     "clsNetConfig2K - getDNSEnabled",
+        "clsNetConfig2K - getDHCPEnabled",    "clsNetConfig2K - getNTLogon",
+        "clsNetConfig2K - getNTDomain",       "clsNetConfig2K - getPrinterList",
+        "clsNetConfig2K - getDefaultPrinter", "clsNetConfig2K - getDefaultGateway",
+        "clsNetConfig2K - ResetFlags",
+    };
+    EXPECT_EQ(steps, expected);
+}
+
+TEST(NetConfig2KReadTest, TheAddressLineNamesTheKeyAndTheValueRead) {
+    testing_support::TestMachine m("xp");
+    ImportReg("[" + std::string(kInterfaces) + kGuidA +
+              "]\n\"IPAddress\"=" + MultiSz(S("10.0.0.5\0\0", 10)));
+    PreferAdapter(kNameA);
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+
+    const auto lines = LogTextsStartingWith(m, "clsNetConfig2K - getIPAddress:");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "clsNetConfig2K - getIPAddress:\\HKEY_LOCAL_MACHINE\\SYSTEM\\"
+              "CURRENTCONTROLSET\\SERVICES\\TCPIP\\PARAMETERS\\INTERFACES\\" +
+                  std::string(kGuidA) + ":" + S("10.0.0.5\0", 9));
+}
+
+TEST(NetConfig2KReadTest, TheNetBiosNameComesFromWindows) {
+    testing_support::TestMachine m("xp");
+    ImportReg(
+        "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\ComputerName\\"
+        "ActiveComputerName]\n\"ComputerName\"=\"READER-PC\"");
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    EXPECT_EQ(config.ComputerName(), "READER-PC");
+}
+
+// ---- domain membership ---------------------------------------------------------------
+
+struct MembershipCase {
+    const char* name;
+    winsys::MembershipKind kind;
+    const char* membershipName;
+    bool logonBefore;
+    const char* workgroup;
+    const char* domain;
+    bool logonAfter;
+};
+
+void PrintTo(const MembershipCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MembershipTest : public ::testing::TestWithParam<MembershipCase> {};
+
+TEST_P(MembershipTest, TheMembershipSetsWorkgroupDomainAndLogon) {
+    testing_support::TestMachine m("xp");
+    const auto& c = GetParam();
+    winsys::SetMembership({c.kind, c.membershipName, false});
+    netconfig::clsNetConfig2K config;
+    config.Workgroup("STALE");
+    config.NTDomain("STALE");
+    config.NTLogonEnabled(c.logonBefore);
+
+    config.GetNTDomain();
+
+    EXPECT_EQ(config.Workgroup(), c.workgroup);
+    EXPECT_EQ(config.NTDomain(), c.domain);
+    EXPECT_EQ(config.NTLogonEnabled(), c.logonAfter);
+    EXPECT_EQ(winsys::NetApiBuffersOutstanding(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, MembershipTest,
+    ::testing::Values(MembershipCase{"Workgroup", winsys::MembershipKind::Workgroup, "HOMENET",
+                                     true, "HOMENET", "", false},
+                      MembershipCase{"Domain", winsys::MembershipKind::Domain, "CORP", false, "",
+                                     "CORP", true},
+                      MembershipCase{"UnjoinedKeepsLogon", winsys::MembershipKind::Unjoined, "",
+                                     true, "", "", true},
+                      MembershipCase{"UnknownKeepsLogon", winsys::MembershipKind::Unknown, "",
+                                     false, "", "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the adapter preselected from the last applied profile ---------------------------
+
+struct PreselectCase {
+    const char* name;
+    const char* lastApplied;   // null: no setting
+    const char* expectedName;  // the adapter that becomes current; null: index 0
+};
+
+void PrintTo(const PreselectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PreselectTest : public ::testing::TestWithParam<PreselectCase> {};
+
+TEST_P(PreselectTest, TheNamedAdapterIsPreselectedElseTheFirst) {
+    testing_support::TestMachine m("xp");
+    const auto& c = GetParam();
+    if (c.lastApplied != nullptr) {
+        PreferAdapter(c.lastApplied);
+    }
+    netconfig::clsNetConfig2K config;
+    config.GetAdapterList();
+
+    const int expected = c.expectedName == nullptr ? 0 : AdapterIndex(config, c.expectedName);
+    ASSERT_GE(expected, 0);
+    EXPECT_EQ(config.CurrentAdapter(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreselectTest,
+                         ::testing::Values(PreselectCase{"NamedAdapterB", kNameB, kNameB},
+                                           PreselectCase{"NamedAdapterA", kNameA, kNameA},
+                                           PreselectCase{"NoSetting", nullptr, nullptr},
+                                           PreselectCase{"EmptySetting", "", nullptr},
+                                           PreselectCase{"NameInOtherCase",
+                                                         "wireless network connection", nullptr},
+                                           PreselectCase{"UnknownName", "Token Ring", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NetConfig2KReadTest, OfTwoAdaptersWithTheSameNameTheLaterOneIsPreselected) {
+    testing_support::TestMachine m("xp");
+    ImportReg(
+        "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Network\\"
+        "{4D36E972-E325-11CE-BFC1-08002BE10318}\\" +
+        std::string(kGuidB) + "\\Connection]\n\"Name\"=\"" + kNameA + "\"");
+    PreferAdapter(kNameA);
+    netconfig::clsNetConfig2K config;
+    config.GetAdapterList();
+
+    const auto names = config.AdapterList();
+    ASSERT_TRUE(names.has_value());
+    int last = -1;
+    int count = 0;
+    for (std::size_t i = 0; i < names->size(); ++i) {
+        if ((*names)[i] == kNameA) {
+            last = static_cast<int>(i);
+            ++count;
+        }
+    }
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(config.CurrentAdapter(), last);
+}
+
+// ---- printers ------------------------------------------------------------------------
+
+TEST(NetConfig2KReadTest, ANetworkPrinterIsListedByItsNameValueWithItsPort) {
+    testing_support::TestMachine m("xp");
+    ImportReg("[" + std::string(kPrinters) +
+              "\\,,printsrv,laser]\n\"Name\"=\"\\\\\\\\printsrv\\\\laser\"\n"
+              "\"Port\"=\"NE01:\"\n");
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+
+    const auto printers = config.PrinterList();
+    ASSERT_TRUE(printers.has_value());
+    EXPECT_NE(std::find(printers->begin(), printers->end(), "\\\\printsrv\\laser"),
+              printers->end());
+    EXPECT_EQ(std::find(printers->begin(), printers->end(), ",,printsrv,laser"), printers->end());
+    // The default printer is one of them, with the port its key names.
+    ASSERT_NE(std::find(printers->begin(), printers->end(), config.DefaultPrinter()),
+              printers->end());
+    std::string port = RawValue(std::string(kPrinters) + "\\" + config.DefaultPrinter(), "Port");
+    ASSERT_FALSE(port.empty());
+    port.pop_back();  // the stored text's NUL
+    EXPECT_EQ(config.PrinterPort(), port);
+}
+
+TEST(NetConfig2KReadTest, WithoutPrintersTheListIsNothingAndTheDefaultEmpty) {
+    testing_support::TestMachine m("xp");
+    ImportReg("[-" + std::string(kPrinters) + "]\n[" + kPrinters + "]\n");
+
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+
+    EXPECT_FALSE(config.PrinterList().has_value());
+    EXPECT_EQ(config.DefaultPrinter(), "");
+}
+
+}  // namespace
