@@ -1,10 +1,9 @@
 #include "winsys/ServiceRegistry.h"
 
 #include <cctype>
-#include <cstdio>
+#include <mutex>
 
 #include "winsys/Machine.h"
-#include "winsys/RegFile.h"
 #include "winsys/Registry.h"
 
 namespace winsys::service {
@@ -66,17 +65,6 @@ private:
     Registry& reg_;
     HKEY key_ = 0;
 };
-
-std::string Escape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\\' || c == '"') {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -163,21 +151,31 @@ ValueWrite DwordValue(const std::string& name, DWORD value) {
 }
 
 bool WriteValues(const std::string& keyPath, const std::vector<ValueWrite>& values) {
-    // Imported as REGEDIT4 text: that is the machine owner's way in, which the
-    // standard-user rule does not apply to.
-    std::string text = "REGEDIT4\r\n\r\n[" + keyPath + "]\r\n";
-    char digits[16];
-    for (const ValueWrite& value : values) {
-        std::snprintf(digits, sizeof digits, "%x", static_cast<unsigned>(value.type));
-        text += "\"" + Escape(value.name) + "\"=hex(" + digits + "):";
-        for (std::size_t i = 0; i < value.bytes.size(); ++i) {
-            std::snprintf(digits, sizeof digits, "%s%02x", i == 0 ? "" : ",",
-                          static_cast<unsigned>(static_cast<unsigned char>(value.bytes[i])));
-            text += digits;
-        }
-        text += "\r\n";
+    HKEY root = 0;
+    std::string rest;
+    if (!SplitRoot(keyPath, &root, &rest)) {
+        return false;
     }
-    return ImportRegText(CurrentMachine().Reg(), text).ok;
+    Machine& machine = CurrentMachine();
+    Registry& reg = machine.Reg();
+    // The service writes as the machine's owner; no other thread of this process may
+    // write through the registry object meanwhile.
+    std::lock_guard<std::recursive_mutex> guard(machine.Mutex());
+    const bool wasOwner = reg.SetOwnerMode(true);
+    HKEY key = 0;
+    bool ok = reg.CreateKeyEx(root, rest.c_str(), 0, "", REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                              nullptr, &key, nullptr) == ERROR_SUCCESS;
+    for (std::size_t i = 0; ok && i < values.size(); ++i) {
+        const ValueWrite& value = values[i];
+        ok = reg.SetValueEx(key, value.name.c_str(), 0, value.type,
+                            reinterpret_cast<const BYTE*>(value.bytes.data()),
+                            static_cast<DWORD>(value.bytes.size())) == ERROR_SUCCESS;
+    }
+    if (key != 0) {
+        reg.CloseKey(key);
+    }
+    reg.SetOwnerMode(wasOwner);
+    return ok;
 }
 
 bool WriteText(const std::string& keyPath, const std::string& name, const std::string& text) {

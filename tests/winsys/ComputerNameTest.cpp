@@ -184,6 +184,14 @@ TEST_F(ComputerNameTest, StandardUserMayReadButNotSet) {
     EXPECT_EQ(net_test::ReadSz(kPending, "ComputerName"), std::string("WORKSTATION1"));
 }
 
+TEST_F(ComputerNameTest, RestartBySomeoneWhoMayNotSetNamesStillAppliesThem) {
+    ASSERT_TRUE(SetComputerNameExA(ComputerNamePhysicalDnsHostname, "sales7"));
+    m->SetStandardUser(true);
+    net_test::Restart();
+    EXPECT_EQ(NetBiosName(), "SALES7");
+    EXPECT_EQ(NameEx(ComputerNameDnsHostname), "sales7");
+}
+
 TEST(ComputerNameFamilyTest, OlderSystems) {
     {
         // 95/98/ME: no separate name in use, and no Ex calls.
