@@ -494,6 +494,14 @@ std::vector<JoinCase> JoinCases() {
     auto good = [](netconfig::INetConfig& c) { JoinAs(c, "CORP", "netadmin", "Join2Corp!"); };
     return {
         {"DomainJoined", true, good, {}, true},
+        {"DomainRejoinedAfterUnjoin",
+         true,
+         [good](auto& c) {
+             winsys::SetMembership({winsys::MembershipKind::Domain, "CORP", false});
+             good(c);
+         },
+         {},
+         true},
         {"DomainUnjoinRefused87",
          true,
          [good](auto& c) {
