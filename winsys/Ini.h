@@ -44,8 +44,8 @@ std::vector<std::string> Sections(const std::filesystem::path& file);
 std::vector<std::string> Keys(const std::filesystem::path& file, const std::string& section);
 // value null: delete the key; key null: delete the section. False when the file cannot be
 // written (folder missing, read-only, I/O error).
-[[nodiscard]] bool Write(const std::filesystem::path& file, const char* section,
-                         const char* key, const char* value);
+[[nodiscard]] bool Write(const std::filesystem::path& file, const char* section, const char* key,
+                         const char* value);
 
 }  // namespace ini
 }  // namespace winsys

@@ -35,7 +35,8 @@ TempDir::~TempDir() {
 
 TestMachine::TestMachine(const std::string& templateName) {
     fs::path folder = machineDir_.Path() / "machine";
-    scoped_ = std::make_unique<winsys::ScopedMachine>(winsys::Machine::Create(folder, templateName));
+    scoped_ =
+        std::make_unique<winsys::ScopedMachine>(winsys::Machine::Create(folder, templateName));
     winsys::SetAppPath(programDir_.Path().string());
 }
 
@@ -63,7 +64,9 @@ std::vector<std::string> TestMachine::LogLines() const {
 
 ScriptedMessageBox::ScriptedMessageBox() : previous_(platform::SetMessageBoxService(this)) {}
 
-ScriptedMessageBox::~ScriptedMessageBox() { platform::SetMessageBoxService(previous_); }
+ScriptedMessageBox::~ScriptedMessageBox() {
+    platform::SetMessageBoxService(previous_);
+}
 
 int ScriptedMessageBox::Show(const std::string& prompt, int buttons, const std::string& title) {
     shown_.push_back({prompt, buttons, title});
