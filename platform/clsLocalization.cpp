@@ -111,10 +111,11 @@ void clsLocalization::SetControlArrayCaption(const std::vector<ILocalizableContr
                             [](const ILocalizableControl* a, const ILocalizableControl* b) {
                                 return a->Index() < b->Index();
                             });
-    const int first = (*lowest)->Index();
-    const int last = (*highest)->Index();
-    for (int i = first; i <= last; ++i) {
-        const std::string value = ReadLanguageValue(section, KeyFor(prefix, i));
+    // Counted wider than an index, so that a member numbered INT_MAX ends the loop.
+    const long long first = (*lowest)->Index();
+    const long long last = (*highest)->Index();
+    for (long long i = first; i <= last; ++i) {
+        const std::string value = ReadLanguageValue(section, KeyFor(prefix, static_cast<int>(i)));
         if (value.empty()) {
             continue;
         }

@@ -36,8 +36,8 @@ std::string GetRegSetting(const std::string& appName, const std::string& section
                           const std::string& parent = {});
 
 // The section's values as the registry wrapper lists them (name, display text, type code),
-// or nullopt when the section cannot be opened or holds no values. A value too long for the
-// listing raises the wrapper's error to the caller.
+// or nullopt when the section cannot be opened or holds no values. Values longer than the
+// wrapper's 1024-byte listing buffer are listed whole.
 std::optional<std::vector<RegValueEntry>> GetAllRegSettings(const std::string& appName,
                                                             const std::string& section,
                                                             const std::string& parent = {});

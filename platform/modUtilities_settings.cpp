@@ -97,7 +97,6 @@ std::optional<std::vector<RegValueEntry>> GetAllRegSettings(const std::string& a
     if (reg.LastError() != 0) {
         return std::nullopt;
     }
-    // A value too long for the listing raises; that error is the caller's to handle.
     return reg.DirValue();
 }
 

@@ -155,8 +155,9 @@ TEST_F(LocalizationTest, SingleCaptionsUseTheKeyRule) {
     FakeControl label("lblLabel", 3, "Address");  // with a prefix the key is Options:3
     loc::SetControlCaption(label, 3, "Labels", "Options");
     EXPECT_EQ(label.Caption(), "Adresse");
-    loc::SetControlCaption(label, 3, "Labels", "");
-    EXPECT_EQ(label.Caption(), "Adresse");
+    FakeControl bare("lblLabel", 3, "Address");  // without one it is 3, not in [Labels]
+    loc::SetControlCaption(bare, 3, "Labels", "");
+    EXPECT_EQ(bare.Caption(), "Address");
 }
 
 TEST_F(LocalizationTest, ControlArraysReadEveryNumberAndSetExistingMembers) {
@@ -188,6 +189,16 @@ TEST_F(LocalizationTest, AMemberThatTakesNoCaptionIsSkipped) {
     EXPECT_EQ(l0.Caption(), "Name");
     EXPECT_EQ(l3.Caption(), "Adresse");
     EXPECT_EQ(l4.Caption(), "Maske");
+}
+
+TEST_F(LocalizationTest, AMemberNumberedAtTheTopOfTheIndexRangeEndsTheLoop) {
+    WriteLanguageFile("xx-XX.wlf",
+                      "[Labels]\nOptions:2147483647=Last\nOptions:2147483646=Before\n");
+    UseLanguage("xx-XX");
+    FakeControl before("lblLabel", 2147483646, "b"), last("lblLabel", 2147483647, "l");
+    loc::SetControlArrayCaption({&last, &before}, "Labels", "Options", true);
+    EXPECT_EQ(before.Caption(), "Before:");
+    EXPECT_EQ(last.Caption(), "Last:");
 }
 
 TEST_F(LocalizationTest, ToolbarTipsCountFromOne) {
@@ -242,9 +253,20 @@ TEST(MessageTableTest, TextsThatAreEasyToGetWrong) {
     }
     EXPECT_EQ(platform::BuiltInMessageText(41), platform::BuiltInMessageText(48));
     EXPECT_FALSE(platform::BuiltInMessageText(41).empty());
-    for (int id : {-1, 0, 1, 2, 37, 45, 63, 66, 68, 70, 72, 1000}) {
-        EXPECT_TRUE(platform::BuiltInMessageText(id).empty()) << id;
+}
+
+TEST(MessageTableTest, HoldsExactlyTheNumberedMessages) {
+    const std::vector<int> expected = {3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                       18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
+                                       33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49,
+                                       50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 67, 71};
+    std::vector<int> present;
+    for (int id = -1; id <= 1000; ++id) {
+        if (!platform::BuiltInMessageText(id).empty()) {
+            present.push_back(id);
+        }
     }
+    EXPECT_EQ(present, expected);
 }
 
 }  // namespace

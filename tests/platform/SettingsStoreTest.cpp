@@ -45,7 +45,9 @@ TEST_P(SettingsReadTest, ReadsTheStoredTextOrTheDefault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsReadTest,
     ::testing::Values(
-        ReadCase{"NoApplicationKey", nullptr, "Recent", "MaxFile", "5", "5"},
+        ReadCase{"NoApplicationKey", [] { services_test::RemoveKey(services_test::kAppKey); },
+                 "Recent", "MaxFile", "5", "5"},
+        ReadCase{"ApplicationKeyWithoutTheSection", nullptr, "Recent", "MaxFile", "5", "5"},
         ReadCase{"SectionWithoutTheValue",
                  [] { PutText("SOFTWARE\\Wendaro\\Recent", "File1", "C:\\a.wdo"); }, "Recent",
                  "MaxFile", "5", "5"},
@@ -138,6 +140,21 @@ TEST(SettingsStoreTest, ListsTheSectionInStoredOrder) {
     EXPECT_EQ((*list)[0].typeCode, "0");
     EXPECT_EQ((*list)[1].name, "Count");
     EXPECT_EQ((*list)[1].typeCode, "2");
+}
+
+TEST(SettingsStoreTest, ListsValuesLongerThanTheListingBuffer) {
+    testing_support::TestMachine m("xp");
+    const std::string longPath = "C:\\" + std::string(1500, 'p') + ".wdo";
+    PutText("SOFTWARE\\Wendaro\\Recent", "File1", longPath);
+    PutText("SOFTWARE\\Wendaro\\Recent", "File2", "C:\\b.wdo");
+
+    const auto list = GetAllRegSettings(kApp, "Recent");
+
+    ASSERT_TRUE(list.has_value());
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0].display, longPath);
+    EXPECT_EQ((*list)[1].name, "File2");
+    EXPECT_EQ((*list)[1].display, "C:\\b.wdo");
 }
 
 TEST(SettingsStoreTest, EmptySectionListsNothing) {
