@@ -28,7 +28,7 @@ const PrefixCase kPrefixes[] = {
     {"IsWindowsXP(", {"xp", "xphome"}},
     {"iswindowsXPhome(", {"xphome"}},
     {"IsWindows2003(", {"2003"}},
-    {"IsNTPlatform(", {"nt4", "2000", "xp", "xphome", "2003"}},
+    {"IsNTPlatform(", {"nt4", "2000", "xp", "xphome", "2003", "unsupported"}},
 };
 
 class OsFunctionByTemplate : public ::testing::TestWithParam<const char*> {};
@@ -44,7 +44,8 @@ TEST_P(OsFunctionByTemplate, EachPrefixChoosesItsAlternative) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, OsFunctionByTemplate,
-                         ::testing::Values("95", "98", "nt4", "2000", "xp", "xphome", "2003"));
+                         ::testing::Values("95", "98", "me", "nt4", "2000", "xp", "xphome", "2003",
+                                           "unsupported"));
 
 struct PlainCase {
     const char* name;
