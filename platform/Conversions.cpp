@@ -28,7 +28,11 @@ double LeadingNumber(const std::string& text) {
     const char* last = first + number.size();
     auto [end, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
     if (ec == std::errc::result_out_of_range) {
-        return std::numeric_limits<double>::infinity();
+        // Too large only when a digit before the point is not zero; otherwise the text is
+        // a fraction too small for a double, which is 0, not infinity.
+        std::size_t point = number.find('.');
+        bool large = number.substr(0, point).find_first_not_of('0') != std::string::npos;
+        return large ? std::numeric_limits<double>::infinity() : 0;
     }
     if (ec != std::errc() || end == first) {
         return 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -23,6 +24,23 @@ TEST(LeadingNumber, TakesTheLeadingDecimalNumber) {
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(platform::LeadingNumber(c.text), c.expected) << "text: " << c.text;
+    }
+}
+
+TEST(LeadingNumber, BeyondTheRangeOfADouble) {
+    const std::string zeros(400, '0');
+    const struct {
+        std::string text;
+        double expected;
+    } cases[] = {
+        {"0." + zeros + "1", 0.0},
+        {"  0." + zeros + "1x", 0.0},
+        {"." + zeros + "7", 0.0},
+        {"1" + zeros, std::numeric_limits<double>::infinity()},
+        {"001" + zeros + ".5", std::numeric_limits<double>::infinity()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::LeadingNumber(c.text), c.expected) << "text: " << c.text.substr(0, 12);
     }
 }
 
