@@ -88,6 +88,9 @@ void LogMessage(const std::string& text, std::int32_t level) {
         if (file == nullptr) {
             return;
         }
+        // Unbuffered, the line goes out in one append; a buffered stream would split a
+        // long line into several, and the other program's line could land in between.
+        std::setvbuf(file, nullptr, _IONBF, 0);
         std::fwrite(line.data(), 1, line.size(), file);
         std::fclose(file);
     } catch (...) {

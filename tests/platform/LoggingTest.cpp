@@ -1,6 +1,7 @@
 #include "platform/modLogging.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,6 +76,50 @@ TEST_F(LoggingTest, EveryLineEndsWithCrLfAndAppendsInOrder) {
     std::string raw = RawLog();
     std::string prefix = "[0x" + ThreadHex() + "][12/13/06 21:52:07] - Debug - ";
     EXPECT_EQ(raw, prefix + "first\r\n" + prefix + "second\r\n");
+}
+
+// Both programs append to one file: a line, however long, must arrive whole, never with
+// a piece of the other program's line inside it.
+TEST_F(LoggingTest, LongLinesOfTwoProgramsArriveWhole) {
+    constexpr int kLines = 200;
+    constexpr std::size_t kLength = 40000;  // far more than a stream buffer holds
+    const std::string ours(kLength, 'a');
+    const std::string theirs(kLength, 'b');
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0; i < kLines; ++i) {
+            LogMessage(theirs, LOG_DEBUG);
+        }
+        ::_exit(0);
+    }
+    for (int i = 0; i < kLines; ++i) {
+        LogMessage(ours, LOG_DEBUG);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+
+    auto lines = m.LogLines();
+    ASSERT_EQ(lines.size(), 2u * kLines);
+    int fromUs = 0;
+    int fromThem = 0;
+    for (const std::string& line : lines) {
+        // The child's thread id may differ; the text after the level must be one whole line.
+        std::size_t text = line.find("] - Debug - ");
+        ASSERT_NE(text, std::string::npos);
+        std::string body = line.substr(text + 12);
+        if (body == ours) {
+            ++fromUs;
+        } else if (body == theirs) {
+            ++fromThem;
+        } else {
+            ADD_FAILURE() << "a line arrived mixed or cut, " << body.size() << " characters";
+            break;
+        }
+    }
+    EXPECT_EQ(fromUs, kLines);
+    EXPECT_EQ(fromThem, kLines);
 }
 
 TEST_F(LoggingTest, TimeFieldsAreTwoDigitsWithTheUsersSeparators) {
