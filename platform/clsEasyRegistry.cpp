@@ -491,6 +491,8 @@ std::optional<std::vector<RegValueEntry>> clsEasyRegistry::DirValue() {
                 entry.typeCode = "2";
                 entry.display = Hex8(number) + " (" + GroupedTenDigits(number, separator) + ")";
             } else {
+                // Only a terminating NUL is dropped: a value stored without one keeps its
+                // last character, as ValueOf reads it.
                 entry.typeCode = "0";
                 entry.display = TextOf(stored);
             }

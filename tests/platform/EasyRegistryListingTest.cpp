@@ -77,6 +77,7 @@ TEST_F(EasyRegistryListingTest, DirValueRowsInCreationOrder) {
     PutValue(HKEY_LOCAL_MACHINE, kTestKey, "Blank", winsys::REG_SZ, B("\0"sv));
     PutValue(HKEY_LOCAL_MACHINE, kTestKey, "Max", winsys::REG_DWORD, Bytes{0xFF, 0xFF, 0xFF, 0xFF});
     PutValue(HKEY_LOCAL_MACHINE, kTestKey, "", winsys::REG_SZ, B("default\0"sv));
+    PutValue(HKEY_LOCAL_MACHINE, kTestKey, "Bare", winsys::REG_SZ, B("abc"));
 
     auto table = At(kTestPath).DirValue();
     EXPECT_EQ(reg_.LastError(), 0);
@@ -89,7 +90,7 @@ TEST_F(EasyRegistryListingTest, DirValueRowsInCreationOrder) {
         {"Data", "0 F A0", "1"}, {"List", std::string("a\0b\0", 4), "0"},
         {"Path", "%x%", "0"},    {"Empty", "", ""},
         {"Blank", "", "0"},      {"Max", "FFFFFFFF (4,294,967,295)", "2"},
-        {"", "default", "0"},
+        {"", "default", "0"},    {"Bare", "abc", "0"},
     };
     ASSERT_EQ(table->size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -352,6 +352,62 @@ TEST_F(EasyRegistryTest, WrittenValuesReadBack) {
     EXPECT_EQ(type, platform::kRegTypeString);
 }
 
+// ---- API errors -----------------------------------------------------------------------------
+
+struct ApiErrorCase {
+    const char* label;
+    std::function<void(clsEasyRegistry&)> action;  // runs at kTestPath
+    winsys::LONG lastError;
+    const char* description;
+};
+
+TEST_F(EasyRegistryTest, FailedCallsRaiseTheirDescriptionUnlessSuppressed) {
+    const std::string longName(16384, 'n');  // one more than a value name may have
+    const ApiErrorCase cases[] = {
+        {"missing key", [](clsEasyRegistry& r) { r.Cd("Missing"); }, winsys::ERROR_FILE_NOT_FOUND,
+         "Key/Value does not exist."},
+        {"missing value", [](clsEasyRegistry& r) { r.DeleteValue("Nothing"); },
+         winsys::ERROR_FILE_NOT_FOUND, "Key/Value does not exist."},
+        {"value name too long",
+         [&](clsEasyRegistry& r) { r.ValueOf(longName, 0, std::string("x")); },
+         winsys::ERROR_INVALID_PARAMETER, "Invalid Parameter."},
+        {"key deleted meanwhile",
+         [](clsEasyRegistry& r) {
+             r.Cd("Child");
+             winsys::HKEY parent = 0;
+             ASSERT_EQ(winsys::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kTestKey, 0,
+                                             winsys::KEY_ALL_ACCESS, &parent),
+                       0);
+             ASSERT_EQ(winsys::RegDeleteKeyA(parent, "Child"), 0);
+             winsys::RegCloseKey(parent);
+             r.ValueOf("Name");
+         },
+         winsys::ERROR_KEY_DELETED, "Undefined key error code!"},
+        {"empty level in a relative path", [](clsEasyRegistry& r) { r.Cd("Child\\\\X"); },
+         winsys::ERROR_BAD_PATHNAME, "Undefined key error code!"},
+    };
+    for (const ApiErrorCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (bool suppress : {true, false}) {
+            PutKey(HKEY_LOCAL_MACHINE, std::string(kTestKey) + "\\Child");
+            clsEasyRegistry reg;
+            reg.SuppressErrors(true);
+            reg.Cd(kTestPath);
+            reg.SuppressErrors(suppress);
+            auto error = Raised([&] { c.action(reg); });
+            EXPECT_EQ(reg.LastError(), c.lastError);
+            if (suppress) {
+                EXPECT_FALSE(error.has_value());
+                continue;
+            }
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->Number(), -2147221248);
+            EXPECT_EQ(error->Description(), c.description);
+            EXPECT_EQ(error->Source(), "clsEasyRegistry[API Call]");
+        }
+    }
+}
+
 // ---- Keys: creation and deletion ---------------------------------------------------------
 
 TEST_F(EasyRegistryTest, MakeKeyCreatesEveryLevelAndStaysPut) {
@@ -552,6 +608,11 @@ TEST_F(EasyRegistryTest, StandardUserCannotWriteBelowLocalMachine) {
     reg.SuppressErrors(true);
     reg.Cd(kTestPath);
     EXPECT_EQ(reg.ValueOf("Name").text, "abc");
+    EXPECT_EQ(reg.LastError(), 0);
+    // Listing asks for reading rights only, so it is allowed too.
+    EXPECT_TRUE(reg.DirKey().has_value());
+    EXPECT_EQ(reg.LastError(), 0);
+    EXPECT_TRUE(reg.DirValue().has_value());
     EXPECT_EQ(reg.LastError(), 0);
     reg.Cd("\\HKEY_CURRENT_USER");
     reg.MakeKey("Software\\WendaroTest");
