@@ -6,7 +6,6 @@
 
 #include "winsys/Journal.h"
 #include "winsys/Machine.h"
-#include "winsys/Power.h"
 #include "winsys/ServiceRegistry.h"
 #include "winsys/Text.h"
 
@@ -229,11 +228,6 @@ BOOL SetComputerNameExA(COMPUTER_NAME_FORMAT format, const char* name) {
             return Fail(ERROR_INVALID_PARAMETER);
     }
 }
-
-namespace {
-// Every accepted restart of the machine makes the pending names the names in use.
-[[maybe_unused]] const int kRestartHook = AddRestartHook([](Machine&) { RestartComputerNames(); });
-}  // namespace
 
 void RestartComputerNames() {
     Machine& machine = CurrentMachine();

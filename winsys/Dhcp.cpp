@@ -5,7 +5,6 @@
 
 #include "winsys/Journal.h"
 #include "winsys/Machine.h"
-#include "winsys/Power.h"
 #include "winsys/ServiceRegistry.h"
 #include "winsys/StateFile.h"
 
@@ -268,11 +267,6 @@ std::vector<LiveAddress> LiveAdapterAddresses(const std::string& adapterName) {
     Machine& machine = CurrentMachine();
     return LoadLive(StateFile::Load(machine.StatePath(kStateFile)), adapterName);
 }
-
-namespace {
-// After a restart every adapter starts from its configuration again.
-[[maybe_unused]] const int kRestartHook = AddRestartHook([](Machine&) { RestartLiveAdapters(); });
-}  // namespace
 
 void RestartLiveAdapters() {
     Machine& machine = CurrentMachine();

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "winsys/ComputerName.h"
+#include "winsys/Dhcp.h"
 #include "winsys/Journal.h"
 #include "winsys/Machine.h"
 #include "winsys/StateFile.h"
@@ -101,6 +103,10 @@ bool StorePrivilege(Machine& machine, bool enabled) {
 
 void RunRestart(Machine& machine) {
     RestoreRememberedConnections(machine);
+    // Called here rather than registered from their own files: a program that restarts
+    // without using those services would otherwise not link their registration at all.
+    RestartComputerNames();
+    RestartLiveAdapters();
     std::vector<RestartHook> hooks;
     {
         std::lock_guard guard(HookTable().mutex);

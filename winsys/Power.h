@@ -11,7 +11,9 @@
 // fail with ERROR_CALL_NOT_IMPLEMENTED and no request needs a privilege.
 //
 // An accepted reboot, shutdown or power-off starts the machine again with its pending
-// state: remembered network connections become the live ones, and every restart hook runs.
+// state: remembered network connections become the live ones, the computer names set for
+// the next start become the names in use, every adapter uses its configured addresses
+// again, and then every restart hook runs.
 
 #include <functional>
 
@@ -75,8 +77,8 @@ BOOL SetSystemPowerState(BOOL suspend, BOOL force);
 // Whether the calling process has SeShutdownPrivilege enabled (tools, tests).
 bool ShutdownPrivilegeEnabled();
 
-// Runs at every accepted restart of the current machine (reboot, shutdown, power-off), for
-// instance to make a pending computer name active. Hooks run in the order they were added.
+// Runs at every accepted restart of the current machine (reboot, shutdown, power-off), after
+// the machine's own services have restarted. Hooks run in the order they were added.
 using RestartHook = std::function<void(Machine&)>;
 int AddRestartHook(RestartHook hook);  // returns an id for RemoveRestartHook
 void RemoveRestartHook(int id);
