@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "netconfig/KXPrinter.h"
 #include "tests/common/TestMachine.h"
@@ -49,9 +50,26 @@ protected:
     TestMachine m{"xp"};
 };
 
+// Every value of a printer's key but its port, as stored: type and data.
+std::vector<std::string> AllButPort(const char* printer) {
+    std::vector<std::string> values;
+    for (const char* name :
+         {"Name", "Share Name", "Printer Driver", "Description", "Location", "Separator File",
+          "Print Processor", "Datatype", "Parameters", "Attributes", "Priority", "Default Priority",
+          "StartTime", "UntilTime", "Status", "dnsTimeout", "txTimeout"}) {
+        const auto value = net_test::ReadStored(kPrinters + std::string(printer), name);
+        EXPECT_TRUE(value.has_value()) << name;
+        values.push_back(value ? std::to_string(value->type) + ":" + value->bytes : "<missing>");
+    }
+    return values;
+}
+
 TEST_F(KXPrinterTest, NewPortReachesThePrinter) {
+    const auto others = AllButPort("Office Laser");
     EXPECT_NE(KXPrinter().SetPort("Office Laser", "LPT2:"), 0);
     EXPECT_EQ(Port("Office Laser"), "LPT2:");
+    // Only the port changed: every other field went back as it was read.
+    EXPECT_EQ(AllButPort("Office Laser"), others);
     EXPECT_EQ(WinIniPorts("Office Laser"), "winspool,LPT2:,15,45");
     EXPECT_EQ(Port("Front Desk Printer"), "LPT1:");
     ASSERT_EQ(net_test::JournalOf("SetPrinter").size(), 1u);

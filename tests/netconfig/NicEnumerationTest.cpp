@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -320,6 +321,18 @@ TEST(Nic9xTest, TemplatesListTheDialUpAdapterAndTheCard) {
     }
 }
 
+// REGEDIT4 lines of a Net device instance on `bus` bound to TCP/IP, whose binding names
+// the driver key NetTrans\<number>. `instance` is the device and instance keys, as in
+// "CARD\\1".
+std::string Bound(const std::string& bus, const std::string& instance, const std::string& name,
+                  const std::string& number) {
+    const std::string key = "[HKEY_LOCAL_MACHINE\\Enum\\" + bus + "\\" + instance;
+    return key + "]\r\n\"Class\"=\"Net\"\r\n\"DeviceDesc\"=\"" + name + "\"\r\n" + key +
+           "\\Bindings]\r\n\"MSTCP\\\\" + number + "\"=\"\"\r\n" +
+           "[HKEY_LOCAL_MACHINE\\Enum\\Network\\MSTCP\\" + number +
+           "]\r\n\"Driver\"=\"NetTrans\\\\" + number + "\"\r\n";
+}
+
 TEST(Nic9xTest, DeviceRules) {
     // A second Root adapter whose TCP/IP binding is spelled in lower case.
     const std::string secondRoot =
@@ -359,11 +372,65 @@ TEST(Nic9xTest, DeviceRules) {
          "[HKEY_LOCAL_MACHINE\\Enum\\PCMCIA\\EMPTY_DEVICE]\r\n",
          {{"Dial-Up Adapter", "NetTrans\\0001"},
           {"Intel(R) PRO/100 VE Network Connection", "NetTrans\\0000"}}},
+        // Buses in the order Root, MF, PCI, ISAPNP, PCMCIA, whatever the key names' order.
+        {"buses in their fixed order",
+         Bound("PCMCIA", "CARD\\1", "PC Card Adapter", "0010") +
+             Bound("ISAPNP", "ISA\\1", "ISA Adapter", "0011") +
+             Bound("MF", "COMBO\\1", "Combo Adapter", "0012"),
+         {{"Dial-Up Adapter", "NetTrans\\0001"},
+          {"Combo Adapter", "NetTrans\\0012"},
+          {"Intel(R) PRO/100 VE Network Connection", "NetTrans\\0000"},
+          {"ISA Adapter", "NetTrans\\0011"},
+          {"PC Card Adapter", "NetTrans\\0010"}}},
     };
     for (const Case& c : cases) {
         TestMachine m("98");
         Reg(c.changes);
         EXPECT_EQ(Enumerate<clsNIC9x>(), c.expected) << c.label;
+    }
+}
+
+// The lines an enumerator writes for its life and its walk, in this order.
+TEST(NicTraceTest, EachEnumeratorTracesItsLifeAndWalkInOrder) {
+    struct Case {
+        const char* os;
+        std::function<std::unique_ptr<INIC>()> make;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"xp",
+         [] { return std::make_unique<clsNIC2K>(); },
+         {"clsNIC2K - Class_Initialize", "clsNIC2K - INIC_EnumerateAdapters",
+          "clsNIC2K - EnumAdapters(NetworkCards)", "clsNIC2K - Class_Terminate"}},
+        {"nt4",
+         [] { return std::make_unique<clsNICNT>(); },
+         {"clsNICNT - Class_Initialize", "clsNICNT - INIC_EnumerateAdapters",
+          "clsNICNT - EnumAdapters(NetworkCards)", "clsNICNT - Class_Terminate"}},
+        {"98",
+         [] { return std::make_unique<clsNIC9x>(); },
+         {"clsNIC9x - Class_Initialize", "clsNIC9x - INIC_EnumerateAdapters",
+          "clsNIC9x - EnumAdapters(Root)", "clsNIC9x - EnumAdapters(MF)",
+          "clsNIC9x - EnumAdapters(PCI)", "clsNIC9x - EnumAdapters(ISAPNP)",
+          "clsNIC9x - EnumAdapters(PCMCIA)", "clsNIC9x - Class_Terminate"}},
+    };
+    for (const Case& c : cases) {
+        TestMachine m(c.os);
+        {
+            std::unique_ptr<INIC> nic = c.make();
+            platform::Collection names;
+            platform::Collection keys;
+            nic->EnumerateAdapters(names, keys);
+        }
+        // The expected lines, at level Debug, as a subsequence of the log.
+        std::size_t next = 0;
+        for (const std::string& line : m.LogLines()) {
+            const std::string wanted = "- Debug - " + (next < c.lines.size() ? c.lines[next] : "");
+            if (next < c.lines.size() && line.size() >= wanted.size() &&
+                line.compare(line.size() - wanted.size(), wanted.size(), wanted) == 0) {
+                ++next;
+            }
+        }
+        EXPECT_EQ(next, c.lines.size()) << c.os << ": missing or out of order: "
+                                        << (next < c.lines.size() ? c.lines[next] : std::string());
     }
 }
 

@@ -63,6 +63,7 @@ TEST(CollectionTest, RaisedErrors) {
     EXPECT_EQ(list.Item("Device 0"), "Local Area Connection");
     try {
         list.Add("again", "Device 0");
+        ADD_FAILURE() << "a key in use was accepted";
     } catch (const RaisedError& e) {
         EXPECT_EQ(e.Description(),
                   "This key is already associated with an element of this collection.");
