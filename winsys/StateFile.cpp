@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "winsys/Text.h"
 
@@ -15,13 +16,74 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::string_view kBlanks = " \t\r";
+
 std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
+    const auto first = text.find_first_not_of(kBlanks);
     if (first == std::string::npos) {
         return {};
     }
-    const auto last = text.find_last_not_of(" \t\r");
+    const auto last = text.find_last_not_of(kBlanks);
     return text.substr(first, last - first + 1);
+}
+
+// A value that a plain `key=value` line would not give back as it is (blanks at either end,
+// a line break, enclosing quotes of its own) is written between quotes, with "%", CR and LF
+// as %25, %0D and %0A. Without this a window title with a line break would add lines, even
+// sections, of its own to the file, and a password with a blank at its end would lose it.
+bool NeedsQuotes(const std::string& value) {
+    if (value.empty()) {
+        return false;
+    }
+    if (value.find_first_of("\r\n") != std::string::npos ||
+        kBlanks.find(value.front()) != std::string_view::npos ||
+        kBlanks.find(value.back()) != std::string_view::npos) {
+        return true;
+    }
+    return value.size() >= 2 && value.front() == '"' && value.back() == '"';
+}
+
+std::string Quoted(const std::string& value) {
+    std::string out = "\"";
+    for (char c : value) {
+        switch (c) {
+            case '%':
+                out += "%25";
+                break;
+            case '\r':
+                out += "%0D";
+                break;
+            case '\n':
+                out += "%0A";
+                break;
+            default:
+                out += c;
+        }
+    }
+    out += '"';
+    return out;
+}
+
+// The value of a line: one pair of enclosing quotes removed (as in the machine's INI files),
+// and inside them the three escapes of Quoted undone; any other "%" stays as it is.
+std::string Unquoted(const std::string& text) {
+    if (text.size() < 2 || text.front() != '"' || text.back() != '"') {
+        return text;
+    }
+    const std::string inner = text.substr(1, text.size() - 2);
+    std::string out;
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        if (inner[i] == '%' && i + 2 < inner.size()) {
+            const std::string code = UpperAnsi(inner.substr(i + 1, 2));
+            if (code == "25" || code == "0D" || code == "0A") {
+                out += code == "25" ? '%' : (code == "0D" ? '\r' : '\n');
+                i += 2;
+                continue;
+            }
+        }
+        out += inner[i];
+    }
+    return out;
 }
 
 }  // namespace
@@ -88,7 +150,7 @@ StateFile StateFile::Load(const fs::path& file) {
         const std::string key = Trim(text.substr(0, equals));
         // The first of two equal keys wins, as in every INI file of the machine.
         if (!key.empty() && !current->Has(key)) {
-            current->entries.emplace_back(key, Trim(text.substr(equals + 1)));
+            current->entries.emplace_back(key, Unquoted(Trim(text.substr(equals + 1))));
         }
     }
     return state;
@@ -99,7 +161,7 @@ bool StateFile::Save(const fs::path& file) const {
     for (const auto& section : sections_) {
         out << '[' << section.name << "]\n";
         for (const auto& [key, value] : section.entries) {
-            out << key << '=' << value << '\n';
+            out << key << '=' << (NeedsQuotes(value) ? Quoted(value) : value) << '\n';
         }
         out << '\n';
     }

@@ -4,9 +4,11 @@
 //
 // Section and key names compare without regard to case and keep their case; sections and
 // keys keep the order of the file; lines starting with ";" and blank lines are skipped on
-// reading and not written back. Callers hold Machine::LockState() across a load, change and
-// save, so that two processes never lose each other's changes. Save replaces the file
-// atomically (temporary file and rename).
+// reading and not written back. A value comes back exactly as it was set: one that a plain
+// line would change (blanks at its ends, line breaks, enclosing quotes) is saved quoted, and
+// reading removes one pair of enclosing quotes, as the machine's INI files do. Callers hold
+// Machine::LockState() across a load, change and save, so that two processes never lose each
+// other's changes. Save replaces the file atomically (temporary file and rename).
 
 #include <filesystem>
 #include <string>

@@ -98,6 +98,25 @@ TEST(WindowTable, GetWindowTextCopiesAtMostOneLessThanTheBuffer) {
     EXPECT_STREQ(buffer, "");
 }
 
+TEST(WindowTable, TitlesAreKeptExactly) {
+    TestMachine m("xp");
+    const HWND window = PlaceWindow({"C", "  padded  ", true, false, 1});
+    const std::string titles[] = {
+        "  padded  ",
+        "first line\nsecond line",
+        "x\n[0x00099990]\nClass=Forged\nTitle=forged",
+        "\"quoted\"",
+    };
+    for (const auto& title : titles) {
+        ASSERT_TRUE(SetWindowTextA(window, title.c_str()));
+        char buffer[256];
+        const int length = GetWindowTextA(window, buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(length)), title);
+        // A title never adds a window of its own to the table.
+        EXPECT_EQ(ListWindows().size(), 1u) << title;
+    }
+}
+
 TEST(WindowTable, FindWindowMatchesClassAndTitleWithoutRegardToCase) {
     TestMachine m("xp");
     const HWND hiddenIe = PlaceWindow({"IEFrame", "Start - Browser", false, false, 1});
