@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "netconfig/NetConfigModel.h"
 #include "platform/Conversions.h"
@@ -41,78 +43,121 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// One element of an Adapter pattern: "*" any run of characters, or one character that
+// must pass `Matches`.
+struct PatternToken {
+    enum class Kind { AnyRun, AnyOne, Digit, List, Literal };
+    Kind kind = Kind::Literal;
+    char literal = 0;
+    std::string list;  // a "[...]" list without its brackets and its "!"
+    bool negate = false;
+
+    bool Matches(char c) const {
+        switch (kind) {
+            case Kind::AnyRun:
+                return false;
+            case Kind::AnyOne:
+                return true;
+            case Kind::Digit:
+                return IsDigit(c);
+            case Kind::Literal:
+                return c == literal;
+            case Kind::List:
+                break;
+        }
+        const auto ch = static_cast<unsigned char>(c);
+        bool found = false;
+        for (std::size_t i = 0; i < list.size() && !found; ++i) {
+            if (i + 2 < list.size() && list[i + 1] == '-') {
+                const auto low = static_cast<unsigned char>(list[i]);
+                const auto high = static_cast<unsigned char>(list[i + 2]);
+                found = ch >= low && ch <= high;
+                i += 2;
+            } else {
+                found = static_cast<unsigned char>(list[i]) == ch;
+            }
+        }
+        return found != negate;
+    }
+};
+
+// False for a pattern with an unclosed "[", which matches nothing. "[]" stands for no
+// character at all and gives no token.
+bool Tokenize(const std::string& pattern, std::vector<PatternToken>& tokens) {
+    using Kind = PatternToken::Kind;
+    for (std::size_t p = 0; p < pattern.size(); ++p) {
+        PatternToken token;
+        switch (pattern[p]) {
+            case '*':
+                token.kind = Kind::AnyRun;
+                break;
+            case '?':
+                token.kind = Kind::AnyOne;
+                break;
+            case '#':
+                token.kind = Kind::Digit;
+                break;
+            case '[': {
+                const std::size_t close = pattern.find(']', p + 1);
+                if (close == std::string::npos) {
+                    return false;
+                }
+                token.kind = Kind::List;
+                token.list = pattern.substr(p + 1, close - p - 1);
+                p = close;
+                if (token.list.empty()) {
+                    continue;
+                }
+                if (token.list[0] == '!') {
+                    token.negate = true;
+                    token.list.erase(0, 1);
+                }
+                break;
+            }
+            default:
+                token.literal = pattern[p];
+                break;
+        }
+        tokens.push_back(std::move(token));
+    }
+    return true;
+}
+
 // The pattern rule of the Adapter key: "?" one character, "*" any run, "#" one digit,
 // "[...]" one character of a list or range ("[!...]" one not in it); everything else
 // matches itself with exact case. An unclosed "[" matches nothing.
-bool Like(const std::string& text, std::size_t t, const std::string& pattern, std::size_t p) {
-    while (p < pattern.size()) {
-        const char c = pattern[p];
-        if (c == '*') {
-            while (p < pattern.size() && pattern[p] == '*') {
-                ++p;
-            }
-            if (p == pattern.size()) {
-                return true;
-            }
-            for (std::size_t k = t; k <= text.size(); ++k) {
-                if (Like(text, k, pattern, p)) {
-                    return true;
-                }
-            }
-            return false;
-        }
-        if (c == '[') {
-            const std::size_t close = pattern.find(']', p + 1);
-            if (close == std::string::npos) {
-                return false;
-            }
-            std::string list = pattern.substr(p + 1, close - p - 1);
-            p = close + 1;
-            if (list.empty()) {
-                continue;  // "[]" stands for no character at all
-            }
-            if (t >= text.size()) {
-                return false;
-            }
-            bool negate = false;
-            if (list[0] == '!') {
-                negate = true;
-                list.erase(0, 1);
-            }
-            const auto ch = static_cast<unsigned char>(text[t]);
-            bool found = false;
-            for (std::size_t i = 0; i < list.size() && !found; ++i) {
-                if (i + 2 < list.size() && list[i + 1] == '-') {
-                    const auto low = static_cast<unsigned char>(list[i]);
-                    const auto high = static_cast<unsigned char>(list[i + 2]);
-                    found = ch >= low && ch <= high;
-                    i += 2;
-                } else {
-                    found = static_cast<unsigned char>(list[i]) == ch;
-                }
-            }
-            if (found == negate) {
-                return false;
-            }
-            ++t;
-            continue;
-        }
-        if (t >= text.size()) {
-            return false;
-        }
-        if (c == '?') {
-            // any one character
-        } else if (c == '#') {
-            if (!IsDigit(text[t])) {
-                return false;
-            }
-        } else if (c != text[t]) {
-            return false;
-        }
-        ++p;
-        ++t;
+//
+// Every other element takes exactly one character, so going back to the last "*" and
+// letting it take one more character is enough: the time stays proportional to the text
+// times the pattern, however many "*" a profile holds.
+bool Like(const std::string& text, const std::string& pattern) {
+    std::vector<PatternToken> tokens;
+    if (!Tokenize(pattern, tokens)) {
+        return false;
     }
-    return t == text.size();
+    constexpr std::size_t kNoStar = std::string::npos;
+    std::size_t t = 0;
+    std::size_t k = 0;
+    std::size_t starToken = kNoStar;
+    std::size_t starText = 0;
+    while (t < text.size()) {
+        if (k < tokens.size() && tokens[k].kind == PatternToken::Kind::AnyRun) {
+            starToken = k++;
+            starText = t;
+        } else if (k < tokens.size() && tokens[k].Matches(text[t])) {
+            ++k;
+            ++t;
+        } else if (starToken != kNoStar) {
+            k = starToken + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (k < tokens.size() && tokens[k].kind == PatternToken::Kind::AnyRun) {
+        ++k;
+    }
+    return k == tokens.size();
 }
 
 class ProfileFile {
@@ -201,7 +246,7 @@ void NetConfigModel::ChooseAdapterFromProfile(const std::string& value) {
     if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
         const std::string pattern = value.substr(1, value.size() - 2);
         for (std::size_t i = 0; i < names.size(); ++i) {
-            if (Like(names[i], 0, pattern, 0)) {
+            if (Like(names[i], pattern)) {
                 mintCurrentAdapter = static_cast<std::int16_t>(i);
                 return;
             }

@@ -526,10 +526,13 @@ void clsNetConfig2K::SetAdvPrinterSettings() {
     if (!mblnEnableAdvPrinterSettings) {
         return;
     }
-    mobjRegistry.Cd(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter);
-    if (mobjRegistry.LastError() == 0) {
-        WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", "Port", platform::kRegTypeString,
-                   mstrPrinterPort);
+    // Without a printer name the path would name the printers key itself.
+    if (!mstrDefaultPrinter.empty()) {
+        mobjRegistry.Cd(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter);
+        if (mobjRegistry.LastError() == 0) {
+            WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", "Port",
+                       platform::kRegTypeString, mstrPrinterPort);
+        }
     }
     if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {
         RecordFailure(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",

@@ -301,6 +301,10 @@ void clsNetConfig2K::GetDefaultGateway() {
 }
 
 void clsNetConfig2K::GetAdvPrinterSettings() {
+    // Without a printer name the path would name the printers key itself.
+    if (mstrDefaultPrinter.empty()) {
+        return;
+    }
     mobjRegistry.Cd(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter);
     auto value = mobjRegistry.ValueOf("Port");
     if (mobjRegistry.LastError() == 0) {

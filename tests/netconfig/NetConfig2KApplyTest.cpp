@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "netconfig/clsNetConfig2K.h"
+#include "platform/modUtilities.h"
 #include "tests/common/TestMachine.h"
 #include "tests/netconfig/NetConfig2KTestSupport.h"
 #include "winsys/Ini.h"
@@ -760,5 +761,152 @@ TEST(NetConfig2KApplyFailureTest, ARefusedAddressNoticeIsReportedAgainstItsStep)
     EXPECT_NE(errors[0].find("DhcpNotifyConfigChange"), std::string::npos);
     EXPECT_NE(errors[0].find("RC = 87"), std::string::npos);
 }
+
+// ---- the default printer in WIN.INI --------------------------------------------------
+
+struct DefaultPrinterCase {
+    const char* name;
+    const char* entry;   // [PrinterPorts] "Office Laser"; null: no entry
+    const char* port;    // PrinterPort
+    const char* device;  // [windows] Device afterwards; null: left as it was
+};
+
+void PrintTo(const DefaultPrinterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DefaultPrinterTest : public ApplyTest,
+                           public ::testing::WithParamInterface<DefaultPrinterCase> {};
+
+TEST_P(DefaultPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItWas) {
+    const auto& c = GetParam();
+    ASSERT_TRUE(winsys::WriteProfileStringA("PrinterPorts", "Office Laser", c.entry));
+    const std::string before = WinIni("windows", "Device");
+    config_.DefaultPrinter("Office Laser");
+    config_.PrinterPort(c.port);
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    EXPECT_EQ(WinIni("windows", "Device"), c.device != nullptr ? c.device : before);
+    EXPECT_EQ(JournalOf(m_, "Broadcast").size(), c.device != nullptr ? 1u : 0u);
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
+    // A default printer that Windows cannot take is no silent success.
+    EXPECT_EQ(result.NotApplied(), c.device != nullptr
+                                       ? std::vector<Setting>{}
+                                       : std::vector<Setting>{Setting::DefaultPrinter});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, DefaultPrinterTest,
+    ::testing::Values(DefaultPrinterCase{"DriverAndPort", "winspool,Ne01:,15,45", "",
+                                         "Office Laser,winspool,Ne01:"},
+                      DefaultPrinterCase{"PrinterPortReplacesThePort", "winspool,Ne01:,15,45",
+                                         "LPT2:", "Office Laser,winspool,LPT2:"},
+                      DefaultPrinterCase{"OneCommaGivesNoPort", "winspool,Ne01:", "", nullptr},
+                      DefaultPrinterCase{"OneCommaTakesThePrinterPort",
+                                         "winspool,Ne01:", "LPT3:", "Office Laser,winspool,LPT3:"},
+                      DefaultPrinterCase{"NoCommaGivesNoDriver", "winspool", "LPT3:", nullptr},
+                      DefaultPrinterCase{"EmptyDriver", ",Ne01:,15,45", "LPT3:", nullptr},
+                      DefaultPrinterCase{"NoEntry", nullptr, "LPT3:", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
+    config_.DefaultPrinter("");  // no such printer: stored, not marked
+    config_.EnableAdvPrinterSettings(true);
+    config_.PrinterPort("LPT3:");
+    config_.PrinterCaptureDev("(None)");
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    EXPECT_EQ(RawValue(kPrinters, "Port"), "<missing>");
+    EXPECT_EQ(RawValue(std::string(kPrinters) + "\\Front Desk Printer", "Port"), S("LPT1:\0", 6));
+    EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::PrinterPort});
+}
+
+// ---- the messages by number ----------------------------------------------------------
+
+// A language file that names every message of the apply by its number shows which message
+// each result chooses (in English, 41 and 48 read the same).
+struct MessageNumberCase {
+    const char* name;
+    std::function<void(netconfig::INetConfig&)> prepare;
+    const char* prompt;
+};
+
+void PrintTo(const MessageNumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MessageNumberTest : public ApplyTest,
+                          public ::testing::WithParamInterface<MessageNumberCase> {};
+
+TEST_P(MessageNumberTest, EachResultShowsTheMessagesOfItsNumbers) {
+    std::string messages = "[Messages]\n38=M38[{%0}]\n59=M59({%0})\n";
+    for (int number :
+         {39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 67}) {
+        messages += std::to_string(number) + "=M" + std::to_string(number) + "\n";
+    }
+    testing_support::WriteFile(m_.ProgramDir() / "xx-XX.wlf", messages);
+    ASSERT_TRUE(platform::modUtilities::SaveRegSetting("Wendaro", "UserInfo", "Language", "xx-XX"));
+    GetParam().prepare(config_);
+
+    (void)config_.ApplyConfiguration();
+
+    ASSERT_EQ(boxes_.ShownBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.ShownBoxes()[0].prompt, GetParam().prompt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, MessageNumberTest,
+    ::testing::Values(
+        MessageNumberCase{"DomainUnjoinRefused",
+                          [](auto& c) {
+                              winsys::SetMembership({winsys::MembershipKind::Unknown, "", false});
+                              JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+                          },
+                          "M39\r\n\r\nM41"},
+        MessageNumberCase{"WorkgroupUnjoinRefused",
+                          [](auto& c) {
+                              winsys::SetMembership({winsys::MembershipKind::Unknown, "", false});
+                              c.Workgroup("HOMENET");
+                          },
+                          "M40\r\n\r\nM41"},
+        MessageNumberCase{"DomainController",
+                          [](auto& c) {
+                              winsys::SetMembership({winsys::MembershipKind::Domain, "CORP", true});
+                              JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+                          },
+                          "M42"},
+        MessageNumberCase{"JoinInvalidParameter",
+                          [](auto& c) { JoinAs(c, "", "netadmin", "Join2Corp!"); },
+                          "M43\r\n\r\nM48"},
+        MessageNumberCase{"JoinAccessDenied",
+                          [](auto& c) {
+                              Account([](auto& a) { a.mayJoinComputers = false; });
+                              JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+                          },
+                          "M43\r\n\r\nM46"},
+        MessageNumberCase{"JoinBadPassword",
+                          [](auto& c) { JoinAs(c, "CORP", "netadmin", "wrong"); },
+                          "M43\r\n\r\nM57"},
+        MessageNumberCase{"JoinUndefined",
+                          [](auto& c) {
+                              winsys::PutDomain({"CORP", "corp.example.com", true, false, {}});
+                              JoinAs(c, "CORP", "netadmin", "Join2Corp!");
+                          },
+                          "M43\r\n\r\nM59(1722)"},
+        MessageNumberCase{"WorkgroupInvalidName", [](auto& c) { c.Workgroup("BAD*NAME"); },
+                          "M44\r\n\r\nM51"},
+        MessageNumberCase{"DescriptionTooLong",
+                          [](auto& c) { c.ComputerDescription(std::string(300, 'd')); },
+                          "M67\r\n\r\nM48"},
+        MessageNumberCase{"CaptureFailed",
+                          [](auto& c) {
+                              c.EnableAdvPrinterSettings(true);
+                              c.PrinterCaptureDev("LPT1");
+                              c.PrinterCapturePath("\\\\OFFICE-SRV\\NoSuchQueue");
+                          },
+                          "M38[LPT1 - \\\\OFFICE-SRV\\NoSuchQueue]"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -264,6 +264,14 @@ void PrintTo(const AdapterCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 class AdapterChoiceTest : public ProfileTest, public ::testing::WithParamInterface<AdapterCase> {};
 
 TEST_P(AdapterChoiceTest, TheAdapterIsChosenByNamePatternOrIndex) {
@@ -297,6 +305,11 @@ INSTANTIATE_TEST_SUITE_P(
         AdapterCase{"PatternQuestionMarks", "{Wireless Network Connectio?}", kNameB},
         AdapterCase{"PatternIsExactCase", "{wireless*}", nullptr},
         AdapterCase{"PatternWithoutMatch", "{Token*}", nullptr},
+        AdapterCase{"PatternUnclosedList", "{Wireless[*}", nullptr},
+        AdapterCase{"PatternEmptyListTakesNoCharacter", "{Wire[]less*}", kNameB},
+        // Many "*" must not make the search run for ever.
+        AdapterCase{"PatternManyStars", "{W" + Repeat("*?", 20) + "n}", kNameB},
+        AdapterCase{"PatternManyStarsWithoutMatch", "{" + Repeat("*?", 20) + "X}", nullptr},
         AdapterCase{"Index", "index:1", kNameB},
         AdapterCase{"IndexAnyCase", "INDEX:2", "Local Area Connection 2 (Disabled)"},
         AdapterCase{"IndexBlanksSkipped", "Index: 1", kNameB},

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,16 +108,21 @@ const std::vector<ReadCase>& ReadCases() {
 
 class ReadTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadTest, ReadsTheValueOfTheRunningSystem) {
-    testing_support::TestMachine m("xp");
+// The registry text of a row with its key names filled in.
+std::string Expand(std::string reg) {
     const std::string services = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\";
-    std::string reg = GetParam().reg;
     reg = Replace(reg, "{A}", std::string(kInterfaces) + kGuidA);
     reg = Replace(reg, "{NBA}", std::string(kNetBTInterfaces) + kGuidA);
     reg = Replace(reg, "{TCPIP}", services + "Tcpip\\Parameters");
     reg = Replace(reg, "{NETBT}", services + "NetBT\\Parameters");
     reg = Replace(reg, "{SERVER}", services + "lanmanserver\\parameters");
-    ImportReg(reg);
+    reg = Replace(reg, "{PRINTERS}", kPrinters);
+    return reg;
+}
+
+TEST_P(ReadTest, ReadsTheValueOfTheRunningSystem) {
+    testing_support::TestMachine m("xp");
+    ImportReg(Expand(GetParam().reg));
     PreferAdapter(kNameA);
 
     netconfig::clsNetConfig2K config;
@@ -333,5 +340,217 @@ TEST(NetConfig2KReadTest, WithoutPrintersTheListIsNothingAndTheDefaultEmpty) {
     EXPECT_FALSE(config.PrinterList().has_value());
     EXPECT_EQ(config.DefaultPrinter(), "");
 }
+
+// ---- values that cannot be read -----------------------------------------------------
+
+// Each row removes a value after the running system was read, sets the member through its
+// setter and reads again: some readers keep what the member holds, others fall back.
+struct UnreadableCase {
+    const char* name;
+    std::string reg;
+    std::function<void(netconfig::INetConfig&)> hold;
+    std::function<void(netconfig::INetConfig&)> read;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<UnreadableCase>& UnreadableCases() {
+    using netconfig::INetConfig;
+    static const std::vector<UnreadableCase> cases = {
+        {"DescriptionKept",
+         "[{SERVER}]\n\"srvcomment\"=-",
+         [](INetConfig& c) { c.ComputerDescription("held"); },
+         [](INetConfig& c) { c.GetComputerDescription(); },
+         {"ComputerDescription=held"}},
+        {"IPAddressKept",
+         "[{A}]\n\"IPAddress\"=-",
+         [](INetConfig& c) { c.IPAddress("held"); },
+         [](INetConfig& c) { c.GetIPAddress(); },
+         {"IPAddress=held"}},
+        {"IPMaskKept",
+         "[{A}]\n\"SubnetMask\"=-",
+         [](INetConfig& c) { c.IPMask("held"); },
+         [](INetConfig& c) { c.GetIPMask(); },
+         {"IPMask=held"}},
+        {"GatewayKept",
+         "[{A}]\n\"DefaultGateway\"=-",
+         [](INetConfig& c) { c.DefaultGateway("held"); },
+         [](INetConfig& c) { c.GetDefaultGateway(); },
+         {"DefaultGateway=held"}},
+        {"LMHostFileKept",
+         "",
+         [](INetConfig& c) { c.LMHostFile("held"); },
+         [](INetConfig& c) { c.GetLMHostFile(); },
+         {"LMHostFile=held"}},
+        {"PrinterPortKept",
+         "[{PRINTERS}\\Front Desk Printer]\n\"Port\"=-",
+         [](INetConfig& c) { c.PrinterPort("held"); },
+         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
+         {"PrinterPort=held"}},
+        {"PrinterPortNotFromThePrintersKey",
+         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
+         [](INetConfig& c) {
+             c.DefaultPrinter("");
+             c.PrinterPort("held");
+         },
+         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
+         {"PrinterPort=held"}},
+        {"DnsServersEmptied",
+         "[{A}]\n\"NameServer\"=-",
+         [](INetConfig& c) {
+             c.DNSServers("held");
+             c.DNSEnabled(true);
+         },
+         [](INetConfig& c) {
+             c.GetDNSServers();
+             c.GetDNSEnabled();
+         },
+         {"DNSServers=", "DNSEnabled=0"}},
+        {"WinsEmptied",
+         "[{NBA}]\n\"NameServerList\"=-",
+         [](INetConfig& c) {
+             c.WINSServer1("held");
+             c.WINSServer2("held");
+         },
+         [](INetConfig& c) { c.GetWINSServer1(); },
+         {"WINSServer1=", "WINSServer2="}},
+        {"ScopeEmptied",
+         "[{NETBT}]\n\"ScopeID\"=-",
+         [](INetConfig& c) { c.ScopeID("held"); },
+         [](INetConfig& c) { c.GetScopeID(); },
+         {"ScopeID="}},
+        {"SearchListEmptied",
+         "[{TCPIP}]\n\"SearchList\"=-",
+         [](INetConfig& c) { c.SearchList("held"); },
+         [](INetConfig& c) { c.GetSearchList(); },
+         {"SearchList="}},
+        {"DhcpOff",
+         "[{A}]\n\"EnableDHCP\"=-",
+         [](INetConfig& c) { c.DHCPEnabled(true); },
+         [](INetConfig& c) { c.GetDHCPEnabled(); },
+         {"DHCPEnabled=0"}},
+        {"AdapterKeyGone",
+         "[-{A}]",
+         [](INetConfig& c) {
+             c.IPAddress("held");
+             c.DHCPEnabled(true);
+         },
+         [](INetConfig& c) {
+             c.GetIPAddress();
+             c.GetDHCPEnabled();
+         },
+         {"IPAddress=held", "DHCPEnabled=0"}},
+    };
+    return cases;
+}
+
+class UnreadableTest : public ::testing::TestWithParam<UnreadableCase> {};
+
+TEST_P(UnreadableTest, TheMemberIsKeptOrFallsBackAsItsReaderSays) {
+    testing_support::TestMachine m("xp");
+    PreferAdapter(kNameA);
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    ImportReg(Expand(GetParam().reg));
+    GetParam().hold(config);
+
+    GetParam().read(config);
+
+    const auto snapshot = Snapshot(config);
+    for (const auto& expected : GetParam().expected) {
+        EXPECT_NE(std::find(snapshot.begin(), snapshot.end(), expected), snapshot.end())
+            << "expected " << expected;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, UnreadableTest, ::testing::ValuesIn(UnreadableCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- log lines ----------------------------------------------------------------------
+
+// The Debug lines that one action writes, exactly.
+struct LogLineCase {
+    const char* name;
+    std::function<void(std::unique_ptr<netconfig::clsNetConfig2K>&, const std::string& file)> act;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LogLineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::string kNetBTPath =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters\\Interfaces\\"
+    "Tcpip_";
+const std::string kCurrentKeyB =
+    std::string(
+        "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CURRENTCONTROLSET\\SERVICES\\TCPIP\\PARAMETERS\\"
+        "INTERFACES\\") +
+    kGuidB;
+
+std::vector<LogLineCase> LogLineCases() {
+    using Config = std::unique_ptr<netconfig::clsNetConfig2K>;
+    return {
+        {"DescriptionSetter",
+         [](Config& c, auto&) { c->ComputerDescription(" Desk 4 "); },
+         {"clsNetConfig2K - Let ComputerDescription =  Desk 4 "}},
+        {"WinsServers",
+         [](Config& c, auto&) { c->GetWINSServer1(); },
+         {"clsNetConfig2K - getWINSServer1; Key = " + kNetBTPath + kGuidA}},
+        {"WinsServer2Silent", [](Config& c, auto&) { c->GetWINSServer2(); }, {}},
+        {"DnsServers",
+         [](Config& c, auto&) { c->GetDNSServers(); },
+         {std::string("clsNetConfig2K - getDNSServers for ") + kGuidA}},
+        {"AdvPrinterSettingsSilent", [](Config& c, auto&) { c->GetAdvPrinterSettings(); }, {}},
+        {"AnotherAdapterReadAgain",
+         [](Config& c, auto&) {
+             c->CurrentAdapter(static_cast<std::int16_t>(AdapterIndex(*c, kNameB)));
+         },
+         {"clsNetConfig2K - getDNSEnabled",
+          std::string("clsNetConfig2K - getDNSServers for ") + kGuidB,
+          "clsNetConfig2K - getIPAddress",
+          "clsNetConfig2K - getIPAddress:" + kCurrentKeyB + ":" + std::string("0.0.0.0\0", 8),
+          "clsNetConfig2K - getIPMask", "clsNetConfig2K - getDefaultGateway",
+          "clsNetConfig2K - getDHCPEnabled",
+          "clsNetConfig2K - getWINSServer1; Key = " + kNetBTPath + kGuidB,
+          "clsNetConfig2K - getWINSEnabled"}},
+        {"LoadFile",
+         [](Config& c, const std::string& file) { (void)c->LoadConfigurationFile(file); },
+         {"clsNetConfig2K - LoadConfigurationFile = C:\\p.wdo"}},
+        {"SaveFileSilent",
+         [](Config& c, const std::string& file) { (void)c->SaveConfigurationFile(file); },
+         {}},
+        {"ResetFlags", [](Config& c, auto&) { c->ResetFlags(); }, {"clsNetConfig2K - ResetFlags"}},
+        {"Destructor", [](Config& c, auto&) { c.reset(); }, {"clsNetConfig2K - Terminate"}},
+    };
+}
+
+class LogLineTest : public ::testing::TestWithParam<LogLineCase> {};
+
+TEST_P(LogLineTest, EachActionWritesExactlyItsLines) {
+    testing_support::TestMachine m("xp");
+    PreferAdapter(kNameA);
+    auto config = std::make_unique<netconfig::clsNetConfig2K>();
+    config->LoadConfiguration();
+    const std::size_t before = LogTexts(m, "Debug").size();
+
+    GetParam().act(config, "C:\\p.wdo");
+
+    // Only the object's own lines: the profile values also consult the OS tag, which logs.
+    const auto all = LogTexts(m, "Debug");
+    std::vector<std::string> lines;
+    for (auto it = all.begin() + static_cast<long>(before); it != all.end(); ++it) {
+        if (it->rfind("clsNetConfig2K - ", 0) == 0) {
+            lines.push_back(*it);
+        }
+    }
+    EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LogLineTest, ::testing::ValuesIn(LogLineCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
