@@ -88,6 +88,16 @@ LONG CopyData(const std::string& bytes, BYTE* data, DWORD* cbData) {
     return ERROR_SUCCESS;
 }
 
+// Hands an enumerated name out: ERROR_MORE_DATA when it does not fit with its NUL.
+LONG CopyName(const std::string& found, char* name, DWORD* cchName) {
+    if (found.size() + 1 > *cchName) {
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(name, found.c_str(), found.size() + 1);
+    *cchName = static_cast<DWORD>(found.size());
+    return ERROR_SUCCESS;
+}
+
 }  // namespace
 
 struct Registry::Statements {
@@ -304,6 +314,15 @@ LONG Registry::Resolve(HKEY key, std::int64_t* keyId, REGSAM* access) {
     return ERROR_SUCCESS;
 }
 
+LONG Registry::ResolveFor(HKEY key, REGSAM needed, std::int64_t* keyId) {
+    REGSAM held = 0;
+    LONG rc = Resolve(key, keyId, &held);
+    if (rc != ERROR_SUCCESS) {
+        return rc;
+    }
+    return Denied(held, needed) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
+}
+
 LONG Registry::Walk(std::int64_t from, const std::string& path, bool create, std::int64_t* keyId,
                     bool* created) {
     std::vector<std::string> parts;
@@ -466,13 +485,8 @@ LONG Registry::CloseKey(HKEY key) {
 LONG Registry::QueryValueEx(HKEY key, const char* name, DWORD* /*reserved*/, DWORD* type,
                             BYTE* data, DWORD* cbData) {
     std::int64_t id = 0;
-    REGSAM held = 0;
-    LONG rc = Resolve(key, &id, &held);
-    if (rc != ERROR_SUCCESS) {
+    if (LONG rc = ResolveFor(key, KEY_QUERY_VALUE, &id); rc != ERROR_SUCCESS) {
         return rc;
-    }
-    if (Denied(held, KEY_QUERY_VALUE)) {
-        return ERROR_ACCESS_DENIED;
     }
     if (data != nullptr && cbData == nullptr) {
         return ERROR_INVALID_PARAMETER;
@@ -494,13 +508,8 @@ LONG Registry::QueryValueEx(HKEY key, const char* name, DWORD* /*reserved*/, DWO
 LONG Registry::SetValueEx(HKEY key, const char* name, DWORD /*reserved*/, DWORD type,
                           const BYTE* data, DWORD cbData) {
     std::int64_t id = 0;
-    REGSAM held = 0;
-    LONG rc = Resolve(key, &id, &held);
-    if (rc != ERROR_SUCCESS) {
+    if (LONG rc = ResolveFor(key, KEY_SET_VALUE, &id); rc != ERROR_SUCCESS) {
         return rc;
-    }
-    if (Denied(held, KEY_SET_VALUE)) {
-        return ERROR_ACCESS_DENIED;
     }
     std::string valueName = Name(name);
     if (valueName.size() > kMaxValueNameLength || (data == nullptr && cbData > 0)) {
@@ -562,13 +571,8 @@ LONG Registry::DeleteKey(HKEY key, const char* subKey) {
 
 LONG Registry::DeleteValue(HKEY key, const char* name) {
     std::int64_t id = 0;
-    REGSAM held = 0;
-    LONG rc = Resolve(key, &id, &held);
-    if (rc != ERROR_SUCCESS) {
+    if (LONG rc = ResolveFor(key, KEY_SET_VALUE, &id); rc != ERROR_SUCCESS) {
         return rc;
-    }
-    if (Denied(held, KEY_SET_VALUE)) {
-        return ERROR_ACCESS_DENIED;
     }
     auto& del = stmts_->deleteValue.Reset().Bind(1, id).BindBlob(2, UpperAnsi(Name(name)));
     int step = del.Step();
@@ -585,13 +589,8 @@ LONG Registry::DeleteValue(HKEY key, const char* name) {
 LONG Registry::EnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* /*reserved*/,
                          char* className, DWORD* cchClass, FILETIME* lastWrite) {
     std::int64_t id = 0;
-    REGSAM held = 0;
-    LONG rc = Resolve(key, &id, &held);
-    if (rc != ERROR_SUCCESS) {
+    if (LONG rc = ResolveFor(key, KEY_ENUMERATE_SUB_KEYS, &id); rc != ERROR_SUCCESS) {
         return rc;
-    }
-    if (Denied(held, KEY_ENUMERATE_SUB_KEYS)) {
-        return ERROR_ACCESS_DENIED;
     }
     if (name == nullptr || cchName == nullptr) {
         return ERROR_INVALID_PARAMETER;
@@ -603,11 +602,9 @@ LONG Registry::EnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWOR
     }
     std::string found = e.Blob(0);
     e.Reset();
-    if (found.size() + 1 > *cchName) {
-        return ERROR_MORE_DATA;
+    if (LONG rc = CopyName(found, name, cchName); rc != ERROR_SUCCESS) {
+        return rc;
     }
-    std::memcpy(name, found.c_str(), found.size() + 1);
-    *cchName = static_cast<DWORD>(found.size());
     if (className && cchClass && *cchClass > 0) {
         className[0] = '\0';
     }
@@ -623,13 +620,8 @@ LONG Registry::EnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWOR
 LONG Registry::EnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* /*reserved*/,
                          DWORD* type, BYTE* data, DWORD* cbData) {
     std::int64_t id = 0;
-    REGSAM held = 0;
-    LONG rc = Resolve(key, &id, &held);
-    if (rc != ERROR_SUCCESS) {
+    if (LONG rc = ResolveFor(key, KEY_QUERY_VALUE, &id); rc != ERROR_SUCCESS) {
         return rc;
-    }
-    if (Denied(held, KEY_QUERY_VALUE)) {
-        return ERROR_ACCESS_DENIED;
     }
     if (name == nullptr || cchName == nullptr || (data != nullptr && cbData == nullptr)) {
         return ERROR_INVALID_PARAMETER;
@@ -643,11 +635,9 @@ LONG Registry::EnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWOR
     auto valueType = static_cast<DWORD>(e.Int(1));
     std::string bytes = e.Blob(2);
     e.Reset();
-    if (found.size() + 1 > *cchName) {
-        return ERROR_MORE_DATA;
+    if (LONG rc = CopyName(found, name, cchName); rc != ERROR_SUCCESS) {
+        return rc;
     }
-    std::memcpy(name, found.c_str(), found.size() + 1);
-    *cchName = static_cast<DWORD>(found.size());
     if (type) {
         *type = valueType;
     }
@@ -659,13 +649,8 @@ LONG Registry::QueryInfoKey(HKEY key, char* className, DWORD* cchClass, DWORD* /
                             DWORD* maxValueNameLen, DWORD* maxValueLen, DWORD* securityDescriptor,
                             FILETIME* lastWrite) {
     std::int64_t id = 0;
-    REGSAM held = 0;
-    LONG rc = Resolve(key, &id, &held);
-    if (rc != ERROR_SUCCESS) {
+    if (LONG rc = ResolveFor(key, KEY_QUERY_VALUE, &id); rc != ERROR_SUCCESS) {
         return rc;
-    }
-    if (Denied(held, KEY_QUERY_VALUE)) {
-        return ERROR_ACCESS_DENIED;
     }
     if (!KeyExists(id)) {
         return ERROR_KEY_DELETED;

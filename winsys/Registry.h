@@ -97,6 +97,8 @@ private:
     struct Statements;
 
     LONG Resolve(HKEY key, std::int64_t* keyId, REGSAM* access);
+    // Resolve, then ERROR_ACCESS_DENIED when the handle lacks `needed`.
+    LONG ResolveFor(HKEY key, REGSAM needed, std::int64_t* keyId);
     LONG RootId(HKEY predefined, std::int64_t* keyId);
     LONG Walk(std::int64_t from, const std::string& path, bool create, std::int64_t* keyId,
               bool* created);
