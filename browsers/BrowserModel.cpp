@@ -1,0 +1,94 @@
+#include "browsers/BrowserModel.h"
+
+#include <utility>
+
+#include "platform/modUtilities.h"
+#include "winsys/Ini.h"
+#include "winsys/WinTypes.h"
+
+namespace browsers {
+
+namespace {
+
+// What the Windows read fills: a 255-character buffer, so at most 254 characters arrive.
+constexpr winsys::DWORD kReadBuffer = 255;
+constexpr const char* kIgnore = "{IGNORE}";
+
+}  // namespace
+
+BrowserModel::BrowserModel(float version, std::string versionString)
+    : msngVersion(version), mstrVersionString(std::move(versionString)) {}
+
+bool BrowserModel::IsInstalled() const {
+    return !mstrVersionString.empty();
+}
+
+bool BrowserModel::IsModified() const {
+    return mblnIsModified;
+}
+
+void BrowserModel::IsModified(bool value) {
+    mblnIsModified = value;
+}
+
+float BrowserModel::Version() const {
+    return msngVersion;
+}
+
+std::string BrowserModel::VersionString() const {
+    return mstrVersionString;
+}
+
+void BrowserModel::ResetFlags() {
+    mblnIsModified = false;
+}
+
+ProfileSection::ProfileSection(std::string file, std::string section, std::string source)
+    : file_(std::move(file)), section_(std::move(section)), source_(std::move(source)) {}
+
+std::optional<std::string> ProfileSection::Read(const char* key) const {
+    char buffer[kReadBuffer] = {};
+    winsys::GetPrivateProfileStringA(section_.c_str(), key, "", buffer, kReadBuffer, file_.c_str());
+    const std::string raw = platform::modUtilities::TrimNull(std::string(buffer, kReadBuffer));
+    if (raw == kIgnore) {
+        return std::nullopt;
+    }
+    return platform::modUtilities::EvaluateOSFunction(raw);
+}
+
+bool ProfileSection::ReadText(const char* key, std::string& member) const {
+    auto value = Read(key);
+    if (!value) {
+        return false;
+    }
+    member = std::move(*value);
+    return true;
+}
+
+bool ProfileSection::ReadFlag(const char* key, bool& member) const {
+    const auto value = Read(key);
+    if (!value) {
+        return false;
+    }
+    member = (*value == "1");
+    return true;
+}
+
+void ProfileSection::WriteText(const char* key, const std::string& value) {
+    if (winsys::WritePrivateProfileStringA(section_.c_str(), key, value.c_str(), file_.c_str())) {
+        return;
+    }
+    BrowserFailure failure;
+    failure.step = "[" + section_ + "] " + key;
+    failure.number = static_cast<std::int32_t>(winsys::GetLastError());
+    failure.description =
+        "Cannot write [" + section_ + "] " + key + " to the profile file " + file_ + ".";
+    failure.source = source_;
+    result_.failures.push_back(std::move(failure));
+}
+
+void ProfileSection::WriteFlag(const char* key, bool value) {
+    WriteText(key, value ? "1" : "0");
+}
+
+}  // namespace browsers
