@@ -1,0 +1,88 @@
+#pragma once
+// Reads Mozilla's binary profile registry (registry.dat) into a tree of keys and entries
+// and renders that tree as XML text. Only reads: the file is never written.
+//
+// Load keeps the file open, read-only, until the next Load or the reader's end. It never
+// raises and shows nothing; false means the file could not be opened, its magic number did
+// not match, or its tree could not be read completely (the keys read before the fault stay).
+// ToXML never raises either: a failure comes back as "Error: (<number>) <description>".
+//
+// Every byte of the file is outside input. Reads past its end give zeros or blanks, as the
+// format's reader always did; beyond that a file counts as unreadable (Load false) when its
+// offsets lead back to a node already read, when its tree is deeper than kMaxDepth, holds
+// more than kMaxNodes nodes, or asks for more than kMaxTextBytes bytes of names and values
+// in all. A real profile registry is a few kilobytes and far inside these bounds.
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "browsers/KXRegKey.h"
+
+namespace browsers {
+
+class KXMozillaLib {
+public:
+    static constexpr std::int32_t kMagic = 0x76644441;  // the bytes 41 44 64 76
+    static constexpr int kMaxDepth = 64;
+    static constexpr std::size_t kMaxNodes = 4096;
+    static constexpr std::int64_t kMaxTextBytes = 256 * 1024;
+
+    KXMozillaLib() = default;
+    ~KXMozillaLib();
+    KXMozillaLib(const KXMozillaLib&) = delete;
+    KXMozillaLib& operator=(const KXMozillaLib&) = delete;
+
+    // The path given to the last Load.
+    const std::string& Filename() const { return mstrFilename; }
+
+    // True when the file (a path of the machine) was opened, its magic number matched and
+    // its whole tree was read.
+    bool Load(const std::string& Filename);
+
+    // The tree as XML: the declaration, then per top-level key its sub-keys and their
+    // entries, one element per line, nested by tabs, CR LF after every line. "" when the
+    // last Load had an empty path; the error text when there is no tree.
+    std::string ToXML();
+
+private:
+    void OpenFile();
+    void CloseFile();
+    bool ReadHeader();
+    void ReadNode(std::int32_t offset, std::int32_t parentMark, KXRegKey* parentKey, int depth);
+    std::int32_t ReadLong(std::int64_t offset);
+    std::int16_t ReadInteger(std::int64_t offset);
+    std::string ReadString(std::int64_t offset, std::int64_t length);
+    // Reads `size` bytes at `offset` (-1: the current position) into `out`; false once a
+    // read has gone past the end of the file (nothing is read from then on).
+    bool ReadBytes(std::int64_t offset, std::size_t size, char* out);
+    static std::string StripNull(const std::string& text);
+    void RecurseToXML(const KXRegKey& key, int depth, std::string& astrXML) const;
+    static std::string ConvertTime(const std::string& value);
+    static std::string EncodeXML(const std::string& name);
+
+    std::string mstrFilename;
+    std::ifstream mFile;
+    bool mFileOpen = false;
+    bool mPastEnd = false;       // a read has gone past the end of the open file
+    std::int64_t mPosition = 0;  // where a read at the current position starts
+    std::int64_t mFileSize = 0;
+
+    // Header values.
+    std::int32_t mlngMagic = 0;
+    std::int16_t mintMajorVersion = 0;
+    std::int16_t mintMinorVersion = 0;
+    std::int32_t mlngFurther = 0;
+    std::int32_t mlngRootOffset = 0;
+
+    std::optional<std::vector<KXRegKey>> mobjKeys;  // none until a header matched
+
+    // Bounds of one tree read.
+    std::set<std::int64_t> mNodesRead;
+    std::int64_t mTextBytes = 0;
+};
+
+}  // namespace browsers

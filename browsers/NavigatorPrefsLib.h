@@ -1,0 +1,64 @@
+#pragma once
+// Edits one Netscape/Mozilla preferences file (prefs.js) as a list of text lines.
+//
+// The store knows no particular preference: it finds, reads, replaces, inserts and removes
+// lines of the form user_pref("name", value); and leaves every other line as it is. The
+// file is read whole by OpenPrefsFile and, when it was opened for saving, written whole by
+// ClosePrefsFile (every line ended by CR LF); it is never held open in between. Values pass
+// through as they stand: no escape sequence is interpreted or produced.
+//
+// A preference is matched by its name without regard to case; the line must begin (after
+// blanks) with user_pref(" directly followed by the name and a quotation mark. The first
+// matching line is the setting for reading, replacing and deleting.
+//
+// Failures never reach the caller: each operation logs an ERROR line and shows a message
+// box, then ends; GetSetting then gives "". A store counts as open once OpenPrefsFile got a
+// non-empty path, also when reading the file failed; such a store has no lines, so its
+// reads give "" and its writes add nothing, and its saving close leaves the file on disk
+// untouched (it never writes lines that were not read from that file).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace browsers {
+
+class NavigatorPrefsLib {
+public:
+    NavigatorPrefsLib();
+    // Closes an open store; one opened for saving rewrites its file.
+    ~NavigatorPrefsLib();
+    NavigatorPrefsLib(const NavigatorPrefsLib&) = delete;
+    NavigatorPrefsLib& operator=(const NavigatorPrefsLib&) = delete;
+
+    // Reads the file at `path` (a path of the machine) into the line list. An empty path
+    // shows "Could not locate Netscape preference file." and changes nothing. Opening
+    // again while open replaces path, flag and lines without writing the earlier lines.
+    void OpenPrefsFile(const std::string& path, bool WritePrefsOnClose);
+    // Rewrites the file when it was opened for saving, then forgets path and lines. A
+    // failed rewrite keeps both, so the store stays open and a later close tries again.
+    void ClosePrefsFile();
+
+    // The value of the first line for `name`: the text between the comma plus one blank
+    // and the first ")", without its enclosing quotation marks; "" when there is none.
+    std::string GetSetting(const std::string& name);
+    // Replace the first line for `name`, or insert a new one before the last line.
+    void SaveSettingStr(const std::string& name, const std::string& value);
+    void SaveSettingInt(const std::string& name, std::int16_t value);
+    void SaveSettingBoolean(const std::string& name, bool value);
+    // Removes the first line for `name`, if any.
+    void DeleteSetting(const std::string& name);
+
+private:
+    // 1-based position of the first line that begins with `key`; 0 when none.
+    std::int16_t GetIndex(const std::string& key);
+    // Replaces or inserts `line` as the setting whose search key is `key`.
+    void PlaceLine(const std::string& key, const std::string& line);
+
+    std::optional<std::vector<std::string>> mobjLines;  // none while closed
+    std::string mstrFile;
+    bool mblnWritePrefsOnClose = false;
+};
+
+}  // namespace browsers
