@@ -15,10 +15,10 @@
 
 #include <cstdint>
 #include <fstream>
+#include <list>
 #include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "browsers/KXRegKey.h"
 
@@ -53,20 +53,20 @@ private:
     void CloseFile();
     bool ReadHeader();
     void ReadNode(std::int32_t offset, std::int32_t parentMark, KXRegKey* parentKey, int depth);
+    // Reads at `offset`, or at the current position when it is -1.
     std::int32_t ReadLong(std::int64_t offset);
     std::int16_t ReadInteger(std::int64_t offset);
     std::string ReadString(std::int64_t offset, std::int64_t length);
-    // Reads `size` bytes at `offset` (-1: the current position) into `out`; false once a
-    // read has gone past the end of the file (nothing is read from then on).
-    bool ReadBytes(std::int64_t offset, std::size_t size, char* out);
+    // Fills `out` with `size` bytes; leaves it as it is once a read has gone past the end of
+    // the file, from which point on the file is not touched again.
+    void ReadBytes(std::int64_t offset, std::size_t size, char* out);
     static std::string StripNull(const std::string& text);
-    void RecurseToXML(const KXRegKey& key, int depth, std::string& astrXML) const;
+    void RecurseToXML(const KXRegKey& aobjKey, int depth, std::string& astrXML) const;
     static std::string ConvertTime(const std::string& value);
     static std::string EncodeXML(const std::string& name);
 
     std::string mstrFilename;
     std::ifstream mFile;
-    bool mFileOpen = false;
     bool mPastEnd = false;       // a read has gone past the end of the open file
     std::int64_t mPosition = 0;  // where a read at the current position starts
     std::int64_t mFileSize = 0;
@@ -78,10 +78,11 @@ private:
     std::int32_t mlngFurther = 0;
     std::int32_t mlngRootOffset = 0;
 
-    std::optional<std::vector<KXRegKey>> mobjKeys;  // none until a header matched
+    std::optional<std::list<KXRegKey>> mobjKeys;  // none until a header matched
 
     // Bounds of one tree read.
-    std::set<std::int64_t> mNodesRead;
+    std::set<std::int64_t> mNodesRead;  // offsets of the nodes read inside the file
+    std::size_t mNodeCount = 0;
     std::int64_t mTextBytes = 0;
 };
 

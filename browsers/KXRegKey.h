@@ -1,7 +1,9 @@
 #pragma once
 // One key of Mozilla's profile registry: its name, its sub-keys and its entries, each list
-// in file order (equal names allowed). A key owns its whole subtree.
+// in file order (equal names allowed). A key owns its whole subtree; sub-keys live in a
+// list so that a key stays where it is while keys are added after it.
 
+#include <list>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@ public:
     explicit KXRegKey(std::string name) : mstrName(std::move(name)) {}
 
     std::string mstrName;
-    std::vector<KXRegKey> mobjKeys;
+    std::list<KXRegKey> mobjKeys;
     std::vector<KXRegEntry> mobjEntries;
 };
 
