@@ -1,0 +1,476 @@
+#include "browsers/NavigatorPrefsLib.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/MessageBox.h"
+#include "tests/common/TestMachine.h"
+#include "winsys/FileSystem.h"
+#include "winsys/WinTypes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using browsers::NavigatorPrefsLib;
+
+constexpr const char* kPrefs = "C:\\Netscape\\Users\\john\\prefs.js";
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return text;
+}
+
+class NavigatorPrefsLibTest : public testing::Test {
+protected:
+    fs::path Host(const std::string& path = kPrefs) const { return m.HostPath(path); }
+
+    void Write(const std::string& content, const std::string& path = kPrefs) {
+        fs::create_directories(Host(path).parent_path());
+        testing_support::WriteFile(Host(path), content);
+    }
+    std::string Read(const std::string& path = kPrefs) const {
+        return testing_support::ReadFile(Host(path));
+    }
+
+    // The message-box texts shown so far.
+    std::vector<std::string> Prompts() const {
+        std::vector<std::string> prompts;
+        for (const auto& shown : boxes.ShownBoxes()) {
+            EXPECT_EQ(shown.buttons, platform::vbExclamation);
+            EXPECT_EQ(shown.title, "Wendaro");
+            prompts.push_back(shown.prompt);
+        }
+        return prompts;
+    }
+
+    // The texts of the ERROR lines of DEBUG.LOG.
+    std::vector<std::string> ErrorLines() const {
+        std::vector<std::string> errors;
+        const std::string marker = "] - ERROR - ";
+        for (const std::string& line : m.LogLines()) {
+            const std::size_t at = line.find(marker);
+            if (at != std::string::npos) {
+                errors.push_back(line.substr(at + marker.size()));
+            }
+        }
+        return errors;
+    }
+
+    testing_support::TestMachine m{"xp"};
+    testing_support::ScriptedMessageBox boxes;
+};
+
+TEST_F(NavigatorPrefsLibTest, ReadsTheValueOfTheFirstMatchingLine) {
+    Write(Lines({
+        "// Mozilla User Preferences",
+        "",
+        "user_pref(\"network.proxy.ftp\", \"proxy1\");",
+        "user_pref(\"network.proxy.ftp_port\", 80);",
+        "user_pref(\"mail.leave_on_server\", true);",
+        "   user_pref(\"lead.blanks\", \"found\");",
+        "\tuser_pref(\"lead.tab\", \"x\");",
+        "user_pref( \"gap.name\", \"x\");",
+        "// user_pref(\"commented\", \"x\");",
+        "USER_PREF(\"Upper.Case\", \"any case\");",
+        "user_pref(\"a\",12);",
+        "user_pref(\"b\", \"b)c\");",
+        "user_pref(\"win.path\", \"C:\\\\Program Files\\\\Netscape\");",
+        "user_pref(\"pr\xE9"
+        "f\", \"accented\");",
+        "user_pref(\"dup\", \"first\");",
+        "user_pref(\"dup\", \"second\");",
+        "user_pref(\"empty\", \"\");",
+        "user_pref(\"spaced\", \"  a b  \");",
+    }));
+    const struct {
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"network.proxy.ftp", "proxy1"},
+        {"Network.Proxy.FTP", "proxy1"},
+        {"network.proxy.ftp_port", "80"},
+        {"mail.leave_on_server", "true"},
+        {"lead.blanks", "found"},
+        {"lead.tab", ""},
+        {"gap.name", ""},
+        {"commented", ""},
+        {"upper.case", "any case"},
+        {"a", "2"},  // no blank after the comma: the first character is skipped
+        {"b", ""},   // cut at the first ")", then the quotes dropped
+        {"win.path", "C:\\\\Program Files\\\\Netscape"},
+        {"PR\xC9"
+         "F",
+         "accented"},
+        {"dup", "first"},
+        {"empty", ""},
+        {"spaced", "  a b  "},
+        {"network.proxy", ""},  // a name that only begins another one
+        {"absent", ""},
+    };
+    NavigatorPrefsLib store;
+    store.OpenPrefsFile(kPrefs, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(store.GetSetting(c.name), c.value);
+    }
+    store.ClosePrefsFile();
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+    EXPECT_TRUE(m.LogLines().empty());  // only errors are logged
+}
+
+TEST_F(NavigatorPrefsLibTest, ValueThatCannotBeCutIsReportedAndReadsEmpty) {
+    const char* lines[] = {
+        "user_pref(\"m\", \"x\";",  // a comma and no ")"
+        "user_pref(\"m\",)",        // ")" directly after the comma
+        "user_pref(\"m\", \");",    // a value that is one quotation mark
+    };
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        testing_support::ScriptedMessageBox local;
+        Write(Lines({line, "// end"}));
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, false);
+        EXPECT_EQ(store.GetSetting("m"), "");
+        ASSERT_EQ(local.ShownBoxes().size(), 1u);
+        EXPECT_EQ(local.ShownBoxes()[0].prompt,
+                  "Error in clsNavigatorPrefs:getSetting:Invalid procedure call or argument");
+        EXPECT_EQ(local.ShownBoxes()[0].buttons, platform::vbExclamation);
+    }
+    const std::vector<std::string> errors = ErrorLines();
+    ASSERT_EQ(errors.size(), std::size(lines));
+    for (const std::string& error : errors) {
+        EXPECT_EQ(error, "clsNavigatorPrefs:GetSetting - Invalid procedure call or argument");
+    }
+}
+
+TEST_F(NavigatorPrefsLibTest, WritersPlaceTheirLineByTheOldLinesPosition) {
+    const std::string a = "user_pref(\"a\", \"1\");";
+    const std::string b = "user_pref(\"b\", \"2\");";
+    const std::string c = "user_pref(\"c\", \"3\");";
+    const struct {
+        const char* name;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"new.one", {a, b, "user_pref(\"new.one\", \"x\");", c}},
+        {"A", {"user_pref(\"A\", \"x\");", b, c}},
+        {"b", {a, "user_pref(\"b\", \"x\");", c}},
+        // The old line was the last: the new one lands before the line now last.
+        {"c", {a, "user_pref(\"c\", \"x\");", b}},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        Write(Lines({a, b, c}));
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, true);
+        store.SaveSettingStr(t.name, "x");
+        store.ClosePrefsFile();
+        EXPECT_EQ(Read(), Lines(t.expected));
+    }
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+}
+
+TEST_F(NavigatorPrefsLibTest, ReplacingKeepsTheCallersSpellingAndPosition) {
+    Write(Lines({"// head", "user_pref(\"network.proxy.ftp\", \"proxy1\");",
+                 "user_pref(\"network.proxy.ftp_port\", 80);", "// tail"}));
+    NavigatorPrefsLib store;
+    store.OpenPrefsFile(kPrefs, true);
+    store.SaveSettingStr("Network.Proxy.FTP", "proxy2");
+    EXPECT_EQ(store.GetSetting("network.proxy.ftp"), "proxy2");
+    EXPECT_EQ(store.GetSetting("network.proxy.ftp_port"), "80");
+    store.ClosePrefsFile();
+    EXPECT_EQ(Read(), Lines({"// head", "user_pref(\"Network.Proxy.FTP\", \"proxy2\");",
+                             "user_pref(\"network.proxy.ftp_port\", 80);", "// tail"}));
+}
+
+TEST_F(NavigatorPrefsLibTest, EachWriterFormsItsLine) {
+    const struct {
+        const char* what;
+        void (*write)(NavigatorPrefsLib&);
+        const char* line;
+    } cases[] = {
+        {"text", [](NavigatorPrefsLib& s) { s.SaveSettingStr("p.s", "http://x/a b"); },
+         "user_pref(\"p.s\", \"http://x/a b\");"},
+        {"text with single backslashes",
+         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p.s", "C:\\P1\\x"); },
+         "user_pref(\"p.s\", \"C:\\P1\\x\");"},
+        {"empty text", [](NavigatorPrefsLib& s) { s.SaveSettingStr("p.s", ""); },
+         "user_pref(\"p.s\", \"\");"},
+        {"number", [](NavigatorPrefsLib& s) { s.SaveSettingInt("p.i", 8080); },
+         "user_pref(\"p.i\", 8080);"},
+        {"negative number", [](NavigatorPrefsLib& s) { s.SaveSettingInt("p.i", -32768); },
+         "user_pref(\"p.i\", -32768);"},
+        {"zero", [](NavigatorPrefsLib& s) { s.SaveSettingInt("p.i", 0); },
+         "user_pref(\"p.i\", 0);"},
+        {"true", [](NavigatorPrefsLib& s) { s.SaveSettingBoolean("p.b", true); },
+         "user_pref(\"p.b\", true);"},
+        {"false", [](NavigatorPrefsLib& s) { s.SaveSettingBoolean("p.b", false); },
+         "user_pref(\"p.b\", false);"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(Lines({"// first", "// last"}));
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, true);
+        c.write(store);
+        store.ClosePrefsFile();
+        EXPECT_EQ(Read(), Lines({"// first", c.line, "// last"}));
+    }
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+}
+
+TEST_F(NavigatorPrefsLibTest, ReplacingTheOnlyLineKeepsTheNewOne) {
+    Write("user_pref(\"only\", 1);");
+    NavigatorPrefsLib store;
+    store.OpenPrefsFile(kPrefs, true);
+    store.SaveSettingInt("only", 2);
+    store.ClosePrefsFile();
+    EXPECT_EQ(Read(), "user_pref(\"only\", 2);\r\n");
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+}
+
+TEST_F(NavigatorPrefsLibTest, EmptyFileReadsNothingAndTakesNoNewSetting) {
+    const struct {
+        const char* what;
+        void (*write)(NavigatorPrefsLib&);
+        const char* message;
+        const char* log;
+    } cases[] = {
+        {"text", [](NavigatorPrefsLib& s) { s.SaveSettingStr("n", "v"); },
+         "Error in clsNavigatorPrefs:saveSettingStr:", "clsNavigatorPrefs:SaveSettingStr - "},
+        {"number", [](NavigatorPrefsLib& s) { s.SaveSettingInt("n", 1); },
+         "Error in clsNavigatorPrefs:saveSettingInt:", "clsNavigatorPrefs:SaveSettingInt - "},
+        {"flag", [](NavigatorPrefsLib& s) { s.SaveSettingBoolean("n", true); },
+         "Error in clsNavigatorPrefs:saveSettingBln:", "clsNavigatorPrefs:SaveSettingBoolean - "},
+    };
+    const std::string description = "Invalid procedure call or argument";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScriptedMessageBox local;
+        Write("");
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, true);
+        EXPECT_EQ(store.GetSetting("n"), "");
+        c.write(store);
+        EXPECT_EQ(store.GetSetting("n"), "");
+        store.ClosePrefsFile();
+        EXPECT_EQ(Read(), "");
+        ASSERT_EQ(local.ShownBoxes().size(), 1u);
+        EXPECT_EQ(local.ShownBoxes()[0].prompt, c.message + description);
+        EXPECT_EQ(ErrorLines().back(), c.log + description);
+    }
+}
+
+TEST_F(NavigatorPrefsLibTest, DeleteRemovesOnlyTheFirstMatchingLine) {
+    Write(Lines({"user_pref(\"dup\", 1);", "// between", "user_pref(\"dup\", 2);", "// end"}));
+    NavigatorPrefsLib store;
+    store.OpenPrefsFile(kPrefs, true);
+    store.DeleteSetting("DUP");
+    EXPECT_EQ(store.GetSetting("dup"), "2");
+    store.DeleteSetting("not.there");
+    store.ClosePrefsFile();
+    EXPECT_EQ(Read(), Lines({"// between", "user_pref(\"dup\", 2);", "// end"}));
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+}
+
+TEST_F(NavigatorPrefsLibTest, ReplacingADuplicateChangesOnlyTheFirst) {
+    Write(Lines({"user_pref(\"dup\", 1);", "user_pref(\"dup\", 2);", "// end"}));
+    NavigatorPrefsLib store;
+    store.OpenPrefsFile(kPrefs, true);
+    store.SaveSettingInt("dup", 9);
+    store.ClosePrefsFile();
+    EXPECT_EQ(Read(), Lines({"user_pref(\"dup\", 9);", "user_pref(\"dup\", 2);", "// end"}));
+}
+
+TEST_F(NavigatorPrefsLibTest, SavingCloseRewritesEveryLineWithCrLf) {
+    const struct {
+        const char* what;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"CR LF already", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"last line without ending", "a\r\nb", "a\r\nb\r\n"},
+        {"CR alone ends a line", "a\rb\r", "a\r\nb\r\n"},
+        {"blank lines stay", "a\r\n\r\n\r\nb\r\n", "a\r\n\r\n\r\nb\r\n"},
+        {"LF alone is part of its line", "a\nb", "a\nb\r\n"},
+        {"CR CR LF", "a\r\r\nb", "a\r\n\r\nb\r\n"},
+        {"empty file", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(c.before);
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, true);
+        store.ClosePrefsFile();
+        EXPECT_EQ(Read(), c.after);
+
+        // Opened only for reading, the file is never touched.
+        Write(c.before);
+        const auto stamp = fs::last_write_time(Host());
+        NavigatorPrefsLib reader;
+        reader.OpenPrefsFile(kPrefs, false);
+        reader.ClosePrefsFile();
+        EXPECT_EQ(Read(), c.before);
+        EXPECT_EQ(fs::last_write_time(Host()), stamp);
+    }
+}
+
+TEST_F(NavigatorPrefsLibTest, DestroyingAStoreOpenedForSavingRewritesItsFile) {
+    Write(Lines({"// a", "// b"}));
+    {
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, true);
+        store.SaveSettingStr("kept", "yes");
+    }
+    EXPECT_EQ(Read(), Lines({"// a", "user_pref(\"kept\", \"yes\");", "// b"}));
+    {
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, false);
+        store.SaveSettingStr("dropped", "no");
+    }
+    EXPECT_EQ(Read(), Lines({"// a", "user_pref(\"kept\", \"yes\");", "// b"}));
+}
+
+TEST_F(NavigatorPrefsLibTest, ReopeningWithoutSavingDropsPendingEdits) {
+    Write(Lines({"user_pref(\"x\", 1);", "// end"}));
+    NavigatorPrefsLib store;
+    store.OpenPrefsFile(kPrefs, true);
+    store.SaveSettingInt("x", 2);
+    store.OpenPrefsFile(kPrefs, false);
+    EXPECT_EQ(store.GetSetting("x"), "1");
+    store.ClosePrefsFile();
+    EXPECT_EQ(Read(), Lines({"user_pref(\"x\", 1);", "// end"}));
+}
+
+TEST_F(NavigatorPrefsLibTest, EmptyPathWarnsAndChangesNothing) {
+    Write(Lines({"user_pref(\"x\", 1);", "// end"}));
+    NavigatorPrefsLib store;
+    store.OpenPrefsFile(kPrefs, true);
+    store.OpenPrefsFile("", false);
+    EXPECT_EQ(Prompts(), std::vector<std::string>{"Could not locate Netscape preference file."});
+    // Still the earlier file, still opened for saving.
+    store.SaveSettingInt("x", 5);
+    store.ClosePrefsFile();
+    EXPECT_EQ(Read(), Lines({"user_pref(\"x\", 5);", "// end"}));
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(NavigatorPrefsLibTest, FileThatCannotBeOpenedIsReportedAndLeavesNoLines) {
+    const std::string object = "Object variable or With block variable not set";
+    const struct {
+        const char* what;
+        std::string path;
+        const char* description;
+    } cases[] = {
+        {"missing file", "C:\\Netscape\\Users\\john\\missing.js", "File not found"},
+        {"missing folder", "C:\\Nowhere\\prefs.js", "Path not found"},
+        {"a folder", "C:\\Netscape\\Users\\john", "Path/File access error"},
+    };
+    Write(Lines({"// a", "// b"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScriptedMessageBox local;
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(c.path, true);
+        EXPECT_EQ(store.GetSetting("x"), "");
+        store.SaveSettingStr("x", "1");
+        store.DeleteSetting("x");
+        store.ClosePrefsFile();
+        std::vector<std::string> prompts;
+        for (const auto& shown : local.ShownBoxes()) {
+            prompts.push_back(shown.prompt);
+        }
+        EXPECT_EQ(prompts,
+                  (std::vector<std::string>{
+                      std::string("Error in clsNavigatorPrefs:openPrefsFile:") + c.description,
+                      "Error in clsNavigatorPrefs:getIndex:" + object,
+                      "Error in clsNavigatorPrefs:getIndex:" + object,
+                      "Error in clsNavigatorPrefs:saveSettingStr:" + object,
+                      "Error in clsNavigatorPrefs:getIndex:" + object,
+                  }));
+        EXPECT_EQ(ErrorLines()[ErrorLines().size() - 5],
+                  std::string("clsNavigatorPrefs:OpenPrefsFile - ") + c.description);
+        EXPECT_EQ(ErrorLines().back(), "clsNavigatorPrefs:GetIndex - " + object);
+    }
+    // Nothing was created in place of the missing file.
+    EXPECT_FALSE(fs::exists(Host("C:\\Netscape\\Users\\john\\missing.js")));
+    EXPECT_EQ(Read(), Lines({"// a", "// b"}));
+}
+
+TEST_F(NavigatorPrefsLibTest, FailedOpenNeverWritesTheEarlierFilesLines) {
+    Write(Lines({"user_pref(\"x\", 1);", "// end"}));
+    const std::string other = "C:\\Netscape\\Users\\john\\other.js";
+    NavigatorPrefsLib store;
+    store.OpenPrefsFile(kPrefs, true);
+    store.SaveSettingInt("x", 2);
+    store.OpenPrefsFile(other, true);  // missing: reported
+    EXPECT_EQ(store.GetSetting("x"), "");
+    store.ClosePrefsFile();
+    EXPECT_FALSE(fs::exists(Host(other)));
+    EXPECT_EQ(Read(), Lines({"user_pref(\"x\", 1);", "// end"}));
+}
+
+TEST_F(NavigatorPrefsLibTest, FailedRewriteKeepsTheStoreOpenAndTheFileIntact) {
+    const std::string original = Lines({"user_pref(\"x\", 1);", "// end"});
+    Write(original);
+    ASSERT_TRUE(winsys::SetFileAttributesA(kPrefs, winsys::FILE_ATTRIBUTE_READONLY));
+    {
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, true);
+        store.SaveSettingInt("x", 2);
+        store.ClosePrefsFile();
+        EXPECT_EQ(Prompts(),
+                  std::vector<std::string>{
+                      "Error in clsNavigatorPrefs:closePrefsFile:Path/File access error"});
+        EXPECT_EQ(ErrorLines(), std::vector<std::string>{
+                                    "clsNavigatorPrefs:ClosePrefsFile - Path/File access error"});
+        EXPECT_EQ(Read(), original);
+        // The lines are still there: a later close, once the file may be written, saves them.
+        EXPECT_EQ(store.GetSetting("x"), "2");
+        ASSERT_TRUE(winsys::SetFileAttributesA(kPrefs, winsys::FILE_ATTRIBUTE_NORMAL));
+    }
+    EXPECT_EQ(Read(), Lines({"user_pref(\"x\", 2);", "// end"}));
+}
+
+TEST_F(NavigatorPrefsLibTest, ClosingAClosedStoreDoesNothing) {
+    NavigatorPrefsLib store;
+    store.ClosePrefsFile();
+    Write(Lines({"// a"}));
+    store.OpenPrefsFile(kPrefs, true);
+    store.ClosePrefsFile();
+    fs::remove(Host());
+    store.ClosePrefsFile();  // the path was forgotten: nothing is written again
+    EXPECT_FALSE(fs::exists(Host()));
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+}
+
+TEST_F(NavigatorPrefsLibTest, LinesBeyondThePositionRangeAreNotFound) {
+    // 32,767 lines can be searched; the line after them overflows the count.
+    std::vector<std::string> lines(32766, "// filler");
+    lines.push_back("user_pref(\"reachable\", 1);");
+    lines.push_back("user_pref(\"beyond\", 1);");
+    lines.push_back("// end");
+    Write(Lines(lines));
+    NavigatorPrefsLib store;
+    store.OpenPrefsFile(kPrefs, true);
+    EXPECT_EQ(store.GetSetting("reachable"), "1");
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+    EXPECT_EQ(store.GetSetting("beyond"), "");
+    EXPECT_EQ(Prompts(), std::vector<std::string>{"Error in clsNavigatorPrefs:getIndex:Overflow"});
+    EXPECT_EQ(ErrorLines(), std::vector<std::string>{"clsNavigatorPrefs:GetIndex - Overflow"});
+
+    // Not found, so written as a new line before the last one; the old line stays.
+    store.SaveSettingInt("beyond", 2);
+    store.ClosePrefsFile();
+    lines.insert(lines.end() - 1, "user_pref(\"beyond\", 2);");
+    EXPECT_EQ(Read(), Lines(lines));
+}
+
+}  // namespace
