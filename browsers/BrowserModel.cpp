@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/RaisedError.h"
 #include "platform/modUtilities.h"
 #include "winsys/Ini.h"
 #include "winsys/WinTypes.h"
@@ -53,7 +54,15 @@ std::optional<std::string> ProfileSection::Read(const char* key) const {
     if (raw == kIgnore) {
         return std::nullopt;
     }
-    return platform::modUtilities::EvaluateOSFunction(raw);
+    try {
+        return platform::modUtilities::EvaluateOSFunction(raw);
+    } catch (const platform::RaisedError& error) {
+        // A damaged system condition spoils this key only.
+        Fail(key, error.Number(),
+             "The value of [" + section_ + "] " + key + " in the profile file " + file_ +
+                 " cannot be resolved: " + error.Description());
+        return std::nullopt;
+    }
 }
 
 bool ProfileSection::ReadText(const char* key, std::string& member) const {
@@ -78,11 +87,15 @@ void ProfileSection::WriteText(const char* key, const std::string& value) {
     if (winsys::WritePrivateProfileStringA(section_.c_str(), key, value.c_str(), file_.c_str())) {
         return;
     }
+    Fail(key, static_cast<std::int32_t>(winsys::GetLastError()),
+         "Cannot write [" + section_ + "] " + key + " to the profile file " + file_ + ".");
+}
+
+void ProfileSection::Fail(const char* key, std::int32_t number, std::string description) const {
     BrowserFailure failure;
     failure.step = "[" + section_ + "] " + key;
-    failure.number = static_cast<std::int32_t>(winsys::GetLastError());
-    failure.description =
-        "Cannot write [" + section_ + "] " + key + " to the profile file " + file_ + ".";
+    failure.number = number;
+    failure.description = std::move(description);
     failure.source = source_;
     result_.failures.push_back(std::move(failure));
 }

@@ -173,16 +173,17 @@ private:
 // Reading: at most 254 characters of a value arrive, cut at the first NUL and trimmed on
 // the right; a value that is exactly "{IGNORE}" leaves the member as it is; any other value
 // is resolved for the running system; a missing key, section or file reads as "" (false).
-// Writing: a value that cannot be written is recorded in Result(), and the following keys
-// are still written.
+// A value whose system condition cannot be resolved leaves the member as it is and is
+// recorded in Result(); the following keys are still read. Writing: a value that cannot be
+// written is recorded in Result(), and the following keys are still written.
 class ProfileSection {
 public:
-    // `source` names the writer in a failure ("clsExplorer:SaveConfigurationFile").
+    // `source` names the reader or writer in a failure ("clsExplorer:SaveConfigurationFile").
     ProfileSection(std::string file, std::string section, std::string source = {});
 
-    // The value as resolved, or nothing for "{IGNORE}".
+    // The value as resolved, or nothing for "{IGNORE}" and for a value that failed.
     std::optional<std::string> Read(const char* key) const;
-    // Store the value in the member unless the key says "{IGNORE}"; whether it was stored.
+    // Stores the value in the member unless Read gives nothing; whether it was stored.
     bool ReadText(const char* key, std::string& member) const;
     // True only for "1".
     bool ReadFlag(const char* key, bool& member) const;
@@ -194,10 +195,13 @@ public:
     const BrowserResult& Result() const { return result_; }
 
 private:
+    void Fail(const char* key, std::int32_t number, std::string description) const;
+
     std::string file_;
     std::string section_;
     std::string source_;
-    BrowserResult result_;
+    // Reading a section is const for its callers; what failed is still recorded.
+    mutable BrowserResult result_;
 };
 
 }  // namespace browsers

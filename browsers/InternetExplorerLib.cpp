@@ -1,0 +1,549 @@
+#include "browsers/InternetExplorerLib.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "platform/RaisedError.h"
+#include "platform/modAPI.h"
+#include "platform/modLogging.h"
+#include "winsys/WinTypes.h"
+
+namespace browsers {
+
+namespace {
+
+constexpr const char* kInternetSettings =
+    "\\HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+constexpr const char* kConnections =
+    "\\HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
+    "Settings\\Connections";
+constexpr const char* kMain = "\\HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main";
+constexpr const char* kRemoteAccess = "\\HKEY_CURRENT_USER\\RemoteAccess";
+constexpr const char* kAddresses = "\\HKEY_CURRENT_USER\\RemoteAccess\\Addresses\\";
+constexpr const char* kAutoDial =
+    "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\RAS AutoDial\\Default";
+
+constexpr const char* kLogName = "clsExplorer";
+// Byte and bit of DefaultConnectionSettings that switch automatic detection on.
+constexpr std::size_t kAutoDetectByte = 8;
+constexpr std::uint8_t kAutoDetectBit = 0x08;
+
+void Trace(const char* text) {
+    platform::modLogging::LogMessage(text, platform::modLogging::LOG_DEBUG);
+}
+
+std::string TrimSpaces(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::vector<std::uint8_t> FourBytes(std::uint8_t first) {
+    return {first, 0, 0, 0};
+}
+
+// Whether a value read back holds what a write of `valueType` and `value` would leave.
+bool Holds(const platform::RegValue& stored, std::int32_t storedType, std::int32_t valueType,
+           const platform::RegWriteValue& value) {
+    if (storedType != valueType &&
+        !(valueType == platform::kRegTypeMultiString && storedType == platform::kRegTypeString)) {
+        return false;
+    }
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return stored.text == *text;
+    }
+    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value)) {
+        return stored.bytes == *bytes;
+    }
+    if (const auto* number = std::get_if<double>(&value)) {
+        return stored.number == *number;
+    }
+    return false;
+}
+
+}  // namespace
+
+InternetExplorerLib::InternetExplorerLib()
+    : BrowserModel(platform::modAPI::GetIEVersion(), platform::modAPI::GetIEVersionString()) {
+    mobjRegistry.SuppressErrors(true);
+}
+
+InternetExplorerLib::~InternetExplorerLib() = default;
+
+// --- Properties --------------------------------------------------------------------------
+
+const platform::Collection* InternetExplorerLib::DUNList() const {
+    return mobjDUNList.get();
+}
+std::string InternetExplorerLib::CurrentDUN() const {
+    return mstrCurrentDUN;
+}
+void InternetExplorerLib::CurrentDUN(const std::string& value) {
+    mstrCurrentDUN = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::ProxyExceptions() const {
+    return mstrProxyExceptions;
+}
+void InternetExplorerLib::ProxyExceptions(const std::string& value) {
+    mstrProxyExceptions = value;
+    MarkModified();
+}
+bool InternetExplorerLib::ProxyEnabled() const {
+    return mblnProxyEnabled;
+}
+void InternetExplorerLib::ProxyEnabled(bool value) {
+    mblnProxyEnabled = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::HTTPAddress() const {
+    return mudtProxy.HTTPAddress;
+}
+void InternetExplorerLib::HTTPAddress(const std::string& value) {
+    mudtProxy.HTTPAddress = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::HTTPPort() const {
+    return mudtProxy.HTTPPort;
+}
+void InternetExplorerLib::HTTPPort(const std::string& value) {
+    mudtProxy.HTTPPort = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::FTPAddress() const {
+    return mudtProxy.FTPAddress;
+}
+void InternetExplorerLib::FTPAddress(const std::string& value) {
+    mudtProxy.FTPAddress = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::FTPPort() const {
+    return mudtProxy.FTPPort;
+}
+void InternetExplorerLib::FTPPort(const std::string& value) {
+    mudtProxy.FTPPort = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::GopherAddress() const {
+    return mudtProxy.GopherAddress;
+}
+void InternetExplorerLib::GopherAddress(const std::string& value) {
+    mudtProxy.GopherAddress = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::GopherPort() const {
+    return mudtProxy.GopherPort;
+}
+void InternetExplorerLib::GopherPort(const std::string& value) {
+    mudtProxy.GopherPort = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::SecureAddress() const {
+    return mudtProxy.SecureAddress;
+}
+void InternetExplorerLib::SecureAddress(const std::string& value) {
+    mudtProxy.SecureAddress = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::SecurePort() const {
+    return mudtProxy.SecurePort;
+}
+void InternetExplorerLib::SecurePort(const std::string& value) {
+    mudtProxy.SecurePort = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::SocksAddress() const {
+    return mudtProxy.SocksAddress;
+}
+void InternetExplorerLib::SocksAddress(const std::string& value) {
+    mudtProxy.SocksAddress = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::SocksPort() const {
+    return mudtProxy.SocksPort;
+}
+void InternetExplorerLib::SocksPort(const std::string& value) {
+    mudtProxy.SocksPort = value;
+    MarkModified();
+}
+bool InternetExplorerLib::AutoDetectSettings() const {
+    return mblnAutoDetectSettings;
+}
+void InternetExplorerLib::AutoDetectSettings(bool value) {
+    mblnAutoDetectSettings = value;
+    MarkModified();
+}
+bool InternetExplorerLib::UseAutoConfigURL() const {
+    return mblnUseAutoConfigURL;
+}
+void InternetExplorerLib::UseAutoConfigURL(bool value) {
+    mblnUseAutoConfigURL = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::AutoConfigURL() const {
+    return mstrAutoConfigURL;
+}
+void InternetExplorerLib::AutoConfigURL(const std::string& value) {
+    mstrAutoConfigURL = value;
+    MarkModified();
+}
+bool InternetExplorerLib::UseSameProxy() const {
+    return mudtProxy.UseSameProxy;
+}
+void InternetExplorerLib::UseSameProxy(bool value) {
+    mudtProxy.UseSameProxy = value;
+    MarkModified();
+}
+bool InternetExplorerLib::IgnoreLocalAddresses() const {
+    return mblnIgnoreLocalAddresses;
+}
+void InternetExplorerLib::IgnoreLocalAddresses(bool value) {
+    mblnIgnoreLocalAddresses = value;
+    MarkModified();
+}
+std::string InternetExplorerLib::DefaultHomePage() const {
+    return mstrDefaultHomePage;
+}
+void InternetExplorerLib::DefaultHomePage(const std::string& value) {
+    mstrDefaultHomePage = value;
+    MarkModified();
+}
+bool InternetExplorerLib::ConnectViaLAN() const {
+    return mblnConnectViaLAN;
+}
+void InternetExplorerLib::ConnectViaLAN(bool value) {
+    mblnConnectViaLAN = value;
+    MarkModified();
+}
+void InternetExplorerLib::DisablePWDCache(bool value) {
+    mblnDisablePWDCache = value;
+    MarkModified();
+}
+bool InternetExplorerLib::DisablePWDCache() const {
+    return mblnDisablePWDCache;
+}
+
+// --- Registry helpers --------------------------------------------------------------------
+
+bool InternetExplorerLib::ReadValue(const char* key, const char* name, platform::RegValue& value) {
+    mobjRegistry.Cd(key);
+    value = mobjRegistry.ValueOf(name);
+    return mobjRegistry.LastError() == 0;
+}
+
+void InternetExplorerLib::WriteValue(const char* procedure, const char* key, const char* name,
+                                     std::int32_t valueType, const platform::RegWriteValue& value) {
+    mobjRegistry.Cd(key);
+    mobjRegistry.ValueOf(name, valueType, value);
+    const std::int32_t result = mobjRegistry.LastError();
+    if (result == 0) {
+        return;
+    }
+    // A value that already holds what was to be written (a standard user applying the
+    // machine's own dial-up connection, for example) is no failure.
+    std::int32_t storedType = 0;
+    mobjRegistry.Cd(key);
+    const platform::RegValue stored = mobjRegistry.ValueOf(name, storedType);
+    if (mobjRegistry.LastError() == 0 && Holds(stored, storedType, valueType, value)) {
+        return;
+    }
+    RecordFailure(procedure, std::string(procedure) + ": " + name, result,
+                  std::string("The registry value ") + name + " of " + key +
+                      " could not be written (error " + std::to_string(result) + ").");
+}
+
+void InternetExplorerLib::RecordFailure(const char* procedure, const std::string& step,
+                                        std::int32_t number, const std::string& description) {
+    BrowserFailure failure;
+    failure.step = step;
+    failure.number = number;
+    failure.description = description;
+    failure.source = std::string(kLogName) + ":" + procedure;
+    platform::modLogging::LogError(failure.source, failure.number, failure.description);
+    mobjWriteFailures.push_back(std::move(failure));
+}
+
+void InternetExplorerLib::TakeProxyOverride(const std::string& text) {
+    const std::size_t local = text.find("<local>");
+    if (local == std::string::npos) {
+        mblnIgnoreLocalAddresses = false;
+        mstrProxyExceptions = text;
+    } else {
+        // The separator in front of "<local>" and every entry after it are dropped.
+        mblnIgnoreLocalAddresses = true;
+        mstrProxyExceptions = local == 0 ? std::string() : text.substr(0, local - 1);
+    }
+}
+
+std::string InternetExplorerLib::ProxyOverrideText() const {
+    return mblnIgnoreLocalAddresses ? mstrProxyExceptions + ";<local>" : mstrProxyExceptions;
+}
+
+std::string InternetExplorerLib::BuildProxyServer() const {
+    return browsers::BuildProxyServer(mudtProxy);
+}
+
+void InternetExplorerLib::SplitProxyServer(const std::string& text) {
+    browsers::SplitProxyServer(text, mudtProxy);
+}
+
+// --- Reading from the registry -----------------------------------------------------------
+
+void InternetExplorerLib::GetProxyAddresses() {
+    Trace("clsExplorer - getProxyAddresses");
+    platform::RegValue value;
+    if (ReadValue(kInternetSettings, "ProxyServer", value)) {
+        SplitProxyServer(TrimSpaces(value.text));
+    }
+}
+
+void InternetExplorerLib::GetProxyEnabled() {
+    Trace("clsExplorer - getProxyEnabled");
+    platform::RegValue value;
+    mblnProxyEnabled = ReadValue(kInternetSettings, "ProxyEnable", value) && !value.bytes.empty() &&
+                       value.bytes[0] == 1;
+}
+
+void InternetExplorerLib::GetProxyExceptions() {
+    Trace("clsExplorer - getProxyExceptions");
+    platform::RegValue value;
+    if (ReadValue(kInternetSettings, "ProxyOverride", value)) {
+        TakeProxyOverride(value.text);
+    } else {
+        mblnIgnoreLocalAddresses = false;
+    }
+}
+
+void InternetExplorerLib::GetDefaultHomePage() {
+    Trace("clsExplorer - getDefaultHomePage");
+    platform::RegValue value;
+    mstrDefaultHomePage = ReadValue(kMain, "Start Page", value) ? value.text : std::string();
+}
+
+void InternetExplorerLib::GetConnectViaLAN() {
+    Trace("clsExplorer - getConnectVIALan");
+    platform::RegValue value;
+    mblnConnectViaLAN = ReadValue(kInternetSettings, "EnableAutoDial", value) &&
+                        !value.bytes.empty() && value.bytes[0] == 0;
+}
+
+void InternetExplorerLib::GetDUNList() {
+    Trace("clsExplorer - getDUNList");
+    mobjDUNList = std::make_unique<platform::Collection>();
+    platform::RegValue value;
+    if (platform::modAPI::GetCurrentOSTag() == "9x") {
+        mobjRegistry.Cd(kRemoteAccess);
+        if (mobjRegistry.LastError() != 0) {
+            mstrCurrentDUN.clear();
+        } else {
+            value = mobjRegistry.ValueOf("InternetProfile");
+            if (mobjRegistry.LastError() == 0) {
+                mstrCurrentDUN = value.text;
+            }
+        }
+        mobjRegistry.Cd(kAddresses);
+        if (mobjRegistry.LastError() == 0) {
+            const auto entries = mobjRegistry.DirValue();
+            if (entries && mobjRegistry.LastError() == 0) {
+                for (std::size_t k = 0; k < entries->size(); ++k) {
+                    mobjDUNList->Add((*entries)[k].name, std::to_string(k));
+                }
+            }
+        }
+        return;
+    }
+    mobjRegistry.Cd(kAutoDial);
+    if (mobjRegistry.LastError() != 0) {
+        mstrCurrentDUN.clear();
+    } else {
+        value = mobjRegistry.ValueOf("DefaultInternet");
+        if (mobjRegistry.LastError() == 0) {
+            mstrCurrentDUN = value.text;
+        }
+    }
+    std::vector<std::string> names;
+    try {
+        if (platform::modAPI::GetDialUpEntryCount() >= 1) {
+            names = platform::modAPI::GetDialUpEntryNames();
+        }
+    } catch (const platform::RaisedError& error) {
+        // Without dial-up networking there is nothing to choose from; the rest of the
+        // browser's settings must still load.
+        if (error.Number() != platform::modAPI::kErrLoadingDll) {
+            throw;
+        }
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        mobjDUNList->Add(names[k], std::to_string(k));
+    }
+}
+
+void InternetExplorerLib::GetAutoDetectSettings() {
+    Trace("clsExplorer - GetAutoDetectSettings");
+    platform::RegValue value;
+    // A value too short to have the flag byte reads as detection off.
+    mblnAutoDetectSettings = ReadValue(kConnections, "DefaultConnectionSettings", value) &&
+                             value.bytes.size() > kAutoDetectByte &&
+                             (value.bytes[kAutoDetectByte] & kAutoDetectBit) != 0;
+}
+
+void InternetExplorerLib::GetAutoConfigURL() {
+    Trace("clsExplorer - getAutoConfigURL");
+    platform::RegValue value;
+    mstrAutoConfigURL =
+        ReadValue(kInternetSettings, "AutoConfigURL", value) ? TrimSpaces(value.text) : "";
+    mblnUseAutoConfigURL = !mstrAutoConfigURL.empty();
+}
+
+void InternetExplorerLib::GetDisablePWDCache() {
+    platform::RegValue value;
+    mblnDisablePWDCache =
+        ReadValue(kInternetSettings, "DisablePasswordCaching", value) && value.number == 1;
+}
+
+// --- Writing to the registry -------------------------------------------------------------
+
+void InternetExplorerLib::SetProxyAddresses() {
+    WriteValue("SetProxyAddresses", kInternetSettings, "ProxyServer", platform::kRegTypeString,
+               BuildProxyServer());
+}
+
+void InternetExplorerLib::SetProxyEnabled() {
+    WriteValue("SetProxyEnabled", kInternetSettings, "ProxyEnable", platform::kRegTypeBinary,
+               FourBytes(mblnProxyEnabled ? 1 : 0));
+}
+
+void InternetExplorerLib::SetProxyExceptions() {
+    WriteValue("SetProxyExceptions", kInternetSettings, "ProxyOverride", platform::kRegTypeString,
+               ProxyOverrideText());
+}
+
+void InternetExplorerLib::SetDefaultHomePage() {
+    WriteValue("SetDefaultHomePage", kMain, "Start Page", platform::kRegTypeString,
+               mstrDefaultHomePage);
+}
+
+void InternetExplorerLib::SetConnectViaLAN() {
+    WriteValue("SetConnectViaLAN", kInternetSettings, "EnableAutodial", platform::kRegTypeBinary,
+               FourBytes(mblnConnectViaLAN ? 0 : 1));
+}
+
+void InternetExplorerLib::SetDUN() {
+    const bool is9x = platform::modAPI::GetCurrentOSTag() == "9x";
+    const char* key = is9x ? kRemoteAccess : kAutoDial;
+    mobjRegistry.Cd(key);
+    if (mobjRegistry.LastError() != 0 && mstrCurrentDUN.empty()) {
+        return;  // no dial-up settings on this machine, and no connection to record
+    }
+    WriteValue("SetDUN", key, is9x ? "InternetProfile" : "DefaultInternet",
+               platform::kRegTypeString, mstrCurrentDUN);
+}
+
+void InternetExplorerLib::SetAutoDetectSettings() {
+    Trace("clsExplorer - SetAutoDetectSettings");
+    platform::RegValue value;
+    if (!ReadValue(kConnections, "DefaultConnectionSettings", value) ||
+        value.bytes.size() <= kAutoDetectByte) {
+        // Without the value (or with one too short to hold the flag) detection is off and
+        // nothing is written; switching it on cannot be done.
+        if (mblnAutoDetectSettings) {
+            RecordFailure("SetAutoDetectSettings",
+                          "SetAutoDetectSettings: DefaultConnectionSettings",
+                          mobjRegistry.LastError(),
+                          std::string("Automatic detection cannot be switched on: the registry "
+                                      "value DefaultConnectionSettings of ") +
+                              kConnections + " is missing or too short.");
+        }
+        return;
+    }
+    std::vector<std::uint8_t> bytes = value.bytes;
+    if (mblnAutoDetectSettings) {
+        bytes[kAutoDetectByte] |= kAutoDetectBit;
+    } else {
+        bytes[kAutoDetectByte] &= static_cast<std::uint8_t>(~kAutoDetectBit);
+    }
+    WriteValue("SetAutoDetectSettings", kConnections, "DefaultConnectionSettings",
+               platform::kRegTypeBinary, bytes);
+}
+
+void InternetExplorerLib::SetAutoConfigURL() {
+    if (mblnUseAutoConfigURL) {
+        WriteValue("SetAutoConfigURL", kInternetSettings, "AutoConfigURL", platform::kRegTypeString,
+                   mstrAutoConfigURL);
+        return;
+    }
+    mobjRegistry.Cd(kInternetSettings);
+    if (mobjRegistry.LastError() != 0) {
+        return;  // no key, so no script address either
+    }
+    mobjRegistry.DeleteValue("AutoConfigURL");
+    const std::int32_t result = mobjRegistry.LastError();
+    if (result != 0 && result != static_cast<std::int32_t>(winsys::ERROR_FILE_NOT_FOUND)) {
+        RecordFailure("SetAutoConfigURL", "SetAutoConfigURL: AutoConfigURL", result,
+                      std::string("The registry value AutoConfigURL of ") + kInternetSettings +
+                          " could not be deleted (error " + std::to_string(result) + ").");
+    }
+}
+
+void InternetExplorerLib::SetDisablePWDCache() {
+    mobjRegistry.Cd(kInternetSettings);
+    if (mobjRegistry.LastError() != 0) {
+        if (mblnDisablePWDCache) {
+            RecordFailure("SetDisablePWDCache", "SetDisablePWDCache: DisablePasswordCaching",
+                          mobjRegistry.LastError(),
+                          std::string("Password caching cannot be switched off: ") +
+                              kInternetSettings + " cannot be opened.");
+        }
+        return;
+    }
+    WriteValue("SetDisablePWDCache", kInternetSettings, "DisablePasswordCaching",
+               platform::kRegTypeDword, mblnDisablePWDCache ? 1.0 : 0.0);
+}
+
+// --- The whole object --------------------------------------------------------------------
+
+void InternetExplorerLib::LoadConfiguration() {
+    Trace("clsExplorer - loadConfiguration");
+    GetProxyAddresses();
+    GetProxyEnabled();
+    GetProxyExceptions();
+    GetDefaultHomePage();
+    GetConnectViaLAN();
+    GetDUNList();
+    GetAutoDetectSettings();
+    GetAutoConfigURL();
+    GetDisablePWDCache();
+    ResetFlags();
+}
+
+BrowserResult InternetExplorerLib::ApplyConfiguration() {
+    Trace("clsExplorer - ApplyConfiguration");
+    BrowserResult result;
+    if (!IsModified()) {
+        return result;
+    }
+    mobjWriteFailures.clear();
+    try {
+        SetProxyAddresses();
+        SetProxyEnabled();
+        SetProxyExceptions();
+        SetDefaultHomePage();
+        SetConnectViaLAN();
+        SetDUN();
+        SetAutoDetectSettings();
+        SetAutoConfigURL();
+        SetDisablePWDCache();
+    } catch (const platform::RaisedError& error) {
+        RecordFailure("ApplyConfiguration", "ApplyConfiguration", error.Number(),
+                      error.Description());
+    }
+    result.failures = std::exchange(mobjWriteFailures, {});
+    if (result.Succeeded()) {
+        ResetFlags();
+    }
+    return result;
+}
+
+}  // namespace browsers

@@ -1,0 +1,48 @@
+// The [Internet Explorer] section of a profile file.
+
+#include "browsers/InternetExplorerLib.h"
+
+namespace browsers {
+
+namespace {
+
+constexpr const char* kSection = "Internet Explorer";
+
+}  // namespace
+
+BrowserResult InternetExplorerLib::LoadConfigurationFile(const std::string& file) {
+    ProfileSection section(file, kSection, "clsExplorer:LoadConfigurationFile");
+    if (const auto proxyServer = section.Read("ProxyServer")) {
+        SplitProxyServer(*proxyServer);
+    }
+    section.ReadText("DialupISP", mstrCurrentDUN);
+    section.ReadFlag("ProxyEnable", mblnProxyEnabled);
+    if (const auto autoDial = section.Read("EnableAutoDial")) {
+        // Stored inverted: "0" is the local network, anything else dialling.
+        mblnConnectViaLAN = (*autoDial == "0");
+    }
+    section.ReadFlag("AutoDetectSettings", mblnAutoDetectSettings);
+    section.ReadText("AutoConfigURL", mstrAutoConfigURL);
+    if (const auto proxyOverride = section.Read("ProxyOverride")) {
+        TakeProxyOverride(*proxyOverride);
+    }
+    section.ReadFlag("DisablePWDCache", mblnDisablePWDCache);
+    section.ReadText("DefHomePage", mstrDefaultHomePage);
+    return section.Result();
+}
+
+BrowserResult InternetExplorerLib::SaveConfigurationFile(const std::string& file) {
+    ProfileSection section(file, kSection, "clsExplorer:SaveConfigurationFile");
+    section.WriteText("ProxyServer", BuildProxyServer());
+    section.WriteText("DialupISP", mstrCurrentDUN);
+    section.WriteFlag("ProxyEnable", mblnProxyEnabled);
+    section.WriteText("EnableAutoDial", mblnConnectViaLAN ? "0" : "1");
+    section.WriteFlag("AutoDetectSettings", mblnAutoDetectSettings);
+    section.WriteText("AutoConfigURL", mstrAutoConfigURL);
+    section.WriteText("ProxyOverride", ProxyOverrideText());
+    section.WriteFlag("DisablePWDCache", mblnDisablePWDCache);
+    section.WriteText("DefHomePage", mstrDefaultHomePage);
+    return section.Result();
+}
+
+}  // namespace browsers

@@ -1,0 +1,43 @@
+#pragma once
+// Internet Explorer keeps all its proxy servers in one text (the registry value ProxyServer
+// and the profile key of that name); InternetExplorerLib holds them as an address and a
+// port per protocol. These procedures convert between the two forms.
+//
+// The text is either one server for every protocol ("address:port") or entries
+// "protocol=address[:port]" separated by ";". Protocol names are written in lower case and
+// read in any case; "https" is the Secure server; unknown protocols are dropped. Nothing is
+// validated: addresses and ports are taken as they stand.
+
+#include <string>
+
+namespace browsers {
+
+struct ProxyServers {
+    std::string HTTPAddress;
+    std::string HTTPPort;
+    std::string FTPAddress;
+    std::string FTPPort;
+    std::string GopherAddress;
+    std::string GopherPort;
+    std::string SecureAddress;
+    std::string SecurePort;
+    std::string SocksAddress;
+    std::string SocksPort;
+    bool UseSameProxy = false;
+};
+
+// The text for `servers`: with UseSameProxy the HTTP address and port alone; otherwise an
+// entry for each protocol whose address is not blank, in the order ftp, gopher, http,
+// https, socks.
+std::string BuildProxyServer(const ProxyServers& servers);
+
+// Sets UseSameProxy and the servers from `text`. The HTTP, FTP, Gopher and Secure servers
+// are cleared first; the SOCKS server keeps its value unless the text has a socks entry.
+// Entries after an empty one are not read.
+void SplitProxyServer(const std::string& text, ProxyServers& servers);
+
+// Takes one entry apart: returns its protocol as written (an entry without "=" is an http
+// entry), leaves its address in `entry` and its port in `port`. Writes one Debug line.
+std::string ParseProxyServer(std::string& entry, std::string& port);
+
+}  // namespace browsers
