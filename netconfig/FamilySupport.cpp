@@ -1,0 +1,108 @@
+#include "netconfig/FamilySupport.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/RaisedError.h"
+#include "platform/modLogging.h"
+#include "platform/modUtilities.h"
+#include "winsys/WinUser.h"
+
+namespace netconfig {
+
+StepRecorder::StepRecorder(std::string logName) : mstrLogName(std::move(logName)) {}
+
+void StepRecorder::Fail(Setting setting, const std::string& step, std::int64_t code) {
+    platform::modLogging::LogMessage(mstrLogName + " - " + step +
+                                         " failed: RC = " + std::to_string(code) + "; " +
+                                         std::string(SettingName(setting)) + " not applied",
+                                     platform::modLogging::LOG_ERROR);
+    mFailures.push_back({setting, step, code});
+}
+
+void StepRecorder::Run(Setting setting, const std::string& step,
+                       const std::function<void()>& operation) {
+    const std::string source = mstrLogName + ":" + step;
+    try {
+        operation();
+    } catch (const platform::RaisedError& error) {
+        platform::modLogging::LogError(source, error);
+        mFailures.push_back({setting, step, error.Number()});
+    } catch (const std::exception& error) {
+        platform::modLogging::LogError(source, 0, error.what());
+        mFailures.push_back({setting, step, 0});
+    }
+}
+
+ApplyResult StepRecorder::Take() {
+    ApplyResult result;
+    result.failures = std::exchange(mFailures, {});
+    return result;
+}
+
+ProfileResult GuardProfileOperation(const std::string& source,
+                                    const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const platform::RaisedError& error) {
+        platform::modLogging::LogError(source, error);
+        return ProfileResult{false, error.Number(), error.Description(), error.Source()};
+    } catch (const std::exception& error) {
+        platform::modLogging::LogError(source, 0, error.what());
+        return ProfileResult{false, 0, error.what(), source};
+    }
+    return {};
+}
+
+std::vector<std::string> ListEntries(const std::string& list, std::string_view separators) {
+    std::vector<std::string> entries;
+    std::string entry;
+    for (char c : list) {
+        if (separators.find(c) == std::string_view::npos) {
+            entry += c;
+            continue;
+        }
+        if (!entry.empty()) {
+            entries.push_back(std::move(entry));
+        }
+        entry.clear();
+    }
+    if (!entry.empty()) {
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<std::uint8_t> MultiStringImage(const std::vector<std::string>& entries) {
+    std::string text;
+    for (const auto& entry : entries) {
+        text += entry;
+        text += '\0';
+    }
+    if (!text.empty()) {
+        text += '\0';
+    }
+    return platform::modUtilities::StringToByteArray(text);
+}
+
+PrinterPortsEntry ParsePrinterPorts(const std::string& entry) {
+    PrinterPortsEntry parsed;
+    const auto first = entry.find(',');
+    if (first == std::string::npos) {
+        return parsed;
+    }
+    parsed.driver = entry.substr(0, first);
+    const auto second = entry.find(',', first + 1);
+    if (second != std::string::npos) {
+        parsed.port = entry.substr(first + 1, second - first - 1);
+    }
+    return parsed;
+}
+
+void BroadcastWinIniChange() {
+    static const char kSection[] = "windows";
+    winsys::SendMessageA(winsys::HWND_BROADCAST, winsys::WM_WININICHANGE, 0,
+                         reinterpret_cast<winsys::LPARAM>(kSection));
+}
+
+}  // namespace netconfig

@@ -1,0 +1,339 @@
+// Applying: the writer of every marked setting, in a fixed order, then the advanced
+// printer settings and ResetFlags. Nearly everything goes to the registry; the
+// description goes through the server information call, the default printer through
+// WIN.INI. A step that fails writes an ERROR line with its result code and is returned in
+// the ApplyResult; the remaining steps still run.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "netconfig/KXPrinter.h"
+#include "netconfig/clsNetConfigNT.h"
+#include "platform/MessageBox.h"
+#include "platform/modAPI.h"
+#include "platform/modLocalization.h"
+#include "winsys/ComputerName.h"
+#include "winsys/Ini.h"
+#include "winsys/NetApi.h"
+#include "winsys/WideText.h"
+
+namespace netconfig {
+
+namespace {
+
+constexpr const char* kComputerNameKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\control\\ComputerName\\ComputerName";
+constexpr const char* kTcpipKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
+constexpr const char* kNetBTKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters";
+constexpr const char* kPrintersKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
+constexpr const char* kVnetsupKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\VNETSUP";
+constexpr const char* kNetworkProviderKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\MSNP32\\NetworkProvider";
+constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
+constexpr const char* kNoCapture = "(None)";
+
+std::string Replace(std::string text, char from, char to) {
+    for (char& c : text) {
+        if (c == from) {
+            c = to;
+        }
+    }
+    return text;
+}
+
+// NT starts with the computer name of the registry as it is; a name that its network
+// would not take (empty, longer than 15 characters, or holding a character that NetBIOS
+// names cannot hold) would leave the machine without a usable name after the restart.
+bool IsUsableComputerName(const std::string& name) {
+    return !name.empty() && name.size() <= winsys::MAX_COMPUTERNAME_LENGTH &&
+           name.find_first_of("\"/\\[]:|<>+=;,?*") == std::string::npos;
+}
+
+// An address list as its multi-string; an empty list gives `whenEmpty` as its one entry.
+std::vector<std::uint8_t> ListImage(const std::string& list, const char* whenEmpty) {
+    auto entries = ListEntries(list, ",");
+    if (entries.empty() && whenEmpty != nullptr) {
+        entries.emplace_back(whenEmpty);
+    }
+    return MultiStringImage(entries);
+}
+
+double Dword(bool value) {
+    return value ? 1.0 : 0.0;
+}
+
+}  // namespace
+
+ApplyResult clsNetConfigNT::ApplyConfiguration() {
+    Log("ApplyConfiguration");
+    mRecorder.Clear();
+
+    struct Step {
+        Setting mark;
+        const char* name;
+        void (clsNetConfigNT::*operation)();
+    };
+    static const Step kSteps[] = {
+        {Setting::ComputerName, "SetComputerName", &clsNetConfigNT::SetComputerName},
+        {Setting::ComputerDescription, "SetComputerDescription",
+         &clsNetConfigNT::SetComputerDescription},
+        {Setting::DomainName, "SetDomain", &clsNetConfigNT::SetDomain},
+        {Setting::Host, "SetHost", &clsNetConfigNT::SetHost},
+        {Setting::IPAddress, "SetIPAddress", &clsNetConfigNT::SetIPAddress},
+        {Setting::IPMask, "SetIPMask", &clsNetConfigNT::SetIPMask},
+        {Setting::LMHostFile, "SetLMHostFile", &clsNetConfigNT::SetLMHostFile},
+        {Setting::DNSServers, "SetDNSServers", &clsNetConfigNT::SetDNSServers},
+        {Setting::WINSEnabled, "SetWINSEnabled", &clsNetConfigNT::SetWINSEnabled},
+        {Setting::WINSServer1, "SetWINSServer1", &clsNetConfigNT::SetWINSServer1},
+        {Setting::WINSServer2, "SetWINSServer2", &clsNetConfigNT::SetWINSServer2},
+        {Setting::ScopeID, "SetScopeID", &clsNetConfigNT::SetScopeID},
+        {Setting::SearchList, "SetSearchList", &clsNetConfigNT::SetSearchList},
+        {Setting::DNSEnabled, "SetDNSEnabled", &clsNetConfigNT::SetDNSEnabled},
+        {Setting::DHCPEnabled, "SetDHCPEnabled", &clsNetConfigNT::SetDHCPEnabled},
+        {Setting::DefaultPrinter, "SetDefaultPrinter", &clsNetConfigNT::SetDefaultPrinter},
+        {Setting::DefaultGateway, "SetDefaultGateway", &clsNetConfigNT::SetDefaultGateway},
+    };
+    for (const Step& step : kSteps) {
+        if (!IsMarked(step.mark)) {
+            continue;
+        }
+        if (step.mark == Setting::DefaultPrinter && !mblnEnableDefaultPrinter) {
+            continue;
+        }
+        mRecorder.Run(step.mark, step.name, [this, &step] { (this->*step.operation)(); });
+    }
+    // NT 4.0 changes its membership only through its own network settings: a changed
+    // workgroup, domain or domain logon is not written, and the result says so.
+    static const std::pair<Setting, const char*> kKeptOut[] = {
+        {Setting::Workgroup, "Setworkgroup"},
+        {Setting::NTLogonEnabled, "SetNTLogon"},
+        {Setting::NTDomain, "SetNTDomain"},
+    };
+    for (const auto& [mark, name] : kKeptOut) {
+        if (IsMarked(mark)) {
+            mRecorder.Fail(mark, name, winsys::ERROR_CALL_NOT_IMPLEMENTED);
+        }
+    }
+    mRecorder.Run(Setting::PrinterPort, "SetAdvPrinterSettings",
+                  [this] { SetAdvPrinterSettings(); });
+    ResetFlags();
+    return mRecorder.Take();
+}
+
+void clsNetConfigNT::WriteValue(Setting setting, const char* step, const std::string& path,
+                                const std::string& name, std::int32_t type,
+                                const platform::RegWriteValue& value) {
+    mobjRegistry.Cd(path);
+    mobjRegistry.ValueOf(name, type, value);
+    if (mobjRegistry.LastError() != 0) {
+        mRecorder.Fail(setting, std::string(step) + ": " + name, mobjRegistry.LastError());
+    }
+}
+
+bool clsNetConfigNT::AdapterPresent(Setting setting, const char* step) {
+    if (HasAdapter()) {
+        return true;
+    }
+    mRecorder.Fail(setting, std::string(step) + ": no adapter", 0);
+    return false;
+}
+
+// ---- names ---------------------------------------------------------------------------
+
+void clsNetConfigNT::SetComputerName() {
+    if (!IsUsableComputerName(mstrComputerName)) {
+        mRecorder.Fail(Setting::ComputerName, "SetComputerName", winsys::ERROR_INVALID_PARAMETER);
+        return;
+    }
+    WriteValue(Setting::ComputerName, "SetComputerName", kComputerNameKey, "ComputerName",
+               platform::kRegTypeString, mstrComputerName);
+}
+
+void clsNetConfigNT::SetComputerDescription() {
+    Log("SetComputerDescription = " + mstrComputerDescription);
+    std::u16string comment = winsys::AnsiToUtf16(mstrComputerDescription);
+    winsys::SERVER_INFO_1005 info{comment.data()};
+    winsys::DWORD parameterError = 0;
+    const auto result = winsys::NetServerSetInfo(
+        nullptr, 1005, reinterpret_cast<winsys::BYTE*>(&info), &parameterError);
+    if (result != 0) {
+        mRecorder.Fail(Setting::ComputerDescription, "SetComputerDescription: NetServerSetInfo",
+                       result);
+    }
+}
+
+void clsNetConfigNT::SetDomain() {
+    WriteValue(Setting::DomainName, "SetDomain", std::string(kTcpipKey) + "\\", "Domain",
+               platform::kRegTypeString, mstrDomainName);
+}
+
+void clsNetConfigNT::SetHost() {
+    WriteValue(Setting::Host, "SetHost", std::string(kTcpipKey) + "\\", "Hostname",
+               platform::kRegTypeString, mstrHost);
+}
+
+// ---- the adapter's TCP/IP values -----------------------------------------------------
+
+void clsNetConfigNT::SetIPAddress() {
+    if (AdapterPresent(Setting::IPAddress, "SetIPAddress")) {
+        WriteValue(Setting::IPAddress, "SetIPAddress", AdapterTcpipKey(), "IPAddress",
+                   platform::kRegTypeMultiString, ListImage(mstrIPAddress, "0.0.0.0"));
+    }
+}
+
+void clsNetConfigNT::SetIPMask() {
+    if (AdapterPresent(Setting::IPMask, "SetIPMask")) {
+        WriteValue(Setting::IPMask, "SetIPMask", AdapterTcpipKey(), "SubnetMask",
+                   platform::kRegTypeMultiString, ListImage(mstrIPMask, "0.0.0.0"));
+    }
+}
+
+void clsNetConfigNT::SetDefaultGateway() {
+    if (AdapterPresent(Setting::DefaultGateway, "SetDefaultGateway")) {
+        WriteValue(Setting::DefaultGateway, "SetDefaultGateway", AdapterTcpipKey(),
+                   "DefaultGateway", platform::kRegTypeMultiString,
+                   ListImage(mstrDefaultGateway, nullptr));
+    }
+}
+
+void clsNetConfigNT::SetDHCPEnabled() {
+    if (AdapterPresent(Setting::DHCPEnabled, "SetDHCPEnabled")) {
+        WriteValue(Setting::DHCPEnabled, "SetDHCPEnabled", AdapterTcpipKey(), "EnableDHCP",
+                   platform::kRegTypeDword, Dword(mblnDHCPEnabled));
+    }
+}
+
+// ---- DNS, WINS and NetBIOS -----------------------------------------------------------
+
+// The servers are kept separated by blanks.
+void clsNetConfigNT::SetDNSServers() {
+    WriteValue(Setting::DNSServers, "SetDNSServers", std::string(kTcpipKey) + "\\", "NameServer",
+               platform::kRegTypeString, Replace(mstrDNSServers, ',', ' '));
+}
+
+void clsNetConfigNT::SetSearchList() {
+    WriteValue(Setting::SearchList, "SetSearchList", kTcpipKey, "SearchList",
+               platform::kRegTypeString, Replace(mstrSearchList, ',', ' '));
+}
+
+void clsNetConfigNT::SetDNSEnabled() {
+    WriteValue(Setting::DNSEnabled, "SetDNSEnabled", kNetBTKey, "EnableDNS",
+               platform::kRegTypeDword, Dword(mblnDNSEnabled));
+}
+
+// With WINS off the servers and the scope are written empty, not deleted.
+void clsNetConfigNT::SetWINSServer1() {
+    if (AdapterPresent(Setting::WINSServer1, "SetWINSServer1")) {
+        WriteValue(Setting::WINSServer1, "SetWINSServer1", AdapterNetBTKey(), "NameServer",
+                   platform::kRegTypeString, mblnWINSEnabled ? mstrWINSServer1 : std::string());
+    }
+}
+
+void clsNetConfigNT::SetWINSServer2() {
+    if (AdapterPresent(Setting::WINSServer2, "SetWINSServer2")) {
+        WriteValue(Setting::WINSServer2, "SetWINSServer2", AdapterNetBTKey(), "NameServerBackup",
+                   platform::kRegTypeString, mblnWINSEnabled ? mstrWINSServer2 : std::string());
+    }
+}
+
+void clsNetConfigNT::SetScopeID() {
+    WriteValue(Setting::ScopeID, "SetScopeID", kNetBTKey, "ScopeID", platform::kRegTypeString,
+               mblnWINSEnabled ? mstrScopeID : std::string());
+}
+
+// ---- workgroup, domain and logon -----------------------------------------------------
+
+// These write where the 95/98/ME network client keeps the values; an apply never runs
+// them on NT 4.0.
+void clsNetConfigNT::Setworkgroup() {
+    WriteValue(Setting::Workgroup, "Setworkgroup", kVnetsupKey, "Workgroup",
+               platform::kRegTypeString, mstrWorkgroup);
+}
+
+void clsNetConfigNT::SetNTDomain() {
+    WriteValue(Setting::NTDomain, "SetNTDomain", kNetworkProviderKey, "AuthenticatingAgent",
+               platform::kRegTypeString, mstrNTDomain);
+}
+
+void clsNetConfigNT::SetNTLogon() {
+    const std::vector<std::uint8_t> flag = {static_cast<std::uint8_t>(mblnNTLogonEnabled ? 1 : 0),
+                                            0, 0, 0};
+    WriteValue(Setting::NTLogonEnabled, "SetNTLogon", kLogonKey, "LMLogon",
+               platform::kRegTypeBinary, flag);
+}
+
+// ---- printers ------------------------------------------------------------------------
+
+void clsNetConfigNT::SetDefaultPrinter() {
+    char buffer[1024] = {};
+    winsys::GetProfileStringA("PrinterPorts", mstrDefaultPrinter.c_str(), "", buffer,
+                              sizeof buffer);
+    PrinterPortsEntry entry = ParsePrinterPorts(buffer);
+    if (!mstrPrinterPort.empty()) {
+        entry.port = mstrPrinterPort;
+    }
+    if (entry.driver.empty() || entry.port.empty()) {
+        // Windows knows no driver or port for this printer: it cannot become the default.
+        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: GetProfileStringA",
+                       winsys::ERROR_FILE_NOT_FOUND);
+        return;
+    }
+    const std::string device = mstrDefaultPrinter + "," + entry.driver + "," + entry.port;
+    if (!winsys::WriteProfileStringA("windows", "Device", device.c_str())) {
+        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: WriteProfileStringA",
+                       winsys::GetLastError());
+        return;
+    }
+    BroadcastWinIniChange();
+}
+
+// The port goes to the printer's registry key and to the printer's own settings. An empty
+// port is written nowhere: it would leave the printer without the port it prints to.
+void clsNetConfigNT::SetPrinterPort() {
+    if (mstrPrinterPort.empty()) {
+        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: no port",
+                       winsys::ERROR_INVALID_PARAMETER);
+        return;
+    }
+    // Without a printer name the path would name the printers key itself.
+    if (!mstrDefaultPrinter.empty()) {
+        const std::string printerKey = std::string(kPrintersKey) + "\\" + mstrDefaultPrinter;
+        mobjRegistry.Cd(printerKey);
+        if (mobjRegistry.LastError() == 0) {
+            WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", printerKey, "Port",
+                       platform::kRegTypeString, mstrPrinterPort);
+        }
+    }
+    if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {
+        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",
+                       winsys::GetLastError());
+    }
+}
+
+void clsNetConfigNT::SetAdvPrinterSettings() {
+    if (!mblnEnableAdvPrinterSettings) {
+        return;
+    }
+    SetPrinterPort();
+    if (mstrPrinterCaptureDev == kNoCapture) {
+        return;
+    }
+    platform::modAPI::DisconnectNetworkDevice(mstrPrinterCaptureDev, mblnPrinterCaptureReconnect);
+    const auto result = platform::modAPI::ConnectNetworkDevice(
+        mstrPrinterCaptureDev, mstrPrinterCapturePath, mblnPrinterCaptureReconnect);
+    if (result != 0) {
+        mRecorder.Fail(Setting::PrinterCaptureDev, "SetAdvPrinterSettings: ConnectNetworkDevice",
+                       result);
+        platform::MsgBox(platform::modLocalization::GetMessageText(
+                             38, mstrPrinterCaptureDev + " - " + mstrPrinterCapturePath),
+                         platform::vbExclamation + platform::vbOKOnly, platform::kDefaultCaption);
+    }
+}
+
+}  // namespace netconfig

@@ -1,0 +1,274 @@
+// Reading the running system: every value comes from the registry through the object's
+// wrapper and is judged by LastError. Reading never marks a setting and never shows a
+// message.
+
+#include <string>
+
+#include "netconfig/ProgramPrinter.h"
+#include "netconfig/clsNetConfigNT.h"
+
+namespace netconfig {
+
+namespace {
+
+constexpr const char* kComputerNameKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\control\\ComputerName\\ComputerName";
+constexpr const char* kServerKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\parameters";
+constexpr const char* kTcpipKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
+constexpr const char* kNetBTKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters";
+constexpr const char* kPrintersKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
+// Where the 95/98/ME network client keeps the LMHOSTS file, the workgroup, the domain and
+// the domain-logon flag.
+constexpr const char* kMstcpKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
+constexpr const char* kVnetsupKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\VNETSUP";
+constexpr const char* kNetworkProviderKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\MSNP32\\NetworkProvider";
+constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
+
+std::string Replace(std::string text, char from, char to) {
+    for (char& c : text) {
+        if (c == from) {
+            c = to;
+        }
+    }
+    return text;
+}
+
+// A multi-string as a ","-separated list. The wrapper's text has lost one NUL at its end;
+// the NUL that ends the list goes too, and every NUL left separates two entries.
+std::string ListFromMultiString(std::string text) {
+    if (!text.empty() && text.back() == '\0') {
+        text.pop_back();
+    }
+    return Replace(std::move(text), '\0', ',');
+}
+
+}  // namespace
+
+void clsNetConfigNT::LoadConfiguration() {
+    Log("LoadConfiguration");
+    GetAdapterList();
+    GetComputerName();
+    GetComputerDescription();
+    Getworkgroup();
+    GetDomain();
+    GetHost();
+    GetIPAddress();
+    GetIPMask();
+    GetLMHostFile();
+    GetDNSServers();
+    GetWINSServer1();
+    GetWINSServer2();
+    GetWINSEnabled();
+    GetScopeID();
+    GetSearchList();
+    GetDNSEnabled();
+    GetDHCPEnabled();
+    GetNTLogon();
+    GetNTDomain();
+    GetPrinterList();
+    GetDefaultPrinter();
+    GetDefaultGateway();
+    GetAdvPrinterSettings();
+    ResetFlags();
+}
+
+bool clsNetConfigNT::ReadValue(const std::string& path, const char* name,
+                               platform::RegValue& value) {
+    mobjRegistry.Cd(path);
+    value = mobjRegistry.ValueOf(name);
+    return mobjRegistry.LastError() == 0;
+}
+
+void clsNetConfigNT::GetComputerName() {
+    Log("getComputerName");
+    platform::RegValue value;
+    if (ReadValue(kComputerNameKey, "ComputerName", value)) {
+        mstrComputerName = value.text;
+    }
+}
+
+void clsNetConfigNT::GetComputerDescription() {
+    Log("GetComputerDescription");
+    platform::RegValue value;
+    if (ReadValue(kServerKey, "srvcomment", value)) {
+        mstrComputerDescription = value.text;
+    }
+}
+
+void clsNetConfigNT::Getworkgroup() {
+    Log("getWorkgroup");
+    platform::RegValue value;
+    if (ReadValue(kVnetsupKey, "Workgroup", value)) {
+        mstrWorkgroup = value.text;
+    }
+}
+
+void clsNetConfigNT::GetDomain() {
+    Log("getDomain");
+    platform::RegValue value;
+    mstrDomainName = ReadValue(std::string(kTcpipKey) + "\\", "Domain", value) ? value.text : "";
+}
+
+void clsNetConfigNT::GetHost() {
+    Log("getHost");
+    platform::RegValue value;
+    mstrHost = ReadValue(std::string(kTcpipKey) + "\\", "Hostname", value) ? value.text : "";
+}
+
+// The per-adapter readers do nothing at all, not even log, without an adapter.
+void clsNetConfigNT::GetIPAddress() {
+    if (!HasAdapter()) {
+        return;
+    }
+    Log("getIPAddress");
+    platform::RegValue value;
+    if (ReadValue(AdapterTcpipKey(), "IPAddress", value)) {
+        mstrIPAddress = ListFromMultiString(value.text);
+    }
+}
+
+void clsNetConfigNT::GetIPMask() {
+    if (!HasAdapter()) {
+        return;
+    }
+    Log("getIPMask");
+    platform::RegValue value;
+    if (ReadValue(AdapterTcpipKey(), "SubnetMask", value)) {
+        mstrIPMask = ListFromMultiString(value.text);
+    }
+}
+
+void clsNetConfigNT::GetDefaultGateway() {
+    if (!HasAdapter()) {
+        return;
+    }
+    Log("getDefaultGateway");
+    platform::RegValue value;
+    if (ReadValue(AdapterTcpipKey(), "DefaultGateway", value)) {
+        mstrDefaultGateway = ListFromMultiString(value.text);
+    }
+}
+
+// A missing value reads as the number 0: DHCP off.
+void clsNetConfigNT::GetDHCPEnabled() {
+    if (!HasAdapter()) {
+        return;
+    }
+    Log("getDHCPEnabled");
+    platform::RegValue value;
+    ReadValue(AdapterTcpipKey(), "EnableDHCP", value);
+    mblnDHCPEnabled = value.number == 1;
+}
+
+void clsNetConfigNT::GetLMHostFile() {
+    Log("getLMHostFile");
+    platform::RegValue value;
+    if (ReadValue(kMstcpKey, "LMHostFile", value)) {
+        mstrLMHostFile = value.text;
+    }
+}
+
+// The servers are kept separated by blanks.
+void clsNetConfigNT::GetDNSServers() {
+    Log("getDNSServers");
+    platform::RegValue value;
+    if (ReadValue(std::string(kTcpipKey) + "\\", "NameServer", value)) {
+        mstrDNSServers = Replace(value.text, ' ', ',');
+    }
+}
+
+void clsNetConfigNT::GetWINSServer1() {
+    if (!HasAdapter()) {
+        return;
+    }
+    Log("getWINSServer1");
+    platform::RegValue value;
+    mstrWINSServer1 = ReadValue(AdapterNetBTKey(), "NameServer", value) ? value.text : "";
+}
+
+void clsNetConfigNT::GetWINSServer2() {
+    if (!HasAdapter()) {
+        return;
+    }
+    Log("getWINSServer2");
+    platform::RegValue value;
+    mstrWINSServer2 = ReadValue(AdapterNetBTKey(), "NameServerBackup", value) ? value.text : "";
+}
+
+// WINS is on exactly when the adapter has a WINS server.
+void clsNetConfigNT::GetWINSEnabled() {
+    Log("getWINSEnabled");
+    mblnWINSEnabled = !mstrWINSServer1.empty() || !mstrWINSServer2.empty();
+}
+
+void clsNetConfigNT::GetScopeID() {
+    Log("getScopeID");
+    platform::RegValue value;
+    mstrScopeID = ReadValue(kNetBTKey, "ScopeID", value) ? value.text : "";
+}
+
+// The suffixes are kept separated by blanks.
+void clsNetConfigNT::GetSearchList() {
+    Log("getSearchList");
+    platform::RegValue value;
+    mstrSearchList = ReadValue(kTcpipKey, "SearchList", value) ? Replace(value.text, ' ', ',') : "";
+}
+
+void clsNetConfigNT::GetDNSEnabled() {
+    Log("getDNSEnabled");
+    platform::RegValue value;
+    if (ReadValue(kNetBTKey, "EnableDNS", value)) {
+        mblnDNSEnabled = value.number == 1;
+    }
+}
+
+// Four bytes, the first 1 when the computer logs on to the domain.
+void clsNetConfigNT::GetNTLogon() {
+    Log("getNTLogon");
+    platform::RegValue value;
+    mblnNTLogonEnabled =
+        ReadValue(kLogonKey, "LMLogon", value) && !value.bytes.empty() && value.bytes[0] == 1;
+}
+
+void clsNetConfigNT::GetNTDomain() {
+    Log("getNTDomain");
+    platform::RegValue value;
+    if (ReadValue(kNetworkProviderKey, "AuthenticatingAgent", value)) {
+        mstrNTDomain = value.text;
+    }
+}
+
+void clsNetConfigNT::GetPrinterList() {
+    Log("getPrinterList");
+    mobjRegistry.Cd(kPrintersKey);
+    mvarPrinterList = mobjRegistry.DirKey();
+}
+
+// Without an installed printer the held name stays.
+void clsNetConfigNT::GetDefaultPrinter() {
+    Log("getDefaultPrinter");
+    if (auto current = ProgramPrinter::Current()) {
+        mstrDefaultPrinter = *current;
+    }
+}
+
+// The capture settings are never read from the system: they come from profiles only.
+void clsNetConfigNT::GetAdvPrinterSettings() {
+    // Without a printer name the path would name the printers key itself.
+    if (mstrDefaultPrinter.empty()) {
+        return;
+    }
+    platform::RegValue value;
+    if (ReadValue(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter, "Port", value)) {
+        mstrPrinterPort = value.text;
+    }
+}
+
+}  // namespace netconfig

@@ -1,0 +1,476 @@
+// The setters of the Windows NT 4.0 settings: what each stores, which change marks it sets
+// and whether it asks for a restart; the adapter list and the adapter choice; ResetFlags.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "netconfig/clsNetConfigNT.h"
+#include "tests/common/TestMachine.h"
+#include "tests/netconfig/NetConfig2KTestSupport.h"
+#include "tests/netconfig/NetConfigNTTestSupport.h"
+
+namespace {
+
+using netconfig::INetConfig;
+using netconfig::NetConfigModelTestAccess;
+using netconfig::Setting;
+using namespace netconfig_test;
+using namespace netconfig_nt_test;
+
+std::string Flag(bool value) {
+    return value ? "1" : "0";
+}
+
+struct SetterCase {
+    const char* name;
+    std::function<void(INetConfig&)> set;
+    std::function<std::string(const INetConfig&)> get;
+    std::string stored;
+    std::vector<Setting> marks;
+    bool resetRequired;
+};
+
+void PrintTo(const SetterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<SetterCase>& SetterCases() {
+    static const std::vector<SetterCase> cases = {
+        {"ComputerName",
+         [](INetConfig& c) { c.ComputerName("  NEWPC  "); },
+         [](const INetConfig& c) { return c.ComputerName(); },
+         "NEWPC",
+         {Setting::ComputerName},
+         true},
+        {"ComputerDescription",
+         [](INetConfig& c) { c.ComputerDescription("  Desk 4  "); },
+         [](const INetConfig& c) { return c.ComputerDescription(); },
+         "  Desk 4  ",
+         {Setting::ComputerDescription},
+         false},
+        {"Workgroup",
+         [](INetConfig& c) { c.Workgroup(" HOME "); },
+         [](const INetConfig& c) { return c.Workgroup(); },
+         "HOME",
+         {Setting::Workgroup},
+         true},
+        {"NTLogonEnabled",
+         [](INetConfig& c) { c.NTLogonEnabled(true); },
+         [](const INetConfig& c) { return Flag(c.NTLogonEnabled()); },
+         "1",
+         {Setting::NTLogonEnabled},
+         true},
+        {"NTDomain",
+         [](INetConfig& c) { c.NTDomain(" SALES "); },
+         [](const INetConfig& c) { return c.NTDomain(); },
+         "SALES",
+         {Setting::NTDomain},
+         true},
+        {"NTDomainUserNameDropped",
+         [](INetConfig& c) { c.NTDomainUserName("netadmin"); },
+         [](const INetConfig& c) { return c.NTDomainUserName(); },
+         "",
+         {},
+         false},
+        {"NTDomainPasswordDropped",
+         [](INetConfig& c) { c.NTDomainPassword("Join2Corp!"); },
+         [](const INetConfig& c) { return c.NTDomainPassword(); },
+         "",
+         {},
+         false},
+        {"DomainName",
+         [](INetConfig& c) { c.DomainName(" corp.test "); },
+         [](const INetConfig& c) { return c.DomainName(); },
+         "corp.test",
+         {Setting::DomainName},
+         false},
+        {"Host",
+         [](INetConfig& c) { c.Host(" ws-7 "); },
+         [](const INetConfig& c) { return c.Host(); },
+         "ws-7",
+         {Setting::Host},
+         false},
+        {"IPAddress",
+         [](INetConfig& c) { c.IPAddress("  10.0.0.5,10.0.0.6  "); },
+         [](const INetConfig& c) { return c.IPAddress(); },
+         "10.0.0.5,10.0.0.6",
+         {Setting::IPAddress},
+         true},
+        {"IPMask",
+         [](INetConfig& c) { c.IPMask(" 255.0.0.0 "); },
+         [](const INetConfig& c) { return c.IPMask(); },
+         "255.0.0.0",
+         {Setting::IPMask},
+         true},
+        {"DefaultGateway",
+         [](INetConfig& c) { c.DefaultGateway(" 10.0.0.1 "); },
+         [](const INetConfig& c) { return c.DefaultGateway(); },
+         "10.0.0.1",
+         {Setting::DefaultGateway},
+         true},
+        {"DHCPEnabled",
+         [](INetConfig& c) { c.DHCPEnabled(true); },
+         [](const INetConfig& c) { return Flag(c.DHCPEnabled()); },
+         "1",
+         {Setting::DHCPEnabled},
+         true},
+        {"DNSServers",
+         [](INetConfig& c) { c.DNSServers(" 10.1.1.1,10.1.1.2 "); },
+         [](const INetConfig& c) { return c.DNSServers(); },
+         "10.1.1.1,10.1.1.2",
+         {Setting::DNSServers},
+         false},
+        {"DNSEnabled",
+         [](INetConfig& c) { c.DNSEnabled(false); },
+         [](const INetConfig& c) { return Flag(c.DNSEnabled()); },
+         "0",
+         {Setting::DNSEnabled},
+         false},
+        {"SearchList",
+         [](INetConfig& c) { c.SearchList(" a.test,b.test "); },
+         [](const INetConfig& c) { return c.SearchList(); },
+         "a.test,b.test",
+         {Setting::SearchList},
+         false},
+        {"LMHostFile",
+         [](INetConfig& c) { c.LMHostFile(" lmhosts "); },
+         [](const INetConfig& c) { return c.LMHostFile(); },
+         "lmhosts",
+         {Setting::LMHostFile},
+         false},
+        {"WINSEnabled",
+         [](INetConfig& c) { c.WINSEnabled(false); },
+         [](const INetConfig& c) { return Flag(c.WINSEnabled()); },
+         "0",
+         {Setting::WINSEnabled, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID},
+         true},
+        {"WINSServer1",
+         [](INetConfig& c) { c.WINSServer1(" 10.2.2.2 "); },
+         [](const INetConfig& c) { return c.WINSServer1(); },
+         "10.2.2.2",
+         {Setting::WINSServer1},
+         false},
+        {"WINSServer2",
+         [](INetConfig& c) { c.WINSServer2(" 10.2.2.3 "); },
+         [](const INetConfig& c) { return c.WINSServer2(); },
+         "10.2.2.3",
+         {Setting::WINSServer2},
+         false},
+        {"ScopeID",
+         [](INetConfig& c) { c.ScopeID(" scope "); },
+         [](const INetConfig& c) { return c.ScopeID(); },
+         "scope",
+         {Setting::ScopeID},
+         false},
+        {"DefaultPrinterInstalled",
+         [](INetConfig& c) { c.DefaultPrinter("Office Laser"); },
+         [](const INetConfig& c) { return c.DefaultPrinter(); },
+         "Office Laser",
+         {Setting::DefaultPrinter},
+         false},
+        {"DefaultPrinterNotInstalled",
+         [](INetConfig& c) { c.DefaultPrinter("No Such Printer"); },
+         [](const INetConfig& c) { return c.DefaultPrinter(); },
+         "No Such Printer",
+         {},
+         false},
+        {"DefaultPrinterOtherCase",
+         [](INetConfig& c) { c.DefaultPrinter("office laser"); },
+         [](const INetConfig& c) { return c.DefaultPrinter(); },
+         "office laser",
+         {},
+         false},
+        {"EnableDefaultPrinter",
+         [](INetConfig& c) { c.EnableDefaultPrinter(false); },
+         [](const INetConfig& c) { return Flag(c.EnableDefaultPrinter()); },
+         "0",
+         {},
+         false},
+        {"EnableAdvPrinterSettings",
+         [](INetConfig& c) { c.EnableAdvPrinterSettings(true); },
+         [](const INetConfig& c) { return Flag(c.EnableAdvPrinterSettings()); },
+         "1",
+         {},
+         false},
+        {"PrinterPort",
+         [](INetConfig& c) { c.PrinterPort(" LPT2: "); },
+         [](const INetConfig& c) { return c.PrinterPort(); },
+         " LPT2: ",
+         {},
+         false},
+        {"PrinterCaptureDev",
+         [](INetConfig& c) { c.PrinterCaptureDev("LPT2"); },
+         [](const INetConfig& c) { return c.PrinterCaptureDev(); },
+         "LPT2",
+         {},
+         false},
+        {"PrinterCapturePath",
+         [](INetConfig& c) { c.PrinterCapturePath(" \\\\srv\\q "); },
+         [](const INetConfig& c) { return c.PrinterCapturePath(); },
+         " \\\\srv\\q ",
+         {},
+         false},
+        {"PrinterCaptureReconnect",
+         [](INetConfig& c) { c.PrinterCaptureReconnect(true); },
+         [](const INetConfig& c) { return Flag(c.PrinterCaptureReconnect()); },
+         "1",
+         {},
+         false},
+        {"DisablePWDCacheDropped",
+         [](INetConfig& c) { c.DisablePWDCache(true); },
+         [](const INetConfig& c) { return Flag(c.DisablePWDCache()); },
+         "0",
+         {},
+         false},
+        {"QuickLogonDropped",
+         [](INetConfig& c) { c.QuickLogon(true); },
+         [](const INetConfig& c) { return Flag(c.QuickLogon()); },
+         "0",
+         {},
+         false},
+    };
+    return cases;
+}
+
+class NTSetterTest : public ::testing::TestWithParam<SetterCase> {};
+
+TEST_P(NTSetterTest, StoresMarksAndAsksForRestartAsItsRuleSaysWithoutATraceLine) {
+    testing_support::TestMachine m("nt4");
+    netconfig::clsNetConfigNT config;
+    config.LoadConfiguration();
+    ASSERT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
+    const auto linesBefore = m.LogLines().size();
+
+    GetParam().set(config);
+
+    EXPECT_EQ(GetParam().get(config), GetParam().stored);
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), GetParam().marks);
+    EXPECT_EQ(config.ResetRequired(), GetParam().resetRequired);
+    EXPECT_EQ(m.LogLines().size(), linesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySetter, NTSetterTest, ::testing::ValuesIn(SetterCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NetConfigNTPropertiesTest, SettingTheHeldValueMarksItAllTheSame) {
+    testing_support::TestMachine m("nt4");
+    netconfig::clsNetConfigNT config;
+    config.LoadConfiguration();
+    const std::string address = config.IPAddress();
+    ASSERT_FALSE(address.empty());
+
+    config.IPAddress(address);
+
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), std::vector<Setting>{Setting::IPAddress});
+    EXPECT_TRUE(config.ResetRequired());
+}
+
+TEST(NetConfigNTPropertiesTest, ResetFlagsClearsMarksAndRestartButKeepsValuesAndSwitches) {
+    testing_support::TestMachine m("nt4");
+    netconfig::clsNetConfigNT config;
+    config.LoadConfiguration();
+    config.ComputerName("RENAMED");
+    config.WINSEnabled(true);
+    config.EnableDefaultPrinter(false);
+    config.EnableAdvPrinterSettings(true);
+    const auto linesBefore = m.LogLines().size();
+
+    config.ResetFlags();
+
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
+    EXPECT_FALSE(config.ResetRequired());
+    EXPECT_EQ(config.ComputerName(), "RENAMED");
+    EXPECT_FALSE(config.EnableDefaultPrinter());
+    EXPECT_TRUE(config.EnableAdvPrinterSettings());
+    EXPECT_EQ(m.LogLines().size(), linesBefore);
+}
+
+TEST(NetConfigNTPropertiesTest, LoadConfigurationLeavesNoMarkWhateverWasSetBefore) {
+    testing_support::TestMachine m("nt4");
+    netconfig::clsNetConfigNT config;
+    config.ComputerName("EARLY");
+    config.IPMask("255.0.0.0");
+    ASSERT_TRUE(config.ResetRequired());
+
+    config.LoadConfiguration();
+
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
+    EXPECT_FALSE(config.ResetRequired());
+}
+
+TEST(NetConfigNTPropertiesTest, ANewObjectStartsEmptyWithTheDefaultPrinterEnabled) {
+    testing_support::TestMachine m("nt4");
+    {
+        netconfig::clsNetConfigNT config;
+
+        EXPECT_EQ(config.CurrentAdapter(), 0);
+        EXPECT_FALSE(config.AdapterList().has_value());
+        EXPECT_FALSE(config.PrinterList().has_value());
+        EXPECT_TRUE(config.EnableDefaultPrinter());
+        EXPECT_FALSE(config.ResetRequired());
+        EXPECT_EQ(config.ComputerName(), "");
+        EXPECT_EQ(config.IPAddress(), "");
+        EXPECT_FALSE(config.DNSEnabled());
+    }
+    const auto lines = LogTexts(m, "Debug");
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front(), "clsNetConfigNT - Init");
+    EXPECT_EQ(lines.back(), "clsNetConfigNT - Terminate");
+}
+
+// ---- the adapter list and the adapter chosen at start --------------------------------
+
+TEST(NetConfigNTAdapterListTest, TheCardsThatAreNotHiddenAreListedWithTheirServices) {
+    testing_support::TestMachine m("nt4");
+    netconfig::clsNetConfigNT config;
+
+    config.GetAdapterList();
+
+    EXPECT_EQ(config.AdapterList(), (std::vector<std::string>{kCardA, kCardB}));
+    EXPECT_EQ(config.CurrentAdapter(), 0);
+    EXPECT_EQ(LogTexts(m, "Debug").back(), "clsNICNT - Class_Terminate");
+    EXPECT_EQ(LogTextsStartingWith(m, "clsNetConfigNT - GetAdapterList").size(), 1u);
+}
+
+struct ChoiceCase {
+    const char* name;
+    const char* lastApplied;  // null: no setting
+    int expected;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NTAdapterChoiceTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+// Three cards named Card A, Card B and Card A.
+TEST_P(NTAdapterChoiceTest, TheLastCardNamedAsLastAppliedIsChosenElseTheFirst) {
+    testing_support::TestMachine m("nt4");
+    std::string reg = "[-" + std::string(kNetworkCards) + "]\n";
+    const char* titles[] = {"Card A", "Card B", "Card A"};
+    for (int i = 0; i < 3; ++i) {
+        reg += "[" + std::string(kNetworkCards) + "\\" + std::to_string(i + 1) + "]\n";
+        reg += "\"Title\"=\"" + std::string(titles[i]) + "\"\n";
+        reg += "\"ServiceName\"=\"Svc" + std::to_string(i) + "\"\n";
+    }
+    ImportReg(reg);
+    if (GetParam().lastApplied != nullptr) {
+        PreferAdapter(GetParam().lastApplied);
+    }
+    netconfig::clsNetConfigNT config;
+
+    config.GetAdapterList();
+
+    EXPECT_EQ(config.CurrentAdapter(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, NTAdapterChoiceTest,
+                         ::testing::Values(ChoiceCase{"NamedTwiceLastWins", "Card A", 2},
+                                           ChoiceCase{"NamedOnce", "Card B", 1},
+                                           ChoiceCase{"OtherCase", "card a", 0},
+                                           ChoiceCase{"NoSuchCard", "Card C", 0},
+                                           ChoiceCase{"Empty", "", 0},
+                                           ChoiceCase{"Missing", nullptr, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Card A current; card B has its own addresses, DHCP and one WINS server.
+class NTCurrentAdapterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ImportReg("[" + TcpipOf(kServiceB) +
+                  "]\n\"IPAddress\"=" + MultiSz(std::string("172.16.0.9\0\0", 12)) +
+                  "\n\"SubnetMask\"=" + MultiSz(std::string("255.255.0.0\0\0", 13)) +
+                  "\n\"DefaultGateway\"=" + MultiSz(std::string("172.16.0.1\0\0", 12)) + "\n[" +
+                  NetBTOf(kServiceB) +
+                  "]\n\"NameServer\"=\"\"\n\"NameServerBackup\"=\"172.16.0.20\"\n");
+        config_.LoadConfiguration();
+        ASSERT_EQ(config_.CurrentAdapter(), 0);
+        ASSERT_EQ(config_.IPAddress(), "192.168.20.14");
+        ASSERT_TRUE(config_.WINSEnabled());
+    }
+
+    testing_support::TestMachine m_{"nt4"};
+    netconfig::clsNetConfigNT config_;
+};
+
+TEST_F(NTCurrentAdapterTest, ChoosingAnotherAdapterReadsItsOwnSettingsWithoutMarkingThem) {
+    config_.IPAddress("192.168.99.99");  // typed for card A, replaced by card B's values
+    const std::string dnsServers = config_.DNSServers();
+
+    config_.CurrentAdapter(1);
+
+    EXPECT_EQ(config_.CurrentAdapter(), 1);
+    EXPECT_EQ(config_.IPAddress(), "172.16.0.9");
+    EXPECT_EQ(config_.IPMask(), "255.255.0.0");
+    EXPECT_EQ(config_.DefaultGateway(), "172.16.0.1");
+    EXPECT_TRUE(config_.DHCPEnabled());
+    EXPECT_EQ(config_.WINSServer1(), "");
+    EXPECT_EQ(config_.WINSServer2(), "172.16.0.20");
+    EXPECT_TRUE(config_.WINSEnabled());
+    EXPECT_EQ(config_.DNSServers(), dnsServers);  // global, not read again
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::IPAddress});
+    // The re-reading runs in its fixed order.
+    const auto lines = LogTexts(m_, "Debug");
+    const std::vector<std::string> tail(lines.end() - 7, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "clsNetConfigNT - getIPAddress", "clsNetConfigNT - getIPMask",
+                        "clsNetConfigNT - getDefaultGateway", "clsNetConfigNT - getDHCPEnabled",
+                        "clsNetConfigNT - getWINSServer1", "clsNetConfigNT - getWINSServer2",
+                        "clsNetConfigNT - getWINSEnabled"}));
+}
+
+TEST_F(NTCurrentAdapterTest, AMissingAddressKeepsThePreviousListButMissingWinsServersEmpty) {
+    ImportReg("[" + TcpipOf(kServiceB) + "]\n\"IPAddress\"=-\n[-" + NetBTOf(kServiceB) + "]\n");
+
+    config_.CurrentAdapter(1);
+
+    EXPECT_EQ(config_.IPAddress(), "192.168.20.14");
+    EXPECT_EQ(config_.WINSServer1(), "");
+    EXPECT_EQ(config_.WINSServer2(), "");
+    EXPECT_FALSE(config_.WINSEnabled());
+}
+
+TEST_F(NTCurrentAdapterTest, NoRefreshChoosesWithoutReading) {
+    config_.CurrentAdapterNoRefresh(1);
+
+    EXPECT_EQ(config_.CurrentAdapter(), 1);
+    EXPECT_EQ(config_.IPAddress(), "192.168.20.14");
+    EXPECT_FALSE(config_.DHCPEnabled());
+}
+
+TEST_F(NTCurrentAdapterTest, AnIndexOutsideTheListIsIgnored) {
+    for (std::int16_t index : {std::int16_t{2}, std::int16_t{7}, std::int16_t{-1}}) {
+        config_.CurrentAdapter(index);
+        config_.CurrentAdapterNoRefresh(index);
+        EXPECT_EQ(config_.CurrentAdapter(), 0) << index;
+        EXPECT_EQ(config_.IPAddress(), "192.168.20.14") << index;
+    }
+}
+
+TEST(NetConfigNTNoAdapterTest, WithoutAdaptersTheChoiceStaysMinusOneAndNothingIsRead) {
+    testing_support::TestMachine m("nt4");
+    ImportReg("[-" + std::string(kNetworkCards) + "]\n");
+    netconfig::clsNetConfigNT config;
+    config.LoadConfiguration();
+
+    EXPECT_EQ(config.CurrentAdapter(), -1);
+    EXPECT_FALSE(config.AdapterList().has_value());
+    EXPECT_EQ(config.IPAddress(), "");
+    EXPECT_EQ(config.DefaultGateway(), "");
+    EXPECT_FALSE(config.DHCPEnabled());
+    EXPECT_FALSE(config.WINSEnabled());
+    // The per-adapter readers did nothing at all; the global ones read as usual.
+    EXPECT_TRUE(LogTextsStartingWith(m, "clsNetConfigNT - getIPAddress").empty());
+    EXPECT_TRUE(LogTextsStartingWith(m, "clsNetConfigNT - getWINSServer1").empty());
+    EXPECT_EQ(config.Host(), "ntwks4");
+    config.CurrentAdapter(0);
+    config.CurrentAdapterNoRefresh(0);
+    EXPECT_EQ(config.CurrentAdapter(), -1);
+    EXPECT_EQ(config.IPAddress(), "");
+}
+
+}  // namespace
