@@ -47,8 +47,7 @@ std::vector<std::uint8_t> FourBytes(std::uint8_t first) {
 // Whether a value read back holds what a write of `valueType` and `value` would leave.
 bool Holds(const platform::RegValue& stored, std::int32_t storedType, std::int32_t valueType,
            const platform::RegWriteValue& value) {
-    if (storedType != valueType &&
-        !(valueType == platform::kRegTypeMultiString && storedType == platform::kRegTypeString)) {
+    if (storedType != valueType) {
         return false;
     }
     if (const auto* text = std::get_if<std::string>(&value)) {

@@ -241,6 +241,26 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const auto& ie) { EXPECT_EQ(ie.CurrentDUN(), ""); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(IELoadTest, ValuesThatVanishedKeepTheirMembersWhereTheRulesSaySo) {
+    testing_support::TestMachine m("xp");
+    InternetExplorerLib ie;
+    ie.LoadConfiguration();
+    Settings("\"ProxyServer\"=-");
+    Settings("\"ProxyOverride\"=-");
+    SetValue(kAutoDial, "\"DefaultInternet\"=-");
+    Settings("\"ProxyEnable\"=-");
+    ie.LoadConfiguration();
+
+    // Kept: the servers, the exceptions and the dial-up connection.
+    EXPECT_EQ(ie.HTTPAddress(), "proxy.example.com");
+    EXPECT_TRUE(ie.UseSameProxy());
+    EXPECT_EQ(ie.ProxyExceptions(), "*.example.com");
+    EXPECT_EQ(ie.CurrentDUN(), "Home ISP");
+    // Back to their defaults: the bypass and the proxy switch.
+    EXPECT_FALSE(ie.IgnoreLocalAddresses());
+    EXPECT_FALSE(ie.ProxyEnabled());
+}
+
 TEST(IEDialUpTest, WithoutDialUpNetworkingTheListIsEmptyAndTheRestLoads) {
     testing_support::TestMachine m("xp");
     std::filesystem::remove(m->StatePath("rasphone.pbk"));
