@@ -1,5 +1,6 @@
 #include "netconfig/FamilySupport.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -52,6 +53,11 @@ ProfileResult GuardProfileOperation(const std::string& source,
         return ProfileResult{false, 0, error.what(), source};
     }
     return {};
+}
+
+std::string ReplaceChar(std::string text, char from, char to) {
+    std::replace(text.begin(), text.end(), from, to);
+    return text;
 }
 
 std::vector<std::string> ListEntries(const std::string& list, std::string_view separators) {

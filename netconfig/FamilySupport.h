@@ -39,6 +39,9 @@ private:
 [[nodiscard]] ProfileResult GuardProfileOperation(const std::string& source,
                                                   const std::function<void()>& operation);
 
+// The text with every `from` turned into `to`.
+std::string ReplaceChar(std::string text, char from, char to);
+
 // The non-empty entries of a list whose entries are separated by any of `separators`.
 std::vector<std::string> ListEntries(const std::string& list, std::string_view separators);
 

@@ -38,15 +38,6 @@ constexpr const char* kNetworkProviderKey =
 constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
 constexpr const char* kNoCapture = "(None)";
 
-std::string Replace(std::string text, char from, char to) {
-    for (char& c : text) {
-        if (c == from) {
-            c = to;
-        }
-    }
-    return text;
-}
-
 // NT starts with the computer name of the registry as it is; a name that its network
 // would not take (empty, longer than 15 characters, or holding a character that NetBIOS
 // names cannot hold) would leave the machine without a usable name after the restart.
@@ -214,12 +205,12 @@ void clsNetConfigNT::SetDHCPEnabled() {
 // The servers are kept separated by blanks.
 void clsNetConfigNT::SetDNSServers() {
     WriteValue(Setting::DNSServers, "SetDNSServers", std::string(kTcpipKey) + "\\", "NameServer",
-               platform::kRegTypeString, Replace(mstrDNSServers, ',', ' '));
+               platform::kRegTypeString, ReplaceChar(mstrDNSServers, ',', ' '));
 }
 
 void clsNetConfigNT::SetSearchList() {
     WriteValue(Setting::SearchList, "SetSearchList", kTcpipKey, "SearchList",
-               platform::kRegTypeString, Replace(mstrSearchList, ',', ' '));
+               platform::kRegTypeString, ReplaceChar(mstrSearchList, ',', ' '));
 }
 
 void clsNetConfigNT::SetDNSEnabled() {

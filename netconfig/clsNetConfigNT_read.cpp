@@ -3,6 +3,7 @@
 // message.
 
 #include <string>
+#include <utility>
 
 #include "netconfig/ProgramPrinter.h"
 #include "netconfig/clsNetConfigNT.h"
@@ -31,22 +32,13 @@ constexpr const char* kNetworkProviderKey =
     "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\MSNP32\\NetworkProvider";
 constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
 
-std::string Replace(std::string text, char from, char to) {
-    for (char& c : text) {
-        if (c == from) {
-            c = to;
-        }
-    }
-    return text;
-}
-
 // A multi-string as a ","-separated list. The wrapper's text has lost one NUL at its end;
 // the NUL that ends the list goes too, and every NUL left separates two entries.
 std::string ListFromMultiString(std::string text) {
     if (!text.empty() && text.back() == '\0') {
         text.pop_back();
     }
-    return Replace(std::move(text), '\0', ',');
+    return ReplaceChar(std::move(text), '\0', ',');
 }
 
 }  // namespace
@@ -180,7 +172,7 @@ void clsNetConfigNT::GetDNSServers() {
     Log("getDNSServers");
     platform::RegValue value;
     if (ReadValue(std::string(kTcpipKey) + "\\", "NameServer", value)) {
-        mstrDNSServers = Replace(value.text, ' ', ',');
+        mstrDNSServers = ReplaceChar(value.text, ' ', ',');
     }
 }
 
@@ -218,7 +210,8 @@ void clsNetConfigNT::GetScopeID() {
 void clsNetConfigNT::GetSearchList() {
     Log("getSearchList");
     platform::RegValue value;
-    mstrSearchList = ReadValue(kTcpipKey, "SearchList", value) ? Replace(value.text, ' ', ',') : "";
+    mstrSearchList =
+        ReadValue(kTcpipKey, "SearchList", value) ? ReplaceChar(value.text, ' ', ',') : "";
 }
 
 void clsNetConfigNT::GetDNSEnabled() {
