@@ -1,0 +1,225 @@
+#pragma once
+// The settings of Netscape Navigator 4.x and of the Mozilla-based Netscape 6 and later:
+// one user profile's proxy servers, home page and mail account.
+//
+// The constructor finds the browser's user profiles and the path of each one's prefs.js:
+// first the machine-wide Netscape 4.x user, then the Windows user's Netscape 4.x users
+// (the "biff" key), then the Mozilla profile registry registry.dat. When none of these
+// settles on a preference file it shows the missing-file warning (unless
+// Options\NavigatorWarning is "1") and falls back to the first profile found. An error
+// during the search is logged and shown and ends it; the object stays usable.
+//
+// All access to prefs.js goes through NavigatorPrefsLib; the file is opened only within
+// one LoadConfiguration or ApplyConfiguration. Ports are held as text and become 16-bit
+// numbers only when written; a port that is no number or does not fit makes the apply
+// fail with message 33, and the file then keeps its previous content.
+//
+// Log name "NavigatorLib"; error sources "clsNavigator".
+
+#include <memory>
+#include <string>
+
+#include "browsers/BrowserModel.h"
+#include "platform/Collection.h"
+
+namespace platform {
+class clsEasyRegistry;
+}
+
+namespace browsers {
+
+class INetscapeWarningView;
+class NavigatorPrefsLib;
+
+class NavigatorLib : public BrowserModel {
+public:
+    // `warningView` answers the missing-file warning; null: the installed view.
+    explicit NavigatorLib(INetscapeWarningView* warningView = nullptr);
+    ~NavigatorLib() override;
+    NavigatorLib(const NavigatorLib&) = delete;
+    NavigatorLib& operator=(const NavigatorLib&) = delete;
+
+    std::string EMailFullName() const override { return mstrEMailFullName; }
+    void EMailFullName(const std::string& value) override { Store(mstrEMailFullName, value); }
+    std::string EMailAddr() const override { return mstrEMailAddr; }
+    void EMailAddr(const std::string& value) override { Store(mstrEMailAddr, value); }
+    std::string EMailReplyToAddr() const override { return mstrEMailReplyToAddr; }
+    void EMailReplyToAddr(const std::string& value) override { Store(mstrEMailReplyToAddr, value); }
+    std::string EMailPOP3Server() const override { return mstrEMailPOP3Server; }
+    void EMailPOP3Server(const std::string& value) override { Store(mstrEMailPOP3Server, value); }
+    std::string EMailPOP3Login() const override { return mstrEMailPOP3Login; }
+    void EMailPOP3Login(const std::string& value) override { Store(mstrEMailPOP3Login, value); }
+    std::string EMailSMTPServer() const override { return mstrEMailSMTPServer; }
+    void EMailSMTPServer(const std::string& value) override { Store(mstrEMailSMTPServer, value); }
+    std::string EMailSMTPLogin() const override { return mstrEMailSMTPLogin; }
+    void EMailSMTPLogin(const std::string& value) override { Store(mstrEMailSMTPLogin, value); }
+    std::string EMailOrganization() const override { return mstrEMailOrganization; }
+    void EMailOrganization(const std::string& value) override {
+        Store(mstrEMailOrganization, value);
+    }
+    bool EMailLeaveMailOnServer() const override { return mblnEMailLeaveMailOnServer; }
+    void EMailLeaveMailOnServer(bool value) override { Store(mblnEMailLeaveMailOnServer, value); }
+
+    // The profile names in the order found; the object's own list.
+    const platform::Collection* ProfileList() const override { return &mobjProfiles; }
+    std::string CurrentProfile() const override { return mstrCurrentProfile; }
+    // Switches to another profile and reads its settings; leaves IsModified false.
+    void CurrentProfile(const std::string& value) override;
+
+    std::string ProxyExceptions() const override { return mstrProxyExceptions; }
+    void ProxyExceptions(const std::string& value) override { Store(mstrProxyExceptions, value); }
+    bool ProxyEnabled() const override { return mblnProxyEnabled; }
+    void ProxyEnabled(bool value) override { Store(mblnProxyEnabled, value); }
+    std::string HTTPAddress() const override { return mstrHTTPAddress; }
+    void HTTPAddress(const std::string& value) override { Store(mstrHTTPAddress, value); }
+    std::string HTTPPort() const override { return mstrHTTPPort; }
+    void HTTPPort(const std::string& value) override { Store(mstrHTTPPort, value); }
+    std::string FTPAddress() const override { return mstrFTPAddress; }
+    void FTPAddress(const std::string& value) override { Store(mstrFTPAddress, value); }
+    std::string FTPPort() const override { return mstrFTPPort; }
+    void FTPPort(const std::string& value) override { Store(mstrFTPPort, value); }
+    std::string GopherAddress() const override { return mstrGopherAddress; }
+    void GopherAddress(const std::string& value) override { Store(mstrGopherAddress, value); }
+    std::string GopherPort() const override { return mstrGopherPort; }
+    void GopherPort(const std::string& value) override { Store(mstrGopherPort, value); }
+    std::string SecureAddress() const override { return mstrSecureAddress; }
+    void SecureAddress(const std::string& value) override { Store(mstrSecureAddress, value); }
+    std::string SecurePort() const override { return mstrSecurePort; }
+    void SecurePort(const std::string& value) override { Store(mstrSecurePort, value); }
+    std::string SocksAddress() const override { return mstrSocksAddress; }
+    void SocksAddress(const std::string& value) override { Store(mstrSocksAddress, value); }
+    std::string SocksPort() const override { return mstrSocksPort; }
+    void SocksPort(const std::string& value) override { Store(mstrSocksPort, value); }
+    std::string SocksVersion() const override { return mstrSocksVersion; }
+    void SocksVersion(const std::string& value) override { Store(mstrSocksVersion, value); }
+    std::string WAISAddress() const override { return mstrWAISAddress; }
+    void WAISAddress(const std::string& value) override { Store(mstrWAISAddress, value); }
+    std::string WAISPort() const override { return mstrWAISPort; }
+    void WAISPort(const std::string& value) override { Store(mstrWAISPort, value); }
+
+    std::string AutoConfigURL() const override { return mstrAutoConfigURL; }
+    void AutoConfigURL(const std::string& value) override { Store(mstrAutoConfigURL, value); }
+    // Held and marked only: neither prefs.js nor a profile file carries it.
+    bool IgnoreLocalAddresses() const override { return mblnIgnoreLocalAddresses; }
+    void IgnoreLocalAddresses(bool value) override { Store(mblnIgnoreLocalAddresses, value); }
+    std::string DefaultHomePage() const override { return mstrDefaultHomePage; }
+    void DefaultHomePage(const std::string& value) override { Store(mstrDefaultHomePage, value); }
+    bool ConnectViaLAN() const override { return mblnConnectViaLAN; }
+    void ConnectViaLAN(bool value) override { Store(mblnConnectViaLAN, value); }
+
+    void LoadConfiguration() override;
+    [[nodiscard]] BrowserResult ApplyConfiguration() override;
+    [[nodiscard]] BrowserResult LoadConfigurationFile(const std::string& file) override;
+    [[nodiscard]] BrowserResult SaveConfigurationFile(const std::string& file) override;
+
+private:
+    // What every set operation does: store the value and mark the object, without
+    // comparing the new value with the old one.
+    template <typename T>
+    void Store(T& member, const T& value) {
+        member = value;
+        MarkModified();
+    }
+
+    // Reached through IBrowser only. Each expects the store to be open (for reading or
+    // for saving) and neither opens nor closes it.
+    void GetEMailFullName() override;
+    void SetEMailFullName() override;
+    void GetEMailAddr() override;
+    void SetEMailAddr() override;
+    void GetEMailReplyToAddr() override;
+    void SetEMailReplyToAddr() override;
+    void GetEMailPOP3Server() override;
+    void SetEMailPOP3Server() override;
+    void GetEMailPOP3Login() override;
+    void SetEMailPOP3Login() override;
+    void GetEMailSMTPServer() override;
+    void SetEMailSMTPServer() override;
+    void GetEMailSMTPLogin() override;
+    void SetEMailSMTPLogin() override;
+    void GetEMailOrganization() override;
+    void SetEMailOrganization() override;
+    void GetEMailLeaveMailOnServer() override;
+    void SetEMailLeaveMailOnServer() override;
+    void GetProxyAddresses() override;
+    void SetProxyAddresses() override;
+    void GetProxyExceptions() override;
+    void SetProxyExceptions() override;
+    void GetProxyEnabled() override;
+    void SetProxyEnabled() override;
+    void GetDefaultHomePage() override;
+    void SetDefaultHomePage() override;
+    void GetAutoConfigURL() override;
+    void SetAutoConfigURL() override;
+    void GetConnectViaLAN() override;
+    void SetConnectViaLAN() override;
+
+    // The version number and text, taken after the first trace line.
+    struct Identity {
+        float version = 0.0f;
+        std::string text;
+    };
+    static Identity StartUp();
+    NavigatorLib(INetscapeWarningView* warningView, Identity identity);
+
+    // The profile search, run once by the constructor.
+    void FindProfiles(INetscapeWarningView* warningView);
+    bool FindMachineUser();
+    bool FindBiffUsers();
+    void FindMozillaProfiles();
+    void ReadMozillaProfiles(const std::string& xml, const std::string& appData);
+    // Reads a registry value; false when the key or the value cannot be read.
+    bool ReadRegistryText(const std::string& key, const std::string& name, std::string& text);
+    void AddProfile(const std::string& name, const std::string& prefsFile);
+
+    // Reads one mail preference into `member`.
+    void ReadMailPref(const char* procedure, const char* pref, std::string& member);
+    void WriteMailPref(const char* procedure, const char* pref, const std::string& value);
+    // Writes a port or version text as a 16-bit number; raises when it is none.
+    void WriteNumberPref(const char* pref, const std::string& text);
+    // The prefs.js listed for the current profile; empty when it has none.
+    std::string CurrentPrefsPath() const;
+    // The 28 keys of [Netscape Navigator], read in their fixed order.
+    void ReadProfileSection(const ProfileSection& section);
+
+    std::unique_ptr<platform::clsEasyRegistry> mobjRegistry;
+    std::unique_ptr<NavigatorPrefsLib> mobjPrefs;
+    platform::Collection mobjProfiles;   // profile names, each keyed by itself
+    platform::Collection mobjPrefsFile;  // prefs.js paths, keyed by profile name
+    // The preference file the search settled on: a Netscape 4.x prefs.js, the Mozilla
+    // registry file, the first profile's prefs.js after the fall-back, or empty.
+    std::string mstrPrefsFile;
+    std::string mstrWindowsDir;
+
+    std::string mstrCurrentProfile;
+    bool mblnProxyEnabled = false;
+    bool mblnConnectViaLAN = false;
+    std::string mstrAutoConfigURL;
+    std::string mstrProxyExceptions;
+    std::string mstrHTTPAddress;
+    std::string mstrHTTPPort;
+    std::string mstrFTPAddress;
+    std::string mstrFTPPort;
+    std::string mstrGopherAddress;
+    std::string mstrGopherPort;
+    std::string mstrSecureAddress;
+    std::string mstrSecurePort;
+    std::string mstrSocksAddress;
+    std::string mstrSocksPort;
+    std::string mstrSocksVersion;
+    std::string mstrWAISAddress;
+    std::string mstrWAISPort;
+    std::string mstrDefaultHomePage;
+    bool mblnIgnoreLocalAddresses = false;
+    std::string mstrEMailFullName;
+    std::string mstrEMailAddr;
+    std::string mstrEMailReplyToAddr;
+    std::string mstrEMailPOP3Server;
+    std::string mstrEMailPOP3Login;
+    std::string mstrEMailSMTPServer;
+    std::string mstrEMailSMTPLogin;
+    std::string mstrEMailOrganization;
+    bool mblnEMailLeaveMailOnServer = false;
+};
+
+}  // namespace browsers

@@ -1,0 +1,380 @@
+// Reading the current profile's settings from its prefs.js and writing them back: which
+// preference carries which setting, in which order, with which conversion.
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "browsers/NavigatorLib.h"
+#include "browsers/NavigatorPrefsLib.h"
+#include "platform/Conversions.h"
+#include "platform/MessageBox.h"
+#include "platform/RaisedError.h"
+#include "platform/modLocalization.h"
+#include "platform/modLogging.h"
+
+namespace browsers {
+
+namespace {
+
+using platform::modLogging::LOG_DEBUG;
+using platform::modLogging::LOG_ERROR;
+using platform::modLogging::LogMessage;
+
+constexpr const char* kApplySource = "clsNavigator:ApplyConfiguration";
+constexpr int kMsgNoPrefsFile = 32;
+constexpr int kMsgApplyFailed = 33;
+constexpr std::int32_t kErrOverflow = 6;
+constexpr std::int32_t kErrTypeMismatch = 13;
+
+void Debug(const std::string& text) {
+    LogMessage("NavigatorLib - " + text, LOG_DEBUG);
+}
+
+// "0" in front of the text, read as a number and rounded (halves to the even neighbour)
+// to a 16-bit signed integer: an empty text gives 0. A text that is no number raises
+// "Type mismatch"; a value above 32,767 raises "Overflow".
+std::int16_t ToPrefNumber(const std::string& text) {
+    const std::string number = "0" + text;
+    std::size_t at = 0;
+    bool point = false;
+    while (at < number.size() &&
+           ((number[at] >= '0' && number[at] <= '9') || (number[at] == '.' && !point))) {
+        point = point || number[at] == '.';
+        ++at;
+    }
+    while (at < number.size() && number[at] == ' ') {
+        ++at;
+    }
+    if (at != number.size()) {
+        throw platform::RaisedError(kErrTypeMismatch, "Type mismatch", kApplySource);
+    }
+    const long long value = platform::RoundHalfEven(platform::LeadingNumber(number));
+    if (value > INT16_MAX) {
+        throw platform::RaisedError(kErrOverflow, "Overflow", kApplySource);
+    }
+    return static_cast<std::int16_t>(value);
+}
+
+std::string LowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string NavigatorLib::CurrentPrefsPath() const {
+    if (!mobjPrefsFile.Contains(mstrCurrentProfile)) {
+        return {};
+    }
+    return mobjPrefsFile.Item(mstrCurrentProfile);
+}
+
+void NavigatorLib::LoadConfiguration() {
+    bool opened = false;
+    try {
+        Debug("LoadConfiguration");
+        Debug("Current Profile: " + mstrCurrentProfile);
+        Debug("mobjPrefsFile.Count: " + std::to_string(mobjPrefsFile.Count()));
+        const std::string path = CurrentPrefsPath();
+        if (!path.empty()) {
+            Debug("Read Prefs [" + mstrPrefsFile + "]");
+            mobjPrefs->OpenPrefsFile(path, false);
+            opened = true;
+
+            Debug("Read Settings");
+            GetProxyAddresses();
+            GetProxyExceptions();
+            GetConnectViaLAN();
+            GetProxyEnabled();
+            GetDefaultHomePage();
+            GetAutoConfigURL();
+
+            Debug("Read E-Mail Settings");
+            GetEMailFullName();
+            GetEMailAddr();
+            GetEMailReplyToAddr();
+            GetEMailPOP3Server();
+            GetEMailPOP3Login();
+            GetEMailSMTPServer();
+            GetEMailSMTPLogin();
+            GetEMailOrganization();
+            GetEMailLeaveMailOnServer();
+            Debug("Close Prefs File");
+            opened = false;
+            mobjPrefs->ClosePrefsFile();
+        }
+        ResetFlags();
+    } catch (const std::exception& error) {
+        if (opened) {
+            mobjPrefs->ClosePrefsFile();  // opened for reading: closing writes nothing
+        }
+        const auto* raised = dynamic_cast<const platform::RaisedError*>(&error);
+        const std::string description = raised != nullptr ? raised->Description() : error.what();
+        LogMessage("NavigatorLib:LoadConfiguration - " + description, LOG_ERROR);
+        platform::MsgBox("Error in NavigatorLib:loadConfiguration:" + description,
+                         platform::vbExclamation, platform::kDefaultCaption);
+    }
+}
+
+BrowserResult NavigatorLib::ApplyConfiguration() {
+    BrowserResult result;
+    Debug("ApplyConfiguration");
+    if (!IsModified()) {
+        return result;
+    }
+    const std::string path = CurrentPrefsPath();
+    if (path.empty()) {
+        const std::string message = platform::modLocalization::GetMessageText(kMsgNoPrefsFile);
+        platform::MsgBox(message, platform::vbExclamation, platform::kDefaultCaption);
+        result.failures.push_back(
+            {"ApplyConfiguration", kMsgNoPrefsFile, message, kApplySource, true});
+        ResetFlags();
+        return result;
+    }
+
+    bool opened = false;
+    try {
+        mobjPrefs->OpenPrefsFile(path, true);
+        opened = true;
+        SetProxyAddresses();
+        SetProxyExceptions();
+        SetConnectViaLAN();
+        SetProxyEnabled();
+        SetDefaultHomePage();
+        SetAutoConfigURL();
+        SetEMailFullName();
+        SetEMailAddr();
+        SetEMailReplyToAddr();
+        SetEMailPOP3Server();
+        SetEMailPOP3Login();
+        SetEMailSMTPServer();
+        SetEMailSMTPLogin();
+        SetEMailOrganization();
+        SetEMailLeaveMailOnServer();
+        opened = false;
+        mobjPrefs->ClosePrefsFile();
+    } catch (const std::exception& error) {
+        if (opened) {
+            // The store rewrites its file on every saving close; opening the file again
+            // for reading drops the edits made before the error, so it keeps its content.
+            mobjPrefs->OpenPrefsFile(path, false);
+            mobjPrefs->ClosePrefsFile();
+        }
+        const auto* raised = dynamic_cast<const platform::RaisedError*>(&error);
+        BrowserFailure failure;
+        failure.step = "ApplyConfiguration: " + mstrCurrentProfile;
+        failure.number = raised != nullptr ? raised->Number() : 0;
+        failure.description = raised != nullptr ? raised->Description() : error.what();
+        failure.source = kApplySource;
+        failure.shown = true;
+        platform::modLogging::LogError(kApplySource, failure.number, failure.description);
+        platform::MsgBox(
+            platform::modLocalization::GetMessageText(kMsgApplyFailed, mstrCurrentProfile),
+            platform::vbExclamation, platform::kDefaultCaption);
+        result.failures.push_back(std::move(failure));
+        return result;  // still marked, so a later apply tries again
+    }
+    ResetFlags();
+    return result;
+}
+
+// --- Reading ----------------------------------------------------------------------------
+
+void NavigatorLib::GetProxyAddresses() {
+    Debug("getProxyAddresses");
+    mstrHTTPAddress = mobjPrefs->GetSetting("network.proxy.http");
+    mstrHTTPPort = mobjPrefs->GetSetting("network.proxy.http_port");
+    mstrFTPAddress = mobjPrefs->GetSetting("network.proxy.ftp");
+    mstrFTPPort = mobjPrefs->GetSetting("network.proxy.ftp_port");
+    mstrSecureAddress = mobjPrefs->GetSetting("network.proxy.ssl");
+    mstrSecurePort = mobjPrefs->GetSetting("network.proxy.ssl_port");
+    mstrGopherAddress = mobjPrefs->GetSetting("network.proxy.gopher");
+    mstrGopherPort = mobjPrefs->GetSetting("network.proxy.gopher_port");
+    if (Version() < 6.0f) {
+        mstrSocksAddress = mobjPrefs->GetSetting("network.hosts.socks_server");
+        mstrSocksPort = mobjPrefs->GetSetting("network.hosts.socks_serverport");
+    } else {
+        mstrSocksAddress = mobjPrefs->GetSetting("network.proxy.socks");
+        mstrSocksPort = mobjPrefs->GetSetting("network.proxy.socks_port");
+        mstrSocksVersion = mobjPrefs->GetSetting("network.proxy.socks_version");
+        if (mstrSocksVersion.empty()) {
+            mstrSocksVersion = "5";
+        }
+    }
+    mstrWAISAddress = mobjPrefs->GetSetting("network.proxy.wais");
+    mstrWAISPort = mobjPrefs->GetSetting("network.proxy.wais_port");
+}
+
+void NavigatorLib::GetProxyExceptions() {
+    Debug("getProxyExceptions");
+    mstrProxyExceptions = mobjPrefs->GetSetting("network.proxy.no_proxies_on");
+}
+
+void NavigatorLib::GetConnectViaLAN() {
+    Debug("getConnectViaLAN");
+    mblnConnectViaLAN = mobjPrefs->GetSetting("network.proxy.type").empty();
+}
+
+void NavigatorLib::GetProxyEnabled() {
+    Debug("getProxyEnabled");
+    mblnProxyEnabled = mobjPrefs->GetSetting("network.proxy.type") == "1";
+}
+
+void NavigatorLib::GetDefaultHomePage() {
+    Debug("getDeafultHomePage");
+    mstrDefaultHomePage = mobjPrefs->GetSetting("browser.startup.homepage");
+}
+
+void NavigatorLib::GetAutoConfigURL() {
+    Debug("getAutoConfigURL");
+    mstrAutoConfigURL = mobjPrefs->GetSetting("network.proxy.autoconfig_url");
+}
+
+void NavigatorLib::ReadMailPref(const char* procedure, const char* pref, std::string& member) {
+    Debug(procedure);
+    member = mobjPrefs->GetSetting(pref);
+}
+
+void NavigatorLib::GetEMailFullName() {
+    ReadMailPref("GetEMailFullName", "mail.identity.username", mstrEMailFullName);
+}
+
+void NavigatorLib::GetEMailAddr() {
+    ReadMailPref("GetEMailAddr", "mail.identity.useremail", mstrEMailAddr);
+}
+
+void NavigatorLib::GetEMailReplyToAddr() {
+    ReadMailPref("GetEMailReplyToAddr", "mail.identity.reply_to", mstrEMailReplyToAddr);
+}
+
+void NavigatorLib::GetEMailPOP3Server() {
+    ReadMailPref("GetEMailPOP3Server", "network.hosts.pop_server", mstrEMailPOP3Server);
+}
+
+void NavigatorLib::GetEMailPOP3Login() {
+    ReadMailPref("GetEMailPOP3Login", "mail.pop_name", mstrEMailPOP3Login);
+}
+
+void NavigatorLib::GetEMailSMTPServer() {
+    ReadMailPref("GetEMailSMTPServer", "network.hosts.smtp_server", mstrEMailSMTPServer);
+}
+
+void NavigatorLib::GetEMailSMTPLogin() {
+    ReadMailPref("GetEMailSMTPLogin", "mail.smtp_name", mstrEMailSMTPLogin);
+}
+
+void NavigatorLib::GetEMailOrganization() {
+    ReadMailPref("GetEMailOrganization", "mail.identity.organization", mstrEMailOrganization);
+}
+
+void NavigatorLib::GetEMailLeaveMailOnServer() {
+    Debug("GetEMailLeaveMailOnServer");
+    mblnEMailLeaveMailOnServer =
+        LowerAscii(mobjPrefs->GetSetting("mail.leave_on_server")) == "true";
+}
+
+// --- Writing ----------------------------------------------------------------------------
+
+void NavigatorLib::WriteNumberPref(const char* pref, const std::string& text) {
+    mobjPrefs->SaveSettingInt(pref, ToPrefNumber(text));
+}
+
+void NavigatorLib::SetProxyAddresses() {
+    Debug("setProxyAddresses");
+    mobjPrefs->SaveSettingStr("network.proxy.http", mstrHTTPAddress);
+    WriteNumberPref("network.proxy.http_port", mstrHTTPPort);
+    mobjPrefs->SaveSettingStr("network.proxy.ftp", mstrFTPAddress);
+    WriteNumberPref("network.proxy.ftp_port", mstrFTPPort);
+    mobjPrefs->SaveSettingStr("network.proxy.gopher", mstrGopherAddress);
+    WriteNumberPref("network.proxy.gopher_port", mstrGopherPort);
+    mobjPrefs->SaveSettingStr("network.proxy.ssl", mstrSecureAddress);
+    WriteNumberPref("network.proxy.ssl_port", mstrSecurePort);
+    if (Version() < 6.0f) {
+        mobjPrefs->SaveSettingStr("network.hosts.socks_server", mstrSocksAddress);
+        WriteNumberPref("network.hosts.socks_serverport", mstrSocksPort);
+    } else {
+        mobjPrefs->SaveSettingStr("network.proxy.socks", mstrSocksAddress);
+        WriteNumberPref("network.proxy.socks_port", mstrSocksPort);
+        WriteNumberPref("network.proxy.socks_version", mstrSocksVersion);
+    }
+    mobjPrefs->SaveSettingStr("network.proxy.wais", mstrWAISAddress);
+    WriteNumberPref("network.proxy.wais_port", mstrWAISPort);
+}
+
+void NavigatorLib::SetProxyExceptions() {
+    mobjPrefs->SaveSettingStr("network.proxy.no_proxies_on", mstrProxyExceptions);
+}
+
+void NavigatorLib::SetConnectViaLAN() {
+    if (mblnConnectViaLAN) {
+        mobjPrefs->DeleteSetting("network.proxy.type");
+    }
+}
+
+void NavigatorLib::SetProxyEnabled() {
+    if (mblnProxyEnabled) {
+        mobjPrefs->SaveSettingInt("network.proxy.type", 1);
+    }
+}
+
+void NavigatorLib::SetDefaultHomePage() {
+    Debug("setDefaultHomePage");
+    mobjPrefs->SaveSettingStr("browser.startup.homepage", mstrDefaultHomePage);
+}
+
+void NavigatorLib::SetAutoConfigURL() {
+    if (!mblnConnectViaLAN && !mblnProxyEnabled) {
+        mobjPrefs->SaveSettingInt("network.proxy.type", 2);
+    }
+    mobjPrefs->SaveSettingStr("network.proxy.autoconfig_url", mstrAutoConfigURL);
+}
+
+void NavigatorLib::WriteMailPref(const char* procedure, const char* pref,
+                                 const std::string& value) {
+    Debug(procedure);
+    mobjPrefs->SaveSettingStr(pref, value);
+}
+
+void NavigatorLib::SetEMailFullName() {
+    WriteMailPref("SetEMailFullName", "mail.identity.username", mstrEMailFullName);
+}
+
+void NavigatorLib::SetEMailAddr() {
+    WriteMailPref("SetEMailAddr", "mail.identity.useremail", mstrEMailAddr);
+}
+
+void NavigatorLib::SetEMailReplyToAddr() {
+    WriteMailPref("SetEMailReplyToAddr", "mail.identity.reply_to", mstrEMailReplyToAddr);
+}
+
+void NavigatorLib::SetEMailPOP3Server() {
+    WriteMailPref("SetEMailPOP3Server", "network.hosts.pop_server", mstrEMailPOP3Server);
+}
+
+void NavigatorLib::SetEMailPOP3Login() {
+    WriteMailPref("SetEMailPOP3Login", "mail.pop_name", mstrEMailPOP3Login);
+}
+
+void NavigatorLib::SetEMailSMTPServer() {
+    WriteMailPref("SetEMailSMTPServer", "network.hosts.smtp_server", mstrEMailSMTPServer);
+}
+
+void NavigatorLib::SetEMailSMTPLogin() {
+    WriteMailPref("SetEMailSMTPLogin", "mail.smtp_name", mstrEMailSMTPLogin);
+}
+
+void NavigatorLib::SetEMailOrganization() {
+    WriteMailPref("SetEMailOrganization", "mail.identity.organization", mstrEMailOrganization);
+}
+
+void NavigatorLib::SetEMailLeaveMailOnServer() {
+    Debug("SetEMailLeaveMailOnServer");
+    mobjPrefs->SaveSettingBoolean("mail.leave_on_server", mblnEMailLeaveMailOnServer);
+}
+
+}  // namespace browsers
