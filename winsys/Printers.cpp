@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "winsys/DefaultPrinter9x.h"
 #include "winsys/Ini.h"
 #include "winsys/Journal.h"
 #include "winsys/Machine.h"
@@ -365,6 +366,7 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, BYTE* buffer, DWORD command) {
         UpdateWinIniPort("PrinterPorts", current->name, port);
         UpdateWinIniPort("Devices", current->name, port);
     }
+    printers9x::TakeDefaultAttribute(handle->subKey);
     details.insert(details.begin(),
                    {{"printer", current->name}, {"level", std::to_string(level)}, {"port", port}});
     Journal("SetPrinter", details);

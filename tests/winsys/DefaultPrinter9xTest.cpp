@@ -1,0 +1,102 @@
+// The default printer of Windows 95/98/ME as a printer attribute: a stored record with
+// PRINTER_ATTRIBUTE_DEFAULT makes the printer the default one in WIN.INI and takes the
+// attribute from the others; the NT family ignores the attribute.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/common/TestMachine.h"
+#include "tests/winsys/NetTestHelpers.h"
+#include "winsys/Ini.h"
+#include "winsys/Printers.h"
+#include "winsys/ServiceRegistry.h"
+
+using namespace winsys;
+using testing_support::TestMachine;
+
+namespace {
+
+const std::string kPrinters =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\";
+
+std::string Device() {
+    char buffer[512] = {};
+    GetProfileStringA("windows", "Device", "", buffer, sizeof buffer);
+    return buffer;
+}
+
+DWORD Attributes(const std::string& printer) {
+    return service::ReadDword(kPrinters + printer, "Attributes").value_or(0xFFFFFFFF);
+}
+
+// Stores the printer's level-5 record with the attributes changed; the SetPrinterA result.
+BOOL StoreAttributes(const char* printer, DWORD attributes, const char* port = nullptr) {
+    PRINTER_DEFAULTSA defaults;
+    defaults.DesiredAccess = PRINTER_ALL_ACCESS;
+    HANDLE handle = 0;
+    EXPECT_TRUE(OpenPrinterA(printer, &handle, &defaults));
+    DWORD needed = 0;
+    GetPrinterA(handle, 5, nullptr, 0, &needed);
+    std::vector<std::uint64_t> words(needed / 8 + 1);
+    auto* buffer = reinterpret_cast<BYTE*>(words.data());
+    EXPECT_TRUE(GetPrinterA(handle, 5, buffer, static_cast<DWORD>(words.size() * 8), &needed));
+    auto* info = reinterpret_cast<PRINTER_INFO_5A*>(buffer);
+    info->Attributes = attributes;
+    std::string newPort = port != nullptr ? port : "";
+    if (port != nullptr) {
+        info->pPortName = newPort.data();
+    }
+    const BOOL result = SetPrinterA(handle, 5, buffer, 0);
+    ClosePrinter(handle);
+    return result;
+}
+
+struct Case {
+    const char* os;
+    const char* printer;
+    DWORD attributes;
+    const char* port;
+    std::string device;         // [windows] Device afterwards
+    DWORD frontDeskAttributes;  // Front Desk Printer's afterwards
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.os << " " << c.printer;
+}
+
+class DefaultAttributeTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(DefaultAttributeTest, TheAttributeMovesTheDefaultOnlyOn9x) {
+    TestMachine m(GetParam().os);
+    const std::string before = Device();
+
+    ASSERT_TRUE(StoreAttributes(GetParam().printer, GetParam().attributes, GetParam().port));
+
+    EXPECT_EQ(Device(), GetParam().device.empty() ? before : GetParam().device);
+    EXPECT_EQ(Attributes(GetParam().printer), GetParam().attributes);
+    if (std::string(GetParam().printer) != "Front Desk Printer") {
+        EXPECT_EQ(Attributes("Front Desk Printer"), GetParam().frontDeskAttributes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultAttributeTest,
+    ::testing::Values(
+        // The other printer becomes the default and the first loses the attribute.
+        Case{"98", "Office Laser", 0x244, nullptr,
+             "Office Laser,Generic Laser PCL,\\\\PRINTSRV\\OfficeLaser", 0x40},
+        // Without the attribute nothing moves.
+        Case{"98", "Office Laser", 0x250, nullptr, "", 0x44},
+        // The default printer's new port reaches WIN.INI.
+        Case{"me", "Front Desk Printer", 0x44,
+             "LPT2:", "Front Desk Printer,Generic / Text Only,LPT2:", 0},
+        // The NT family chooses its default printer through WIN.INI alone.
+        Case{"xp", "Office Laser", 0x244, nullptr, "", 0x40}),
+    [](const auto& info) {
+        return std::string("T") + info.param.os + "_" + std::to_string(info.index);
+    });
+
+}  // namespace

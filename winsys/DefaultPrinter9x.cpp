@@ -1,0 +1,49 @@
+#include "winsys/DefaultPrinter9x.h"
+
+#include "winsys/Ini.h"
+#include "winsys/Machine.h"
+#include "winsys/Printers.h"
+#include "winsys/ServiceRegistry.h"
+
+namespace winsys::printers9x {
+
+namespace {
+
+const char* const kPrinters =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Print\\Printers";
+
+std::string KeyOf(const std::string& subKey) {
+    return std::string(kPrinters) + "\\" + subKey;
+}
+
+}  // namespace
+
+void TakeDefaultAttribute(const std::string& subKey) {
+    if (!CurrentMachine().Is9xFamily()) {
+        return;
+    }
+    const std::string key = KeyOf(subKey);
+    const DWORD attributes = service::ReadDword(key, "Attributes").value_or(0);
+    if ((attributes & PRINTER_ATTRIBUTE_DEFAULT) == 0) {
+        return;
+    }
+    // Only one printer is the default: the others lose the attribute.
+    for (const std::string& other : service::SubKeys(kPrinters)) {
+        if (other == subKey) {
+            continue;
+        }
+        const auto otherAttributes = service::ReadDword(KeyOf(other), "Attributes");
+        if (otherAttributes && (*otherAttributes & PRINTER_ATTRIBUTE_DEFAULT) != 0) {
+            (void)service::WriteValues(
+                KeyOf(other),
+                {service::DwordValue("Attributes", *otherAttributes & ~PRINTER_ATTRIBUTE_DEFAULT)});
+        }
+    }
+    const std::string name = service::ReadText(key, "Name").value_or(subKey);
+    const std::string driver = service::ReadText(key, "Printer Driver").value_or("");
+    const std::string port = service::ReadText(key, "Port").value_or("");
+    const std::string device = name + "," + driver + "," + port;
+    WriteProfileStringA("windows", "Device", device.c_str());
+}
+
+}  // namespace winsys::printers9x

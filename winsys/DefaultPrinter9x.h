@@ -1,0 +1,19 @@
+#pragma once
+// The default printer of Windows 95, 98 and ME as a printer attribute.
+//
+// On this family a program makes a printer the default one by storing a printer record
+// (SetPrinterA, level 2 or 5) whose attributes hold PRINTER_ATTRIBUTE_DEFAULT. The spooler
+// then names that printer in [windows] Device of WIN.INI ("name,driver,port") and takes the
+// attribute from every other printer. The NT family ignores the attribute here: its default
+// printer is chosen through WIN.INI alone.
+
+#include <string>
+
+namespace winsys::printers9x {
+
+// Run by SetPrinterA after it has stored a record for the printer below `subKey` of the
+// printers key. Does nothing on the NT family or when the stored attributes lack
+// PRINTER_ATTRIBUTE_DEFAULT.
+void TakeDefaultAttribute(const std::string& subKey);
+
+}  // namespace winsys::printers9x
