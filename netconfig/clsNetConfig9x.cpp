@@ -1,0 +1,139 @@
+#include "netconfig/clsNetConfig9x.h"
+
+#include <exception>
+
+#include "netconfig/clsNIC9x.h"
+#include "platform/RaisedError.h"
+#include "platform/modAPI.h"
+#include "platform/modLogging.h"
+#include "platform/modUtilities.h"
+
+namespace netconfig {
+
+namespace {
+
+using Store = SetterRule::Store;
+
+constexpr const char* kClassKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\";
+constexpr const char* kMstcpKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
+constexpr const char* kWinSock2Key =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\WinSock2";
+constexpr const char* kWinSock2VxdKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\WinSock2";
+constexpr const char* kWinSock2Driver = "Wsock2.vxd";
+
+SetterRules Rules9x() {
+    SetterRules rules{};
+    auto set = [&rules](Setting setting, Store store, bool marks, bool setsReset) {
+        rules[static_cast<int>(setting)] = SetterRule{store, marks, setsReset};
+    };
+    // Names, addresses and the kind of logon take effect only after a restart here.
+    for (Setting s : {Setting::ComputerName, Setting::Workgroup, Setting::IPAddress,
+                      Setting::IPMask, Setting::DefaultGateway, Setting::NTDomain}) {
+        set(s, Store::Trimmed, true, true);
+    }
+    for (Setting s : {Setting::DHCPEnabled, Setting::WINSEnabled, Setting::NTLogonEnabled,
+                      Setting::DisablePWDCache, Setting::QuickLogon}) {
+        set(s, Store::AsGiven, true, true);
+    }
+    for (Setting s :
+         {Setting::DomainName, Setting::Host, Setting::DNSServers, Setting::SearchList,
+          Setting::LMHostFile, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID}) {
+        set(s, Store::Trimmed, true, false);
+    }
+    set(Setting::ComputerDescription, Store::AsGiven, true, false);
+    set(Setting::DNSEnabled, Store::AsGiven, true, false);
+    // This family keeps no domain account.
+    set(Setting::NTDomainUserName, Store::Dropped, false, false);
+    set(Setting::NTDomainPassword, Store::Dropped, false, false);
+    for (Setting s :
+         {Setting::DefaultPrinter, Setting::EnableDefaultPrinter, Setting::EnableAdvPrinterSettings,
+          Setting::PrinterPort, Setting::PrinterCaptureDev, Setting::PrinterCapturePath,
+          Setting::PrinterCaptureReconnect}) {
+        set(s, Store::AsGiven, false, false);
+    }
+    return rules;
+}
+
+constexpr FamilyTraits kTraits9x{',', false, true};
+
+}  // namespace
+
+// WinSock 2 counts only when its service, its virtual device and the driver file are all
+// there; otherwise TCP/IP keeps the NetBIOS settings in MSTCP.
+clsNetConfig9x::clsNetConfig9x() : NetConfigModel("clsNetConfig9x", Rules9x(), kTraits9x) {
+    Log("Initialize");
+    try {
+        mobjRegistry.Cd(kWinSock2Key);
+        if (mobjRegistry.LastError() == 0) {
+            mobjRegistry.Cd(kWinSock2VxdKey);
+            if (mobjRegistry.LastError() == 0 &&
+                platform::modUtilities::FileExists(platform::modAPI::GetSystemDir() +
+                                                   kWinSock2Driver)) {
+                mintWinSockVersion = 2;
+            }
+        }
+    } catch (...) {
+        LogCaught(LogName() + " - Initialize: ");
+        throw;
+    }
+}
+
+clsNetConfig9x::~clsNetConfig9x() {
+    Log("Terminate");
+}
+
+void clsNetConfig9x::LogCaught(const std::string& text) {
+    std::string description;
+    try {
+        throw;
+    } catch (const platform::RaisedError& error) {
+        description = error.Description();
+    } catch (const std::exception& error) {
+        description = error.what();
+    } catch (...) {
+        description = "Unknown error";
+    }
+    platform::modLogging::LogMessage(text + description, platform::modLogging::LOG_ERROR);
+}
+
+void clsNetConfig9x::ResetFlags() {
+    Log("ResetFlags");
+    ClearMarks();
+}
+
+void clsNetConfig9x::GetAdapterList() {
+    try {
+        NetConfigModel::GetAdapterList();
+    } catch (...) {
+        LogCaught(LogName() + " - GetAdapterList: ");
+        throw;
+    }
+}
+
+std::unique_ptr<INIC> clsNetConfig9x::MakeAdapterEnumerator() {
+    return std::make_unique<clsNIC9x>();
+}
+
+// The settings of a newly chosen adapter. The scope ID is not read again.
+void clsNetConfig9x::RefreshAdapterSettings() {
+    GetIPAddress();
+    GetIPMask();
+    GetDefaultGateway();
+    GetDHCPEnabled();
+    GetWINSEnabled();
+    GetWINSServer1();
+    GetWINSServer2();
+}
+
+std::string clsNetConfig9x::AdapterKey() const {
+    return HasAdapter() ? kClassKey + CurrentAdapterKey() : std::string();
+}
+
+std::string clsNetConfig9x::NetBIOSKey() const {
+    return mintWinSockVersion == 1 ? std::string(kMstcpKey) : AdapterKey();
+}
+
+}  // namespace netconfig

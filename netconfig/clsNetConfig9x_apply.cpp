@@ -1,0 +1,432 @@
+// Applying: the Set operation of every marked setting, in a fixed order, then the advanced
+// printer settings and ResetFlags. Everything but the printers goes to the registry. A
+// step that fails keeps its message (where it has one), writes an ERROR line with its
+// result code, and is returned in the ApplyResult; the remaining steps still run.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "netconfig/KXPrinter.h"
+#include "netconfig/clsNetConfig9x.h"
+#include "platform/MessageBox.h"
+#include "platform/RaisedError.h"
+#include "platform/modAPI.h"
+#include "platform/modLocalization.h"
+#include "platform/modLogging.h"
+#include "winsys/ComputerName.h"
+#include "winsys/Printers.h"
+
+namespace netconfig {
+
+namespace {
+
+constexpr const char* kMstcpKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
+constexpr const char* kVnetsupKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\VNETSUP";
+constexpr const char* kMsnp32Key =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\MSNP32\\NetworkProvider";
+constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
+constexpr const char* kComputerNameKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\control\\ComputerName\\ComputerName";
+constexpr const char* kCurrentVersionKey =
+    "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion";
+constexpr const char* kPoliciesParentKey =
+    "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies";
+constexpr const char* kPoliciesKey =
+    "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Network";
+constexpr const char* kPrintersKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
+constexpr const char* kNoCapture = "(None)";
+constexpr const char* kNodeTypeWins = "8";
+constexpr const char* kNodeTypeNone = "1";
+constexpr const char* kNoAddress = "0.0.0.0";
+
+// A NetBIOS name Windows can use: 1 to 15 characters, none that the network forbids. The
+// registry itself would take any text, and the machine would then be without a usable name.
+bool IsValidComputerName(const std::string& name) {
+    return !name.empty() && name.size() <= winsys::MAX_COMPUTERNAME_LENGTH &&
+           name.find_first_of("\"/\\[]:|<>+=;,?*") == std::string::npos;
+}
+
+// The four bytes of a logon switch: 1 or 0, then three zeros.
+std::vector<std::uint8_t> Switch(bool on) {
+    return {static_cast<std::uint8_t>(on ? 1 : 0), 0, 0, 0};
+}
+
+}  // namespace
+
+ApplyResult clsNetConfig9x::ApplyConfiguration() {
+    Log("ApplyConfiguration");
+    mRecorder.Clear();
+
+    struct Step {
+        Setting mark;
+        const char* name;
+        void (clsNetConfig9x::*operation)();
+    };
+    // WINSEnabled before DHCPEnabled: when both are marked, the DHCP switch decides last
+    // what becomes of the node type.
+    static const Step kSteps[] = {
+        {Setting::ComputerName, "SetComputerName", &clsNetConfig9x::SetComputerName},
+        {Setting::ComputerDescription, "SetComputerDescription",
+         &clsNetConfig9x::SetComputerDescription},
+        {Setting::Workgroup, "Setworkgroup", &clsNetConfig9x::Setworkgroup},
+        {Setting::DomainName, "SetDomain", &clsNetConfig9x::SetDomain},
+        {Setting::Host, "SetHost", &clsNetConfig9x::SetHost},
+        {Setting::IPAddress, "SetIPAddress", &clsNetConfig9x::SetIPAddress},
+        {Setting::IPMask, "SetIPMask", &clsNetConfig9x::SetIPMask},
+        {Setting::LMHostFile, "SetLMHostFile", &clsNetConfig9x::SetLMHostFile},
+        {Setting::DNSServers, "SetDNSServers", &clsNetConfig9x::SetDNSServers},
+        {Setting::WINSEnabled, "SetWINSEnabled", &clsNetConfig9x::SetWINSEnabled},
+        {Setting::WINSServer1, "SetWINSServer1", &clsNetConfig9x::SetWINSServer1},
+        {Setting::WINSServer2, "SetWINSServer2", &clsNetConfig9x::SetWINSServer2},
+        {Setting::ScopeID, "SetScopeID", &clsNetConfig9x::SetScopeID},
+        {Setting::SearchList, "SetSearchList", &clsNetConfig9x::SetSearchList},
+        {Setting::DNSEnabled, "SetDNSEnabled", &clsNetConfig9x::SetDNSEnabled},
+        {Setting::DHCPEnabled, "SetDHCPEnabled", &clsNetConfig9x::SetDHCPEnabled},
+        {Setting::NTLogonEnabled, "SetNTLogon", &clsNetConfig9x::SetNTLogon},
+        {Setting::NTDomain, "SetNTDomain", &clsNetConfig9x::SetNTDomain},
+        {Setting::DefaultPrinter, "SetDefaultPrinter", &clsNetConfig9x::SetDefaultPrinter},
+        {Setting::DefaultGateway, "SetDefaultGateway", &clsNetConfig9x::SetDefaultGateway},
+        {Setting::DisablePWDCache, "SetDisablePWDCache", &clsNetConfig9x::SetDisablePWDCache},
+        {Setting::QuickLogon, "SetQuickLogon", &clsNetConfig9x::SetQuickLogon},
+    };
+    for (const Step& step : kSteps) {
+        if (!IsMarked(step.mark)) {
+            continue;
+        }
+        if (step.mark == Setting::DefaultPrinter && !mblnEnableDefaultPrinter) {
+            continue;
+        }
+        mRecorder.Run(step.mark, step.name, [this, &step] { (this->*step.operation)(); });
+    }
+    mRecorder.Run(Setting::PrinterPort, "SetAdvPrinterSettings",
+                  [this] { SetAdvPrinterSettings(); });
+    ResetFlags();
+    return mRecorder.Take();
+}
+
+// ---- registry writes --------------------------------------------------------------------
+
+// Goes to the key; a key that cannot be opened fails the step (nothing is written
+// elsewhere instead).
+bool clsNetConfig9x::EnterKey(Setting setting, const std::string& step, const std::string& key) {
+    mobjRegistry.Cd(key);
+    if (mobjRegistry.LastError() != 0) {
+        mRecorder.Fail(setting, step, mobjRegistry.LastError());
+        return false;
+    }
+    return true;
+}
+
+void clsNetConfig9x::WriteValue(Setting setting, const std::string& step, const std::string& key,
+                                const std::string& name, std::int32_t type,
+                                const platform::RegWriteValue& value) {
+    if (!EnterKey(setting, step + ": " + name, key)) {
+        return;
+    }
+    mobjRegistry.ValueOf(name, type, value);
+    if (mobjRegistry.LastError() != 0) {
+        mRecorder.Fail(setting, step + ": " + name, mobjRegistry.LastError());
+    }
+}
+
+// A value that is not there is as good as deleted.
+void clsNetConfig9x::RemoveValue(Setting setting, const std::string& step, const std::string& key,
+                                 const std::string& name) {
+    mobjRegistry.Cd(key);
+    if (mobjRegistry.LastError() == winsys::ERROR_FILE_NOT_FOUND) {
+        return;
+    }
+    if (mobjRegistry.LastError() == 0) {
+        mobjRegistry.DeleteValue(name);
+    }
+    const auto code = mobjRegistry.LastError();
+    if (code != 0 && code != winsys::ERROR_FILE_NOT_FOUND) {
+        mRecorder.Fail(setting, step + ": " + name, code);
+    }
+}
+
+bool clsNetConfig9x::AdapterPresent(Setting setting, const char* step) {
+    if (HasAdapter()) {
+        return true;
+    }
+    mRecorder.Fail(setting, std::string(step) + ": no adapter", 0);
+    return false;
+}
+
+std::string clsNetConfig9x::NetBIOSKeyFor(Setting setting, const char* step) {
+    const std::string key = NetBIOSKey();
+    if (key.empty()) {
+        mRecorder.Fail(setting, std::string(step) + ": no adapter", 0);
+    }
+    return key;
+}
+
+// ---- names and the network client ------------------------------------------------------
+
+void clsNetConfig9x::SetComputerName() {
+    if (!IsValidComputerName(mstrComputerName)) {
+        mRecorder.Fail(Setting::ComputerName, "SetComputerName", winsys::ERROR_INVALID_PARAMETER);
+        return;
+    }
+    WriteValue(Setting::ComputerName, "SetComputerName", kComputerNameKey, "ComputerName",
+               platform::kRegTypeString, mstrComputerName);
+}
+
+void clsNetConfig9x::SetComputerDescription() {
+    Log("SetComputerDescription = " + mstrComputerDescription);
+    WriteValue(Setting::ComputerDescription, "SetComputerDescription", kVnetsupKey, "Comment",
+               platform::kRegTypeString, mstrComputerDescription);
+}
+
+void clsNetConfig9x::Setworkgroup() {
+    WriteValue(Setting::Workgroup, "Setworkgroup", kVnetsupKey, "Workgroup",
+               platform::kRegTypeString, mstrWorkgroup);
+}
+
+// The logon switches are written only into a key that exists: without it the network
+// client that would read them is not installed (WriteValue never makes a key).
+void clsNetConfig9x::SetNTLogon() {
+    WriteValue(Setting::NTLogonEnabled, "SetNTLogon", kLogonKey, "LMLogon",
+               platform::kRegTypeBinary, Switch(mblnNTLogonEnabled));
+}
+
+void clsNetConfig9x::SetNTDomain() {
+    WriteValue(Setting::NTDomain, "SetNTDomain", kMsnp32Key, "AuthenticatingAgent",
+               platform::kRegTypeString, mstrNTDomain);
+}
+
+void clsNetConfig9x::SetQuickLogon() {
+    WriteValue(Setting::QuickLogon, "SetQuickLogon", kMsnp32Key, "LogonDisconnected",
+               platform::kRegTypeBinary, Switch(mblnQuickLogon));
+}
+
+// The policy key is made when missing, with Policies itself when that is missing too.
+void clsNetConfig9x::SetDisablePWDCache() {
+    mobjRegistry.Cd(kPoliciesKey);
+    if (mobjRegistry.LastError() != 0) {
+        mobjRegistry.Cd(kPoliciesParentKey);
+        if (mobjRegistry.LastError() != 0) {
+            mobjRegistry.Cd(kCurrentVersionKey);
+            mobjRegistry.MakeKey("Policies");
+            mobjRegistry.Cd(kPoliciesParentKey);
+        }
+        mobjRegistry.MakeKey("Network");
+    }
+    WriteValue(Setting::DisablePWDCache, "SetDisablePWDCache", kPoliciesKey, "DisablePwdCaching",
+               platform::kRegTypeDword, mblnDisablePWDCache ? 1.0 : 0.0);
+}
+
+// ---- TCP/IP ----------------------------------------------------------------------------
+
+void clsNetConfig9x::SetDomain() {
+    WriteValue(Setting::DomainName, "SetDomain", kMstcpKey, "Domain", platform::kRegTypeString,
+               mstrDomainName);
+}
+
+void clsNetConfig9x::SetHost() {
+    WriteValue(Setting::Host, "SetHost", kMstcpKey, "Hostname", platform::kRegTypeString, mstrHost);
+}
+
+void clsNetConfig9x::SetIPAddress() {
+    if (!AdapterPresent(Setting::IPAddress, "SetIPAddress")) {
+        return;
+    }
+    WriteValue(Setting::IPAddress, "SetIPAddress", AdapterKey(), "IPAddress",
+               platform::kRegTypeString, mstrIPAddress.empty() ? kNoAddress : mstrIPAddress);
+}
+
+void clsNetConfig9x::SetIPMask() {
+    if (!AdapterPresent(Setting::IPMask, "SetIPMask")) {
+        return;
+    }
+    WriteValue(Setting::IPMask, "SetIPMask", AdapterKey(), "IPMask", platform::kRegTypeString,
+               mstrIPMask.empty() ? kNoAddress : mstrIPMask);
+}
+
+void clsNetConfig9x::SetDefaultGateway() {
+    if (!AdapterPresent(Setting::DefaultGateway, "SetDefaultGateway")) {
+        return;
+    }
+    WriteValue(Setting::DefaultGateway, "SetDefaultGateway", AdapterKey(), "DefaultGateway",
+               platform::kRegTypeString, mstrDefaultGateway);
+}
+
+// This family never writes the LMHOSTS setting.
+void clsNetConfig9x::SetLMHostFile() {}
+
+void clsNetConfig9x::SetDNSServers() {
+    WriteValue(Setting::DNSServers, "SetDNSServers", kMstcpKey, "NameServer",
+               platform::kRegTypeString, mstrDNSServers);
+}
+
+void clsNetConfig9x::SetSearchList() {
+    WriteValue(Setting::SearchList, "SetSearchList", kMstcpKey, "SearchList",
+               platform::kRegTypeString, mstrSearchList);
+}
+
+void clsNetConfig9x::SetDNSEnabled() {
+    WriteValue(Setting::DNSEnabled, "SetDNSEnabled", kMstcpKey, "EnableDNS",
+               platform::kRegTypeString, std::string(mblnDNSEnabled ? "1" : "0"));
+}
+
+// ---- NetBIOS: the node type, the WINS servers and the scope ID -------------------------
+
+void clsNetConfig9x::SetWINSEnabled() {
+    const std::string key = NetBIOSKeyFor(Setting::WINSEnabled, "SetWINSEnabled");
+    if (key.empty()) {
+        return;
+    }
+    if (mblnWINSEnabled) {
+        WriteValue(Setting::WINSEnabled, "SetWINSEnabled", key, "NodeType",
+                   platform::kRegTypeString, std::string(kNodeTypeWins));
+    } else if (!mblnDHCPEnabled) {
+        WriteValue(Setting::WINSEnabled, "SetWINSEnabled", key, "NodeType",
+                   platform::kRegTypeString, std::string(kNodeTypeNone));
+    }
+}
+
+void clsNetConfig9x::SetDHCPEnabled() {
+    const std::string key = NetBIOSKeyFor(Setting::DHCPEnabled, "SetDHCPEnabled");
+    if (key.empty()) {
+        return;
+    }
+    if (mblnDHCPEnabled) {
+        RemoveValue(Setting::DHCPEnabled, "SetDHCPEnabled", key, "NodeType");
+    } else if (!mblnWINSEnabled) {
+        WriteValue(Setting::DHCPEnabled, "SetDHCPEnabled", key, "NodeType",
+                   platform::kRegTypeString, std::string(kNodeTypeNone));
+    }
+}
+
+void clsNetConfig9x::SetWINSServer1() {
+    const std::string key = NetBIOSKeyFor(Setting::WINSServer1, "SetWINSServer1");
+    if (key.empty()) {
+        return;
+    }
+    if (mblnWINSEnabled) {
+        WriteValue(Setting::WINSServer1, "SetWINSServer1", key, "NameServer1",
+                   platform::kRegTypeString, mstrWINSServer1);
+    } else {
+        RemoveValue(Setting::WINSServer1, "SetWINSServer1", key, "NameServer1");
+    }
+}
+
+void clsNetConfig9x::SetWINSServer2() {
+    const std::string key = NetBIOSKeyFor(Setting::WINSServer2, "SetWINSServer2");
+    if (key.empty()) {
+        return;
+    }
+    if (mblnWINSEnabled) {
+        WriteValue(Setting::WINSServer2, "SetWINSServer2", key, "NameServer2",
+                   platform::kRegTypeString, mstrWINSServer2);
+    } else {
+        RemoveValue(Setting::WINSServer2, "SetWINSServer2", key, "NameServer2");
+    }
+}
+
+void clsNetConfig9x::SetScopeID() {
+    const std::string key = NetBIOSKeyFor(Setting::ScopeID, "SetScopeID");
+    if (key.empty()) {
+        return;
+    }
+    if (mblnWINSEnabled) {
+        WriteValue(Setting::ScopeID, "SetScopeID", key, "ScopeID", platform::kRegTypeString,
+                   mstrScopeID);
+    } else {
+        RemoveValue(Setting::ScopeID, "SetScopeID", key, "ScopeID");
+    }
+}
+
+// ---- printers --------------------------------------------------------------------------
+
+// This family makes a printer the default one by its default attribute (level 5).
+void clsNetConfig9x::SetDefaultPrinter() {
+    winsys::PRINTER_DEFAULTSA defaults;
+    defaults.pDatatype = nullptr;
+    defaults.pDevMode = nullptr;
+    defaults.DesiredAccess = winsys::PRINTER_ALL_ACCESS;
+    winsys::HANDLE printer = 0;
+    if (!winsys::OpenPrinterA(mstrDefaultPrinter.c_str(), &printer, &defaults)) {
+        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: OpenPrinterA",
+                       winsys::GetLastError());
+        return;
+    }
+
+    winsys::DWORD needed = 0;
+    winsys::GetPrinterA(printer, 5, nullptr, 0, &needed);
+    // Words of 32 bits enough for `needed` bytes, held in 64-bit units so that the
+    // record's pointers are aligned.
+    const std::size_t words = needed / 4 + 1;
+    std::vector<std::uint64_t> storage(words / 2 + 1);
+    auto* buffer = reinterpret_cast<winsys::BYTE*>(storage.data());
+    if (!winsys::GetPrinterA(printer, 5, buffer, static_cast<winsys::DWORD>(words * 4), &needed)) {
+        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: GetPrinterA",
+                       winsys::GetLastError());
+        winsys::ClosePrinter(printer);
+        return;
+    }
+
+    const auto* read = reinterpret_cast<const winsys::PRINTER_INFO_5A*>(buffer);
+    std::string name = read->pPrinterName != nullptr ? read->pPrinterName : "";
+    std::string port = read->pPortName != nullptr ? read->pPortName : "";
+    winsys::PRINTER_INFO_5A info{};
+    info.pPrinterName = name.data();
+    info.pPortName = port.data();
+    // The printer keeps the attributes it has (shared, network, ...) and becomes the default.
+    info.Attributes = read->Attributes | winsys::PRINTER_ATTRIBUTE_DEFAULT;
+    info.DeviceNotSelectedTimeout = read->DeviceNotSelectedTimeout;
+    info.TransmissionRetryTimeout = read->TransmissionRetryTimeout;
+    if (!winsys::SetPrinterA(printer, 5, reinterpret_cast<winsys::BYTE*>(&info), 0)) {
+        const auto code = winsys::GetLastError();
+        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: SetPrinterA", code);
+        platform::MsgBox("SetPrinterFailed. Error code: " + std::to_string(code),
+                         platform::vbOKOnly, platform::kDefaultCaption);
+    }
+    winsys::ClosePrinter(printer);
+}
+
+// A port is needed: an empty one would only be refused by the printer.
+void clsNetConfig9x::SetPrinterPort() {
+    if (mstrPrinterPort.empty()) {
+        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: no port",
+                       winsys::ERROR_INVALID_PARAMETER);
+        return;
+    }
+    // Without a printer name the path would name the printers key itself.
+    if (!mstrDefaultPrinter.empty()) {
+        WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings",
+                   std::string(kPrintersKey) + "\\" + mstrDefaultPrinter, "Port",
+                   platform::kRegTypeString, mstrPrinterPort);
+    }
+    if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {
+        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",
+                       winsys::GetLastError());
+    }
+}
+
+// No WIN.INI refresh and no settings-change broadcast follow on this family.
+void clsNetConfig9x::SetAdvPrinterSettings() {
+    if (!mblnEnableAdvPrinterSettings) {
+        return;
+    }
+    SetPrinterPort();
+    if (mstrPrinterCaptureDev == kNoCapture) {
+        return;
+    }
+    platform::modAPI::DisconnectNetworkDevice(mstrPrinterCaptureDev, mblnPrinterCaptureReconnect);
+    const auto result = platform::modAPI::ConnectNetworkDevice(
+        mstrPrinterCaptureDev, mstrPrinterCapturePath, mblnPrinterCaptureReconnect);
+    if (result != 0) {
+        mRecorder.Fail(Setting::PrinterCaptureDev, "SetAdvPrinterSettings: ConnectNetworkDevice",
+                       result);
+        platform::MsgBox(platform::modLocalization::GetMessageText(
+                             38, mstrPrinterCaptureDev + " - " + mstrPrinterCapturePath),
+                         platform::vbExclamation + platform::vbOKOnly, platform::kDefaultCaption);
+    }
+}
+
+}  // namespace netconfig

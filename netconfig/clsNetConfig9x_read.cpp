@@ -1,0 +1,386 @@
+// Reading the running system: every value through the object's registry wrapper, judged by
+// LastError after the read; the adapter list from the enumerator; the default printer from
+// the program's printer object. Reading never marks a setting and never shows a message.
+
+#include <cctype>
+#include <optional>
+#include <string>
+
+#include "netconfig/ProgramPrinter.h"
+#include "netconfig/clsNetConfig9x.h"
+#include "platform/Conversions.h"
+#include "platform/RaisedError.h"
+#include "platform/modLogging.h"
+
+namespace netconfig {
+
+namespace {
+
+constexpr const char* kMstcpKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
+constexpr const char* kVnetsupKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\VNETSUP";
+constexpr const char* kMsnp32Key =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\MSNP32\\NetworkProvider";
+constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
+constexpr const char* kComputerNameKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\control\\ComputerName\\ComputerName";
+constexpr const char* kPoliciesKey =
+    "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Network";
+constexpr const char* kPrintersKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
+
+// The type of what ValueOf reads, as the ScopeID trace names it.
+constexpr const char* kRecordTypeName = "RegValue";
+
+constexpr int kNodeTypeWins = 8;
+constexpr int kNodeTypeNone = 1;
+
+// A whole 16-bit number written as a text: blanks around it, an optional sign, digits with
+// at most one decimal point (rounded, halves to the even neighbour). Anything else - an
+// empty text, letters, a number beyond 16 bits - is no number.
+std::optional<int> Whole16(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    std::size_t at = 0;
+    bool negative = false;
+    if (trimmed[at] == '+' || trimmed[at] == '-') {
+        negative = trimmed[at] == '-';
+        ++at;
+    }
+    bool digit = false;
+    bool point = false;
+    for (std::size_t i = at; i < trimmed.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(trimmed[i]);
+        if (std::isdigit(c)) {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit) {
+        return std::nullopt;
+    }
+    const double magnitude = platform::LeadingNumber(trimmed.substr(at));
+    const long long whole = platform::RoundHalfEven(negative ? -magnitude : magnitude);
+    if (whole < -32768 || whole > 32767) {
+        return std::nullopt;
+    }
+    return static_cast<int>(whole);
+}
+
+bool FirstByteIsOne(const platform::RegValue& value) {
+    return !value.bytes.empty() && value.bytes[0] == 1;
+}
+
+}  // namespace
+
+bool clsNetConfig9x::ReadValue(const std::string& key, const std::string& name,
+                               platform::RegValue& value) {
+    mobjRegistry.Cd(key);
+    value = mobjRegistry.ValueOf(name);
+    return mobjRegistry.LastError() == 0;
+}
+
+void clsNetConfig9x::LoadConfiguration() {
+    Log("LoadConfiguration");
+    try {
+        GetAdapterList();
+        GetComputerName();
+        GetComputerDescription();
+        Getworkgroup();
+        GetDomain();
+        GetHost();
+        GetIPAddress();
+        GetIPMask();
+        GetLMHostFile();
+        GetDNSServers();
+        GetWINSEnabled();
+        GetWINSServer1();
+        GetWINSServer2();
+        GetScopeID();
+        GetSearchList();
+        GetDNSEnabled();
+        // After GetWINSEnabled: the node type has the last word on WINSEnabled.
+        GetDHCPEnabled();
+        GetNTLogon();
+        GetNTDomain();
+        GetPrinterList();
+        GetDefaultPrinter();
+        GetDefaultGateway();
+        GetDisablePWDCache();
+        GetQuickLogon();
+        // After GetDefaultPrinter: the port of the printer just found.
+        GetAdvPrinterSettings();
+        ResetFlags();
+    } catch (const platform::RaisedError& error) {
+        platform::modLogging::LogError(LogName() + ":LoadConfiguration", error);
+        throw;
+    } catch (const std::exception& error) {
+        platform::modLogging::LogError(LogName() + ":LoadConfiguration", 0, error.what());
+        throw;
+    }
+}
+
+void clsNetConfig9x::GetComputerName() {
+    Log("GetComputerName");
+    platform::RegValue value;
+    if (ReadValue(kComputerNameKey, "ComputerName", value)) {
+        mstrComputerName = value.text;
+    }
+}
+
+void clsNetConfig9x::GetComputerDescription() {
+    Log("GetComputerDescription");
+    platform::RegValue value;
+    if (ReadValue(kVnetsupKey, "Comment", value)) {
+        mstrComputerDescription = value.text;
+    }
+}
+
+void clsNetConfig9x::Getworkgroup() {
+    Log("GetWorkgroup");
+    platform::RegValue value;
+    if (ReadValue(kVnetsupKey, "Workgroup", value)) {
+        mstrWorkgroup = value.text;
+    }
+}
+
+void clsNetConfig9x::GetDomain() {
+    Log("GetDomain");
+    platform::RegValue value;
+    if (ReadValue(kMstcpKey, "Domain", value)) {
+        mstrDomainName = value.text;
+    }
+}
+
+void clsNetConfig9x::GetHost() {
+    Log("GetHost");
+    platform::RegValue value;
+    if (ReadValue(kMstcpKey, "Hostname", value)) {
+        mstrHost = value.text;
+    }
+}
+
+void clsNetConfig9x::GetIPAddress() {
+    Log("GetIPAddress");
+    platform::RegValue value;
+    if (HasAdapter() && ReadValue(AdapterKey(), "IPAddress", value)) {
+        mstrIPAddress = value.text;
+    }
+}
+
+void clsNetConfig9x::GetIPMask() {
+    Log("GetIPMask");
+    platform::RegValue value;
+    if (HasAdapter() && ReadValue(AdapterKey(), "IPMask", value)) {
+        mstrIPMask = value.text;
+    }
+}
+
+void clsNetConfig9x::GetDefaultGateway() {
+    Log("GetDefaultGateway");
+    platform::RegValue value;
+    if (HasAdapter() && ReadValue(AdapterKey(), "DefaultGateway", value)) {
+        mstrDefaultGateway = value.text;
+    }
+}
+
+void clsNetConfig9x::GetLMHostFile() {
+    Log("GetLMHostFile");
+    platform::RegValue value;
+    if (ReadValue(kMstcpKey, "LMHostFile", value)) {
+        mstrLMHostFile = value.text;
+    }
+}
+
+void clsNetConfig9x::GetDNSServers() {
+    Log("GetDNSServers");
+    platform::RegValue value;
+    if (ReadValue(kMstcpKey, "NameServer", value)) {
+        mstrDNSServers = value.text;
+    }
+}
+
+void clsNetConfig9x::GetSearchList() {
+    Log("GetSearchList");
+    try {
+        platform::RegValue value;
+        if (ReadValue(kMstcpKey, "SearchList", value)) {
+            mstrSearchList = value.text;
+            Log("GetSearchList:ValueOf(" + value.text + ")");
+        } else {
+            mstrSearchList.clear();
+            Log("GetSearchList:LastError(" + std::to_string(mobjRegistry.LastError()) + ")");
+        }
+        Log("Exit GetSearchList");
+    } catch (...) {
+        LogCaught(LogName() + ":GetSearchList - ");
+        throw;
+    }
+}
+
+// Compared as texts: an EnableDNS kept as a number does not read as "1".
+void clsNetConfig9x::GetDNSEnabled() {
+    Log("GetDNSEnabled");
+    try {
+        platform::RegValue value;
+        if (ReadValue(kMstcpKey, "EnableDNS", value)) {
+            mblnDNSEnabled = value.text == "1";
+        }
+    } catch (...) {
+        LogCaught(LogName() + " - GetDNSEnabled: ");
+        throw;
+    }
+}
+
+// Compared as texts: only "8" is the WINS node type here.
+void clsNetConfig9x::GetWINSEnabled() {
+    Log("GetWINSEnabled");
+    try {
+        if (!HasAdapter()) {
+            return;
+        }
+        platform::RegValue value;
+        mblnWINSEnabled = ReadValue(NetBIOSKey(), "NodeType", value) && value.text == "8";
+    } catch (...) {
+        LogCaught(LogName() + ":GetWINSEnabled - ");
+        throw;
+    }
+}
+
+// The node type stands for both switches: absent DHCP, 8 WINS, 1 neither. Another number
+// (or a text that is no 16-bit number) leaves both as they are.
+void clsNetConfig9x::GetDHCPEnabled() {
+    Log("GetDHCPEnabled");
+    if (!HasAdapter()) {
+        return;
+    }
+    platform::RegValue value;
+    if (!ReadValue(NetBIOSKey(), "NodeType", value)) {
+        mblnDHCPEnabled = true;
+        mblnWINSEnabled = false;
+        return;
+    }
+    const std::optional<int> nodeType = Whole16(value.text);
+    if (nodeType == kNodeTypeWins) {
+        mblnDHCPEnabled = false;
+        mblnWINSEnabled = true;
+    } else if (nodeType == kNodeTypeNone) {
+        mblnDHCPEnabled = false;
+        mblnWINSEnabled = false;
+    }
+}
+
+void clsNetConfig9x::GetWINSServer1() {
+    Log("GetWINSServer1");
+    if (!HasAdapter()) {
+        return;
+    }
+    platform::RegValue value;
+    mstrWINSServer1 = ReadValue(NetBIOSKey(), "NameServer1", value) ? value.text : std::string();
+}
+
+void clsNetConfig9x::GetWINSServer2() {
+    Log("GetWINSServer2");
+    if (!HasAdapter()) {
+        return;
+    }
+    platform::RegValue value;
+    mstrWINSServer2 = ReadValue(NetBIOSKey(), "NameServer2", value) ? value.text : std::string();
+}
+
+void clsNetConfig9x::GetScopeID() {
+    Log("GetScopeID");
+    try {
+        if (HasAdapter()) {
+            if (mintWinSockVersion == 1) {
+                Log("GetScopeID:WinSock[1]");
+                mobjRegistry.Cd(kMstcpKey);
+            } else {
+                Log("GetScopeID:WinSock[2]");
+                Log("GetScopeID:WinSock[2]A");
+                Log("GetScopeID:ReadReg:" + AdapterKey());
+                Log("GetScopeID:WinSock[2]B");
+                mobjRegistry.Cd(AdapterKey());
+                Log("GetScopeID:WinSock[2]C");
+            }
+            Log("GetScopeID:LastError - " + std::to_string(mobjRegistry.LastError()));
+            mobjRegistry.ValueOf("ScopeID");
+            Log(std::string("GetScopeID:TypeName(ValueOf) - ") + kRecordTypeName);
+            const platform::RegValue value = mobjRegistry.ValueOf("ScopeID");
+            Log(std::string("GetScopeID:TypeName(aTemp) - ") + kRecordTypeName);
+            Log("GetScopeID:aTemp - " + value.text);
+            if (mobjRegistry.LastError() != 0) {
+                Log("GetScopeID:LastError(" + std::to_string(mobjRegistry.LastError()) + ")");
+                mstrScopeID.clear();
+            } else {
+                Log("GetScopeID:ValueOf(" + value.text + ")");
+                mstrScopeID = value.text;
+            }
+        }
+        Log("Exit GetScopeID");
+    } catch (...) {
+        LogCaught(LogName() + ":GetScopeID - ");
+        throw;
+    }
+}
+
+void clsNetConfig9x::GetNTLogon() {
+    Log("GetNTLogon");
+    platform::RegValue value;
+    mblnNTLogonEnabled = ReadValue(kLogonKey, "LMLogon", value) && FirstByteIsOne(value);
+}
+
+void clsNetConfig9x::GetNTDomain() {
+    Log("GetNTDomain");
+    platform::RegValue value;
+    if (ReadValue(kMsnp32Key, "AuthenticatingAgent", value)) {
+        mstrNTDomain = value.text;
+    }
+}
+
+void clsNetConfig9x::GetQuickLogon() {
+    Log("GetQuickLogon");
+    platform::RegValue value;
+    mblnQuickLogon = ReadValue(kMsnp32Key, "LogonDisconnected", value) && FirstByteIsOne(value);
+}
+
+void clsNetConfig9x::GetDisablePWDCache() {
+    platform::RegValue value;
+    mblnDisablePWDCache = ReadValue(kPoliciesKey, "DisablePwdCaching", value) && value.number == 1;
+}
+
+void clsNetConfig9x::GetPrinterList() {
+    Log("GetPrinterList");
+    mobjRegistry.Cd(kPrintersKey);
+    mvarPrinterList = mobjRegistry.DirKey();
+}
+
+void clsNetConfig9x::GetDefaultPrinter() {
+    Log("GetDefaultPrinter");
+    try {
+        mstrDefaultPrinter = ProgramPrinter::Current().value_or(std::string());
+    } catch (...) {
+        mstrDefaultPrinter.clear();
+    }
+}
+
+void clsNetConfig9x::GetAdvPrinterSettings() {
+    Log("GetAdvPrinterSettings");
+    // Without a printer name the path would name the printers key itself.
+    if (mstrDefaultPrinter.empty()) {
+        return;
+    }
+    platform::RegValue value;
+    if (ReadValue(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter, "Port", value)) {
+        mstrPrinterPort = value.text;
+    }
+}
+
+}  // namespace netconfig

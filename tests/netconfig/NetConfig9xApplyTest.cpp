@@ -1,0 +1,641 @@
+// Applying the Windows 95/98/ME settings: exactly what reaches the registry (values, types,
+// deletions), where the WinSock version sends the NetBIOS values, the node type behind the
+// two switches, the logon and policy keys, the default printer by its attribute, the port
+// and the capture; failed steps reported as failures while the others still run.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "netconfig/clsNetConfig9x.h"
+#include "tests/common/TestMachine.h"
+#include "tests/netconfig/NetConfig9xTestSupport.h"
+#include "winsys/Ini.h"
+#include "winsys/RegFile.h"
+
+namespace {
+
+using netconfig::ApplyResult;
+using netconfig::INetConfig;
+using netconfig::NetConfigModelTestAccess;
+using netconfig::Setting;
+using namespace netconfig_test;
+using namespace netconfig9x_test;
+
+std::string S(const char* text, std::size_t size) {
+    return std::string(text, size);
+}
+
+std::string WinIni(const char* section, const char* key) {
+    char buffer[1024] = {};
+    winsys::GetProfileStringA(section, key, "", buffer, sizeof buffer);
+    return buffer;
+}
+
+std::string WholeRegistry(testing_support::TestMachine& m) {
+    return winsys::ExportRegText(m->Reg(), "");
+}
+
+std::optional<std::uint32_t> Dword(const std::string& key, const std::string& name) {
+    return winsys::service::ReadDword(key, name);
+}
+
+const std::optional<std::string> kMissing = std::nullopt;
+
+// The card current, the running system read, the marks cleared.
+class ApplyTest : public ::testing::Test {
+protected:
+    explicit ApplyTest(const char* os = "98") : m_(os) {}
+
+    void SetUp() override {
+        PreferAdapter(kCardName);
+        config_.LoadConfiguration();
+        ASSERT_EQ(config_.CurrentAdapter(), AdapterIndex(config_, kCardName));
+    }
+
+    testing_support::TestMachine m_;
+    testing_support::ScriptedMessageBox boxes_;
+    netconfig::clsNetConfig9x config_;
+};
+
+TEST_F(ApplyTest, NothingMarkedWritesNothing) {
+    const std::string before = WholeRegistry(m_);
+    const std::string winIni = testing_support::ReadFile(m_.HostPath("C:\\WINDOWS\\WIN.INI"));
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(WholeRegistry(m_), before);
+    EXPECT_EQ(testing_support::ReadFile(m_.HostPath("C:\\WINDOWS\\WIN.INI")), winIni);
+    EXPECT_TRUE(JournalOf(m_, "SetPrinter").empty());
+    EXPECT_EQ(LinesAfter(m_, "ApplyConfiguration"), std::vector<std::string>{"ResetFlags"});
+}
+
+TEST_F(ApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndThePrinters) {
+    config_.ComputerName("NEWPC");
+    config_.ComputerDescription(" Reception desk ");
+    config_.Workgroup("OFFICE");
+    config_.DomainName("corp.example.com");
+    config_.Host("newpc");
+    config_.IPAddress("10.0.0.5,10.0.0.6");
+    config_.IPMask("255.255.255.0,255.255.0.0");
+    config_.DefaultGateway("10.0.0.1");
+    config_.LMHostFile("C:\\LMHOSTS.NEW");
+    config_.DNSServers("10.0.0.2,10.0.0.3");
+    config_.SearchList("corp.example.com,example.com");
+    config_.DNSEnabled(false);
+    config_.DHCPEnabled(false);
+    config_.WINSEnabled(true);
+    config_.WINSServer1("10.0.0.7");
+    config_.WINSServer2("10.0.0.8");
+    config_.ScopeID("CORPSCOPE");
+    config_.NTLogonEnabled(true);
+    config_.NTDomain("EMEA");
+    config_.QuickLogon(false);
+    config_.DisablePWDCache(true);
+    config_.DefaultPrinter("Office Laser");
+    config_.EnableAdvPrinterSettings(true);
+    config_.PrinterPort("LPT2:");
+    config_.PrinterCaptureDev("LPT2");
+    config_.PrinterCapturePath("\\\\OFFICE-SRV\\LaserJet");
+    config_.PrinterCaptureReconnect(true);
+    ASSERT_TRUE(config_.ResetRequired());
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
+    EXPECT_EQ(
+        LinesAfter(m_, "ApplyConfiguration"),
+        (std::vector<std::string>{"SetComputerDescription =  Reception desk ", "ResetFlags"}));
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
+    EXPECT_FALSE(config_.ResetRequired());
+
+    struct Expected {
+        std::string key;
+        const char* name;
+        std::optional<std::string> text;
+    };
+    const std::vector<Expected> texts = {
+        {kComputerName, "ComputerName", "NEWPC"},
+        {kVnetsup, "Comment", " Reception desk "},
+        {kVnetsup, "Workgroup", "OFFICE"},
+        {kMstcp, "Domain", "corp.example.com"},
+        {kMstcp, "HostName", "newpc"},
+        {kMstcp, "NameServer", "10.0.0.2,10.0.0.3"},
+        {kMstcp, "SearchList", "corp.example.com,example.com"},
+        {kMstcp, "EnableDNS", "0"},
+        {kMstcp, "LMHostFile", "C:\\WINDOWS\\LMHOSTS"},  // never written on this family
+        {kCardKey, "IPAddress", "10.0.0.5,10.0.0.6"},
+        {kCardKey, "IPMask", "255.255.255.0,255.255.0.0"},
+        {kCardKey, "DefaultGateway", "10.0.0.1"},
+        {kCardKey, "NodeType", "8"},
+        {kCardKey, "NameServer1", "10.0.0.7"},
+        {kCardKey, "NameServer2", "10.0.0.8"},
+        {kCardKey, "ScopeID", "CORPSCOPE"},
+        {kMsnp32, "AuthenticatingAgent", "EMEA"},
+        {std::string(kPrinters9x) + "\\Office Laser", "Port", "LPT2:"},
+    };
+    for (const auto& e : texts) {
+        EXPECT_EQ(Text(e.key, e.name), e.text) << e.key << " " << e.name;
+        EXPECT_EQ(RawType(e.key, e.name), winsys::REG_SZ) << e.key << " " << e.name;
+    }
+    // The NetBIOS values went to the card (WinSock 2), not to MSTCP.
+    EXPECT_EQ(Text(kMstcp, "NodeType"), kMissing);
+    EXPECT_EQ(RawValue(kLogon, "LMLogon"), S("\1\0\0\0", 4));
+    EXPECT_EQ(RawType(kLogon, "LMLogon"), winsys::REG_BINARY);
+    EXPECT_EQ(RawValue(kMsnp32, "LogonDisconnected"), S("\0\0\0\0", 4));
+    EXPECT_EQ(RawType(kMsnp32, "LogonDisconnected"), winsys::REG_BINARY);
+    EXPECT_EQ(Dword(kPoliciesNetwork, "DisablePwdCaching"), 1u);
+
+    // The default printer, its port and the capture.
+    EXPECT_EQ(WinIni("windows", "Device"), "Office Laser,Generic Laser PCL,LPT2:");
+    EXPECT_EQ(Dword(std::string(kPrinters9x) + "\\Office Laser", "Attributes"), 0x244u);
+    EXPECT_EQ(Dword(std::string(kPrinters9x) + "\\Front Desk Printer", "Attributes"), 0x40u);
+    const auto setPrinter = JournalOf(m_, "SetPrinter");
+    ASSERT_EQ(setPrinter.size(), 2u);
+    EXPECT_EQ(setPrinter[0].Get("level"), "5");
+    EXPECT_EQ(setPrinter[1].Get("level"), "2");
+    EXPECT_EQ(setPrinter[1].Get("port"), "LPT2:");
+    const auto cancel = JournalOf(m_, "WNetCancelConnection2");
+    ASSERT_EQ(cancel.size(), 1u);
+    EXPECT_EQ(cancel[0].Get("force"), "1");
+    const auto capture = JournalOf(m_, "WNetAddConnection2");
+    ASSERT_EQ(capture.size(), 1u);
+    EXPECT_EQ(capture[0].Get("device"), "LPT2");
+    EXPECT_EQ(capture[0].Get("remote"), "\\\\OFFICE-SRV\\LaserJet");
+    EXPECT_EQ(capture[0].Get("flags"), "1");
+    // No settings-change broadcast on this family.
+    EXPECT_TRUE(JournalOf(m_, "Broadcast").empty());
+}
+
+TEST_F(ApplyTest, ASecondApplyWritesNothingMore) {
+    config_.Workgroup("OFFICE");
+    ASSERT_TRUE(config_.ApplyConfiguration().Succeeded());
+    const std::string after = WholeRegistry(m_);
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(WholeRegistry(m_), after);
+}
+
+TEST_F(ApplyTest, EmptyAddressesAreWrittenAsNoAddressButAnEmptyGatewayAsItIs) {
+    config_.IPAddress("");
+    config_.IPMask("  ");
+    config_.DefaultGateway("");
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(Text(kCardKey, "IPAddress"), "0.0.0.0");
+    EXPECT_EQ(Text(kCardKey, "IPMask"), "0.0.0.0");
+    EXPECT_EQ(Text(kCardKey, "DefaultGateway"), "");
+    EXPECT_EQ(Text(kDialUpKey, "DefaultGateway"), kMissing);
+}
+
+TEST_F(ApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
+    config_.LMHostFile("C:\\OTHER");
+    ASSERT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::LMHostFile});
+    const std::string before = WholeRegistry(m_);
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(WholeRegistry(m_), before);
+}
+
+struct ComputerNameCase {
+    const char* name;
+    std::string given;
+    bool written;
+};
+
+void PrintTo(const ComputerNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ComputerNameTest : public ::testing::TestWithParam<ComputerNameCase> {};
+
+// The registry would take any text; a name the network cannot use is refused and reported.
+TEST_P(ComputerNameTest, OnlyAUsableNetBiosNameIsWritten) {
+    testing_support::TestMachine m("98");
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    config.ComputerName(GetParam().given);
+    config.Workgroup("OFFICE");
+
+    const ApplyResult result = config.ApplyConfiguration();
+
+    EXPECT_EQ(Text(kComputerName, "ComputerName"),
+              GetParam().written ? GetParam().given : std::string("PC98"));
+    EXPECT_EQ(result.Succeeded(), GetParam().written);
+    if (!GetParam().written) {
+        EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::ComputerName});
+        EXPECT_EQ(result.failures[0].code, 87);
+        EXPECT_EQ(LogTexts(m, "ERROR"),
+                  std::vector<std::string>{"clsNetConfig9x - SetComputerName failed: RC = 87; "
+                                           "ComputerName not applied"});
+    }
+    EXPECT_EQ(Text(kVnetsup, "Workgroup"), "OFFICE");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ComputerNameTest,
+    ::testing::Values(ComputerNameCase{"Plain", "NEWPC", true},
+                      ComputerNameCase{"FifteenCharacters", "ABCDEFGHIJKLMNO", true},
+                      ComputerNameCase{"Empty", "", false},
+                      ComputerNameCase{"SixteenCharacters", "ABCDEFGHIJKLMNOP", false},
+                      ComputerNameCase{"Asterisk", "PC*1", false},
+                      ComputerNameCase{"Backslash", "PC\\1", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the node type ---------------------------------------------------------------------
+
+struct NodeTypeCase {
+    const char* name;
+    std::string initial;  // the card's NodeType before reading ("" for none)
+    std::function<void(INetConfig&)> edit;
+    std::optional<std::string> nodeType;
+    bool serversKept;  // NameServer1, NameServer2 and ScopeID still there
+};
+
+void PrintTo(const NodeTypeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<NodeTypeCase>& NodeTypeCases() {
+    static const std::vector<NodeTypeCase> cases = {
+        {"WinsOffWithoutDhcp", "8", [](INetConfig& c) { c.WINSEnabled(false); }, "1", false},
+        {"WinsOnFromDhcp", "", [](INetConfig& c) { c.WINSEnabled(true); }, "8", true},
+        {"DhcpOnBeatsWinsOn", "1",
+         [](INetConfig& c) {
+             c.WINSEnabled(true);
+             c.DHCPEnabled(true);
+         },
+         kMissing, true},
+        {"DhcpOnAlone", "8", [](INetConfig& c) { c.DHCPEnabled(true); }, kMissing, true},
+        {"BothOff", "",
+         [](INetConfig& c) {
+             c.DHCPEnabled(false);
+             c.WINSEnabled(false);
+         },
+         "1", false},
+        // Only WINS on: the DHCP step leaves the node type alone.
+        {"DhcpOffWhileWins", "8", [](INetConfig& c) { c.DHCPEnabled(false); }, "8", true},
+        // Only DHCP on: the WINS step leaves the node type alone, then DHCP deletes it.
+        {"WinsOffWhileDhcp", "",
+         [](INetConfig& c) {
+             c.DHCPEnabled(true);
+             c.WINSEnabled(false);
+         },
+         kMissing, false},
+    };
+    return cases;
+}
+
+class NodeTypeApplyTest : public ::testing::TestWithParam<NodeTypeCase> {};
+
+TEST_P(NodeTypeApplyTest, BothSwitchesBecomeOneNodeType) {
+    testing_support::TestMachine m("98");
+    ImportReg(std::string("[") + kCardKey + "]\n\"NodeType\"=" +
+              (GetParam().initial.empty() ? std::string("-") : "\"" + GetParam().initial + "\""));
+    PreferAdapter(kCardName);
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    GetParam().edit(config);
+
+    EXPECT_TRUE(config.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(Text(kCardKey, "NodeType"), GetParam().nodeType);
+    for (const char* value : {"NameServer1", "NameServer2", "ScopeID"}) {
+        EXPECT_EQ(Text(kCardKey, value).has_value(), GetParam().serversKept) << value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NodeTypeApplyTest, ::testing::ValuesIn(NodeTypeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- where the NetBIOS values go ---------------------------------------------------------
+
+struct DestinationCase {
+    const char* os;
+    bool withAdapter;
+    const char* changedKey;  // where NodeType "1" is written; null for nowhere
+    std::vector<Setting> notApplied;
+};
+
+void PrintTo(const DestinationCase& c, std::ostream* os) {
+    *os << c.os << (c.withAdapter ? "" : " without adapters");
+}
+
+class DestinationTest : public ::testing::TestWithParam<DestinationCase> {};
+
+TEST_P(DestinationTest, WinSock1WritesToMstcpWinSock2ToTheCurrentAdapter) {
+    testing_support::TestMachine m(GetParam().os);
+    if (!GetParam().withAdapter) {
+        ImportReg("[-HKEY_LOCAL_MACHINE\\Enum\\Root\\Net]\n[-HKEY_LOCAL_MACHINE\\Enum\\PCI]\n");
+    }
+    ImportReg(std::string("[") + kMstcp + "]\n\"NameServer1\"=\"10.9.9.9\"\n");
+    PreferAdapter(kCardName);
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    config.DHCPEnabled(false);
+    config.WINSEnabled(false);
+    config.IPAddress("10.0.0.5");
+    const std::string dialUp = winsys::ExportRegText(m->Reg(), kDialUpKey);
+
+    const ApplyResult result = config.ApplyConfiguration();
+
+    // Without an adapter its values are reported as not applied; the apply goes on.
+    EXPECT_EQ(result.NotApplied(), GetParam().notApplied);
+    for (const char* key : {kMstcp, kCardKey}) {
+        const bool changed =
+            GetParam().changedKey != nullptr && std::string(key) == GetParam().changedKey;
+        if (changed) {
+            EXPECT_EQ(Text(key, "NodeType"), "1") << key;
+            EXPECT_EQ(Text(key, "NameServer1"), kMissing) << key;
+        } else {
+            EXPECT_NE(Text(key, "NodeType"), "1") << key;
+            EXPECT_TRUE(Text(key, "NameServer1").has_value()) << key;
+        }
+    }
+    EXPECT_EQ(Text(kCardKey, "IPAddress"), GetParam().withAdapter ? "10.0.0.5" : "192.168.1.20");
+    EXPECT_EQ(winsys::ExportRegText(m->Reg(), kDialUpKey), dialUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, DestinationTest,
+    ::testing::Values(DestinationCase{"98", true, kCardKey, {}},
+                      DestinationCase{"95", true, kMstcp, {}},
+                      DestinationCase{
+                          "98",
+                          false,
+                          nullptr,
+                          {Setting::IPAddress, Setting::WINSEnabled, Setting::WINSServer1,
+                           Setting::WINSServer2, Setting::ScopeID, Setting::DHCPEnabled}},
+                      DestinationCase{"95", false, kMstcp, {Setting::IPAddress}}),
+    [](const auto& info) {
+        return std::string("T") + info.param.os + (info.param.withAdapter ? "" : "NoAdapter");
+    });
+
+// ---- logon and policy keys ---------------------------------------------------------------
+
+TEST(NetConfig9xApplyTest, LogonSwitchesAreNotWrittenIntoKeysThatAreMissing) {
+    testing_support::TestMachine m("98");
+    ImportReg(std::string("[-") + kLogon + "]\n[-" + kMsnp32 + "]\n");
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    config.NTLogonEnabled(true);
+    config.QuickLogon(true);
+    config.NTDomain("EMEA");
+    config.Workgroup("OFFICE");
+
+    const ApplyResult result = config.ApplyConfiguration();
+
+    EXPECT_EQ(result.NotApplied(), (std::vector<Setting>{Setting::NTLogonEnabled, Setting::NTDomain,
+                                                         Setting::QuickLogon}));
+    EXPECT_FALSE(winsys::service::KeyExists(kLogon));
+    EXPECT_FALSE(winsys::service::KeyExists(kMsnp32));
+    EXPECT_EQ(LogTexts(m, "ERROR"),
+              (std::vector<std::string>{
+                  "clsNetConfig9x - SetNTLogon: LMLogon failed: RC = 2; NTLogonEnabled not applied",
+                  "clsNetConfig9x - SetNTDomain: AuthenticatingAgent failed: RC = 2; NTDomain not "
+                  "applied",
+                  "clsNetConfig9x - SetQuickLogon: LogonDisconnected failed: RC = 2; QuickLogon "
+                  "not applied"}));
+    // The other steps ran.
+    EXPECT_EQ(Text(kVnetsup, "Workgroup"), "OFFICE");
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
+}
+
+struct PolicyCase {
+    const char* name;
+    std::string reg;
+    bool disable;
+};
+
+void PrintTo(const PolicyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PolicyTest : public ::testing::TestWithParam<PolicyCase> {};
+
+TEST_P(PolicyTest, ThePolicyKeyIsMadeWhenMissingAndTheSwitchWrittenAsANumber) {
+    testing_support::TestMachine m("98");
+    ImportReg(GetParam().reg);
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    config.DisablePWDCache(GetParam().disable);
+
+    EXPECT_TRUE(config.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(Dword(kPoliciesNetwork, "DisablePwdCaching"), GetParam().disable ? 1u : 0u);
+    EXPECT_EQ(RawType(kPoliciesNetwork, "DisablePwdCaching"), winsys::REG_DWORD);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PolicyTest,
+    ::testing::Values(
+        PolicyCase{"BothMissing", std::string("[-") + kPolicies + "]", true},
+        PolicyCase{"NetworkMissing",
+                   std::string("[") + kPolicies + "\\Explorer]\n\"NoRun\"=dword:0", true},
+        PolicyCase{"Present",
+                   std::string("[") + kPoliciesNetwork + "]\n\"DisablePwdCaching\"=dword:1",
+                   false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- failed registry writes -------------------------------------------------------------
+
+TEST(NetConfig9xApplyTest, AStepWhoseKeyIsGoneFailsAloneAndNothingIsWrittenElsewhere) {
+    testing_support::TestMachine m("98");
+    testing_support::ScriptedMessageBox boxes;
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    ImportReg(std::string("[-") + kVnetsup + "]");
+    config.ComputerDescription("Desk");
+    config.Workgroup("OFFICE");
+    config.Host("newhost");
+    const ApplyResult result = config.ApplyConfiguration();
+
+    EXPECT_EQ(result.NotApplied(),
+              (std::vector<Setting>{Setting::ComputerDescription, Setting::Workgroup}));
+    ASSERT_EQ(result.failures.size(), 2u);
+    EXPECT_EQ(result.failures[0].step, "SetComputerDescription: Comment");
+    EXPECT_EQ(result.failures[0].code, 2);
+    EXPECT_EQ(LogTexts(m, "ERROR").size(), 2u);
+    EXPECT_FALSE(winsys::service::KeyExists(kVnetsup));
+    EXPECT_EQ(Text(kMstcp, "HostName"), "newhost");
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
+    EXPECT_FALSE(config.ResetRequired());
+}
+
+TEST(NetConfig9xApplyTest, ANodeTypeThatIsAlreadyAbsentNeedsNoDeletion) {
+    testing_support::TestMachine m("98");
+    ImportReg(std::string("[") + kDialUpKey + "]\n\"NodeType\"=-\n\"NameServer1\"=-");
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    ASSERT_EQ(config.CurrentAdapter(), AdapterIndex(config, kDialUpName));
+    config.DHCPEnabled(true);
+    config.WINSEnabled(false);
+
+    const ApplyResult result = config.ApplyConfiguration();
+
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_TRUE(LogTexts(m, "ERROR").empty());
+    EXPECT_EQ(Text(kDialUpKey, "NodeType"), kMissing);
+}
+
+// ---- the default printer ----------------------------------------------------------------
+
+TEST_F(ApplyTest, TheDefaultPrinterIsLeftAloneWhileItsSwitchIsOff) {
+    config_.DefaultPrinter("Office Laser");
+    config_.EnableDefaultPrinter(false);
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(WinIni("windows", "Device"), "Front Desk Printer,Generic / Text Only,LPT1:");
+    EXPECT_TRUE(JournalOf(m_, "SetPrinter").empty());
+}
+
+TEST_F(ApplyTest, ANotInstalledPrinterIsNeverMadeTheDefault) {
+    config_.DefaultPrinter("Basement Plotter");
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(WinIni("windows", "Device"), "Front Desk Printer,Generic / Text Only,LPT1:");
+}
+
+TEST_F(ApplyTest, APrinterThatWindowsRefusesShowsItsErrorCodeAndTheApplyGoesOn) {
+    ImportReg(std::string("[") + kPrinters9x + "\\Office Laser]\n\"Port\"=\"\"");
+    config_.DefaultPrinter("Office Laser");
+    config_.DefaultGateway("10.0.0.1");
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    ASSERT_EQ(boxes_.ShownBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.ShownBoxes()[0].prompt, "SetPrinterFailed. Error code: 87");
+    EXPECT_EQ(boxes_.ShownBoxes()[0].buttons, 0);
+    EXPECT_EQ(boxes_.ShownBoxes()[0].title, "Wendaro");
+    EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::DefaultPrinter});
+    EXPECT_EQ(WinIni("windows", "Device"), "Front Desk Printer,Generic / Text Only,LPT1:");
+    EXPECT_EQ(Text(kCardKey, "DefaultGateway"), "10.0.0.1");
+}
+
+TEST_F(ApplyTest, APrinterRemovedSinceItWasChosenFailsWithoutAMessage) {
+    config_.DefaultPrinter("Office Laser");
+    ImportReg(std::string("[-") + kPrinters9x + "\\Office Laser]");
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].step, "SetDefaultPrinter: OpenPrinterA");
+    EXPECT_EQ(result.failures[0].code, 1801);  // ERROR_INVALID_PRINTER_NAME
+    EXPECT_EQ(LogTexts(m_, "ERROR").size(), 1u);
+}
+
+// ---- port and capture ----------------------------------------------------------------
+
+struct AdvancedCase {
+    const char* name;
+    std::function<void(INetConfig&)> edit;
+    std::optional<std::string> port;  // the Port value of Front Desk Printer afterwards
+    std::size_t captures;             // WNetAddConnection2 calls
+    std::vector<Setting> notApplied;
+    std::vector<std::string> prompts;
+};
+
+void PrintTo(const AdvancedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const std::vector<AdvancedCase>& AdvancedCases() {
+    static const std::vector<AdvancedCase> cases = {
+        {"Disabled",
+         [](INetConfig& c) {
+             c.PrinterPort("LPT2:");
+             c.PrinterCaptureDev("LPT2");
+             c.PrinterCapturePath("\\\\OFFICE-SRV\\LaserJet");
+         },
+         "LPT1:",
+         0,
+         {},
+         {}},
+        {"PortWithoutCapture",
+         [](INetConfig& c) {
+             c.EnableAdvPrinterSettings(true);
+             c.PrinterPort("LPT2:");
+             c.PrinterCaptureDev("(None)");
+         },
+         "LPT2:",
+         0,
+         {},
+         {}},
+        {"EmptyPortIsNotApplied",
+         [](INetConfig& c) {
+             c.EnableAdvPrinterSettings(true);
+             c.PrinterPort("");
+             c.PrinterCaptureDev("LPT1");
+             c.PrinterCapturePath("\\\\OFFICE-SRV\\ColorJet");
+         },
+         "LPT1:",
+         1,
+         {Setting::PrinterPort},
+         {}},
+        {"CaptureRefused",
+         [](INetConfig& c) {
+             c.EnableAdvPrinterSettings(true);
+             c.PrinterPort("LPT1:");
+             c.PrinterCaptureDev("LPT1");
+             c.PrinterCapturePath("\\\\OFFICE-SRV\\NoSuchQueue");
+         },
+         "LPT1:",
+         1,
+         {Setting::PrinterCaptureDev},
+         {"Could not capture printer [LPT1 - \\\\OFFICE-SRV\\NoSuchQueue]."}},
+        // Without a printer name nothing may land on the printers key itself.
+        {"NoDefaultPrinter",
+         [](INetConfig& c) {
+             c.DefaultPrinter("");
+             c.EnableAdvPrinterSettings(true);
+             c.PrinterPort("LPT3:");
+             c.PrinterCaptureDev("(None)");
+         },
+         "LPT1:",
+         0,
+         {Setting::PrinterPort},
+         {}},
+    };
+    return cases;
+}
+
+class AdvancedPrinterTest : public ::testing::TestWithParam<AdvancedCase> {};
+
+TEST_P(AdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
+    testing_support::TestMachine m("98");
+    testing_support::ScriptedMessageBox boxes;
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    GetParam().edit(config);
+
+    const ApplyResult result = config.ApplyConfiguration();
+
+    EXPECT_EQ(Text(std::string(kPrinters9x) + "\\Front Desk Printer", "Port"), GetParam().port);
+    EXPECT_EQ(Text(kPrinters9x, "Port"), kMissing);
+    EXPECT_EQ(JournalOf(m, "WNetAddConnection2").size(), GetParam().captures);
+    EXPECT_EQ(result.NotApplied(), GetParam().notApplied);
+    std::vector<std::string> prompts;
+    for (const auto& box : boxes.ShownBoxes()) {
+        prompts.push_back(box.prompt);
+        EXPECT_EQ(box.buttons, 48);
+        EXPECT_EQ(box.title, "Wendaro");
+    }
+    EXPECT_EQ(prompts, GetParam().prompts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdvancedPrinterTest, ::testing::ValuesIn(AdvancedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The [Network] and [Printer] sections of a profile, read and written by the Windows
+// 95/98/ME settings: the logon options kept, no domain account, address lists as they stand;
+// errors returned with an ERROR line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "netconfig/clsNetConfig9x.h"
+#include "tests/common/TestMachine.h"
+#include "tests/netconfig/NetConfig9xTestSupport.h"
+#include "winsys/Ini.h"
+
+namespace {
+
+using netconfig::NetConfigModelTestAccess;
+using netconfig::ProfileResult;
+using namespace netconfig_test;
+using namespace netconfig9x_test;
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PreferAdapter(kCardName);
+        config_.LoadConfiguration();
+    }
+
+    std::string File() const { return (dir_.Path() / "profile.wdo").string(); }
+    void Write(const std::string& text) const {
+        testing_support::WriteFile(dir_.Path() / "profile.wdo", text);
+    }
+    std::string Value(const char* section, const char* key) const {
+        char buffer[1024] = {};
+        winsys::GetPrivateProfileStringA(section, key, "<missing>", buffer, sizeof buffer,
+                                         File().c_str());
+        return buffer;
+    }
+
+    testing_support::TestMachine m_{"98"};
+    testing_support::TempDir dir_;
+    netconfig::clsNetConfig9x config_;
+};
+
+TEST_F(ProfileTest, TheKeysOfThisFamilyAreWrittenInTheirOrder) {
+    config_.DisablePWDCache(true);
+    config_.EnableAdvPrinterSettings(true);
+    config_.PrinterCaptureDev("(None)");
+
+    const ProfileResult result = config_.SaveConfigurationFile(File());
+
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(winsys::ini::Keys(File(), "Network"),
+              (std::vector<std::string>{"Adapter",      "IPAddress",
+                                        "IPMask",       "DefaultGateway",
+                                        "NameServer",   "HostName",
+                                        "Domain",       "SearchList",
+                                        "NameServer1",  "NameServer2",
+                                        "ScopeID",      "EnableDNS",
+                                        "ComputerName", "ComputerDescription",
+                                        "Workgroup",    "NTLogon",
+                                        "NTDomain",     "DHCP",
+                                        "WINS",         "DisablePWDCache",
+                                        "QuickLogon"}));
+    EXPECT_EQ(winsys::ini::Keys(File(), "Printer"),
+              (std::vector<std::string>{"DefaultPrinter", "AdvancedSettingsEnabled", "PrinterPort",
+                                        "PrinterCaptureDevice", "PrinterCapturePath",
+                                        "ReConnectAtLogon", "EnableDefaultPrinter"}));
+    EXPECT_EQ(Value("Network", "Adapter"), kCardName);
+    EXPECT_EQ(Value("Network", "IPAddress"), "192.168.1.20");
+    EXPECT_EQ(Value("Network", "NameServer"), "192.168.1.1,192.168.1.2");
+    EXPECT_EQ(Value("Network", "SearchList"), "home.example.net,example.net");
+    EXPECT_EQ(Value("Network", "DisablePWDCache"), "1");
+    EXPECT_EQ(Value("Network", "QuickLogon"), "1");
+    EXPECT_EQ(Value("Network", "WINS"), "1");
+    EXPECT_EQ(Value("Network", "DHCP"), "0");
+    EXPECT_EQ(Value("Printer", "DefaultPrinter"), "Front Desk Printer");
+    EXPECT_EQ(Value("Printer", "PrinterCaptureDevice"), "(None)");
+    EXPECT_EQ(LogTexts(m_, "Debug").back(), "clsNetConfig9x - SaveConfigurationFile");
+}
+
+TEST_F(ProfileTest, EmptyAddressListsAreWrittenAsNoAddress) {
+    config_.IPAddress("");
+    config_.IPMask("");
+    config_.DefaultGateway("");
+
+    ASSERT_TRUE(config_.SaveConfigurationFile(File()).ok);
+
+    EXPECT_EQ(Value("Network", "IPAddress"), "0.0.0.0");
+    EXPECT_EQ(Value("Network", "IPMask"), "0.0.0.0");
+    EXPECT_EQ(Value("Network", "DefaultGateway"), "");
+}
+
+TEST_F(ProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
+    config_.IPAddress("10.0.0.5,10.0.0.6");
+    config_.QuickLogon(false);
+    config_.DisablePWDCache(true);
+    config_.NTLogonEnabled(true);
+    config_.EnableDefaultPrinter(false);
+    config_.ComputerDescription("Desk, \"north\" side");
+    ASSERT_TRUE(config_.SaveConfigurationFile(File()).ok);
+
+    PreferAdapter(kDialUpName);
+    netconfig::clsNetConfig9x loaded;
+    loaded.LoadConfiguration();
+    ASSERT_NE(Snapshot9x(loaded), Snapshot9x(config_));
+    const ProfileResult result = loaded.LoadConfigurationFile(File());
+
+    EXPECT_TRUE(result.ok);
+    // LMHostFile is read from a profile but never written to one.
+    EXPECT_EQ(loaded.LMHostFile(), "");
+    loaded.LMHostFile(config_.LMHostFile());
+    loaded.ResetFlags();
+    EXPECT_EQ(Snapshot9x(loaded), Snapshot9x(config_));
+}
+
+TEST_F(ProfileTest, LoadingTakesTheLogonOptionsButNoDomainAccount) {
+    Write(
+        "[Network]\nDisablePWDCache=1\nQuickLogon=true\nNTDomainUserName=Zm9v\n"
+        "NTDomainPassword=YmFy\nLMHostFile=C:\\LMHOSTS\nNTDomain={IGNORE}\n");
+
+    ASSERT_TRUE(config_.LoadConfigurationFile(File()).ok);
+
+    EXPECT_TRUE(config_.DisablePWDCache());
+    EXPECT_FALSE(config_.QuickLogon());  // only "1" is True
+    EXPECT_EQ(config_.NTDomainUserName(), "");
+    EXPECT_EQ(config_.NTDomainPassword(), "");
+    EXPECT_EQ(config_.LMHostFile(), "C:\\LMHOSTS");
+    EXPECT_EQ(config_.NTDomain(), "CORP");
+    // A missing key empties its member.
+    EXPECT_EQ(config_.ComputerName(), "");
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
+}
+
+TEST_F(ProfileTest, TheChosenAdapterIsNotReadAgainFromTheRunningSystem) {
+    Write("[Network]\nAdapter=index:0\nIPAddress={IGNORE}\nIPMask=255.0.0.0\n");
+
+    ASSERT_TRUE(config_.LoadConfigurationFile(File()).ok);
+
+    EXPECT_EQ(config_.CurrentAdapter(), 0);
+    EXPECT_EQ(config_.IPAddress(), "192.168.1.20");  // the card's, read before
+    EXPECT_EQ(config_.IPMask(), "255.0.0.0");
+    EXPECT_EQ(config_.LMHostFile(), "");
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
+    EXPECT_FALSE(config_.ResetRequired());
+    EXPECT_EQ(LinesAfter(m_, "LoadConfigurationFile"), std::vector<std::string>{});
+}
+
+TEST_F(ProfileTest, AValueThatCannotBeEvaluatedEndsTheLoadWithAnError) {
+    Write("[Network]\nIPAddress=10.1.1.1\nIPMask=iswindowsnt(\"255.0.0.0\")\nHostName=late\n");
+
+    const ProfileResult result = config_.LoadConfigurationFile(File());
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.number, 9);
+    EXPECT_EQ(config_.IPAddress(), "10.1.1.1");
+    EXPECT_EQ(config_.Host(), "homepc");
+    const auto errors = LogTexts(m_, "ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], result.description + " (9) : clsNetConfig9x:LoadConfigurationFile");
+}
+
+TEST_F(ProfileTest, AProfileThatCannotBeWrittenIsReported) {
+    const std::string file = (dir_.Path() / "missing-folder" / "profile.wdo").string();
+
+    const ProfileResult result = config_.SaveConfigurationFile(file);
+
+    EXPECT_FALSE(result.ok);
+    const auto errors = LogTexts(m_, "ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(": clsNetConfig9x:SaveConfigurationFile"), std::string::npos)
+        << errors[0];
+}
+
+}  // namespace

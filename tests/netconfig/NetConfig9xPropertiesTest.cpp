@@ -1,0 +1,279 @@
+// The setters of the Windows 95/98/ME settings: what each stores, which change marks it sets
+// and whether it asks for a restart; the adapter choice with its re-reading; ResetFlags.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "netconfig/clsNetConfig9x.h"
+#include "tests/common/TestMachine.h"
+#include "tests/netconfig/NetConfig9xTestSupport.h"
+
+namespace {
+
+using netconfig::INetConfig;
+using netconfig::NetConfigModelTestAccess;
+using netconfig::Setting;
+using namespace netconfig_test;
+using namespace netconfig9x_test;
+
+std::string Flag(bool value) {
+    return value ? "1" : "0";
+}
+
+struct SetterCase {
+    const char* name;
+    std::function<void(INetConfig&)> set;
+    std::function<std::string(const INetConfig&)> get;
+    std::string stored;
+    std::vector<Setting> marks;
+    bool resetRequired;
+};
+
+void PrintTo(const SetterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Text setters: trimmed or kept as given, their mark, and whether a restart is due.
+SetterCase TextCase(const char* name, void (INetConfig::*set)(const std::string&),
+                    std::string (INetConfig::*get)() const, const std::string& given,
+                    const std::string& stored, std::vector<Setting> marks, bool reset) {
+    return {name,
+            [set, given](INetConfig& c) { (c.*set)(given); },
+            [get](const INetConfig& c) { return (c.*get)(); },
+            stored,
+            std::move(marks),
+            reset};
+}
+
+SetterCase FlagCase(const char* name, void (INetConfig::*set)(bool),
+                    bool (INetConfig::*get)() const, bool given, std::vector<Setting> marks,
+                    bool reset) {
+    return {name,
+            [set, given](INetConfig& c) { (c.*set)(given); },
+            [get](const INetConfig& c) { return Flag((c.*get)()); },
+            Flag(given),
+            std::move(marks),
+            reset};
+}
+
+const std::vector<SetterCase>& SetterCases() {
+    using C = INetConfig;
+    static const std::vector<SetterCase> cases = {
+        TextCase("ComputerName", &C::ComputerName, &C::ComputerName, "  NEWPC  ", "NEWPC",
+                 {Setting::ComputerName}, true),
+        TextCase("ComputerDescription", &C::ComputerDescription, &C::ComputerDescription,
+                 "  Desk 4  ", "  Desk 4  ", {Setting::ComputerDescription}, false),
+        TextCase("Workgroup", &C::Workgroup, &C::Workgroup, " HOME ", "HOME", {Setting::Workgroup},
+                 true),
+        TextCase("DomainName", &C::DomainName, &C::DomainName, " corp.test ", "corp.test",
+                 {Setting::DomainName}, false),
+        TextCase("Host", &C::Host, &C::Host, " ws-7 ", "ws-7", {Setting::Host}, false),
+        TextCase("IPAddress", &C::IPAddress, &C::IPAddress, " 10.0.0.5,10.0.0.6 ",
+                 "10.0.0.5,10.0.0.6", {Setting::IPAddress}, true),
+        TextCase("IPMask", &C::IPMask, &C::IPMask, " 255.0.0.0 ", "255.0.0.0", {Setting::IPMask},
+                 true),
+        TextCase("DefaultGateway", &C::DefaultGateway, &C::DefaultGateway, " 10.0.0.1 ", "10.0.0.1",
+                 {Setting::DefaultGateway}, true),
+        TextCase("DNSServers", &C::DNSServers, &C::DNSServers, " 10.1.1.1,10.1.1.2 ",
+                 "10.1.1.1,10.1.1.2", {Setting::DNSServers}, false),
+        TextCase("SearchList", &C::SearchList, &C::SearchList, " a.test,b.test ", "a.test,b.test",
+                 {Setting::SearchList}, false),
+        TextCase("LMHostFile", &C::LMHostFile, &C::LMHostFile, " lmhosts ", "lmhosts",
+                 {Setting::LMHostFile}, false),
+        TextCase("WINSServer1", &C::WINSServer1, &C::WINSServer1, " 10.2.2.2 ", "10.2.2.2",
+                 {Setting::WINSServer1}, false),
+        TextCase("WINSServer2", &C::WINSServer2, &C::WINSServer2, " 10.2.2.3 ", "10.2.2.3",
+                 {Setting::WINSServer2}, false),
+        TextCase("ScopeID", &C::ScopeID, &C::ScopeID, " corp ", "corp", {Setting::ScopeID}, false),
+        TextCase("NTDomain", &C::NTDomain, &C::NTDomain, " CORP ", "CORP", {Setting::NTDomain},
+                 true),
+        // No domain account on this family: the value is dropped.
+        TextCase("NTDomainUserName", &C::NTDomainUserName, &C::NTDomainUserName, "joiner", "", {},
+                 false),
+        TextCase("NTDomainPassword", &C::NTDomainPassword, &C::NTDomainPassword, "s3cret", "", {},
+                 false),
+        TextCase("PrinterPort", &C::PrinterPort, &C::PrinterPort, " LPT2: ", " LPT2: ", {}, false),
+        TextCase("PrinterCaptureDev", &C::PrinterCaptureDev, &C::PrinterCaptureDev, " LPT2 ",
+                 " LPT2 ", {}, false),
+        TextCase("PrinterCapturePath", &C::PrinterCapturePath, &C::PrinterCapturePath,
+                 "\\\\SRV\\Q ", "\\\\SRV\\Q ", {}, false),
+        TextCase("DefaultPrinterInstalled", &C::DefaultPrinter, &C::DefaultPrinter, "Office Laser",
+                 "Office Laser", {Setting::DefaultPrinter}, false),
+        TextCase("DefaultPrinterNotInstalled", &C::DefaultPrinter, &C::DefaultPrinter,
+                 "Basement Plotter", "Basement Plotter", {}, false),
+        FlagCase("DNSEnabled", &C::DNSEnabled, &C::DNSEnabled, false, {Setting::DNSEnabled}, false),
+        FlagCase("DHCPEnabled", &C::DHCPEnabled, &C::DHCPEnabled, true, {Setting::DHCPEnabled},
+                 true),
+        FlagCase(
+            "WINSEnabled", &C::WINSEnabled, &C::WINSEnabled, false,
+            {Setting::WINSEnabled, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID},
+            true),
+        FlagCase("NTLogonEnabled", &C::NTLogonEnabled, &C::NTLogonEnabled, true,
+                 {Setting::NTLogonEnabled}, true),
+        FlagCase("DisablePWDCache", &C::DisablePWDCache, &C::DisablePWDCache, true,
+                 {Setting::DisablePWDCache}, true),
+        FlagCase("QuickLogon", &C::QuickLogon, &C::QuickLogon, false, {Setting::QuickLogon}, true),
+        FlagCase("EnableDefaultPrinter", &C::EnableDefaultPrinter, &C::EnableDefaultPrinter, false,
+                 {}, false),
+        FlagCase("EnableAdvPrinterSettings", &C::EnableAdvPrinterSettings,
+                 &C::EnableAdvPrinterSettings, true, {}, false),
+        FlagCase("PrinterCaptureReconnect", &C::PrinterCaptureReconnect,
+                 &C::PrinterCaptureReconnect, true, {}, false),
+    };
+    return cases;
+}
+
+class SetterTest : public ::testing::TestWithParam<SetterCase> {};
+
+TEST_P(SetterTest, StoresMarksAndAsksForARestartAsItsRuleSays) {
+    testing_support::TestMachine m("98");
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    ASSERT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
+
+    GetParam().set(config);
+
+    EXPECT_EQ(GetParam().get(config), GetParam().stored);
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), GetParam().marks);
+    EXPECT_EQ(config.ResetRequired(), GetParam().resetRequired);
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySetter, SetterTest, ::testing::ValuesIn(SetterCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NetConfig9xPropertiesTest, StoringTheValueAlreadyHeldStillMarksIt) {
+    testing_support::TestMachine m("98");
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    ASSERT_EQ(config.ComputerName(), "PC98");
+
+    config.ComputerName("PC98");
+
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), std::vector<Setting>{Setting::ComputerName});
+    EXPECT_TRUE(config.ResetRequired());
+}
+
+TEST(NetConfig9xPropertiesTest, ResetFlagsClearsMarksAndRestartButKeepsValuesAndSwitches) {
+    testing_support::TestMachine m("98");
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    config.QuickLogon(false);
+    config.WINSEnabled(false);
+    config.EnableDefaultPrinter(false);
+    config.EnableAdvPrinterSettings(true);
+    ASSERT_TRUE(config.ResetRequired());
+
+    config.ResetFlags();
+
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
+    EXPECT_FALSE(config.ResetRequired());
+    EXPECT_FALSE(config.QuickLogon());
+    EXPECT_FALSE(config.WINSEnabled());
+    EXPECT_FALSE(config.EnableDefaultPrinter());
+    EXPECT_TRUE(config.EnableAdvPrinterSettings());
+    EXPECT_EQ(LogTexts(m, "Debug").back(), "clsNetConfig9x - ResetFlags");
+}
+
+TEST(NetConfig9xPropertiesTest, ANewObjectHoldsNothingMarkedAndEnablesTheDefaultPrinter) {
+    testing_support::TestMachine m("98");
+    netconfig::clsNetConfig9x config;
+
+    EXPECT_EQ(config.CurrentAdapter(), 0);
+    EXPECT_FALSE(config.AdapterList().has_value());
+    EXPECT_FALSE(config.PrinterList().has_value());
+    EXPECT_TRUE(config.EnableDefaultPrinter());
+    EXPECT_FALSE(config.ResetRequired());
+    EXPECT_EQ(config.ComputerName(), "");
+    EXPECT_EQ(LogTexts(m, "Debug").back(), "clsNetConfig9x - Initialize");
+}
+
+TEST(NetConfig9xPropertiesTest, TheObjectLogsItsEnd) {
+    testing_support::TestMachine m("98");
+    { netconfig::clsNetConfig9x config; }
+    EXPECT_EQ(LogTexts(m, "Debug").back(), "clsNetConfig9x - Terminate");
+}
+
+// ---- choosing the adapter --------------------------------------------------------------
+
+// The dial-up adapter (first in the list) is current after reading; the card's values are
+// in the registry under WinSock 2.
+class AdapterChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ImportReg(std::string("[") + kDialUpKey + "]\n\"ScopeID\"=\"DIALSCOPE\"\n");
+        config_.LoadConfiguration();
+        ASSERT_EQ(config_.CurrentAdapter(), AdapterIndex(config_, kDialUpName));
+        card_ = static_cast<std::int16_t>(AdapterIndex(config_, kCardName));
+        ASSERT_EQ(card_, 1);
+        ASSERT_EQ(config_.ScopeID(), "DIALSCOPE");
+    }
+
+    testing_support::TestMachine m_{"98"};
+    netconfig::clsNetConfig9x config_;
+    std::int16_t card_ = -1;
+};
+
+TEST_F(AdapterChoiceTest, ChoosingAnAdapterReadsItsAddressesAndNetBiosButNotTheScope) {
+    config_.ComputerName("MARKED");
+
+    config_.CurrentAdapter(card_);
+
+    EXPECT_EQ(config_.CurrentAdapter(), card_);
+    EXPECT_EQ(config_.IPAddress(), "192.168.1.20");
+    EXPECT_EQ(config_.IPMask(), "255.255.255.0");
+    EXPECT_EQ(config_.DefaultGateway(), "192.168.1.1");
+    EXPECT_FALSE(config_.DHCPEnabled());
+    EXPECT_TRUE(config_.WINSEnabled());
+    EXPECT_EQ(config_.WINSServer1(), "192.168.1.5");
+    EXPECT_EQ(config_.WINSServer2(), "192.168.1.6");
+    EXPECT_EQ(config_.ScopeID(), "DIALSCOPE");
+    // The re-reading marks nothing; the earlier mark stays.
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_),
+              std::vector<Setting>{Setting::ComputerName});
+    EXPECT_EQ(LinesAfter(m_, "ResetFlags"),
+              (std::vector<std::string>{"GetIPAddress", "GetIPMask", "GetDefaultGateway",
+                                        "GetDHCPEnabled", "GetWINSEnabled", "GetWINSServer1",
+                                        "GetWINSServer2"}));
+}
+
+TEST_F(AdapterChoiceTest, AnIndexOutsideTheListChangesNothing) {
+    for (std::int16_t index : {2, 5, -1}) {
+        config_.CurrentAdapter(index);
+        config_.CurrentAdapterNoRefresh(index);
+        EXPECT_EQ(config_.CurrentAdapter(), 0) << index;
+        EXPECT_EQ(config_.IPAddress(), "0.0.0.0") << index;
+    }
+}
+
+TEST_F(AdapterChoiceTest, ChoosingWithoutRefreshKeepsTheValuesHeld) {
+    config_.CurrentAdapterNoRefresh(card_);
+
+    EXPECT_EQ(config_.CurrentAdapter(), card_);
+    EXPECT_EQ(config_.IPAddress(), "0.0.0.0");
+    EXPECT_TRUE(config_.DHCPEnabled());
+}
+
+TEST(NetConfig9xAdapterTest, WithoutAdaptersNoIndexIsTakenAndNoAdapterValueIsRead) {
+    testing_support::TestMachine m("98");
+    ImportReg("[-HKEY_LOCAL_MACHINE\\Enum\\Root\\Net]\n[-HKEY_LOCAL_MACHINE\\Enum\\PCI]\n");
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    ASSERT_EQ(config.CurrentAdapter(), -1);
+
+    config.CurrentAdapter(0);
+    config.CurrentAdapterNoRefresh(0);
+
+    EXPECT_EQ(config.CurrentAdapter(), -1);
+    EXPECT_FALSE(config.AdapterList().has_value());
+    // Per-adapter values keep those of a new object (DHCP off, nothing read).
+    EXPECT_EQ(config.IPAddress(), "");
+    EXPECT_FALSE(config.DHCPEnabled());
+    EXPECT_EQ(config.ScopeID(), "");
+    // The machine-wide values are read all the same.
+    EXPECT_EQ(config.Host(), "homepc");
+}
+
+}  // namespace
