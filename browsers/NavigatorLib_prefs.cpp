@@ -26,15 +26,17 @@ constexpr int kMsgNoPrefsFile = 32;
 constexpr int kMsgApplyFailed = 33;
 constexpr std::int32_t kErrOverflow = 6;
 constexpr std::int32_t kErrTypeMismatch = 13;
+constexpr long long kLargestPort = 65535;
 
 void Debug(const std::string& text) {
     LogMessage("NavigatorLib - " + text, LOG_DEBUG);
 }
 
-// "0" in front of the text, read as a number and rounded (halves to the even neighbour)
-// to a 16-bit signed integer: an empty text gives 0. A text that is no number raises
-// "Type mismatch"; a value above 32,767 raises "Overflow".
-std::int16_t ToPrefNumber(const std::string& text) {
+// "0" in front of the text, read as a number and rounded (halves to the even neighbour):
+// an empty text gives 0. A text that is no number raises "Type mismatch"; a value above
+// 65,535 raises "Overflow". Every TCP port fits, which a 16-bit signed number would not
+// (ports from 32,768 up made the apply fail).
+std::int32_t ToPrefNumber(const std::string& text) {
     const std::string number = "0" + text;
     std::size_t at = 0;
     bool point = false;
@@ -50,10 +52,10 @@ std::int16_t ToPrefNumber(const std::string& text) {
         throw platform::RaisedError(kErrTypeMismatch, "Type mismatch", kApplySource);
     }
     const long long value = platform::RoundHalfEven(platform::LeadingNumber(number));
-    if (value > INT16_MAX) {
+    if (value > kLargestPort) {
         throw platform::RaisedError(kErrOverflow, "Overflow", kApplySource);
     }
-    return static_cast<std::int16_t>(value);
+    return static_cast<std::int32_t>(value);
 }
 
 std::string LowerAscii(std::string text) {

@@ -362,7 +362,7 @@ void NavigatorPrefsLib::SaveSettingStr(const std::string& name, const std::strin
     }
 }
 
-void NavigatorPrefsLib::SaveSettingInt(const std::string& name, std::int16_t value) {
+void NavigatorPrefsLib::SaveSettingInt(const std::string& name, std::int32_t value) {
     try {
         PlaceLine(SearchKey(name), PrefLine(name, std::to_string(value)));
     } catch (...) {

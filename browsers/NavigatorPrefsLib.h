@@ -45,7 +45,7 @@ public:
     std::string GetSetting(const std::string& name);
     // Replace the first line for `name`, or insert a new one before the last line.
     void SaveSettingStr(const std::string& name, const std::string& value);
-    void SaveSettingInt(const std::string& name, std::int16_t value);
+    void SaveSettingInt(const std::string& name, std::int32_t value);
     void SaveSettingBoolean(const std::string& name, bool value);
     // Removes the first line for `name`, if any.
     void DeleteSetting(const std::string& name);

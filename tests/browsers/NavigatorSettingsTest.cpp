@@ -565,8 +565,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PortCase{"", "0", nullptr}, PortCase{"80", "80", nullptr},
                       PortCase{"8080.5", "8080", nullptr}, PortCase{"8081.5", "8082", nullptr},
                       PortCase{"32767", "32767", nullptr}, PortCase{"443 ", "443", nullptr},
-                      PortCase{"40000", nullptr, "Overflow (6)"},
-                      PortCase{"32767.5", nullptr, "Overflow (6)"},
+                      PortCase{"40000", "40000", nullptr}, PortCase{"32767.5", "32768", nullptr},
+                      PortCase{"65535", "65535", nullptr},
+                      PortCase{"65535.5", nullptr, "Overflow (6)"},
+                      PortCase{"65536", nullptr, "Overflow (6)"},
                       PortCase{"abc", nullptr, "Type mismatch (13)"},
                       PortCase{"-1", nullptr, "Type mismatch (13)"},
                       PortCase{"1.2.3", nullptr, "Type mismatch (13)"}));
