@@ -81,10 +81,6 @@ OperaLib::OperaLib()
 
 OperaLib::~OperaLib() = default;
 
-std::string OperaLib::FirstLine(const std::string& value) {
-    return value.substr(0, value.find_first_of("\r\n"));
-}
-
 // --- Browser identification --------------------------------------------------------------
 
 std::string OperaLib::CurrentUserAgent() const {

@@ -108,10 +108,6 @@ private:
     };
     enum ProxyIndex { kHTTP, kSecure, kFTP, kGopher, kWAIS, kProxyCount };
 
-    // A line break inside a value would end its line in an INI file and let the rest pose
-    // as further keys or sections; only the first line is written.
-    static std::string FirstLine(const std::string& value);
-
     void SetSwitch(ProxyIndex index, bool value);
     bool AnySwitchOn() const;
     void ReadIniFile();

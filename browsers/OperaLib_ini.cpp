@@ -160,8 +160,7 @@ void OperaLib::WriteIniFile(BrowserResult& result) const {
     entries.push_back({kUserAgentSection, "Spoof Version Code", mstrUserAgentVersion});
 
     for (const Entry& entry : entries) {
-        const std::string value = FirstLine(entry.value);
-        if (winsys::WritePrivateProfileStringA(entry.section, entry.key, value.c_str(),
+        if (winsys::WritePrivateProfileStringA(entry.section, entry.key, entry.value.c_str(),
                                                mstrIniFile.c_str())) {
             continue;
         }

@@ -51,18 +51,18 @@ BrowserResult OperaLib::SaveConfigurationFile(const std::string& file) {
     platform::modLogging::LogMessage("clsOpera - SaveConfigurationFile",
                                      platform::modLogging::LOG_DEBUG);
     ProfileSection section(file, kSection, "clsOpera:SaveConfigurationFile");
-    section.WriteText("DefHomePage", FirstLine(mstrDefaultHomePage));
-    section.WriteText("AutoConfigURL", FirstLine(mstrAutoConfigURL));
+    section.WriteText("DefHomePage", mstrDefaultHomePage);
+    section.WriteText("AutoConfigURL", mstrAutoConfigURL);
     section.WriteFlag("AutoConfigURLEnabled", mblnUseAutoConfigURL);
-    section.WriteText("ProxyExceptions", FirstLine(mstrProxyExceptions));
+    section.WriteText("ProxyExceptions", mstrProxyExceptions);
     section.WriteFlag("ProxyExceptionsEnabled", mblnProxyExceptionsEnabled);
     for (int i = 0; i < kProxyCount; ++i) {
         section.WriteFlag(kProxyProfileKeys[i].enabled, mudtProxies[i].enabled);
-        section.WriteText(kProxyProfileKeys[i].address, FirstLine(mudtProxies[i].address));
-        section.WriteText(kProxyProfileKeys[i].port, FirstLine(mudtProxies[i].port));
+        section.WriteText(kProxyProfileKeys[i].address, mudtProxies[i].address);
+        section.WriteText(kProxyProfileKeys[i].port, mudtProxies[i].port);
     }
-    section.WriteText("UserAgentID", FirstLine(mstrUserAgentID));
-    section.WriteText("UserAgentVersion", FirstLine(mstrUserAgentVersion));
+    section.WriteText("UserAgentID", mstrUserAgentID);
+    section.WriteText("UserAgentVersion", mstrUserAgentVersion);
     return section.Result();
 }
 

@@ -191,13 +191,26 @@ bool Save(const fs::path& path, const IniFile& f) {
     return true;
 }
 
-bool WriteHost(const fs::path& path, const char* section, const char* key, const char* value,
-               DWORD* error) {
+// A line break inside a name or value would add lines of its own to the file (a forged
+// key or section), so only the text before the first one is written.
+std::string OneLine(const char* text) {
+    std::string line = text;
+    return line.substr(0, line.find_first_of("\r\n"));
+}
+
+bool WriteHost(const fs::path& path, const char* rawSection, const char* rawKey,
+               const char* rawValue, DWORD* error) {
     *error = ERROR_SUCCESS;
-    if (section == nullptr) {
+    if (rawSection == nullptr) {
         *error = ERROR_INVALID_PARAMETER;
         return false;
     }
+    const std::string sectionText = OneLine(rawSection);
+    const std::string keyText = rawKey ? OneLine(rawKey) : std::string();
+    const std::string valueText = rawValue ? OneLine(rawValue) : std::string();
+    const char* section = sectionText.c_str();
+    const char* key = rawKey ? keyText.c_str() : nullptr;
+    const char* value = rawValue ? valueText.c_str() : nullptr;
     fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {

@@ -147,3 +147,13 @@ TEST_F(IniTest, BareNamesLiveInTheWindowsFolderAndReadOnlyFilesRefuseWrites) {
     GetPrivateProfileStringA("S", "K", "", buffer, sizeof buffer, "c:\\READONLY.INI");
     EXPECT_STREQ(buffer, "1");
 }
+
+TEST_F(IniTest, LineBreaksCannotAddLinesOfTheirOwn) {
+    ASSERT_TRUE(WritePrivateProfileStringA("General", "Name", "Home\r\n[Forged]\r\nKey=evil",
+                                           file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("New\nSection", "K\rX=1", "v", file.c_str()));
+    EXPECT_EQ(Get("General", "Name", "", file), "Home");
+    EXPECT_EQ(Get("Forged", "Key", "none", file), "none");
+    EXPECT_EQ(Get("New", "K", "", file), "v");
+    EXPECT_EQ(ReadFile(file).find("evil"), std::string::npos);
+}
