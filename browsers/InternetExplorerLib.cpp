@@ -233,7 +233,8 @@ bool InternetExplorerLib::ReadValue(const char* key, const char* name, platform:
 }
 
 void InternetExplorerLib::WriteValue(const char* procedure, const char* key, const char* name,
-                                     std::int32_t valueType, const platform::RegWriteValue& value) {
+                                     std::int32_t valueType, const platform::RegWriteValue& value,
+                                     bool absentIsEmpty) {
     mobjRegistry.Cd(key);
     mobjRegistry.ValueOf(name, valueType, value);
     const std::int32_t result = mobjRegistry.LastError();
@@ -246,6 +247,11 @@ void InternetExplorerLib::WriteValue(const char* procedure, const char* key, con
     mobjRegistry.Cd(key);
     const platform::RegValue stored = mobjRegistry.ValueOf(name, storedType);
     if (mobjRegistry.LastError() == 0 && Holds(stored, storedType, valueType, value)) {
+        return;
+    }
+    const auto* text = std::get_if<std::string>(&value);
+    if (absentIsEmpty && text != nullptr && text->empty() &&
+        mobjRegistry.LastError() == static_cast<std::int32_t>(winsys::ERROR_FILE_NOT_FOUND)) {
         return;
     }
     RecordFailure(procedure, std::string(procedure) + ": " + name, result,
@@ -436,8 +442,10 @@ void InternetExplorerLib::SetDUN() {
     if (mobjRegistry.LastError() != 0 && mstrCurrentDUN.empty()) {
         return;  // no dial-up settings on this machine, and no connection to record
     }
+    // No connection chosen where none is recorded is no failure either: a standard user
+    // cannot write the machine's AutoDial key, and would otherwise see every apply fail.
     WriteValue("SetDUN", key, is9x ? "InternetProfile" : "DefaultInternet",
-               platform::kRegTypeString, mstrCurrentDUN);
+               platform::kRegTypeString, mstrCurrentDUN, true);
 }
 
 void InternetExplorerLib::SetAutoDetectSettings() {

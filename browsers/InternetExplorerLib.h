@@ -109,9 +109,11 @@ private:
     // Opens `key` and reads `name`; false when it cannot be read.
     bool ReadValue(const char* key, const char* name, platform::RegValue& value);
     // Opens `key` and writes `name`; a failure is recorded and logged under `procedure`
-    // unless the value already holds what was to be written.
+    // unless the value already holds what was to be written. With `absentIsEmpty`, a value
+    // that does not exist counts as holding the empty text.
     void WriteValue(const char* procedure, const char* key, const char* name,
-                    std::int32_t valueType, const platform::RegWriteValue& value);
+                    std::int32_t valueType, const platform::RegWriteValue& value,
+                    bool absentIsEmpty = false);
     void RecordFailure(const char* procedure, const std::string& step, std::int32_t number,
                        const std::string& description);
     // Splits a stored exception list at its "<local>" entry.

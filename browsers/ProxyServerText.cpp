@@ -84,6 +84,7 @@ void SplitProxyServer(const std::string& text, ProxyServers& servers) {
     servers.SecureAddress.clear();
     servers.SecurePort.clear();
 
+    // Positions are not held in 16 bits: a text of any length splits instead of failing.
     std::size_t start = 0;
     std::size_t length = list.find(';') - start;
     for (;;) {

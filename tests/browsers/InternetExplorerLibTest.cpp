@@ -513,16 +513,50 @@ TEST(IEStandardUserTest, AConnectionTheUserMayNotRecordIsReported) {
     EXPECT_NE(errors[0].find("clsExplorer:SetDUN"), std::string::npos);
 }
 
-TEST(IEStandardUserTest, TheConnectionAlreadyRecordedIsNoFailure) {
-    testing_support::TestMachine m("xp");
+// A standard user cannot write the machine's AutoDial key: applying fails only where the
+// connection to record differs from the one the machine holds.
+struct StandardUserCase {
+    const char* name;
+    const char* machine;
+    const char* connection;  // nullptr: the one read from the machine
+    bool fails;
+};
+
+class IEStandardUserDialUpTest : public ::testing::TestWithParam<StandardUserCase> {};
+
+TEST_P(IEStandardUserDialUpTest, OnlyAConnectionThatDiffersFails) {
+    const StandardUserCase& c = GetParam();
+    testing_support::TestMachine m(c.machine);
     m->SetStandardUser(true);
     InternetExplorerLib ie;
     ie.LoadConfiguration();
+    if (c.connection != nullptr) {
+        ie.CurrentDUN(c.connection);
+    }
     ie.HTTPAddress("changed.example.com");
     const auto result = ie.ApplyConfiguration();
-    EXPECT_TRUE(result.Succeeded());
-    EXPECT_FALSE(ie.IsModified());
+
+    EXPECT_EQ(result.Succeeded(), !c.fails);
+    EXPECT_EQ(ie.IsModified(), c.fails);
+    if (c.fails) {
+        ASSERT_EQ(result.failures.size(), 1u);
+        EXPECT_EQ(result.failures[0].step, "SetDUN: DefaultInternet");
+    }
+    EXPECT_EQ(ie_test::LogTextsOf(m, "ERROR", "The registry value DefaultInternet").size(),
+              c.fails ? 1u : 0u);
+    EXPECT_EQ(Raw(kInternetSettings, "ProxyServer")->bytes, SzBytes("changed.example.com:8080"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IEStandardUserDialUpTest,
+    ::testing::Values(StandardUserCase{"XpRecordedConnectionKept", "xp", nullptr, false},
+                      StandardUserCase{"XpConnectionCleared", "xp", "", true},
+                      StandardUserCase{"W2kNoneRecordedNoneChosen", "2000", nullptr, false},
+                      StandardUserCase{"W2kNoneRecordedOneChosen", "2000", "Head Office", true},
+                      StandardUserCase{"Nt4NoneRecordedNoneChosen", "nt4", nullptr, false},
+                      StandardUserCase{"W2003NoneRecordedNoneChosen", "2003", nullptr, false},
+                      StandardUserCase{"XpHomeNoneRecordedNoneChosen", "xphome", nullptr, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- The profile section --------------------------------------------------------------------
 
@@ -685,6 +719,11 @@ TEST(IEProfileTest, DamagedConditionIsReportedAndTheRestLoads) {
     EXPECT_EQ(result.failures[0].source, "clsExplorer:LoadConfigurationFile");
     EXPECT_EQ(ie.HTTPAddress(), "proxy.example.com");
     EXPECT_EQ(ie.DefaultHomePage(), "http://next/");
+    const auto errors = ie_test::LogTexts(m, "ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], result.failures[0].description + " (" +
+                             std::to_string(result.failures[0].number) +
+                             ") : clsExplorer:LoadConfigurationFile");
 }
 
 TEST(IEProfileTest, SavedSectionLoadsBackToTheSameSettings) {
@@ -733,9 +772,28 @@ TEST(IEProfileTest, AFileThatCannotBeWrittenIsReported) {
     InternetExplorerLib ie;
     testing_support::TempDir dir;
     const auto result = ie.SaveConfigurationFile((dir.Path() / "missing" / "p.wdo").string());
-    ASSERT_FALSE(result.Succeeded());
+    ASSERT_EQ(result.failures.size(), 9u);
     EXPECT_EQ(result.failures[0].step, "[Internet Explorer] ProxyServer");
+    EXPECT_EQ(result.failures[8].step, "[Internet Explorer] DefHomePage");
     EXPECT_EQ(result.failures[0].source, "clsExplorer:SaveConfigurationFile");
+    // One ERROR line per key that was not written.
+    const auto errors = ie_test::LogTexts(m, "ERROR");
+    ASSERT_EQ(errors.size(), 9u);
+    for (const auto& line : errors) {
+        EXPECT_NE(line.find(") : clsExplorer:SaveConfigurationFile"), std::string::npos) << line;
+    }
+}
+
+TEST(IEProfileTest, LoadingAScriptAddressLeavesItsSwitchAsTheSystemHadIt) {
+    testing_support::TestMachine m("xp");
+    Settings("\"AutoConfigURL\"=\"http://cfg.example.com/p.pac\"");
+    InternetExplorerLib ie;
+    ie.LoadConfiguration();
+    ASSERT_TRUE(ie.UseAutoConfigURL());
+    ie_test::ProfileFile file("[Internet Explorer]\nAutoConfigURL=\n");
+    ASSERT_TRUE(ie.LoadConfigurationFile(file.Path()).Succeeded());
+    EXPECT_EQ(ie.AutoConfigURL(), "");
+    EXPECT_TRUE(ie.UseAutoConfigURL());
 }
 
 }  // namespace
