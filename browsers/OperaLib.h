@@ -17,6 +17,8 @@
 // Failures: ApplyConfiguration stops at the first value that cannot be written, reports it
 // and leaves the object marked, so a later apply writes everything again; the file keeps
 // what was written before. LoadConfiguration logs an error and leaves the mark as it was.
+// A key of the profile section that cannot be read or written is returned and logged; the
+// other keys are still read or written.
 // In the debug log the class calls itself "clsOpera".
 
 #include <array>

@@ -25,12 +25,21 @@ constexpr ProxyProfileKeys kProxyProfileKeys[] = {
     {"WAISProxyEnabled", "WAISProxyAddress", "WAISProxyPort"},
 };
 
+// What the section could not read or write also goes to the debug log, as a failed write
+// of opera6.ini does.
+BrowserResult Logged(const ProfileSection& section) {
+    for (const BrowserFailure& failure : section.Result().failures) {
+        platform::modLogging::LogError(failure.source, failure.number, failure.description);
+    }
+    return section.Result();
+}
+
 }  // namespace
 
 BrowserResult OperaLib::LoadConfigurationFile(const std::string& file) {
     platform::modLogging::LogMessage("clsOpera - LoadConfigurationFile",
                                      platform::modLogging::LOG_DEBUG);
-    const ProfileSection section(file, kSection);
+    const ProfileSection section(file, kSection, "clsOpera:LoadConfigurationFile");
     section.ReadText("DefHomePage", mstrDefaultHomePage);
     section.ReadText("AutoConfigURL", mstrAutoConfigURL);
     section.ReadFlag("AutoConfigURLEnabled", mblnUseAutoConfigURL);
@@ -44,7 +53,7 @@ BrowserResult OperaLib::LoadConfigurationFile(const std::string& file) {
     }
     section.ReadText("UserAgentID", mstrUserAgentID);
     section.ReadText("UserAgentVersion", mstrUserAgentVersion);
-    return {};
+    return Logged(section);
 }
 
 BrowserResult OperaLib::SaveConfigurationFile(const std::string& file) {
@@ -63,7 +72,7 @@ BrowserResult OperaLib::SaveConfigurationFile(const std::string& file) {
     }
     section.WriteText("UserAgentID", mstrUserAgentID);
     section.WriteText("UserAgentVersion", mstrUserAgentVersion);
-    return section.Result();
+    return Logged(section);
 }
 
 }  // namespace browsers

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -508,6 +510,56 @@ TEST_F(OperaProfileTest, AProfileThatCannotBeWrittenIsReported) {
     ASSERT_FALSE(result.Succeeded());
     EXPECT_EQ(result.failures.front().source, "clsOpera:SaveConfigurationFile");
     EXPECT_NE(result.failures.front().step.find("DefHomePage"), std::string::npos);
+    // Every key that was not written leaves an ERROR line.
+    const auto errors = LogLinesWith(" - ERROR - ");
+    EXPECT_EQ(errors.size(), result.failures.size());
+    for (const auto& line : errors) {
+        EXPECT_NE(line.find(": clsOpera:SaveConfigurationFile"), std::string::npos) << line;
+    }
+}
+
+// A system condition that cannot be resolved spoils its own key only: the member keeps the
+// running browser's value, the failure is returned and logged, and every other key loads.
+TEST_F(OperaProfileTest, ADamagedConditionIsReportedAndTheOtherKeysLoad) {
+    struct Case {
+        const char* key;
+        std::size_t member;  // index of the member in Snapshot
+    };
+    const Case cases[] = {{"DefHomePage", 0}, {"HTTPSProxyEnabled", 5}, {"WAISProxyPort", 11}};
+    OperaLib saved;
+    saved.LoadConfiguration();
+    saved.DefaultHomePage("http://saved/");
+    saved.SecureProxyEnabled(false);
+    saved.WAISPort("99");
+    ASSERT_TRUE(saved.SaveConfigurationFile(Profile()).Succeeded());
+    const std::string text = testing_support::ReadFile(Profile());
+    const std::vector<std::string> savedSnapshot = Snapshot(saved);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        ASSERT_TRUE(winsys::ini::Write(Profile(), "Opera", c.key, "IsWindowsXP(broken"));
+        OperaLib opera;
+        opera.LoadConfiguration();
+        const std::vector<std::string> running = Snapshot(opera);
+        const BrowserResult result = opera.LoadConfigurationFile(Profile());
+
+        ASSERT_EQ(result.failures.size(), 1u);
+        EXPECT_EQ(result.failures[0].step, std::string("[Opera] ") + c.key);
+        EXPECT_EQ(result.failures[0].source, "clsOpera:LoadConfigurationFile");
+        EXPECT_EQ(result.failures[0].number, 9);
+        EXPECT_FALSE(opera.IsModified());
+        std::vector<std::string> want = savedSnapshot;
+        want[c.member] = running[c.member];
+        want[6] = running[6];  // the overall switch is not worked out on loading
+        EXPECT_EQ(Snapshot(opera), want);
+        const auto errors = LogLinesWith(" - ERROR - ");
+        ASSERT_FALSE(errors.empty());
+        EXPECT_NE(errors.back().find("(9) : clsOpera:LoadConfigurationFile"), std::string::npos)
+            << errors.back();
+
+        testing_support::WriteFile(Profile(), text);
+    }
+    EXPECT_EQ(LogLinesWith(" - ERROR - ").size(), std::size(cases));
 }
 
 TEST_F(OperaProfileTest, IgnoringLocalAddressesIsHeldButNeverStored) {

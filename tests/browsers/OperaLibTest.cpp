@@ -195,6 +195,10 @@ TEST_F(OperaPropertiesTest, OperationsOperaDoesNotKnowNeitherStoreNorMark) {
         SCOPED_TRACE(c.name);
         OperaLib opera;
         opera.LoadConfiguration();
+        // A held value that differs from the file shows a Get procedure that reads the file
+        // and a Set procedure that writes it.
+        opera.DefaultHomePage("http://held.example/");
+        opera.IsModified(false);
         IBrowser& browser = opera;
         c.set(browser);
         EXPECT_FALSE(opera.IsModified());
@@ -213,7 +217,7 @@ TEST_F(OperaPropertiesTest, OperationsOperaDoesNotKnowNeitherStoreNorMark) {
         // Opera always reaches the network through the local network.
         EXPECT_TRUE(browser.ConnectViaLAN());
         // The Get procedures read nothing back: the held value stays.
-        EXPECT_EQ(opera.DefaultHomePage(), "http://intranet.example.com/start.html");
+        EXPECT_EQ(opera.DefaultHomePage(), "http://held.example/");
     }
     EXPECT_EQ(FileText(kAppDataIni), before);
 }
