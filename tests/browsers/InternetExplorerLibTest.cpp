@@ -93,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
             "2000", kOfficeProxy + "dun= detect=1 script= usescript=0 pwd=0", {"Head Office"}},
         // A phone book without entries gives an empty list, not none.
         TemplateCase{"2003", kOfficeProxy + "dun= detect=1 script= usescript=0 pwd=0", {}},
+        TemplateCase{"nt4", kOfficeProxy + "dun= detect=1 script= usescript=0 pwd=0", {}},
         TemplateCase{"98",
+                     "http=| ftp=| gopher=| secure=| socks=| same=0 enabled=0 exceptions= "
+                     "local=0 home=http://www.example.net/ lan=0 dun=Home ISP detect=0 script= "
+                     "usescript=0 pwd=0",
+                     {"Home ISP"}},
+        TemplateCase{"me",
                      "http=| ftp=| gopher=| secure=| socks=| same=0 enabled=0 exceptions= "
                      "local=0 home=http://www.example.net/ lan=0 dun=Home ISP detect=0 script= "
                      "usescript=0 pwd=0",
