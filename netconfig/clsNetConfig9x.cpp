@@ -23,6 +23,8 @@ constexpr const char* kWinSock2Key =
 constexpr const char* kWinSock2VxdKey =
     "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\WinSock2";
 constexpr const char* kWinSock2Driver = "Wsock2.vxd";
+constexpr const char* kPrintersKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
 
 SetterRules Rules9x() {
     SetterRules rules{};
@@ -134,6 +136,21 @@ std::string clsNetConfig9x::AdapterKey() const {
 
 std::string clsNetConfig9x::NetBIOSKey() const {
     return mintWinSockVersion == 1 ? std::string(kMstcpKey) : AdapterKey();
+}
+
+// Under WinSock 1 the values are the machine's: only "no adapter" (-1) stops the read.
+std::string clsNetConfig9x::NetBIOSReadKey() const {
+    return mintCurrentAdapter == -1 ? std::string() : NetBIOSKey();
+}
+
+// The wrapper drops blanks around a path and a trailing "\", so a blank name or one with
+// a "\" would not stay within one printer's key.
+std::string clsNetConfig9x::DefaultPrinterKey() const {
+    if (mstrDefaultPrinter.find_first_not_of(' ') == std::string::npos ||
+        mstrDefaultPrinter.find('\\') != std::string::npos) {
+        return {};
+    }
+    return std::string(kPrintersKey) + "\\" + mstrDefaultPrinter;
 }
 
 }  // namespace netconfig

@@ -36,8 +36,6 @@ constexpr const char* kPoliciesParentKey =
     "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies";
 constexpr const char* kPoliciesKey =
     "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Network";
-constexpr const char* kPrintersKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
 constexpr const char* kNoCapture = "(None)";
 constexpr const char* kNodeTypeWins = "8";
 constexpr const char* kNodeTypeNone = "1";
@@ -396,10 +394,10 @@ void clsNetConfig9x::SetPrinterPort() {
                        winsys::ERROR_INVALID_PARAMETER);
         return;
     }
-    // Without a printer name the path would name the printers key itself.
-    if (!mstrDefaultPrinter.empty()) {
-        WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings",
-                   std::string(kPrintersKey) + "\\" + mstrDefaultPrinter, "Port",
+    // Without a usable printer name the path would name the printers key itself.
+    const std::string printerKey = DefaultPrinterKey();
+    if (!printerKey.empty()) {
+        WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", printerKey, "Port",
                    platform::kRegTypeString, mstrPrinterPort);
     }
     if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {

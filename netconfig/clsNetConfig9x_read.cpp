@@ -243,11 +243,12 @@ void clsNetConfig9x::GetDNSEnabled() {
 void clsNetConfig9x::GetWINSEnabled() {
     Log("GetWINSEnabled");
     try {
-        if (!HasAdapter()) {
+        const std::string key = NetBIOSReadKey();
+        if (key.empty()) {
             return;
         }
         platform::RegValue value;
-        mblnWINSEnabled = ReadValue(NetBIOSKey(), "NodeType", value) && value.text == "8";
+        mblnWINSEnabled = ReadValue(key, "NodeType", value) && value.text == "8";
     } catch (...) {
         LogCaught(LogName() + ":GetWINSEnabled - ");
         throw;
@@ -258,11 +259,12 @@ void clsNetConfig9x::GetWINSEnabled() {
 // (or a text that is no 16-bit number) leaves both as they are.
 void clsNetConfig9x::GetDHCPEnabled() {
     Log("GetDHCPEnabled");
-    if (!HasAdapter()) {
+    const std::string key = NetBIOSReadKey();
+    if (key.empty()) {
         return;
     }
     platform::RegValue value;
-    if (!ReadValue(NetBIOSKey(), "NodeType", value)) {
+    if (!ReadValue(key, "NodeType", value)) {
         mblnDHCPEnabled = true;
         mblnWINSEnabled = false;
         return;
@@ -279,26 +281,28 @@ void clsNetConfig9x::GetDHCPEnabled() {
 
 void clsNetConfig9x::GetWINSServer1() {
     Log("GetWINSServer1");
-    if (!HasAdapter()) {
+    const std::string key = NetBIOSReadKey();
+    if (key.empty()) {
         return;
     }
     platform::RegValue value;
-    mstrWINSServer1 = ReadValue(NetBIOSKey(), "NameServer1", value) ? value.text : std::string();
+    mstrWINSServer1 = ReadValue(key, "NameServer1", value) ? value.text : std::string();
 }
 
 void clsNetConfig9x::GetWINSServer2() {
     Log("GetWINSServer2");
-    if (!HasAdapter()) {
+    const std::string key = NetBIOSReadKey();
+    if (key.empty()) {
         return;
     }
     platform::RegValue value;
-    mstrWINSServer2 = ReadValue(NetBIOSKey(), "NameServer2", value) ? value.text : std::string();
+    mstrWINSServer2 = ReadValue(key, "NameServer2", value) ? value.text : std::string();
 }
 
 void clsNetConfig9x::GetScopeID() {
     Log("GetScopeID");
     try {
-        if (HasAdapter()) {
+        if (!NetBIOSReadKey().empty()) {
             if (mintWinSockVersion == 1) {
                 Log("GetScopeID:WinSock[1]");
                 mobjRegistry.Cd(kMstcpKey);
@@ -373,12 +377,13 @@ void clsNetConfig9x::GetDefaultPrinter() {
 
 void clsNetConfig9x::GetAdvPrinterSettings() {
     Log("GetAdvPrinterSettings");
-    // Without a printer name the path would name the printers key itself.
-    if (mstrDefaultPrinter.empty()) {
+    // Without a usable printer name the path would name the printers key itself.
+    const std::string key = DefaultPrinterKey();
+    if (key.empty()) {
         return;
     }
     platform::RegValue value;
-    if (ReadValue(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter, "Port", value)) {
+    if (ReadValue(key, "Port", value)) {
         mstrPrinterPort = value.text;
     }
 }

@@ -607,6 +607,29 @@ const std::vector<AdvancedCase>& AdvancedCases() {
          0,
          {Setting::PrinterPort},
          {}},
+        // Nor with a name that the registry path would turn into the printers key.
+        {"BlankPrinterName",
+         [](INetConfig& c) {
+             c.DefaultPrinter("   ");
+             c.EnableAdvPrinterSettings(true);
+             c.PrinterPort("LPT3:");
+             c.PrinterCaptureDev("(None)");
+         },
+         "LPT1:",
+         0,
+         {Setting::PrinterPort},
+         {}},
+        {"PrinterNameWithBackslash",
+         [](INetConfig& c) {
+             c.DefaultPrinter("\\");
+             c.EnableAdvPrinterSettings(true);
+             c.PrinterPort("LPT3:");
+             c.PrinterCaptureDev("(None)");
+         },
+         "LPT1:",
+         0,
+         {Setting::PrinterPort},
+         {}},
     };
     return cases;
 }

@@ -395,6 +395,46 @@ TEST(NetConfig9xReadTest, WithoutAdaptersNoNetBiosValueIsReadEvenFromMstcp) {
     EXPECT_EQ(LogTextsStartingWith(m, "clsNetConfig9x - Exit GetScopeID").size(), 1u);
 }
 
+// Before any adapter list is read there is no adapter's key yet, but under WinSock 1 the
+// NetBIOS values are the machine's and are read all the same.
+struct BeforeAdapterListCase {
+    const char* os;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const BeforeAdapterListCase& c, std::ostream* os) {
+    *os << c.os;
+}
+
+class BeforeAdapterListTest : public ::testing::TestWithParam<BeforeAdapterListCase> {};
+
+TEST_P(BeforeAdapterListTest, OnlyWinSock1ReadsTheNetBiosValues) {
+    testing_support::TestMachine m(GetParam().os);
+    netconfig::clsNetConfig9x config;
+    ASSERT_EQ(config.CurrentAdapter(), 0);
+
+    config.GetWINSEnabled();
+    config.GetWINSServer1();
+    config.GetWINSServer2();
+    config.GetScopeID();
+    config.GetDHCPEnabled();
+
+    ExpectInSnapshot(config, GetParam().expected);
+    // The per-adapter values still need an adapter.
+    config.GetIPAddress();
+    EXPECT_EQ(config.IPAddress(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, BeforeAdapterListTest,
+    ::testing::Values(
+        BeforeAdapterListCase{"95",
+                              {"WINSEnabled=1", "DHCPEnabled=0", "WINSServer1=10.1.0.5",
+                               "WINSServer2=10.1.0.6", "ScopeID=OFFICE"}},
+        BeforeAdapterListCase{
+            "98", {"WINSEnabled=0", "DHCPEnabled=0", "WINSServer1=", "WINSServer2=", "ScopeID="}}),
+    [](const auto& info) { return std::string("T") + info.param.os; });
+
 // ---- how values are understood ----------------------------------------------------------
 
 struct ValueCase {
@@ -548,6 +588,23 @@ const std::vector<UnreadableCase>& UnreadableCases() {
          "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
          [](INetConfig& c) {
              c.DefaultPrinter("");
+             c.PrinterPort("held");
+         },
+         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
+         {"PrinterPort=held"}},
+        // A blank name or one with a "\" would lead to the printers key itself as well.
+        {"PrinterPortNotFromThePrintersKeyForABlankName",
+         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
+         [](INetConfig& c) {
+             c.DefaultPrinter("   ");
+             c.PrinterPort("held");
+         },
+         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
+         {"PrinterPort=held"}},
+        {"PrinterPortNotFromThePrintersKeyForABackslash",
+         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
+         [](INetConfig& c) {
+             c.DefaultPrinter("\\");
              c.PrinterPort("held");
          },
          [](INetConfig& c) { c.GetAdvPrinterSettings(); },
