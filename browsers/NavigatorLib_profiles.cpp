@@ -341,6 +341,9 @@ void NavigatorLib::FindMozillaProfiles() {
     ReadMozillaProfiles(xml, appData);
 }
 
+// Positions in the XML text are not limited to 16 bits: a registry with a few dozen
+// profiles renders past 32,767 characters, and an overflow there would end the whole search
+// with an error instead of listing the profiles.
 void NavigatorLib::ReadMozillaProfiles(const std::string& xml, const std::string& appData) {
     static const std::string kOpen = "<Profiles>";
     static const std::string kClose = "</Profiles>";

@@ -221,6 +221,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, NavigatorFallBack,
                          ::testing::Values(FallBackCase{nullptr, 1}, FallBackCase{"0", 1},
                                            FallBackCase{"1", 0}));
 
+TEST_F(NavigatorProfiles, BiffCurrentUserIsComparedWithExactCase) {
+    ns_test::SetBiffCurrentUser("john smith");
+    ns_test::AddBiffUser("John Smith", "C:\\J\\mail\\popstate.dat");
+    ns_test::WriteMachineFile("C:\\J\\prefs.js", HomePrefs("john"));
+
+    NavigatorLib lib(&warning);
+    EXPECT_EQ(Items(lib.ProfileList()), Names{"John Smith"});
+    // The user was found, but not as the current one: no file was settled on.
+    EXPECT_EQ(warning.Count(), 1);
+    EXPECT_EQ(lib.CurrentProfile(), "John Smith");
+}
+
 TEST_F(NavigatorProfiles, BiffUserThatIsNeverFoundStaysCurrent) {
     ns_test::SetBiffCurrentUser("Ghost");
     NavigatorLib lib(&warning);
@@ -274,6 +286,18 @@ TEST_F(NavigatorProfiles, MozillaProfileNeedsASaltedFolderWithPrefs) {
     EXPECT_EQ(warning.Count(), 0);
     EXPECT_TRUE(Logged(m, "NavigatorLib - Profile Name: work"));
     EXPECT_EQ(HomePageOf(lib, "default"), "http://default/");
+}
+
+TEST_F(NavigatorProfiles, OnlyTheFirstSaltedFolderIsTried) {
+    ns_test::WriteMozillaRegistry({{"default", {}, {}}});
+    const std::string folder = ns_test::AppData() + "\\Mozilla\\Profiles\\default\\";
+    ns_test::WriteMachineFile(folder + "a1.slt\\readme.txt", "no prefs here");
+    ns_test::WriteMachineFile(folder + "b2.slt\\prefs.js", HomePrefs("second"));
+
+    NavigatorLib lib(&warning);
+    EXPECT_EQ(Items(lib.ProfileList()), Names{});
+    EXPECT_EQ(lib.CurrentProfile(), "");
+    EXPECT_EQ(warning.Count(), 0);  // the registry file counts as the file settled on
 }
 
 TEST_F(NavigatorProfiles, RegistryFileWithoutUsableProfilesCountsAsFound) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,13 @@ TEST_F(NavigatorSection, SavingWritesAll28KeysInOrderAndLoadingReproducesThem) {
     EXPECT_EQ(winsys::ini::Read(file, "Netscape Navigator", "NNPROXYENABLE", ""), "1");
     EXPECT_EQ(winsys::ini::Read(file, "Netscape Navigator", "NNDIRECTCONNECTION", ""), "0");
     EXPECT_EQ(winsys::ini::Read(file, "Netscape Navigator", "NNHTTPPORT", ""), "81");
+    // Each key carries its own setting: the values are all different, so two keys whose
+    // members were swapped on both saving and loading would still show here.
+    const Lines held = Values(*lib);
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        EXPECT_EQ(winsys::ini::Read(file, "Netscape Navigator", kKeys[i], "<none>"), held[i])
+            << kKeys[i];
+    }
 
     NavigatorLib other(&warning);
     other.LoadConfiguration();
@@ -138,6 +146,12 @@ TEST_F(NavigatorSection, SavingWritesAll28KeysInOrderAndLoadingReproducesThem) {
     EXPECT_TRUE(other.LoadConfigurationFile(file).Succeeded());
     EXPECT_EQ(Values(other), Values(*lib));
     EXPECT_FALSE(other.IsModified());  // loading leaves the mark as it was
+
+    const auto debug = ns_test::LogTexts(m, "Debug");
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "NavigatorLib - SaveConfigurationFile"),
+              debug.end());
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "NavigatorLib - loadConfigurationFile"),
+              debug.end());
 }
 
 TEST_F(NavigatorSection, LoadingNeitherMarksNorTouchesPrefs) {

@@ -438,6 +438,14 @@ TEST_P(NavigatorApplyByVersion, WritesEverySettingInItsForm) {
     for (const auto& line : GetParam().present) {
         EXPECT_TRUE(Contains(lines, line)) << line;
     }
+    // Each new line goes before the last one, so the file shows the order of writing: the
+    // SOCKS preferences of the version come between the SSL and the WAIS proxy.
+    Lines inOrder = {"// keep this comment", ""};
+    inOrder.insert(inOrder.end(), common.begin(), common.begin() + 8);
+    inOrder.insert(inOrder.end(), GetParam().present.begin(), GetParam().present.end());
+    inOrder.insert(inOrder.end(), common.begin() + 8, common.end());
+    inOrder.push_back("// end");
+    EXPECT_EQ(lines, inOrder);
     for (const auto& absent : GetParam().absent) {
         for (const auto& line : lines) {
             EXPECT_EQ(line.find(absent), std::string::npos) << line;
