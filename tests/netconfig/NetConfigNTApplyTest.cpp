@@ -203,6 +203,33 @@ TEST_F(NTApplyTest, ASecondApplyWithoutEditsOnlyRepeatsTheAdvancedPrinterSetting
         std::vector<std::string>{"SetPrinter"});
 }
 
+TEST_F(NTApplyTest, TheAdapterSettingsGoToTheKeysOfTheChosenAdapter) {
+    config_.CurrentAdapter(1);
+    ASSERT_EQ(config_.CurrentAdapter(), 1);
+    const std::string cardA = winsys::ExportRegText(m_->Reg(), TcpipOf(kServiceA));
+    const std::string winsA = winsys::ExportRegText(m_->Reg(), NetBTOf(kServiceA));
+    config_.IPAddress("172.16.0.9");
+    config_.IPMask("255.255.0.0");
+    config_.DefaultGateway("172.16.0.1");
+    config_.DHCPEnabled(false);
+    config_.WINSEnabled(true);
+    config_.WINSServer1("172.16.0.20");
+    config_.WINSServer2("172.16.0.21");
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    const std::string b = TcpipOf(kServiceB);
+    const std::string nb = NetBTOf(kServiceB);
+    EXPECT_EQ(RawValue(b, "IPAddress"), S("172.16.0.9\0\0", 12));
+    EXPECT_EQ(RawValue(b, "SubnetMask"), S("255.255.0.0\0\0", 13));
+    EXPECT_EQ(RawValue(b, "DefaultGateway"), S("172.16.0.1\0\0", 12));
+    EXPECT_EQ(RawValue(b, "EnableDHCP"), S("\0\0\0\0", 4));
+    EXPECT_EQ(RawValue(nb, "NameServer"), S("172.16.0.20\0", 12));
+    EXPECT_EQ(RawValue(nb, "NameServerBackup"), S("172.16.0.21\0", 12));
+    EXPECT_EQ(winsys::ExportRegText(m_->Reg(), TcpipOf(kServiceA)), cardA);
+    EXPECT_EQ(winsys::ExportRegText(m_->Reg(), NetBTOf(kServiceA)), winsA);
+}
+
 // ---- multi-string and text images ------------------------------------------------------
 
 struct ImageCase {
@@ -469,6 +496,54 @@ TEST_F(NTApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
     EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::PrinterPort});
 }
 
+// The port goes to the default printer; the capture is released (forced when it is to be
+// restored at logon) and made again, remembered for the next logon only on request.
+struct CaptureCase {
+    const char* name;
+    bool reconnect;
+    const char* force;  // WNetCancelConnection2
+    const char* flags;  // WNetAddConnection2
+};
+
+void PrintTo(const CaptureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NTCaptureTest : public NTApplyTest, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(NTCaptureTest, ThePortAndTheCaptureTakeTheProfilesValues) {
+    config_.DefaultPrinter("Office Laser");
+    config_.EnableDefaultPrinter(false);
+    config_.EnableAdvPrinterSettings(true);
+    config_.PrinterPort("LPT2:");
+    config_.PrinterCaptureDev("LPT2");
+    config_.PrinterCapturePath("\\\\OFFICE-SRV\\LaserJet");
+    config_.PrinterCaptureReconnect(GetParam().reconnect);
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    const auto setPrinter = JournalOf(m_, "SetPrinter");
+    ASSERT_EQ(setPrinter.size(), 1u);
+    EXPECT_EQ(setPrinter[0].Get("printer"), "Office Laser");
+    EXPECT_EQ(setPrinter[0].Get("port"), "LPT2:");
+    EXPECT_EQ(RawValue(std::string(kPrinters) + "\\Front Desk Printer", "Port"), S("LPT1:\0", 6));
+    const auto cancel = JournalOf(m_, "WNetCancelConnection2");
+    ASSERT_EQ(cancel.size(), 1u);
+    EXPECT_EQ(cancel[0].Get("name"), "LPT2");
+    EXPECT_EQ(cancel[0].Get("force"), GetParam().force);
+    const auto capture = JournalOf(m_, "WNetAddConnection2");
+    ASSERT_EQ(capture.size(), 1u);
+    EXPECT_EQ(capture[0].Get("device"), "LPT2");
+    EXPECT_EQ(capture[0].Get("remote"), "\\\\OFFICE-SRV\\LaserJet");
+    EXPECT_EQ(capture[0].Get("flags"), GetParam().flags);
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Reconnect, NTCaptureTest,
+                         ::testing::Values(CaptureCase{"RestoredAtLogon", true, "1", "1"},
+                                           CaptureCase{"ForThisSessionOnly", false, "0", "0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(NTApplyTest, AFailedCaptureShowsItsMessageAndIsReported) {
     config_.EnableAdvPrinterSettings(true);
     config_.PrinterPort("LPT1:");
@@ -563,19 +638,26 @@ TEST(NetConfigNTApplyFailureTest, AStandardUsersApplyNamesEverySettingNotApplied
     config.DomainName("example.org");
     config.Host("newpc");
     config.IPAddress("10.0.0.5");
+    config.IPMask("255.0.0.0");
     config.DNSServers("10.0.0.2");
+    config.WINSEnabled(true);
+    config.SearchList("example.org");
     config.DNSEnabled(false);
     config.DHCPEnabled(true);
+    config.DefaultGateway("10.0.0.1");
     config.EnableAdvPrinterSettings(true);
     config.PrinterPort("LPT2:");
     config.PrinterCaptureDev("(None)");
 
     const ApplyResult result = config.ApplyConfiguration();
 
+    // Every writer's failure, in the order in which the apply runs the writers.
     const std::vector<Setting> expected = {
         Setting::ComputerName, Setting::ComputerDescription, Setting::DomainName,
-        Setting::Host,         Setting::IPAddress,           Setting::DNSServers,
-        Setting::DNSEnabled,   Setting::DHCPEnabled,         Setting::PrinterPort,
+        Setting::Host,         Setting::IPAddress,           Setting::IPMask,
+        Setting::DNSServers,   Setting::WINSServer1,         Setting::WINSServer2,
+        Setting::ScopeID,      Setting::SearchList,          Setting::DNSEnabled,
+        Setting::DHCPEnabled,  Setting::DefaultGateway,      Setting::PrinterPort,
     };
     EXPECT_EQ(result.NotApplied(), expected);
     for (const auto& failure : result.failures) {
