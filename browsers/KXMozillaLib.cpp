@@ -1,5 +1,6 @@
 #include "browsers/KXMozillaLib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -251,7 +252,8 @@ std::string KXMozillaLib::ToXML() {
             return {};
         }
         std::string xml = "<?xml version=\"1.0\"?>\r\n";
-        Trace("KXMozillaLib - ToXML - strXML = " + xml);
+        mTracedXml = 0;
+        TraceXML("KXMozillaLib - ToXML - strXML = ", xml);
         for (const KXRegKey& key : *mobjKeys) {
             const std::string tag = key.mstrName == "/" ? "Root" : EncodeXML(key.mstrName);
             xml += "<" + tag + ">\r\n";
@@ -268,7 +270,18 @@ std::string KXMozillaLib::ToXML() {
     }
 }
 
-void KXMozillaLib::RecurseToXML(const KXRegKey& aobjKey, int depth, std::string& astrXML) const {
+void KXMozillaLib::TraceXML(const std::string& label, const std::string& xml) {
+    const std::size_t left = kMaxTracedXml - mTracedXml;
+    if (xml.size() <= left || xml.size() <= kTracedXmlTail) {
+        mTracedXml += std::min(xml.size(), left);
+        Trace(label + xml);
+        return;
+    }
+    mTracedXml = kMaxTracedXml;
+    Trace(label + "..." + xml.substr(xml.size() - kTracedXmlTail));
+}
+
+void KXMozillaLib::RecurseToXML(const KXRegKey& aobjKey, int depth, std::string& astrXML) {
     Trace("KXMozillaLib - RecurseToXML - aobjKey.mstrName = " + aobjKey.mstrName);
     Trace("KXMozillaLib - RecurseToXML - aobjKey.mobjKeys.Count = " +
           std::to_string(aobjKey.mobjKeys.size()));
@@ -284,7 +297,7 @@ void KXMozillaLib::RecurseToXML(const KXRegKey& aobjKey, int depth, std::string&
         Trace("KXMozillaLib - RecurseToXML - <OpenTag> - Count = " +
               std::to_string(objKey.mobjKeys.size()));
         astrXML += tabs + "<" + tag + ">\r\n";
-        Trace("KXMozillaLib - RecurseToXML - astrXML = " + astrXML);
+        TraceXML("KXMozillaLib - RecurseToXML - astrXML = ", astrXML);
         for (const KXRegEntry& entry : objKey.mobjEntries) {
             const std::string entryTag = EncodeXML(entry.mstrName);
             const bool isTime = entry.mstrName.ends_with("Time");
@@ -292,7 +305,7 @@ void KXMozillaLib::RecurseToXML(const KXRegKey& aobjKey, int depth, std::string&
                        (isTime ? ConvertTime(entry.mstrData) : entry.mstrData) + "</" + entryTag +
                        ">\r\n";
         }
-        Trace("KXMozillaLib - RecurseToXML - astrXML = " + astrXML);
+        TraceXML("KXMozillaLib - RecurseToXML - astrXML = ", astrXML);
         RecurseToXML(objKey, depth + 1, astrXML);
         astrXML += tabs + "</" + tag + ">\r\n";
     }

@@ -12,6 +12,12 @@
 // offsets lead back to a node already read, when its tree is deeper than kMaxDepth, holds
 // more than kMaxNodes nodes, or asks for more than kMaxTextBytes bytes of names and values
 // in all. A real profile registry is a few kilobytes and far inside these bounds.
+//
+// The rendering traces the XML built so far at every key that has content, so the log would
+// grow with the square of the tree. The traced text of one ToXML is therefore held to
+// kMaxTracedXml characters in all; once they are spent, such a trace line carries only the
+// last kTracedXmlTail characters of the text behind "...". A real profile registry never
+// comes near the budget, and its traces stay whole.
 
 #include <cstdint>
 #include <fstream>
@@ -30,6 +36,8 @@ public:
     static constexpr int kMaxDepth = 64;
     static constexpr std::size_t kMaxNodes = 4096;
     static constexpr std::int64_t kMaxTextBytes = 256 * 1024;
+    static constexpr std::size_t kMaxTracedXml = 1024 * 1024;
+    static constexpr std::size_t kTracedXmlTail = 256;
 
     KXMozillaLib() = default;
     ~KXMozillaLib();
@@ -61,7 +69,9 @@ private:
     // the file, from which point on the file is not touched again.
     void ReadBytes(std::int64_t offset, std::size_t size, char* out);
     static std::string StripNull(const std::string& text);
-    void RecurseToXML(const KXRegKey& aobjKey, int depth, std::string& astrXML) const;
+    void RecurseToXML(const KXRegKey& aobjKey, int depth, std::string& astrXML);
+    // Traces `label` with the XML built so far, within the budget of one rendering.
+    void TraceXML(const std::string& label, const std::string& xml);
     static std::string ConvertTime(const std::string& value);
     static std::string EncodeXML(const std::string& name);
 
@@ -84,6 +94,8 @@ private:
     std::set<std::int64_t> mNodesRead;  // offsets of the nodes read inside the file
     std::size_t mNodeCount = 0;
     std::int64_t mTextBytes = 0;
+
+    std::size_t mTracedXml = 0;  // characters of XML traced by the running ToXML
 };
 
 }  // namespace browsers

@@ -588,4 +588,42 @@ TEST_F(KXMozillaLibTest, RenderingIsTracedStepByStep) {
     EXPECT_EQ(xml.find("Error"), std::string::npos);
 }
 
+TEST_F(KXMozillaLibTest, TraceOfTheTextBuiltSoFarStaysWithinItsBudget) {
+    // A large value early in the tree and many keys with content after it: tracing the
+    // whole text at each of them would write the value to the log hundreds of times.
+    constexpr int kKeys = 100;
+    const std::string value(200000, 'x');
+    RegDatKey big{"Big", {{"v", value}}, {}};
+    for (int i = 0; i < kKeys; ++i) {
+        big.keys.push_back(RegDatKey{"k", {}, {RegDatKey{"e", {}, {}}}});
+    }
+    RegDatWriter w;
+    w.Root(RegDatKey{"/", {}, {big}});
+    ASSERT_TRUE(LoadBytes(w.Bytes()));
+    const std::string xml = reader.ToXML();
+    const std::string end = "\t\t\t<e/>\r\n\t\t</k>\r\n\t</Big>\r\n</Root>\r\n";
+    ASSERT_TRUE(xml.ends_with(end));
+    EXPECT_NE(xml.find("<v>" + value + "</v>"), std::string::npos);
+
+    const std::string log = RawLog();
+    // Whole traces would hold the value some 200 times.
+    EXPECT_LT(log.size(), 20 * value.size());
+    EXPECT_LT(log.size(), 2 * KXMozillaLib::kMaxTracedXml);
+    // Every step is still traced: after the open tag and after the entries of each key.
+    const std::string label = "Debug - KXMozillaLib - RecurseToXML - astrXML = ";
+    std::size_t traces = 0;
+    for (std::size_t at = log.find(label); at != std::string::npos; at = log.find(label, at + 1)) {
+        ++traces;
+    }
+    EXPECT_EQ(traces, 2u * (1 + kKeys));
+    // The first trace, inside the budget, is whole; the last one is the tail of the text
+    // built so far (up to the last key's open tag).
+    EXPECT_NE(log.find(label + std::string(kDeclaration) + "<Root>\r\n\t<Big>\r\n\r\n"),
+              std::string::npos);
+    const std::string soFar = xml.substr(0, xml.size() - end.size());
+    const std::string lastTrace =
+        label + "..." + soFar.substr(soFar.size() - KXMozillaLib::kTracedXmlTail) + "\r\n";
+    EXPECT_EQ(log.compare(log.rfind(label), lastTrace.size(), lastTrace), 0);
+}
+
 }  // namespace
