@@ -117,6 +117,13 @@ std::string PrefLine(const std::string& name, const std::string& value) {
     return "user_pref(\"" + name + "\", " + value + ");";
 }
 
+// A line break inside a name or value would add lines of its own to the file (a forged
+// setting, or a text the browser cannot parse), so only the text before the first one is
+// written.
+std::string OneLine(const std::string& text) {
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
 // The text without the space characters at its ends (tabs stay).
 std::string TrimSpaces(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -355,7 +362,7 @@ void NavigatorPrefsLib::PlaceLine(const std::string& key, const std::string& lin
 
 void NavigatorPrefsLib::SaveSettingStr(const std::string& name, const std::string& value) {
     try {
-        PlaceLine(SearchKey(name), PrefLine(name, "\"" + value + "\""));
+        PlaceLine(SearchKey(OneLine(name)), PrefLine(OneLine(name), "\"" + OneLine(value) + "\""));
     } catch (...) {
         Report("clsNavigatorPrefs:SaveSettingStr - ",
                "Error in clsNavigatorPrefs:saveSettingStr:", std::current_exception());
@@ -364,7 +371,7 @@ void NavigatorPrefsLib::SaveSettingStr(const std::string& name, const std::strin
 
 void NavigatorPrefsLib::SaveSettingInt(const std::string& name, std::int32_t value) {
     try {
-        PlaceLine(SearchKey(name), PrefLine(name, std::to_string(value)));
+        PlaceLine(SearchKey(OneLine(name)), PrefLine(OneLine(name), std::to_string(value)));
     } catch (...) {
         Report("clsNavigatorPrefs:SaveSettingInt - ",
                "Error in clsNavigatorPrefs:saveSettingInt:", std::current_exception());
@@ -373,7 +380,7 @@ void NavigatorPrefsLib::SaveSettingInt(const std::string& name, std::int32_t val
 
 void NavigatorPrefsLib::SaveSettingBoolean(const std::string& name, bool value) {
     try {
-        PlaceLine(SearchKey(name), PrefLine(name, value ? "true" : "false"));
+        PlaceLine(SearchKey(OneLine(name)), PrefLine(OneLine(name), value ? "true" : "false"));
     } catch (...) {
         Report("clsNavigatorPrefs:SaveSettingBoolean - ",
                "Error in clsNavigatorPrefs:saveSettingBln:", std::current_exception());

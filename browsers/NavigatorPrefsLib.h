@@ -43,8 +43,10 @@ public:
     // The value of the first line for `name`: the text between the comma plus one blank
     // and the first ")", without its enclosing quotation marks; "" when there is none.
     std::string GetSetting(const std::string& name);
-    // Replace the first line for `name`, or insert a new one before the last line.
+    // Replace the first line for `name`, or insert a new one before the last line. A name
+    // or value is written only up to its first line break.
     void SaveSettingStr(const std::string& name, const std::string& value);
+    // Wider than 16 bits, so that every TCP port up to 65535 can be written.
     void SaveSettingInt(const std::string& name, std::int32_t value);
     void SaveSettingBoolean(const std::string& name, bool value);
     // Removes the first line for `name`, if any.
