@@ -18,32 +18,39 @@ std::string KeyOf(const std::string& subKey) {
 
 }  // namespace
 
-void TakeDefaultAttribute(const std::string& subKey) {
+DWORD TakeDefaultAttribute(const std::string& subKey) {
     if (!CurrentMachine().Is9xFamily()) {
-        return;
+        return ERROR_SUCCESS;
     }
     const std::string key = KeyOf(subKey);
     const DWORD attributes = service::ReadDword(key, "Attributes").value_or(0);
     if ((attributes & PRINTER_ATTRIBUTE_DEFAULT) == 0) {
-        return;
+        return ERROR_SUCCESS;
+    }
+    // WIN.INI first: while it cannot be written the default printer stays the old one, and
+    // so do the other printers' attributes.
+    const std::string name = service::ReadText(key, "Name").value_or(subKey);
+    const std::string driver = service::ReadText(key, "Printer Driver").value_or("");
+    const std::string port = service::ReadText(key, "Port").value_or("");
+    const std::string device = name + "," + driver + "," + port;
+    if (!WriteProfileStringA("windows", "Device", device.c_str())) {
+        return GetLastError();
     }
     // Only one printer is the default: the others lose the attribute.
+    DWORD result = ERROR_SUCCESS;
     for (const std::string& other : service::SubKeys(kPrinters)) {
         if (other == subKey) {
             continue;
         }
         const auto otherAttributes = service::ReadDword(KeyOf(other), "Attributes");
-        if (otherAttributes && (*otherAttributes & PRINTER_ATTRIBUTE_DEFAULT) != 0) {
-            (void)service::WriteValues(
-                KeyOf(other),
-                {service::DwordValue("Attributes", *otherAttributes & ~PRINTER_ATTRIBUTE_DEFAULT)});
+        if (otherAttributes && (*otherAttributes & PRINTER_ATTRIBUTE_DEFAULT) != 0 &&
+            !service::WriteValues(
+                KeyOf(other), {service::DwordValue(
+                                  "Attributes", *otherAttributes & ~PRINTER_ATTRIBUTE_DEFAULT)})) {
+            result = ERROR_CANTWRITE;
         }
     }
-    const std::string name = service::ReadText(key, "Name").value_or(subKey);
-    const std::string driver = service::ReadText(key, "Printer Driver").value_or("");
-    const std::string port = service::ReadText(key, "Port").value_or("");
-    const std::string device = name + "," + driver + "," + port;
-    WriteProfileStringA("windows", "Device", device.c_str());
+    return result;
 }
 
 }  // namespace winsys::printers9x

@@ -9,11 +9,15 @@
 
 #include <string>
 
+#include "winsys/WinTypes.h"
+
 namespace winsys::printers9x {
 
 // Run by SetPrinterA after it has stored a record for the printer below `subKey` of the
 // printers key. Does nothing on the NT family or when the stored attributes lack
-// PRINTER_ATTRIBUTE_DEFAULT.
-void TakeDefaultAttribute(const std::string& subKey);
+// PRINTER_ATTRIBUTE_DEFAULT. ERROR_SUCCESS, or the error of the write that failed: when
+// WIN.INI cannot be written nothing else changes and Windows keeps its default printer;
+// when another printer cannot lose the attribute, WIN.INI already names the new one.
+[[nodiscard]] DWORD TakeDefaultAttribute(const std::string& subKey);
 
 }  // namespace winsys::printers9x

@@ -366,7 +366,10 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, BYTE* buffer, DWORD command) {
         UpdateWinIniPort("PrinterPorts", current->name, port);
         UpdateWinIniPort("Devices", current->name, port);
     }
-    printers9x::TakeDefaultAttribute(handle->subKey);
+    if (const DWORD error = printers9x::TakeDefaultAttribute(handle->subKey);
+        error != ERROR_SUCCESS) {
+        return Fail(static_cast<LONG>(error));
+    }
     details.insert(details.begin(),
                    {{"printer", current->name}, {"level", std::to_string(level)}, {"port", port}});
     Journal("SetPrinter", details);

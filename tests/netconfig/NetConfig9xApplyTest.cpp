@@ -13,6 +13,7 @@
 #include "netconfig/clsNetConfig9x.h"
 #include "tests/common/TestMachine.h"
 #include "tests/netconfig/NetConfig9xTestSupport.h"
+#include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
 #include "winsys/RegFile.h"
 
@@ -521,6 +522,21 @@ TEST_F(ApplyTest, APrinterThatWindowsRefusesShowsItsErrorCodeAndTheApplyGoesOn) 
     EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::DefaultPrinter});
     EXPECT_EQ(WinIni("windows", "Device"), "Front Desk Printer,Generic / Text Only,LPT1:");
     EXPECT_EQ(Text(kCardKey, "DefaultGateway"), "10.0.0.1");
+}
+
+// WIN.INI names Windows' default printer on this family; when it cannot be written the
+// printer is not the default, and the apply says so.
+TEST_F(ApplyTest, AWinIniThatCannotBeWrittenLeavesTheDefaultPrinterAndSaysSo) {
+    ASSERT_TRUE(
+        winsys::SetFileAttributesA("C:\\WINDOWS\\WIN.INI", winsys::FILE_ATTRIBUTE_READONLY));
+    config_.DefaultPrinter("Office Laser");
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    ASSERT_EQ(boxes_.ShownBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.ShownBoxes()[0].prompt, "SetPrinterFailed. Error code: 5");
+    EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::DefaultPrinter});
+    EXPECT_EQ(WinIni("windows", "Device"), "Front Desk Printer,Generic / Text Only,LPT1:");
 }
 
 TEST_F(ApplyTest, APrinterRemovedSinceItWasChosenFailsWithoutAMessage) {

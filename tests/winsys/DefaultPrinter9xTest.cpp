@@ -10,6 +10,7 @@
 
 #include "tests/common/TestMachine.h"
 #include "tests/winsys/NetTestHelpers.h"
+#include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
 #include "winsys/Printers.h"
 #include "winsys/ServiceRegistry.h"
@@ -98,5 +99,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string("T") + info.param.os + "_" + std::to_string(info.index);
     });
+
+// Windows' default printer is the one WIN.INI names: when that cannot be written the call
+// fails with the write's error and the other printer keeps the attribute.
+TEST(DefaultAttributeFailureTest, AWinIniThatCannotBeWrittenFailsTheCall) {
+    TestMachine m("98");
+    ASSERT_TRUE(SetFileAttributesA("C:\\WINDOWS\\WIN.INI", FILE_ATTRIBUTE_READONLY));
+    const std::string before = Device();
+
+    EXPECT_FALSE(StoreAttributes("Office Laser", 0x244));
+
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(Device(), before);
+    EXPECT_EQ(Attributes("Front Desk Printer"), 0x44u);
+}
 
 }  // namespace
