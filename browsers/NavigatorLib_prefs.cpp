@@ -160,6 +160,17 @@ BrowserResult NavigatorLib::ApplyConfiguration() {
         SetEMailLeaveMailOnServer();
         opened = false;
         mobjPrefs->ClosePrefsFile();
+        if (mobjPrefs->Failures() > 0) {
+            // The store has logged and shown each failure itself; the file may not hold
+            // the settings, so the object stays marked and a later apply tries again.
+            BrowserFailure failure;
+            failure.step = "ApplyConfiguration: " + mstrCurrentProfile;
+            failure.description = "The preference file could not be written.";
+            failure.source = kApplySource;
+            failure.shown = true;
+            result.failures.push_back(std::move(failure));
+            return result;
+        }
     } catch (const std::exception& error) {
         if (opened) {
             // The store rewrites its file on every saving close; opening the file again

@@ -235,8 +235,16 @@ NavigatorPrefsLib::~NavigatorPrefsLib() {
     }
 }
 
+void NavigatorPrefsLib::Fail(const char* logText, const char* messageText,
+                             std::exception_ptr error) {
+    ++mintFailures;
+    Report(logText, messageText, error);
+}
+
 void NavigatorPrefsLib::OpenPrefsFile(const std::string& path, bool WritePrefsOnClose) {
+    mintFailures = 0;
     if (path.empty()) {
+        ++mintFailures;
         platform::MsgBox("Could not locate Netscape preference file.", platform::vbExclamation,
                          platform::kDefaultCaption);
         return;
@@ -249,8 +257,8 @@ void NavigatorPrefsLib::OpenPrefsFile(const std::string& path, bool WritePrefsOn
         mobjLines.reset();
         mobjLines = SplitLines(ReadWholeFile(path));
     } catch (...) {
-        Report("clsNavigatorPrefs:OpenPrefsFile - ",
-               "Error in clsNavigatorPrefs:openPrefsFile:", std::current_exception());
+        Fail("clsNavigatorPrefs:OpenPrefsFile - ",
+             "Error in clsNavigatorPrefs:openPrefsFile:", std::current_exception());
     }
 }
 
@@ -269,8 +277,8 @@ void NavigatorPrefsLib::ClosePrefsFile() {
         mobjLines.reset();
         mstrFile.clear();
     } catch (...) {
-        Report("clsNavigatorPrefs:ClosePrefsFile - ",
-               "Error in clsNavigatorPrefs:closePrefsFile:", std::current_exception());
+        Fail("clsNavigatorPrefs:ClosePrefsFile - ",
+             "Error in clsNavigatorPrefs:closePrefsFile:", std::current_exception());
     }
 }
 
@@ -293,8 +301,8 @@ std::int16_t NavigatorPrefsLib::GetIndex(const std::string& key) {
         }
         return 0;
     } catch (...) {
-        Report("clsNavigatorPrefs:GetIndex - ",
-               "Error in clsNavigatorPrefs:getIndex:", std::current_exception());
+        Fail("clsNavigatorPrefs:GetIndex - ",
+             "Error in clsNavigatorPrefs:getIndex:", std::current_exception());
         return 0;
     }
 }
@@ -327,8 +335,8 @@ std::string NavigatorPrefsLib::GetSetting(const std::string& name) {
         }
         return value;
     } catch (...) {
-        Report("clsNavigatorPrefs:GetSetting - ",
-               "Error in clsNavigatorPrefs:getSetting:", std::current_exception());
+        Fail("clsNavigatorPrefs:GetSetting - ",
+             "Error in clsNavigatorPrefs:getSetting:", std::current_exception());
         return {};
     }
 }
@@ -364,8 +372,8 @@ void NavigatorPrefsLib::SaveSettingStr(const std::string& name, const std::strin
     try {
         PlaceLine(SearchKey(OneLine(name)), PrefLine(OneLine(name), "\"" + OneLine(value) + "\""));
     } catch (...) {
-        Report("clsNavigatorPrefs:SaveSettingStr - ",
-               "Error in clsNavigatorPrefs:saveSettingStr:", std::current_exception());
+        Fail("clsNavigatorPrefs:SaveSettingStr - ",
+             "Error in clsNavigatorPrefs:saveSettingStr:", std::current_exception());
     }
 }
 
@@ -373,8 +381,8 @@ void NavigatorPrefsLib::SaveSettingInt(const std::string& name, std::int32_t val
     try {
         PlaceLine(SearchKey(OneLine(name)), PrefLine(OneLine(name), std::to_string(value)));
     } catch (...) {
-        Report("clsNavigatorPrefs:SaveSettingInt - ",
-               "Error in clsNavigatorPrefs:saveSettingInt:", std::current_exception());
+        Fail("clsNavigatorPrefs:SaveSettingInt - ",
+             "Error in clsNavigatorPrefs:saveSettingInt:", std::current_exception());
     }
 }
 
@@ -382,8 +390,8 @@ void NavigatorPrefsLib::SaveSettingBoolean(const std::string& name, bool value) 
     try {
         PlaceLine(SearchKey(OneLine(name)), PrefLine(OneLine(name), value ? "true" : "false"));
     } catch (...) {
-        Report("clsNavigatorPrefs:SaveSettingBoolean - ",
-               "Error in clsNavigatorPrefs:saveSettingBln:", std::current_exception());
+        Fail("clsNavigatorPrefs:SaveSettingBoolean - ",
+             "Error in clsNavigatorPrefs:saveSettingBln:", std::current_exception());
     }
 }
 
@@ -394,8 +402,8 @@ void NavigatorPrefsLib::DeleteSetting(const std::string& name) {
             mobjLines->erase(mobjLines->begin() + (index - 1));
         }
     } catch (...) {
-        Report("clsNavigatorPrefs:DeleteSetting - ", "Error in clsNavigatorPrefs:deleteSetting",
-               std::current_exception());
+        Fail("clsNavigatorPrefs:DeleteSetting - ", "Error in clsNavigatorPrefs:deleteSetting",
+             std::current_exception());
     }
 }
 

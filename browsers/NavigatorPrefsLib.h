@@ -18,6 +18,7 @@
 // untouched (it never writes lines that were not read from that file).
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,15 +53,22 @@ public:
     // Removes the first line for `name`, if any.
     void DeleteSetting(const std::string& name);
 
+    // How many operations failed (each already logged and shown) since the last
+    // OpenPrefsFile, so that a caller does not take a failed rewrite for a success.
+    int Failures() const { return mintFailures; }
+
 private:
     // 1-based position of the first line that begins with `key`; 0 when none.
     std::int16_t GetIndex(const std::string& key);
     // Replaces or inserts `line` as the setting whose search key is `key`.
     void PlaceLine(const std::string& key, const std::string& line);
+    // Counts a failure, then logs and shows it.
+    void Fail(const char* logText, const char* messageText, std::exception_ptr error);
 
     std::optional<std::vector<std::string>> mobjLines;  // none while closed
     std::string mstrFile;
     bool mblnWritePrefsOnClose = false;
+    int mintFailures = 0;
 };
 
 }  // namespace browsers

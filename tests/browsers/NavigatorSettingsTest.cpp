@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "winsys/FileSystem.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -588,6 +590,21 @@ TEST_F(NavigatorSettings, FailedApplyCanBeRepeatedOnceTheValueIsMended) {
     lib->HTTPPort("3128");
     EXPECT_TRUE(lib->ApplyConfiguration().Succeeded());
     EXPECT_TRUE(Contains(PrefLines(), Pref("network.proxy.http_port", "3128")));
+}
+
+TEST_F(NavigatorSettings, APrefsFileThatCannotBeRewrittenIsReportedAndStaysMarked) {
+    Prepare("4.79", kFullPrefs);
+    const std::string before = ns_test::ReadMachineFile(kPrefs);
+    ASSERT_TRUE(winsys::SetFileAttributesA(kPrefs.c_str(), winsys::FILE_ATTRIBUTE_READONLY));
+    lib->HTTPAddress("changed.example.com");
+    const auto result = lib->ApplyConfiguration();
+
+    EXPECT_FALSE(result.Succeeded());
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_TRUE(result.failures[0].shown) << "the store has shown it already";
+    EXPECT_TRUE(lib->IsModified()) << "a later apply must try again";
+    EXPECT_EQ(ns_test::ReadMachineFile(kPrefs), before);
+    EXPECT_FALSE(boxes.ShownBoxes().empty());
 }
 
 TEST_F(NavigatorSettings, ProfileWithoutPrefsFileShowsMessage32AndClearsTheMark) {
