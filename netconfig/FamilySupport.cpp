@@ -7,6 +7,7 @@
 #include "platform/RaisedError.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
+#include "winsys/ComputerName.h"
 #include "winsys/WinUser.h"
 
 namespace netconfig {
@@ -60,6 +61,14 @@ std::string ReplaceChar(std::string text, char from, char to) {
     return text;
 }
 
+std::string TrimSpaces(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::vector<std::string> ListEntries(const std::string& list, std::string_view separators) {
     std::vector<std::string> entries;
     std::string entry;
@@ -89,6 +98,27 @@ std::vector<std::uint8_t> MultiStringImage(const std::vector<std::string>& entri
         text += '\0';
     }
     return platform::modUtilities::StringToByteArray(text);
+}
+
+std::vector<std::uint8_t> ListImage(const std::string& list, std::string_view separators,
+                                    const char* whenEmpty) {
+    auto entries = ListEntries(list, separators);
+    if (entries.empty() && whenEmpty != nullptr) {
+        entries.emplace_back(whenEmpty);
+    }
+    return MultiStringImage(entries);
+}
+
+std::string ListFromMultiString(std::string text) {
+    if (!text.empty() && text.back() == '\0') {
+        text.pop_back();
+    }
+    return ReplaceChar(std::move(text), '\0', ',');
+}
+
+bool IsUsableComputerName(const std::string& name) {
+    return !name.empty() && name.size() <= winsys::MAX_COMPUTERNAME_LENGTH &&
+           name.find_first_of("\"/\\[]:|<>+=;,?*") == std::string::npos;
 }
 
 PrinterPortsEntry ParsePrinterPorts(const std::string& entry) {

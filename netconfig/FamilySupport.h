@@ -1,8 +1,9 @@
 #pragma once
-// Pieces that the families' apply and profile operations share: the record of the steps
-// that did not take effect, the guard that turns an error of a profile operation into its
-// result, the multi-string image of an address list, the split of a WIN.INI
-// [PrinterPorts] entry, and the WM_WININICHANGE broadcast.
+// Pieces that the families' reading, apply and profile operations share: the registry keys
+// that more than one family uses, the record of the steps that did not take effect, the
+// guard that turns an error of a profile operation into its result, the list conversions
+// between the members and the registry's multi-strings, the NetBIOS computer-name check,
+// the split of a WIN.INI [PrinterPorts] entry, and the WM_WININICHANGE broadcast.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,27 @@
 #include "netconfig/INetConfig.h"
 
 namespace netconfig {
+
+// Registry keys, exactly as the families pass them to Cd.
+inline constexpr const char* kPrintersKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
+inline constexpr const char* kTcpipKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
+inline constexpr const char* kNetBTKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters";
+inline constexpr const char* kServerKey =
+    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\parameters";
+inline constexpr const char* kComputerNameKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\control\\ComputerName\\ComputerName";
+// Where the 95/98/ME network client keeps TCP/IP, the workgroup, the domain and the
+// domain-logon flag; NT 4.0 reads some of them from there too.
+inline constexpr const char* kMstcpKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
+inline constexpr const char* kVnetsupKey =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\VNETSUP";
+inline constexpr const char* kMsnp32Key =
+    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\MSNP32\\NetworkProvider";
+inline constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
 
 // The failed steps of one apply. Each failure is written to DEBUG.LOG as one ERROR line
 // that names the step, its result code and the setting left not applied.
@@ -42,6 +64,9 @@ private:
 // The text with every `from` turned into `to`.
 std::string ReplaceChar(std::string text, char from, char to);
 
+// Without leading and trailing space characters (tabs and other blanks stay).
+std::string TrimSpaces(const std::string& text);
+
 // The non-empty entries of a list whose entries are separated by any of `separators`.
 std::vector<std::string> ListEntries(const std::string& list, std::string_view separators);
 
@@ -49,6 +74,22 @@ std::vector<std::string> ListEntries(const std::string& list, std::string_view s
 // at all gives the two NULs of an empty multi-string. Entries must not be empty: one
 // inside the image would end the list there and hide the entries after it.
 std::vector<std::uint8_t> MultiStringImage(const std::vector<std::string>& entries);
+
+// The multi-string image of the non-empty entries of `list` (separated by any of
+// `separators`); a list without entries gives `whenEmpty` as its one entry, or, when that
+// is null, the empty multi-string.
+std::vector<std::uint8_t> ListImage(const std::string& list, std::string_view separators,
+                                    const char* whenEmpty);
+
+// A multi-string as the wrapper reads it (one NUL at its end already gone), as a
+// ","-separated list: the NUL that ends the list goes too, and every NUL left separates two
+// entries.
+std::string ListFromMultiString(std::string text);
+
+// A name NetBIOS can use as the computer's name: 1 to 15 characters, none that the network
+// forbids. The registry itself would take any text, and the machine would then be without a
+// usable name after the restart.
+bool IsUsableComputerName(const std::string& name);
 
 // A WIN.INI [PrinterPorts] entry: driver, port and time-outs separated by ",". The driver
 // is the text before the first ","; the port the text between the first and the second;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "netconfig/FamilySupport.h"
 #include "netconfig/INIC.h"
 #include "netconfig/ProgramPrinter.h"
 #include "platform/Collection.h"
@@ -45,16 +46,6 @@ constexpr std::string_view kSettingNames[kSettingCount] = {
     "PrinterCapturePath",
     "PrinterCaptureReconnect",
 };
-
-// Without leading and trailing space characters (tabs and other blanks stay).
-std::string TrimSpaces(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "netconfig/FamilySupport.h"
 #include "netconfig/NetConfigModel.h"
 #include "platform/Conversions.h"
 #include "platform/RaisedError.h"
@@ -25,15 +26,6 @@ constexpr const char* kPrinter = "Printer";
 constexpr const char* kIgnore = "{IGNORE}";
 constexpr const char* kNoAdapters = "No Adapters Installed";
 constexpr std::size_t kReadBuffer = 255;
-
-std::string Replace(std::string text, char from, char to) {
-    for (char& c : text) {
-        if (c == from) {
-            c = to;
-        }
-    }
-    return text;
-}
 
 std::string Flag(bool value) {
     return value ? "1" : "0";
@@ -200,7 +192,7 @@ public:
     void List(const char* key, std::string& member, char separator) const {
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = Replace(platform::modUtilities::EvaluateOSFunction(raw), ',', separator);
+            member = ReplaceChar(platform::modUtilities::EvaluateOSFunction(raw), ',', separator);
         }
     }
     void Flag(const char* key, bool& member) const {
@@ -318,7 +310,7 @@ void NetConfigModel::WriteProfileSections(const std::string& path) {
     const ProfileFile file(path);
     const char sep = mTraits.addressSeparator;
     auto addresses = [sep](const std::string& member) {
-        return member.empty() ? std::string("0.0.0.0") : Replace(member, sep, ',');
+        return member.empty() ? std::string("0.0.0.0") : ReplaceChar(member, sep, ',');
     };
 
     file.Write(kNetwork, "Adapter",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "netconfig/FamilySupport.h"
 #include "netconfig/KXPrinter.h"
 #include "netconfig/clsNetConfig2K.h"
 #include "platform/MessageBox.h"
@@ -26,12 +27,6 @@ namespace netconfig {
 
 namespace {
 
-constexpr const char* kTcpipKey =
-    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
-constexpr const char* kNetBTKey =
-    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters";
-constexpr const char* kPrintersKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
 constexpr const char* kCrLf = "\r\n";
 constexpr const char* kNoCapture = "(None)";
 constexpr long kUnjoinRefused = 87;            // ERROR_INVALID_PARAMETER
@@ -47,86 +42,9 @@ void ShowWarning(const std::string& text) {
     platform::MsgBox(text, platform::vbExclamation + platform::vbOKOnly, platform::kDefaultCaption);
 }
 
-std::string TrimSpaces(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string Replace(std::string text, char from, char to) {
-    for (char& c : text) {
-        if (c == from) {
-            c = to;
-        }
-    }
-    return text;
-}
-
-// The non-empty entries of a list separated by any of `separators`.
-std::vector<std::string> Entries(const std::string& list, const std::string& separators) {
-    std::vector<std::string> entries;
-    std::string entry;
-    for (char c : list) {
-        if (separators.find(c) != std::string::npos) {
-            if (!entry.empty()) {
-                entries.push_back(entry);
-            }
-            entry.clear();
-        } else {
-            entry += c;
-        }
-    }
-    if (!entry.empty()) {
-        entries.push_back(entry);
-    }
-    return entries;
-}
-
-// The REG_MULTI_SZ image: every entry followed by a NUL, one more NUL at the end; no entry
-// at all gives the two NULs of an empty multi-string. Empty entries are left out, since
-// one inside the image would end the list there and hide the entries after it.
-std::vector<std::uint8_t> MultiString(const std::vector<std::string>& entries) {
-    std::string text;
-    for (const auto& entry : entries) {
-        text += entry;
-        text += '\0';
-    }
-    if (!text.empty()) {
-        text += '\0';
-    }
-    return platform::modUtilities::StringToByteArray(text);
-}
-
 // Entries split at "," or NUL, as StringToByteArray would turn both into separators.
 std::vector<std::uint8_t> AddressImage(const std::string& member) {
-    auto entries = Entries(member, std::string(",\0", 2));
-    if (entries.empty()) {
-        entries.push_back("0.0.0.0");
-    }
-    return MultiString(entries);
-}
-
-// Splits a [PrinterPorts] entry into its driver and its port.
-void ParsePrinterPorts(const std::string& entry, std::string& driver, std::string& port) {
-    driver.clear();
-    port.clear();
-    const auto first = entry.find(',');
-    if (first == std::string::npos) {
-        return;
-    }
-    driver = entry.substr(0, first);
-    const auto second = entry.find(',', first + 1);
-    if (second != std::string::npos) {
-        port = entry.substr(first + 1, second - first - 1);
-    }
-}
-
-void BroadcastWinIniChange() {
-    static const char kSection[] = "windows";
-    winsys::SendMessageA(winsys::HWND_BROADCAST, winsys::WM_WININICHANGE, 0,
-                         reinterpret_cast<winsys::LPARAM>(kSection));
+    return ListImage(member, std::string_view(",\0", 2), "0.0.0.0");
 }
 
 }  // namespace
@@ -373,7 +291,7 @@ void clsNetConfig2K::SetDefaultGateway() {
     }
     mobjRegistry.Cd(AdapterKey());
     WriteValue(Setting::DefaultGateway, "SetDefaultGateway", "DefaultGateway",
-               platform::kRegTypeMultiString, MultiString(Entries(mstrDefaultGateway, ",")));
+               platform::kRegTypeMultiString, ListImage(mstrDefaultGateway, ",", nullptr));
     SetIPAddressAndMask(Setting::DefaultGateway, "SetDefaultGateway");
 }
 
@@ -406,10 +324,10 @@ void clsNetConfig2K::SetIPAddressAndMask(Setting cause, const char* step) {
         return;
     }
     const std::string key = CurrentAdapterKey();
-    const auto addresses =
-        Entries(platform::modUtilities::StripTrailingNulls(mstrIPAddress), std::string(1, '\0'));
+    const auto addresses = ListEntries(platform::modUtilities::StripTrailingNulls(mstrIPAddress),
+                                       std::string(1, '\0'));
     const auto masks =
-        Entries(platform::modUtilities::StripTrailingNulls(mstrIPMask), std::string(1, '\0'));
+        ListEntries(platform::modUtilities::StripTrailingNulls(mstrIPMask), std::string(1, '\0'));
     std::u16string adapter = winsys::AnsiToUtf16(key);
     std::u16string server;
     for (std::size_t i = 0; i < addresses.size() && i < masks.size(); ++i) {
@@ -467,7 +385,7 @@ void clsNetConfig2K::SetWINSServer1() {
     }
     mobjRegistry.Cd(AdapterNetBTKey());
     WriteValue(Setting::WINSServer1, "SetWINSServer1", "NameServerList",
-               platform::kRegTypeMultiString, MultiString(servers));
+               platform::kRegTypeMultiString, MultiStringImage(servers));
 }
 
 void clsNetConfig2K::SetWINSServer2() {
@@ -490,7 +408,7 @@ void clsNetConfig2K::SetSearchList() {
     Log("SetSearchList");
     mobjRegistry.Cd(kTcpipKey);
     WriteValue(Setting::SearchList, "SetSearchList", "SearchList", platform::kRegTypeString,
-               Replace(mstrSearchList, ',', ' '));
+               ReplaceChar(mstrSearchList, ',', ' '));
 }
 
 // ---- printers ------------------------------------------------------------------------
@@ -500,19 +418,17 @@ void clsNetConfig2K::SetDefaultPrinter() {
     char buffer[1024] = {};
     winsys::GetProfileStringA("PrinterPorts", mstrDefaultPrinter.c_str(), "", buffer,
                               sizeof buffer);
-    std::string driver;
-    std::string port;
-    ParsePrinterPorts(buffer, driver, port);
+    PrinterPortsEntry entry = ParsePrinterPorts(buffer);
     if (!mstrPrinterPort.empty()) {
-        port = mstrPrinterPort;
+        entry.port = mstrPrinterPort;
     }
-    if (driver.empty() || port.empty()) {
+    if (entry.driver.empty() || entry.port.empty()) {
         // Windows knows no driver or port for this printer: it cannot become the default.
         RecordFailure(Setting::DefaultPrinter, "SetDefaultPrinter: GetProfileStringA",
                       winsys::ERROR_FILE_NOT_FOUND);
         return;
     }
-    const std::string device = mstrDefaultPrinter + "," + driver + "," + port;
+    const std::string device = mstrDefaultPrinter + "," + entry.driver + "," + entry.port;
     if (!winsys::WriteProfileStringA("windows", "Device", device.c_str())) {
         RecordFailure(Setting::DefaultPrinter, "SetDefaultPrinter: WriteProfileStringA",
                       winsys::GetLastError());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "netconfig/FamilySupport.h"
 #include "netconfig/ProgramPrinter.h"
 #include "netconfig/clsNetConfig2K.h"
 #include "platform/modUtilities.h"
@@ -16,41 +17,6 @@
 namespace netconfig {
 
 namespace {
-
-constexpr const char* kTcpipKey =
-    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
-constexpr const char* kNetBTKey =
-    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters";
-constexpr const char* kServerKey =
-    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\parameters";
-constexpr const char* kMstcpKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
-constexpr const char* kPrintersKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
-
-std::string Replace(std::string text, char from, char to) {
-    for (char& c : text) {
-        if (c == from) {
-            c = to;
-        }
-    }
-    return text;
-}
-
-std::string TrimSpaces(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string DropOneTrailingNul(std::string text) {
-    if (!text.empty() && text.back() == '\0') {
-        text.pop_back();
-    }
-    return text;
-}
 
 // A DNS name from GetComputerNameExA: the first returned-length characters, else "".
 std::string DnsName(winsys::COMPUTER_NAME_FORMAT format) {
@@ -182,7 +148,7 @@ void clsNetConfig2K::GetWINSServer1() {
     if (mobjRegistry.LastError() != 0) {
         return;
     }
-    const std::string list = TrimSpaces(Replace(DropOneTrailingNul(value.text), '\0', ','));
+    const std::string list = TrimSpaces(ListFromMultiString(value.text));
     if (list.empty()) {
         return;
     }
@@ -218,7 +184,8 @@ void clsNetConfig2K::GetSearchList() {
     Log("getSearchList");
     mobjRegistry.Cd(kTcpipKey);
     auto value = mobjRegistry.ValueOf("SearchList");
-    mstrSearchList = mobjRegistry.LastError() == 0 ? Replace(value.text, ' ', ',') : std::string();
+    mstrSearchList =
+        mobjRegistry.LastError() == 0 ? ReplaceChar(value.text, ' ', ',') : std::string();
 }
 
 void clsNetConfig2K::GetDNSEnabled() {
@@ -296,7 +263,7 @@ void clsNetConfig2K::GetDefaultGateway() {
     mobjRegistry.Cd(AdapterKey());
     auto value = mobjRegistry.ValueOf("DefaultGateway");
     if (mobjRegistry.LastError() == 0) {
-        mstrDefaultGateway = Replace(DropOneTrailingNul(value.text), '\0', ',');
+        mstrDefaultGateway = ListFromMultiString(value.text);
     }
 }
 

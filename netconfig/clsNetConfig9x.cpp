@@ -16,15 +16,11 @@ using Store = SetterRule::Store;
 
 constexpr const char* kClassKey =
     "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\";
-constexpr const char* kMstcpKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
 constexpr const char* kWinSock2Key =
     "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\WinSock2";
 constexpr const char* kWinSock2VxdKey =
     "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\WinSock2";
 constexpr const char* kWinSock2Driver = "Wsock2.vxd";
-constexpr const char* kPrintersKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
 
 SetterRules Rules9x() {
     SetterRules rules{};

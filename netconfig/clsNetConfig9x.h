@@ -96,6 +96,10 @@ protected:
     void RefreshAdapterSettings() override;
 
 private:
+    // The network policies, where the password-cache switch lives.
+    static constexpr const char* kPoliciesKey =
+        "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Network";
+
     // The current adapter's driver key below Services\Class; empty when there is none.
     std::string AdapterKey() const;
     // Where NodeType, the WINS servers and the scope ID live: MSTCP under WinSock 1, the

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "netconfig/FamilySupport.h"
 #include "netconfig/KXPrinter.h"
 #include "netconfig/clsNetConfig9x.h"
 #include "platform/MessageBox.h"
@@ -21,32 +22,14 @@ namespace netconfig {
 
 namespace {
 
-constexpr const char* kMstcpKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
-constexpr const char* kVnetsupKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\VNETSUP";
-constexpr const char* kMsnp32Key =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\MSNP32\\NetworkProvider";
-constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
-constexpr const char* kComputerNameKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\control\\ComputerName\\ComputerName";
 constexpr const char* kCurrentVersionKey =
     "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion";
 constexpr const char* kPoliciesParentKey =
     "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies";
-constexpr const char* kPoliciesKey =
-    "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Network";
 constexpr const char* kNoCapture = "(None)";
 constexpr const char* kNodeTypeWins = "8";
 constexpr const char* kNodeTypeNone = "1";
 constexpr const char* kNoAddress = "0.0.0.0";
-
-// A NetBIOS name Windows can use: 1 to 15 characters, none that the network forbids. The
-// registry itself would take any text, and the machine would then be without a usable name.
-bool IsValidComputerName(const std::string& name) {
-    return !name.empty() && name.size() <= winsys::MAX_COMPUTERNAME_LENGTH &&
-           name.find_first_of("\"/\\[]:|<>+=;,?*") == std::string::npos;
-}
 
 // The four bytes of a logon switch: 1 or 0, then three zeros.
 std::vector<std::uint8_t> Switch(bool on) {
@@ -166,7 +149,7 @@ std::string clsNetConfig9x::NetBIOSKeyFor(Setting setting, const char* step) {
 // ---- names and the network client ------------------------------------------------------
 
 void clsNetConfig9x::SetComputerName() {
-    if (!IsValidComputerName(mstrComputerName)) {
+    if (!IsUsableComputerName(mstrComputerName)) {
         mRecorder.Fail(Setting::ComputerName, "SetComputerName", winsys::ERROR_INVALID_PARAMETER);
         return;
     }

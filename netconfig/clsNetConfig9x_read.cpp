@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "netconfig/FamilySupport.h"
 #include "netconfig/ProgramPrinter.h"
 #include "netconfig/clsNetConfig9x.h"
 #include "platform/Conversions.h"
@@ -15,20 +16,6 @@
 namespace netconfig {
 
 namespace {
-
-constexpr const char* kMstcpKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
-constexpr const char* kVnetsupKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\VNETSUP";
-constexpr const char* kMsnp32Key =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\MSNP32\\NetworkProvider";
-constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
-constexpr const char* kComputerNameKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\control\\ComputerName\\ComputerName";
-constexpr const char* kPoliciesKey =
-    "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Network";
-constexpr const char* kPrintersKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
 
 // The type of what ValueOf reads, as the ScopeID trace names it.
 constexpr const char* kRecordTypeName = "RegValue";

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "netconfig/FamilySupport.h"
 #include "netconfig/KXPrinter.h"
 #include "netconfig/clsNetConfigNT.h"
 #include "platform/MessageBox.h"
@@ -23,37 +24,7 @@ namespace netconfig {
 
 namespace {
 
-constexpr const char* kComputerNameKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\control\\ComputerName\\ComputerName";
-constexpr const char* kTcpipKey =
-    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
-constexpr const char* kNetBTKey =
-    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters";
-constexpr const char* kPrintersKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
-constexpr const char* kVnetsupKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\VNETSUP";
-constexpr const char* kNetworkProviderKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\MSNP32\\NetworkProvider";
-constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
 constexpr const char* kNoCapture = "(None)";
-
-// NT starts with the computer name of the registry as it is; a name that its network
-// would not take (empty, longer than 15 characters, or holding a character that NetBIOS
-// names cannot hold) would leave the machine without a usable name after the restart.
-bool IsUsableComputerName(const std::string& name) {
-    return !name.empty() && name.size() <= winsys::MAX_COMPUTERNAME_LENGTH &&
-           name.find_first_of("\"/\\[]:|<>+=;,?*") == std::string::npos;
-}
-
-// An address list as its multi-string; an empty list gives `whenEmpty` as its one entry.
-std::vector<std::uint8_t> ListImage(const std::string& list, const char* whenEmpty) {
-    auto entries = ListEntries(list, ",");
-    if (entries.empty() && whenEmpty != nullptr) {
-        entries.emplace_back(whenEmpty);
-    }
-    return MultiStringImage(entries);
-}
 
 double Dword(bool value) {
     return value ? 1.0 : 0.0;
@@ -174,14 +145,14 @@ void clsNetConfigNT::SetHost() {
 void clsNetConfigNT::SetIPAddress() {
     if (AdapterPresent(Setting::IPAddress, "SetIPAddress")) {
         WriteValue(Setting::IPAddress, "SetIPAddress", AdapterTcpipKey(), "IPAddress",
-                   platform::kRegTypeMultiString, ListImage(mstrIPAddress, "0.0.0.0"));
+                   platform::kRegTypeMultiString, ListImage(mstrIPAddress, ",", "0.0.0.0"));
     }
 }
 
 void clsNetConfigNT::SetIPMask() {
     if (AdapterPresent(Setting::IPMask, "SetIPMask")) {
         WriteValue(Setting::IPMask, "SetIPMask", AdapterTcpipKey(), "SubnetMask",
-                   platform::kRegTypeMultiString, ListImage(mstrIPMask, "0.0.0.0"));
+                   platform::kRegTypeMultiString, ListImage(mstrIPMask, ",", "0.0.0.0"));
     }
 }
 
@@ -189,7 +160,7 @@ void clsNetConfigNT::SetDefaultGateway() {
     if (AdapterPresent(Setting::DefaultGateway, "SetDefaultGateway")) {
         WriteValue(Setting::DefaultGateway, "SetDefaultGateway", AdapterTcpipKey(),
                    "DefaultGateway", platform::kRegTypeMultiString,
-                   ListImage(mstrDefaultGateway, nullptr));
+                   ListImage(mstrDefaultGateway, ",", nullptr));
     }
 }
 
@@ -248,7 +219,7 @@ void clsNetConfigNT::Setworkgroup() {
 }
 
 void clsNetConfigNT::SetNTDomain() {
-    WriteValue(Setting::NTDomain, "SetNTDomain", kNetworkProviderKey, "AuthenticatingAgent",
+    WriteValue(Setting::NTDomain, "SetNTDomain", kMsnp32Key, "AuthenticatingAgent",
                platform::kRegTypeString, mstrNTDomain);
 }
 

@@ -3,45 +3,12 @@
 // message.
 
 #include <string>
-#include <utility>
 
+#include "netconfig/FamilySupport.h"
 #include "netconfig/ProgramPrinter.h"
 #include "netconfig/clsNetConfigNT.h"
 
 namespace netconfig {
-
-namespace {
-
-constexpr const char* kComputerNameKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\control\\ComputerName\\ComputerName";
-constexpr const char* kServerKey =
-    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\parameters";
-constexpr const char* kTcpipKey =
-    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
-constexpr const char* kNetBTKey =
-    "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters";
-constexpr const char* kPrintersKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers";
-// Where the 95/98/ME network client keeps the LMHOSTS file, the workgroup, the domain and
-// the domain-logon flag.
-constexpr const char* kMstcpKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
-constexpr const char* kVnetsupKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\VNETSUP";
-constexpr const char* kNetworkProviderKey =
-    "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\MSNP32\\NetworkProvider";
-constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
-
-// A multi-string as a ","-separated list. The wrapper's text has lost one NUL at its end;
-// the NUL that ends the list goes too, and every NUL left separates two entries.
-std::string ListFromMultiString(std::string text) {
-    if (!text.empty() && text.back() == '\0') {
-        text.pop_back();
-    }
-    return ReplaceChar(std::move(text), '\0', ',');
-}
-
-}  // namespace
 
 void clsNetConfigNT::LoadConfiguration() {
     Log("LoadConfiguration");
@@ -233,7 +200,7 @@ void clsNetConfigNT::GetNTLogon() {
 void clsNetConfigNT::GetNTDomain() {
     Log("getNTDomain");
     platform::RegValue value;
-    if (ReadValue(kNetworkProviderKey, "AuthenticatingAgent", value)) {
+    if (ReadValue(kMsnp32Key, "AuthenticatingAgent", value)) {
         mstrNTDomain = value.text;
     }
 }
