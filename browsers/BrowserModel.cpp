@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/RaisedError.h"
+#include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "winsys/Ini.h"
 #include "winsys/WinTypes.h"
@@ -42,6 +43,10 @@ std::string BrowserModel::VersionString() const {
 
 void BrowserModel::ResetFlags() {
     mblnIsModified = false;
+}
+
+void LogFailure(const BrowserFailure& failure) {
+    platform::modLogging::LogError(failure.source, failure.number, failure.description);
 }
 
 ProfileSection::ProfileSection(std::string file, std::string section, std::string source)
@@ -98,6 +103,13 @@ void ProfileSection::Fail(const char* key, std::int32_t number, std::string desc
     failure.description = std::move(description);
     failure.source = source_;
     result_.failures.push_back(std::move(failure));
+}
+
+BrowserResult ProfileSection::LoggedResult() const {
+    for (const BrowserFailure& failure : result_.failures) {
+        LogFailure(failure);
+    }
+    return result_;
 }
 
 void ProfileSection::WriteFlag(const char* key, bool value) {

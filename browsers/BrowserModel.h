@@ -168,6 +168,9 @@ private:
     bool DisablePWDCache() const override { return false; }
 };
 
+// The ERROR line of one failure in the debug log: its description, number and source.
+void LogFailure(const BrowserFailure& failure);
+
 // One section of a profile file, read and written key by key.
 //
 // Reading: at most 254 characters of a value arrive, cut at the first NUL and trimmed on
@@ -193,6 +196,8 @@ public:
     void WriteFlag(const char* key, bool value);
 
     const BrowserResult& Result() const { return result_; }
+    // Result(), after writing the ERROR line of each failure to the debug log.
+    BrowserResult LoggedResult() const;
 
 private:
     void Fail(const char* key, std::int32_t number, std::string description) const;

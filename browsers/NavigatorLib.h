@@ -14,6 +14,11 @@
 // numbers only when written; a port that is no number or does not fit makes the apply
 // fail with message 33, and the file then keeps its previous content.
 //
+// Failures: each one that ApplyConfiguration, LoadConfigurationFile or
+// SaveConfigurationFile returns has its ERROR line in the debug log, written here or by
+// the preference-file store. A key of the profile section that cannot be read or written
+// spoils only itself; a failed load is also shown, a failed save is not.
+//
 // Log name "NavigatorLib"; error sources "clsNavigator".
 
 #include <memory>

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "browsers/NavigatorLib.h"
 #include "browsers/NavigatorPrefsLib.h"
@@ -12,6 +13,7 @@
 #include "platform/RaisedError.h"
 #include "platform/modLocalization.h"
 #include "platform/modLogging.h"
+#include "winsys/WinTypes.h"
 
 namespace browsers {
 
@@ -133,8 +135,12 @@ BrowserResult NavigatorLib::ApplyConfiguration() {
     if (path.empty()) {
         const std::string message = platform::modLocalization::GetMessageText(kMsgNoPrefsFile);
         platform::MsgBox(message, platform::vbExclamation, platform::kDefaultCaption);
-        result.failures.push_back(
-            {"ApplyConfiguration", kMsgNoPrefsFile, message, kApplySource, true});
+        // The number is a result code like every other failure's, not the message's number.
+        BrowserFailure failure{"ApplyConfiguration: " + mstrCurrentProfile,
+                               static_cast<std::int32_t>(winsys::ERROR_FILE_NOT_FOUND), message,
+                               kApplySource, true};
+        LogFailure(failure);
+        result.failures.push_back(std::move(failure));
         ResetFlags();
         return result;
     }

@@ -60,7 +60,8 @@ BrowserResult NavigatorLib::SaveConfigurationFile(const std::string& file) {
     section.WriteText("EMailSMTPLogin", mstrEMailSMTPLogin);
     section.WriteText("EMailOrganization", mstrEMailOrganization);
     section.WriteFlag("EMailLeaveMailOnServer", mblnEMailLeaveMailOnServer);
-    return section.Result();
+    // Nothing is shown for a key that was not written, but the debug log tells which.
+    return section.LoggedResult();
 }
 
 BrowserResult NavigatorLib::LoadConfigurationFile(const std::string& file) {
