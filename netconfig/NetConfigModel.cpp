@@ -65,7 +65,7 @@ std::vector<Setting> ApplyResult::NotApplied() const {
 
 NetConfigModel::NetConfigModel(std::string logName, const SetterRules& rules,
                                const FamilyTraits& traits)
-    : mstrLogName(std::move(logName)), mRules(rules), mTraits(traits) {
+    : mRecorder(logName), mstrLogName(std::move(logName)), mRules(rules), mTraits(traits) {
     mobjRegistry.SuppressErrors(true);
 }
 
@@ -278,6 +278,60 @@ void NetConfigModel::GetAdapterList() {
             mintCurrentAdapter = static_cast<std::int16_t>(i);
         }
     }
+}
+
+// ---- registry ----------------------------------------------------------------------
+
+bool NetConfigModel::ReadValue(const std::string& key, const std::string& name,
+                               platform::RegValue& value) {
+    mobjRegistry.Cd(key);
+    value = mobjRegistry.ValueOf(name);
+    return mobjRegistry.LastError() == 0;
+}
+
+// A key that cannot be opened fails the step: nothing is written elsewhere instead.
+void NetConfigModel::WriteValue(Setting setting, const std::string& step, const std::string& key,
+                                const std::string& name, std::int32_t type,
+                                const platform::RegWriteValue& value) {
+    mobjRegistry.Cd(key);
+    if (mobjRegistry.LastError() == 0) {
+        mobjRegistry.ValueOf(name, type, value);
+    }
+    if (mobjRegistry.LastError() != 0) {
+        mRecorder.Fail(setting, step + ": " + name, mobjRegistry.LastError());
+    }
+}
+
+bool NetConfigModel::AdapterPresent(Setting setting, const char* step) {
+    if (HasAdapter()) {
+        return true;
+    }
+    mRecorder.Fail(setting, std::string(step) + ": no adapter", 0);
+    return false;
+}
+
+// ---- apply -------------------------------------------------------------------------
+
+ApplyResult NetConfigModel::RunApply(std::span<const ApplyStep> steps) {
+    Log("ApplyConfiguration");
+    mRecorder.Clear();
+    for (const ApplyStep& step : steps) {
+        if (!IsMarked(step.mark)) {
+            continue;
+        }
+        if (step.mark == Setting::DefaultPrinter && !mblnEnableDefaultPrinter) {
+            continue;
+        }
+        if (step.operation == nullptr) {
+            mRecorder.Fail(step.mark, step.name, winsys::ERROR_CALL_NOT_IMPLEMENTED);
+            continue;
+        }
+        mRecorder.Run(step.mark, step.name, [this, &step] { (this->*step.operation)(); });
+    }
+    mRecorder.Run(Setting::PrinterPort, "SetAdvPrinterSettings",
+                  [this] { SetAdvPrinterSettings(); });
+    ResetFlags();
+    return mRecorder.Take();
 }
 
 // ---- marks -------------------------------------------------------------------------

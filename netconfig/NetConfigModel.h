@@ -1,10 +1,11 @@
 #pragma once
 // The model that every INetConfig implementation shares: one member per setting, the
 // change marks and ResetRequired, the adapter list with CurrentAdapter, the printer list,
-// the property setters with their per-family rules, and the [Network] and [Printer]
-// profile sections. A family adds only its reading (the Get operations and
-// LoadConfiguration), its writing (the Set operations and ApplyConfiguration), its setter
-// rules and its adapter enumerator.
+// the property setters with their per-family rules, the [Network] and [Printer] profile
+// sections, and the frame of an apply (the marked steps in the family's order, each failure
+// recorded, then the advanced printer settings and ResetFlags). A family adds only its
+// reading (the Get operations and LoadConfiguration), its writing (the Set operations and
+// the order of its steps), its setter rules and its adapter enumerator.
 //
 // The object owns its members and its registry wrapper (errors suppressed; every operation
 // moves the wrapper's current key before it reads or writes). Setters never fail; the
@@ -15,9 +16,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "netconfig/FamilySupport.h"
 #include "netconfig/INetConfig.h"
 #include "platform/clsEasyRegistry.h"
 
@@ -140,6 +143,34 @@ protected:
     // The adapter's settings key (AdapterKeys(CurrentAdapter)); empty when there is none.
     bool HasAdapter() const;
     std::string CurrentAdapterKey() const;
+
+    // Moves to `key` and reads `name`; false when the key or the value cannot be read.
+    bool ReadValue(const std::string& key, const std::string& name, platform::RegValue& value);
+    // Moves to `key` and writes `name`. A key that cannot be opened (no key is made) or a
+    // write that fails is recorded against `setting` as the step "<step>: <name>".
+    void WriteValue(Setting setting, const std::string& step, const std::string& key,
+                    const std::string& name, std::int32_t type,
+                    const platform::RegWriteValue& value);
+    // For the steps that write below the adapter's keys: false, and the setting recorded as
+    // not applied, when there is no adapter.
+    bool AdapterPresent(Setting setting, const char* step);
+
+    // One step of an apply: the Set operation that its mark runs. A step without an
+    // operation is one that the family never writes: a marked setting is only reported as
+    // not applied.
+    struct ApplyStep {
+        Setting mark;
+        const char* name;
+        void (INetConfig::*operation)();
+    };
+    // The whole apply: logs it, runs each step whose mark is set in the order given (marks
+    // are tested as each step comes, so a step may mark a later one; the DefaultPrinter step
+    // only while EnableDefaultPrinter), then SetAdvPrinterSettings and ResetFlags. A step
+    // that raises an error is recorded and the next one runs.
+    [[nodiscard]] ApplyResult RunApply(std::span<const ApplyStep> steps);
+
+    // The failures of the running apply (and of Set operations called outside one).
+    StepRecorder mRecorder;
 
     // The [Network] and [Printer] sections of a profile file. Errors (a value that
     // EvaluateOSFunction cannot evaluate, a file that cannot be written) are raised as

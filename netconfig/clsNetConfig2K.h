@@ -9,10 +9,8 @@
 // failed step: every step runs, each failure is logged as an ERROR line with its result
 // code and returned in the ApplyResult, and the marks are cleared at the end.
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "netconfig/NetConfigModel.h"
 
@@ -95,17 +93,12 @@ private:
 
     // Announces the adapter's addresses to Windows once per apply.
     void SetIPAddressAndMask(Setting cause, const char* step);
-    // Writes one value of the current key; a failed write is recorded against `setting`.
-    void WriteValue(Setting setting, const char* step, const std::string& name, std::int32_t type,
-                    const platform::RegWriteValue& value);
-    void RecordFailure(Setting setting, const std::string& step, std::int64_t code);
-    // Runs one apply step; an error it raises is logged and recorded, and the apply goes on.
-    void RunStep(Setting setting, const char* step, void (clsNetConfig2K::*operation)());
+    // Writes "NameServerList" with both WINS servers; a failure is recorded against `setting`.
+    void WriteNameServerList(Setting setting);
     // The text of the message for a network call's result.
     static std::string GetNetErrorMessage(long result);
 
     bool mblnDhcpNotified = false;
-    std::vector<StepFailure> mFailures;  // the steps of the running apply that failed
 };
 
 }  // namespace netconfig

@@ -11,10 +11,8 @@
 #include "netconfig/KXPrinter.h"
 #include "netconfig/clsNetConfig2K.h"
 #include "platform/MessageBox.h"
-#include "platform/RaisedError.h"
 #include "platform/modAPI.h"
 #include "platform/modLocalization.h"
-#include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "winsys/ComputerName.h"
 #include "winsys/Dhcp.h"
@@ -50,81 +48,31 @@ std::vector<std::uint8_t> AddressImage(const std::string& member) {
 }  // namespace
 
 ApplyResult clsNetConfig2K::ApplyConfiguration() {
-    Log("ApplyConfiguration");
-    mFailures.clear();
-
-    struct Step {
-        Setting mark;
-        const char* name;
-        void (clsNetConfig2K::*operation)();
-    };
-    static const Step kSteps[] = {
-        {Setting::ComputerName, "SetComputerName", &clsNetConfig2K::SetComputerName},
+    // SetNTLogon marks the domain and workgroup steps that follow it.
+    static const ApplyStep kSteps[] = {
+        {Setting::ComputerName, "SetComputerName", &INetConfig::SetComputerName},
         {Setting::ComputerDescription, "SetComputerDescription",
-         &clsNetConfig2K::SetComputerDescription},
-        {Setting::NTLogonEnabled, "SetNTLogon", &clsNetConfig2K::SetNTLogon},
-        {Setting::NTDomain, "SetNTDomain", &clsNetConfig2K::SetNTDomain},
-        {Setting::Workgroup, "Setworkgroup", &clsNetConfig2K::Setworkgroup},
-        {Setting::DomainName, "SetDomain", &clsNetConfig2K::SetDomain},
-        {Setting::Host, "SetHost", &clsNetConfig2K::SetHost},
-        {Setting::DHCPEnabled, "SetDHCPEnabled", &clsNetConfig2K::SetDHCPEnabled},
-        {Setting::DefaultGateway, "SetDefaultGateway", &clsNetConfig2K::SetDefaultGateway},
-        {Setting::IPAddress, "SetIPAddress", &clsNetConfig2K::SetIPAddress},
-        {Setting::IPMask, "SetIPMask", &clsNetConfig2K::SetIPMask},
-        {Setting::LMHostFile, "SetLMHostFile", &clsNetConfig2K::SetLMHostFile},
-        {Setting::DNSServers, "SetDNSServers", &clsNetConfig2K::SetDNSServers},
-        {Setting::WINSEnabled, "SetWINSEnabled", &clsNetConfig2K::SetWINSEnabled},
-        {Setting::WINSServer1, "SetWINSServer1", &clsNetConfig2K::SetWINSServer1},
-        {Setting::WINSServer2, "SetWINSServer2", &clsNetConfig2K::SetWINSServer2},
-        {Setting::ScopeID, "SetScopeID", &clsNetConfig2K::SetScopeID},
-        {Setting::SearchList, "SetSearchList", &clsNetConfig2K::SetSearchList},
-        {Setting::DNSEnabled, "SetDNSEnabled", &clsNetConfig2K::SetDNSEnabled},
+         &INetConfig::SetComputerDescription},
+        {Setting::NTLogonEnabled, "SetNTLogon", &INetConfig::SetNTLogon},
+        {Setting::NTDomain, "SetNTDomain", &INetConfig::SetNTDomain},
+        {Setting::Workgroup, "Setworkgroup", &INetConfig::Setworkgroup},
+        {Setting::DomainName, "SetDomain", &INetConfig::SetDomain},
+        {Setting::Host, "SetHost", &INetConfig::SetHost},
+        {Setting::DHCPEnabled, "SetDHCPEnabled", &INetConfig::SetDHCPEnabled},
+        {Setting::DefaultGateway, "SetDefaultGateway", &INetConfig::SetDefaultGateway},
+        {Setting::IPAddress, "SetIPAddress", &INetConfig::SetIPAddress},
+        {Setting::IPMask, "SetIPMask", &INetConfig::SetIPMask},
+        {Setting::LMHostFile, "SetLMHostFile", &INetConfig::SetLMHostFile},
+        {Setting::DNSServers, "SetDNSServers", &INetConfig::SetDNSServers},
+        {Setting::WINSEnabled, "SetWINSEnabled", &INetConfig::SetWINSEnabled},
+        {Setting::WINSServer1, "SetWINSServer1", &INetConfig::SetWINSServer1},
+        {Setting::WINSServer2, "SetWINSServer2", &INetConfig::SetWINSServer2},
+        {Setting::ScopeID, "SetScopeID", &INetConfig::SetScopeID},
+        {Setting::SearchList, "SetSearchList", &INetConfig::SetSearchList},
+        {Setting::DNSEnabled, "SetDNSEnabled", &INetConfig::SetDNSEnabled},
+        {Setting::DefaultPrinter, "SetDefaultPrinter", &INetConfig::SetDefaultPrinter},
     };
-    // Marks are tested as each step comes: SetNTLogon marks the domain and workgroup steps.
-    for (const Step& step : kSteps) {
-        if (IsMarked(step.mark)) {
-            RunStep(step.mark, step.name, step.operation);
-        }
-    }
-    if (IsMarked(Setting::DefaultPrinter) && mblnEnableDefaultPrinter) {
-        RunStep(Setting::DefaultPrinter, "SetDefaultPrinter", &clsNetConfig2K::SetDefaultPrinter);
-    }
-    RunStep(Setting::PrinterPort, "SetAdvPrinterSettings", &clsNetConfig2K::SetAdvPrinterSettings);
-    ResetFlags();
-
-    ApplyResult result;
-    result.failures = std::move(mFailures);
-    mFailures.clear();
-    return result;
-}
-
-void clsNetConfig2K::RunStep(Setting setting, const char* step,
-                             void (clsNetConfig2K::*operation)()) {
-    try {
-        (this->*operation)();
-    } catch (const platform::RaisedError& error) {
-        platform::modLogging::LogError(LogName() + ":" + step, error);
-        mFailures.push_back({setting, step, error.Number()});
-    } catch (const std::exception& error) {
-        platform::modLogging::LogError(LogName() + ":" + step, 0, error.what());
-        mFailures.push_back({setting, step, 0});
-    }
-}
-
-void clsNetConfig2K::RecordFailure(Setting setting, const std::string& step, std::int64_t code) {
-    platform::modLogging::LogMessage(LogName() + " - " + step +
-                                         " failed: RC = " + std::to_string(code) + "; " +
-                                         std::string(SettingName(setting)) + " not applied",
-                                     platform::modLogging::LOG_ERROR);
-    mFailures.push_back({setting, step, code});
-}
-
-void clsNetConfig2K::WriteValue(Setting setting, const char* step, const std::string& name,
-                                std::int32_t type, const platform::RegWriteValue& value) {
-    mobjRegistry.ValueOf(name, type, value);
-    if (mobjRegistry.LastError() != 0) {
-        RecordFailure(setting, std::string(step) + ": " + name, mobjRegistry.LastError());
-    }
+    return RunApply(kSteps);
 }
 
 std::string clsNetConfig2K::GetNetErrorMessage(long result) {
@@ -167,7 +115,7 @@ void clsNetConfig2K::SetComputerName() {
     const winsys::BOOL result = winsys::SetComputerNameA(mstrComputerName.c_str());
     Log("SetComputerName:RC = " + std::to_string(result));
     if (!result) {
-        RecordFailure(Setting::ComputerName, "SetComputerName", winsys::GetLastError());
+        mRecorder.Fail(Setting::ComputerName, "SetComputerName", winsys::GetLastError());
     }
 }
 
@@ -179,8 +127,8 @@ void clsNetConfig2K::SetComputerDescription() {
     const auto result = winsys::NetServerSetInfo(
         nullptr, 1005, reinterpret_cast<winsys::BYTE*>(&info), &parameterError);
     if (result != 0) {
-        RecordFailure(Setting::ComputerDescription, "SetComputerDescription: NetServerSetInfo",
-                      result);
+        mRecorder.Fail(Setting::ComputerDescription, "SetComputerDescription: NetServerSetInfo",
+                       result);
         ShowWarning(Message(67) + kCrLf + kCrLf + GetNetErrorMessage(static_cast<long>(result)));
     }
 }
@@ -191,7 +139,7 @@ void clsNetConfig2K::SetDomain() {
         winsys::SetComputerNameExA(winsys::ComputerNamePhysicalDnsDomain, mstrDomainName.c_str());
     Log("SetDomain:RC = " + std::to_string(result));
     if (!result) {
-        RecordFailure(Setting::DomainName, "SetDomain", winsys::GetLastError());
+        mRecorder.Fail(Setting::DomainName, "SetDomain", winsys::GetLastError());
     }
 }
 
@@ -201,7 +149,7 @@ void clsNetConfig2K::SetHost() {
         winsys::SetComputerNameExA(winsys::ComputerNamePhysicalDnsHostname, mstrHost.c_str());
     Log("SetHost:RC = " + std::to_string(result));
     if (!result) {
-        RecordFailure(Setting::Host, "SetHost", winsys::GetLastError());
+        mRecorder.Fail(Setting::Host, "SetHost", winsys::GetLastError());
     }
 }
 
@@ -222,12 +170,12 @@ void clsNetConfig2K::SetNTDomain() {
     const auto unjoin = static_cast<long>(winsys::NetUnjoinDomain(nullptr, nullptr, nullptr, 0));
     Log("SetNTDomain: NetUnjoinDomain RC = " + std::to_string(unjoin));
     if (unjoin == kUnjoinRefused) {
-        RecordFailure(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
+        mRecorder.Fail(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
         ShowWarning(Message(39) + kCrLf + kCrLf + Message(41));
         return;
     }
     if (unjoin == kSetupDomainController) {
-        RecordFailure(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
+        mRecorder.Fail(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
         ShowWarning(Message(42));
         return;
     }
@@ -240,7 +188,7 @@ void clsNetConfig2K::SetNTDomain() {
         withAccount ? password.c_str() : nullptr, kJoinDomainIfJoined));
     Log("SetNTDomain: NetJoinDomain RC = " + std::to_string(join));
     if (join != 0) {
-        RecordFailure(Setting::NTDomain, "SetNTDomain: NetJoinDomain", join);
+        mRecorder.Fail(Setting::NTDomain, "SetNTDomain: NetJoinDomain", join);
         ShowWarning(Message(43) + kCrLf + kCrLf + GetNetErrorMessage(join));
     }
 }
@@ -253,12 +201,12 @@ void clsNetConfig2K::Setworkgroup() {
     const auto unjoin = static_cast<long>(winsys::NetUnjoinDomain(nullptr, nullptr, nullptr, 0));
     Log("SetWorkgroup: NetUnjoinDomain RC = " + std::to_string(unjoin));
     if (unjoin == kUnjoinRefused) {
-        RecordFailure(Setting::Workgroup, "SetWorkgroup: NetUnjoinDomain", unjoin);
+        mRecorder.Fail(Setting::Workgroup, "SetWorkgroup: NetUnjoinDomain", unjoin);
         ShowWarning(Message(40) + kCrLf + kCrLf + Message(41));
         return;
     }
     if (unjoin == kSetupDomainController) {
-        RecordFailure(Setting::Workgroup, "SetWorkgroup: NetUnjoinDomain", unjoin);
+        mRecorder.Fail(Setting::Workgroup, "SetWorkgroup: NetUnjoinDomain", unjoin);
         ShowWarning(Message(42));
         return;
     }
@@ -267,7 +215,7 @@ void clsNetConfig2K::Setworkgroup() {
         winsys::NetJoinDomain(nullptr, workgroup.c_str(), nullptr, nullptr, nullptr, 0));
     Log("SetWorkgroup: NetJoinDomain RC = " + std::to_string(join));
     if (join != 0) {
-        RecordFailure(Setting::Workgroup, "SetWorkgroup: NetJoinDomain", join);
+        mRecorder.Fail(Setting::Workgroup, "SetWorkgroup: NetJoinDomain", join);
         ShowWarning(Message(44) + kCrLf + kCrLf + GetNetErrorMessage(join));
     }
 }
@@ -279,9 +227,8 @@ void clsNetConfig2K::SetDHCPEnabled() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterKey());
-    WriteValue(Setting::DHCPEnabled, "SetDHCPEnabled", "EnableDHCP", platform::kRegTypeDword,
-               mblnDHCPEnabled ? 1.0 : 0.0);
+    WriteValue(Setting::DHCPEnabled, "SetDHCPEnabled", AdapterKey(), "EnableDHCP",
+               platform::kRegTypeDword, mblnDHCPEnabled ? 1.0 : 0.0);
 }
 
 void clsNetConfig2K::SetDefaultGateway() {
@@ -289,8 +236,7 @@ void clsNetConfig2K::SetDefaultGateway() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterKey());
-    WriteValue(Setting::DefaultGateway, "SetDefaultGateway", "DefaultGateway",
+    WriteValue(Setting::DefaultGateway, "SetDefaultGateway", AdapterKey(), "DefaultGateway",
                platform::kRegTypeMultiString, ListImage(mstrDefaultGateway, ",", nullptr));
     SetIPAddressAndMask(Setting::DefaultGateway, "SetDefaultGateway");
 }
@@ -300,9 +246,8 @@ void clsNetConfig2K::SetIPAddress() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterKey());
-    WriteValue(Setting::IPAddress, "SetIPAddress", "IPAddress", platform::kRegTypeMultiString,
-               AddressImage(mstrIPAddress));
+    WriteValue(Setting::IPAddress, "SetIPAddress", AdapterKey(), "IPAddress",
+               platform::kRegTypeMultiString, AddressImage(mstrIPAddress));
     SetIPAddressAndMask(Setting::IPAddress, "SetIPAddress");
 }
 
@@ -311,9 +256,8 @@ void clsNetConfig2K::SetIPMask() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterKey());
-    WriteValue(Setting::IPMask, "SetIPMask", "SubnetMask", platform::kRegTypeMultiString,
-               AddressImage(mstrIPMask));
+    WriteValue(Setting::IPMask, "SetIPMask", AdapterKey(), "SubnetMask",
+               platform::kRegTypeMultiString, AddressImage(mstrIPMask));
     SetIPAddressAndMask(Setting::IPMask, "SetIPMask");
 }
 
@@ -338,7 +282,7 @@ void clsNetConfig2K::SetIPAddressAndMask(Setting cause, const char* step) {
             mask, winsys::IGNORE_FLAG);
         Log("SetIPAddressAndMask[" + key + "]:RC = " + std::to_string(result));
         if (result != 0) {
-            RecordFailure(cause, std::string(step) + ": DhcpNotifyConfigChange", result);
+            mRecorder.Fail(cause, std::string(step) + ": DhcpNotifyConfigChange", result);
         }
     }
     mblnDhcpNotified = true;
@@ -349,9 +293,8 @@ void clsNetConfig2K::SetDNSServers() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterDnsKey());
-    WriteValue(Setting::DNSServers, "SetDNSServers", "NameServer", platform::kRegTypeString,
-               TrimSpaces(mstrDNSServers));
+    WriteValue(Setting::DNSServers, "SetDNSServers", AdapterDnsKey(), "NameServer",
+               platform::kRegTypeString, TrimSpaces(mstrDNSServers));
 }
 
 // ---- NetBIOS and the search list -----------------------------------------------------
@@ -366,6 +309,15 @@ void clsNetConfig2K::SetWINSEnabled() {
 
 // Both servers live in the one multi-string "NameServerList".
 void clsNetConfig2K::SetWINSServer1() {
+    WriteNameServerList(Setting::WINSServer1);
+}
+
+void clsNetConfig2K::SetWINSServer2() {
+    Log("SetWINSServer2");
+    WriteNameServerList(Setting::WINSServer2);
+}
+
+void clsNetConfig2K::WriteNameServerList(Setting setting) {
     Log("SetWINSServer1");
     std::vector<std::string> servers;
     if (mblnWINSEnabled) {
@@ -383,32 +335,20 @@ void clsNetConfig2K::SetWINSServer1() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterNetBTKey());
-    WriteValue(Setting::WINSServer1, "SetWINSServer1", "NameServerList",
+    WriteValue(setting, "SetWINSServer1", AdapterNetBTKey(), "NameServerList",
                platform::kRegTypeMultiString, MultiStringImage(servers));
-}
-
-void clsNetConfig2K::SetWINSServer2() {
-    Log("SetWINSServer2");
-    const std::size_t before = mFailures.size();
-    SetWINSServer1();
-    for (std::size_t i = before; i < mFailures.size(); ++i) {
-        mFailures[i].setting = Setting::WINSServer2;
-    }
 }
 
 void clsNetConfig2K::SetScopeID() {
     Log("SetScopeID");
-    mobjRegistry.Cd(kNetBTKey);
-    WriteValue(Setting::ScopeID, "SetScopeID", "ScopeID", platform::kRegTypeString,
+    WriteValue(Setting::ScopeID, "SetScopeID", kNetBTKey, "ScopeID", platform::kRegTypeString,
                mblnWINSEnabled ? mstrScopeID : std::string());
 }
 
 void clsNetConfig2K::SetSearchList() {
     Log("SetSearchList");
-    mobjRegistry.Cd(kTcpipKey);
-    WriteValue(Setting::SearchList, "SetSearchList", "SearchList", platform::kRegTypeString,
-               ReplaceChar(mstrSearchList, ',', ' '));
+    WriteValue(Setting::SearchList, "SetSearchList", kTcpipKey, "SearchList",
+               platform::kRegTypeString, ReplaceChar(mstrSearchList, ',', ' '));
 }
 
 // ---- printers ------------------------------------------------------------------------
@@ -424,14 +364,14 @@ void clsNetConfig2K::SetDefaultPrinter() {
     }
     if (entry.driver.empty() || entry.port.empty()) {
         // Windows knows no driver or port for this printer: it cannot become the default.
-        RecordFailure(Setting::DefaultPrinter, "SetDefaultPrinter: GetProfileStringA",
-                      winsys::ERROR_FILE_NOT_FOUND);
+        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: GetProfileStringA",
+                       winsys::ERROR_FILE_NOT_FOUND);
         return;
     }
     const std::string device = mstrDefaultPrinter + "," + entry.driver + "," + entry.port;
     if (!winsys::WriteProfileStringA("windows", "Device", device.c_str())) {
-        RecordFailure(Setting::DefaultPrinter, "SetDefaultPrinter: WriteProfileStringA",
-                      winsys::GetLastError());
+        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: WriteProfileStringA",
+                       winsys::GetLastError());
         return;
     }
     BroadcastWinIniChange();
@@ -444,15 +384,16 @@ void clsNetConfig2K::SetAdvPrinterSettings() {
     }
     // Without a printer name the path would name the printers key itself.
     if (!mstrDefaultPrinter.empty()) {
-        mobjRegistry.Cd(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter);
+        const std::string printerKey = std::string(kPrintersKey) + "\\" + mstrDefaultPrinter;
+        mobjRegistry.Cd(printerKey);
         if (mobjRegistry.LastError() == 0) {
-            WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", "Port",
+            WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", printerKey, "Port",
                        platform::kRegTypeString, mstrPrinterPort);
         }
     }
     if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {
-        RecordFailure(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",
-                      winsys::GetLastError());
+        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",
+                       winsys::GetLastError());
     }
     if (mstrPrinterCaptureDev != kNoCapture) {
         platform::modAPI::DisconnectNetworkDevice(mstrPrinterCaptureDev,
@@ -460,8 +401,8 @@ void clsNetConfig2K::SetAdvPrinterSettings() {
         const auto result = platform::modAPI::ConnectNetworkDevice(
             mstrPrinterCaptureDev, mstrPrinterCapturePath, mblnPrinterCaptureReconnect);
         if (result != 0) {
-            RecordFailure(Setting::PrinterCaptureDev, "SetAdvPrinterSettings: ConnectNetworkDevice",
-                          result);
+            mRecorder.Fail(Setting::PrinterCaptureDev,
+                           "SetAdvPrinterSettings: ConnectNetworkDevice", result);
             platform::MsgBox(platform::modLocalization::GetMessageText(
                                  38, mstrPrinterCaptureDev + " - " + mstrPrinterCapturePath),
                              platform::vbExclamation + platform::vbOKOnly,

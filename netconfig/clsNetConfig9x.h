@@ -117,27 +117,16 @@ private:
     // before it is passed on.
     static void LogCaught(const std::string& text);
 
-    // Reads one value of `key`; false when the key or the value cannot be read.
-    bool ReadValue(const std::string& key, const std::string& name, platform::RegValue& value);
-
     // Apply steps. Each records its own failures against `setting`.
-    bool EnterKey(Setting setting, const std::string& step, const std::string& key);
-    void WriteValue(Setting setting, const std::string& step, const std::string& key,
-                    const std::string& name, std::int32_t type,
-                    const platform::RegWriteValue& value);
     void RemoveValue(Setting setting, const std::string& step, const std::string& key,
                      const std::string& name);
     // The NetBIOS key for a step, or empty (and the setting recorded as not applied) when
     // that key is the adapter's and there is no adapter.
     std::string NetBIOSKeyFor(Setting setting, const char* step);
-    // For the steps that write below the adapter's key: false, and the setting recorded as
-    // not applied, when there is no adapter.
-    bool AdapterPresent(Setting setting, const char* step);
     // The port part of the advanced printer settings.
     void SetPrinterPort();
 
     std::int16_t mintWinSockVersion = 1;
-    StepRecorder mRecorder{"clsNetConfig9x"};
 };
 
 }  // namespace netconfig

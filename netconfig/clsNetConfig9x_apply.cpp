@@ -11,10 +11,8 @@
 #include "netconfig/KXPrinter.h"
 #include "netconfig/clsNetConfig9x.h"
 #include "platform/MessageBox.h"
-#include "platform/RaisedError.h"
 #include "platform/modAPI.h"
 #include "platform/modLocalization.h"
-#include "platform/modLogging.h"
 #include "winsys/ComputerName.h"
 #include "winsys/Printers.h"
 
@@ -39,80 +37,37 @@ std::vector<std::uint8_t> Switch(bool on) {
 }  // namespace
 
 ApplyResult clsNetConfig9x::ApplyConfiguration() {
-    Log("ApplyConfiguration");
-    mRecorder.Clear();
-
-    struct Step {
-        Setting mark;
-        const char* name;
-        void (clsNetConfig9x::*operation)();
-    };
     // WINSEnabled before DHCPEnabled: when both are marked, the DHCP switch decides last
     // what becomes of the node type.
-    static const Step kSteps[] = {
-        {Setting::ComputerName, "SetComputerName", &clsNetConfig9x::SetComputerName},
+    static const ApplyStep kSteps[] = {
+        {Setting::ComputerName, "SetComputerName", &INetConfig::SetComputerName},
         {Setting::ComputerDescription, "SetComputerDescription",
-         &clsNetConfig9x::SetComputerDescription},
-        {Setting::Workgroup, "Setworkgroup", &clsNetConfig9x::Setworkgroup},
-        {Setting::DomainName, "SetDomain", &clsNetConfig9x::SetDomain},
-        {Setting::Host, "SetHost", &clsNetConfig9x::SetHost},
-        {Setting::IPAddress, "SetIPAddress", &clsNetConfig9x::SetIPAddress},
-        {Setting::IPMask, "SetIPMask", &clsNetConfig9x::SetIPMask},
-        {Setting::LMHostFile, "SetLMHostFile", &clsNetConfig9x::SetLMHostFile},
-        {Setting::DNSServers, "SetDNSServers", &clsNetConfig9x::SetDNSServers},
-        {Setting::WINSEnabled, "SetWINSEnabled", &clsNetConfig9x::SetWINSEnabled},
-        {Setting::WINSServer1, "SetWINSServer1", &clsNetConfig9x::SetWINSServer1},
-        {Setting::WINSServer2, "SetWINSServer2", &clsNetConfig9x::SetWINSServer2},
-        {Setting::ScopeID, "SetScopeID", &clsNetConfig9x::SetScopeID},
-        {Setting::SearchList, "SetSearchList", &clsNetConfig9x::SetSearchList},
-        {Setting::DNSEnabled, "SetDNSEnabled", &clsNetConfig9x::SetDNSEnabled},
-        {Setting::DHCPEnabled, "SetDHCPEnabled", &clsNetConfig9x::SetDHCPEnabled},
-        {Setting::NTLogonEnabled, "SetNTLogon", &clsNetConfig9x::SetNTLogon},
-        {Setting::NTDomain, "SetNTDomain", &clsNetConfig9x::SetNTDomain},
-        {Setting::DefaultPrinter, "SetDefaultPrinter", &clsNetConfig9x::SetDefaultPrinter},
-        {Setting::DefaultGateway, "SetDefaultGateway", &clsNetConfig9x::SetDefaultGateway},
-        {Setting::DisablePWDCache, "SetDisablePWDCache", &clsNetConfig9x::SetDisablePWDCache},
-        {Setting::QuickLogon, "SetQuickLogon", &clsNetConfig9x::SetQuickLogon},
+         &INetConfig::SetComputerDescription},
+        {Setting::Workgroup, "Setworkgroup", &INetConfig::Setworkgroup},
+        {Setting::DomainName, "SetDomain", &INetConfig::SetDomain},
+        {Setting::Host, "SetHost", &INetConfig::SetHost},
+        {Setting::IPAddress, "SetIPAddress", &INetConfig::SetIPAddress},
+        {Setting::IPMask, "SetIPMask", &INetConfig::SetIPMask},
+        {Setting::LMHostFile, "SetLMHostFile", &INetConfig::SetLMHostFile},
+        {Setting::DNSServers, "SetDNSServers", &INetConfig::SetDNSServers},
+        {Setting::WINSEnabled, "SetWINSEnabled", &INetConfig::SetWINSEnabled},
+        {Setting::WINSServer1, "SetWINSServer1", &INetConfig::SetWINSServer1},
+        {Setting::WINSServer2, "SetWINSServer2", &INetConfig::SetWINSServer2},
+        {Setting::ScopeID, "SetScopeID", &INetConfig::SetScopeID},
+        {Setting::SearchList, "SetSearchList", &INetConfig::SetSearchList},
+        {Setting::DNSEnabled, "SetDNSEnabled", &INetConfig::SetDNSEnabled},
+        {Setting::DHCPEnabled, "SetDHCPEnabled", &INetConfig::SetDHCPEnabled},
+        {Setting::NTLogonEnabled, "SetNTLogon", &INetConfig::SetNTLogon},
+        {Setting::NTDomain, "SetNTDomain", &INetConfig::SetNTDomain},
+        {Setting::DefaultPrinter, "SetDefaultPrinter", &INetConfig::SetDefaultPrinter},
+        {Setting::DefaultGateway, "SetDefaultGateway", &INetConfig::SetDefaultGateway},
+        {Setting::DisablePWDCache, "SetDisablePWDCache", &INetConfig::SetDisablePWDCache},
+        {Setting::QuickLogon, "SetQuickLogon", &INetConfig::SetQuickLogon},
     };
-    for (const Step& step : kSteps) {
-        if (!IsMarked(step.mark)) {
-            continue;
-        }
-        if (step.mark == Setting::DefaultPrinter && !mblnEnableDefaultPrinter) {
-            continue;
-        }
-        mRecorder.Run(step.mark, step.name, [this, &step] { (this->*step.operation)(); });
-    }
-    mRecorder.Run(Setting::PrinterPort, "SetAdvPrinterSettings",
-                  [this] { SetAdvPrinterSettings(); });
-    ResetFlags();
-    return mRecorder.Take();
+    return RunApply(kSteps);
 }
 
 // ---- registry writes --------------------------------------------------------------------
-
-// Goes to the key; a key that cannot be opened fails the step (nothing is written
-// elsewhere instead).
-bool clsNetConfig9x::EnterKey(Setting setting, const std::string& step, const std::string& key) {
-    mobjRegistry.Cd(key);
-    if (mobjRegistry.LastError() != 0) {
-        mRecorder.Fail(setting, step, mobjRegistry.LastError());
-        return false;
-    }
-    return true;
-}
-
-void clsNetConfig9x::WriteValue(Setting setting, const std::string& step, const std::string& key,
-                                const std::string& name, std::int32_t type,
-                                const platform::RegWriteValue& value) {
-    if (!EnterKey(setting, step + ": " + name, key)) {
-        return;
-    }
-    mobjRegistry.ValueOf(name, type, value);
-    if (mobjRegistry.LastError() != 0) {
-        mRecorder.Fail(setting, step + ": " + name, mobjRegistry.LastError());
-    }
-}
 
 // A value that is not there is as good as deleted.
 void clsNetConfig9x::RemoveValue(Setting setting, const std::string& step, const std::string& key,
@@ -128,14 +83,6 @@ void clsNetConfig9x::RemoveValue(Setting setting, const std::string& step, const
     if (code != 0 && code != winsys::ERROR_FILE_NOT_FOUND) {
         mRecorder.Fail(setting, step + ": " + name, code);
     }
-}
-
-bool clsNetConfig9x::AdapterPresent(Setting setting, const char* step) {
-    if (HasAdapter()) {
-        return true;
-    }
-    mRecorder.Fail(setting, std::string(step) + ": no adapter", 0);
-    return false;
 }
 
 std::string clsNetConfig9x::NetBIOSKeyFor(Setting setting, const char* step) {

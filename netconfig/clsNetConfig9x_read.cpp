@@ -67,13 +67,6 @@ bool FirstByteIsOne(const platform::RegValue& value) {
 
 }  // namespace
 
-bool clsNetConfig9x::ReadValue(const std::string& key, const std::string& name,
-                               platform::RegValue& value) {
-    mobjRegistry.Cd(key);
-    value = mobjRegistry.ValueOf(name);
-    return mobjRegistry.LastError() == 0;
-}
-
 void clsNetConfig9x::LoadConfiguration() {
     Log("LoadConfiguration");
     try {

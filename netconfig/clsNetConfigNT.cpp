@@ -48,8 +48,7 @@ constexpr const char* kLogName = "clsNetConfigNT";
 
 }  // namespace
 
-clsNetConfigNT::clsNetConfigNT()
-    : NetConfigModel(kLogName, RulesNT(), kTraitsNT), mRecorder(kLogName) {
+clsNetConfigNT::clsNetConfigNT() : NetConfigModel(kLogName, RulesNT(), kTraitsNT) {
     Log("Init");
 }
 

@@ -12,11 +12,9 @@
 // stops at a failed step: every step runs, each failure is logged as an ERROR line with
 // its result code and returned in the ApplyResult, and the marks are cleared at the end.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "netconfig/FamilySupport.h"
 #include "netconfig/NetConfigModel.h"
 
 namespace netconfig {
@@ -91,19 +89,8 @@ private:
     std::string AdapterTcpipKey() const;
     std::string AdapterNetBTKey() const;
 
-    // Moves to `path` and reads `name`; false when the key or the value cannot be read.
-    bool ReadValue(const std::string& path, const char* name, platform::RegValue& value);
-    // Moves to `path` and writes `name`; a failed write is recorded against `setting`.
-    void WriteValue(Setting setting, const char* step, const std::string& path,
-                    const std::string& name, std::int32_t type,
-                    const platform::RegWriteValue& value);
-    // For the steps that write below the adapter's keys: false, and the setting recorded
-    // as not applied, when there is no adapter.
-    bool AdapterPresent(Setting setting, const char* step);
     // The port part of the advanced printer settings.
     void SetPrinterPort();
-
-    StepRecorder mRecorder;
 };
 
 }  // namespace netconfig

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "netconfig/FamilySupport.h"
@@ -33,77 +32,32 @@ double Dword(bool value) {
 }  // namespace
 
 ApplyResult clsNetConfigNT::ApplyConfiguration() {
-    Log("ApplyConfiguration");
-    mRecorder.Clear();
-
-    struct Step {
-        Setting mark;
-        const char* name;
-        void (clsNetConfigNT::*operation)();
-    };
-    static const Step kSteps[] = {
-        {Setting::ComputerName, "SetComputerName", &clsNetConfigNT::SetComputerName},
-        {Setting::ComputerDescription, "SetComputerDescription",
-         &clsNetConfigNT::SetComputerDescription},
-        {Setting::DomainName, "SetDomain", &clsNetConfigNT::SetDomain},
-        {Setting::Host, "SetHost", &clsNetConfigNT::SetHost},
-        {Setting::IPAddress, "SetIPAddress", &clsNetConfigNT::SetIPAddress},
-        {Setting::IPMask, "SetIPMask", &clsNetConfigNT::SetIPMask},
-        {Setting::LMHostFile, "SetLMHostFile", &clsNetConfigNT::SetLMHostFile},
-        {Setting::DNSServers, "SetDNSServers", &clsNetConfigNT::SetDNSServers},
-        {Setting::WINSEnabled, "SetWINSEnabled", &clsNetConfigNT::SetWINSEnabled},
-        {Setting::WINSServer1, "SetWINSServer1", &clsNetConfigNT::SetWINSServer1},
-        {Setting::WINSServer2, "SetWINSServer2", &clsNetConfigNT::SetWINSServer2},
-        {Setting::ScopeID, "SetScopeID", &clsNetConfigNT::SetScopeID},
-        {Setting::SearchList, "SetSearchList", &clsNetConfigNT::SetSearchList},
-        {Setting::DNSEnabled, "SetDNSEnabled", &clsNetConfigNT::SetDNSEnabled},
-        {Setting::DHCPEnabled, "SetDHCPEnabled", &clsNetConfigNT::SetDHCPEnabled},
-        {Setting::DefaultPrinter, "SetDefaultPrinter", &clsNetConfigNT::SetDefaultPrinter},
-        {Setting::DefaultGateway, "SetDefaultGateway", &clsNetConfigNT::SetDefaultGateway},
-    };
-    for (const Step& step : kSteps) {
-        if (!IsMarked(step.mark)) {
-            continue;
-        }
-        if (step.mark == Setting::DefaultPrinter && !mblnEnableDefaultPrinter) {
-            continue;
-        }
-        mRecorder.Run(step.mark, step.name, [this, &step] { (this->*step.operation)(); });
-    }
     // NT 4.0 changes its membership only through its own network settings: a changed
     // workgroup, domain or domain logon is not written, and the result says so.
-    static const std::pair<Setting, const char*> kKeptOut[] = {
-        {Setting::Workgroup, "Setworkgroup"},
-        {Setting::NTLogonEnabled, "SetNTLogon"},
-        {Setting::NTDomain, "SetNTDomain"},
+    static const ApplyStep kSteps[] = {
+        {Setting::ComputerName, "SetComputerName", &INetConfig::SetComputerName},
+        {Setting::ComputerDescription, "SetComputerDescription",
+         &INetConfig::SetComputerDescription},
+        {Setting::DomainName, "SetDomain", &INetConfig::SetDomain},
+        {Setting::Host, "SetHost", &INetConfig::SetHost},
+        {Setting::IPAddress, "SetIPAddress", &INetConfig::SetIPAddress},
+        {Setting::IPMask, "SetIPMask", &INetConfig::SetIPMask},
+        {Setting::LMHostFile, "SetLMHostFile", &INetConfig::SetLMHostFile},
+        {Setting::DNSServers, "SetDNSServers", &INetConfig::SetDNSServers},
+        {Setting::WINSEnabled, "SetWINSEnabled", &INetConfig::SetWINSEnabled},
+        {Setting::WINSServer1, "SetWINSServer1", &INetConfig::SetWINSServer1},
+        {Setting::WINSServer2, "SetWINSServer2", &INetConfig::SetWINSServer2},
+        {Setting::ScopeID, "SetScopeID", &INetConfig::SetScopeID},
+        {Setting::SearchList, "SetSearchList", &INetConfig::SetSearchList},
+        {Setting::DNSEnabled, "SetDNSEnabled", &INetConfig::SetDNSEnabled},
+        {Setting::DHCPEnabled, "SetDHCPEnabled", &INetConfig::SetDHCPEnabled},
+        {Setting::DefaultPrinter, "SetDefaultPrinter", &INetConfig::SetDefaultPrinter},
+        {Setting::DefaultGateway, "SetDefaultGateway", &INetConfig::SetDefaultGateway},
+        {Setting::Workgroup, "Setworkgroup", nullptr},
+        {Setting::NTLogonEnabled, "SetNTLogon", nullptr},
+        {Setting::NTDomain, "SetNTDomain", nullptr},
     };
-    for (const auto& [mark, name] : kKeptOut) {
-        if (IsMarked(mark)) {
-            mRecorder.Fail(mark, name, winsys::ERROR_CALL_NOT_IMPLEMENTED);
-        }
-    }
-    mRecorder.Run(Setting::PrinterPort, "SetAdvPrinterSettings",
-                  [this] { SetAdvPrinterSettings(); });
-    ResetFlags();
-    return mRecorder.Take();
-}
-
-void clsNetConfigNT::WriteValue(Setting setting, const char* step, const std::string& path,
-                                const std::string& name, std::int32_t type,
-                                const platform::RegWriteValue& value) {
-    mobjRegistry.Cd(path);
-    mobjRegistry.ValueOf(name, type, value);
-    if (mobjRegistry.LastError() != 0) {
-        mRecorder.Fail(setting, std::string(step) + ": " + name, mobjRegistry.LastError());
-    }
-}
-
-bool clsNetConfigNT::AdapterPresent(Setting setting, const char* step) {
-    if (HasAdapter()) {
-        return true;
-    }
-    mRecorder.Fail(setting, std::string(step) + ": no adapter", 0);
-    return false;
+    return RunApply(kSteps);
 }
 
 // ---- names ---------------------------------------------------------------------------

@@ -38,13 +38,6 @@ void clsNetConfigNT::LoadConfiguration() {
     ResetFlags();
 }
 
-bool clsNetConfigNT::ReadValue(const std::string& path, const char* name,
-                               platform::RegValue& value) {
-    mobjRegistry.Cd(path);
-    value = mobjRegistry.ValueOf(name);
-    return mobjRegistry.LastError() == 0;
-}
-
 void clsNetConfigNT::GetComputerName() {
     Log("getComputerName");
     platform::RegValue value;
