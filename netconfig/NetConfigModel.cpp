@@ -214,6 +214,36 @@ void NetConfigModel::DefaultPrinter(const std::string& value) {
     }
 }
 
+// ---- reading ---------------------------------------------------------------------
+
+void NetConfigModel::LoadConfiguration() {
+    Log("LoadConfiguration");
+    GetAdapterList();
+    GetComputerName();
+    GetComputerDescription();
+    Getworkgroup();
+    GetDomain();
+    GetHost();
+    GetIPAddress();
+    GetIPMask();
+    GetLMHostFile();
+    GetDNSServers();
+    GetWINSServer1();
+    GetWINSServer2();
+    GetWINSEnabled();
+    GetScopeID();
+    GetSearchList();
+    GetDNSEnabled();
+    GetDHCPEnabled();
+    GetNTLogon();
+    GetNTDomain();
+    GetPrinterList();
+    GetDefaultPrinter();
+    GetDefaultGateway();
+    GetAdvPrinterSettings();
+    ResetFlags();
+}
+
 // ---- adapters ----------------------------------------------------------------------
 
 std::optional<std::vector<std::string>> NetConfigModel::AdapterList() const {
@@ -287,6 +317,11 @@ bool NetConfigModel::ReadValue(const std::string& key, const std::string& name,
     mobjRegistry.Cd(key);
     value = mobjRegistry.ValueOf(name);
     return mobjRegistry.LastError() == 0;
+}
+
+void NetConfigModel::ReadPrinterKeyNames() {
+    mobjRegistry.Cd(kPrintersKey);
+    mvarPrinterList = mobjRegistry.DirKey();
 }
 
 // A key that cannot be opened fails the step: nothing is written elsewhere instead.

@@ -119,6 +119,10 @@ public:
     bool QuickLogon() const override { return mblnQuickLogon; }
     void QuickLogon(bool value) override;
 
+    // Runs the Get operations in the order of the NT families (the WINS servers before
+    // WINSEnabled, which follows from them; the port after the default printer it belongs
+    // to), then ResetFlags. 95/98/ME reads in an order of its own.
+    void LoadConfiguration() override;
     void ResetFlags() override;
     void GetAdapterList() override;
 
@@ -146,6 +150,8 @@ protected:
 
     // Moves to `key` and reads `name`; false when the key or the value cannot be read.
     bool ReadValue(const std::string& key, const std::string& name, platform::RegValue& value);
+    // PrinterList: the names of the printers key's subkeys (nothing when it has none).
+    void ReadPrinterKeyNames();
     // Moves to `key` and writes `name`. A key that cannot be opened (no key is made) or a
     // write that fails is recorded against `setting` as the step "<step>: <name>".
     void WriteValue(Setting setting, const std::string& step, const std::string& key,

@@ -26,7 +26,6 @@ public:
     using NetConfigModel::ComputerDescription;
     void ComputerDescription(const std::string& value) override;
 
-    void LoadConfiguration() override;
     [[nodiscard]] ApplyResult ApplyConfiguration() override;
     [[nodiscard]] ProfileResult LoadConfigurationFile(const std::string& file) override;
     [[nodiscard]] ProfileResult SaveConfigurationFile(const std::string& file) override;

@@ -30,34 +30,6 @@ std::string DnsName(winsys::COMPUTER_NAME_FORMAT format) {
 
 }  // namespace
 
-void clsNetConfig2K::LoadConfiguration() {
-    Log("LoadConfiguration");
-    GetAdapterList();
-    GetComputerName();
-    GetComputerDescription();
-    Getworkgroup();
-    GetDomain();
-    GetHost();
-    GetIPAddress();
-    GetIPMask();
-    GetLMHostFile();
-    GetDNSServers();
-    GetWINSServer1();
-    GetWINSServer2();
-    GetWINSEnabled();
-    GetScopeID();
-    GetSearchList();
-    GetDNSEnabled();
-    GetDHCPEnabled();
-    GetNTLogon();
-    GetNTDomain();
-    GetPrinterList();
-    GetDefaultPrinter();
-    GetDefaultGateway();
-    GetAdvPrinterSettings();
-    ResetFlags();
-}
-
 void clsNetConfig2K::GetComputerName() {
     Log("GetComputerName");
     char buffer[16] = {};
@@ -69,9 +41,8 @@ void clsNetConfig2K::GetComputerName() {
 
 void clsNetConfig2K::GetComputerDescription() {
     Log("GetComputerDescription");
-    mobjRegistry.Cd(kServerKey);
-    auto value = mobjRegistry.ValueOf("srvcomment");
-    if (mobjRegistry.LastError() == 0) {
+    platform::RegValue value;
+    if (ReadValue(kServerKey, "srvcomment", value)) {
         mstrComputerDescription = value.text;
     }
 }
@@ -96,9 +67,8 @@ void clsNetConfig2K::GetIPAddress() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterKey());
-    auto value = mobjRegistry.ValueOf("IPAddress");
-    if (mobjRegistry.LastError() == 0) {
+    platform::RegValue value;
+    if (ReadValue(AdapterKey(), "IPAddress", value)) {
         mstrIPAddress = value.text;
         Log("getIPAddress:" + mobjRegistry.CurrentKey() + ":" + mstrIPAddress);
     }
@@ -109,18 +79,16 @@ void clsNetConfig2K::GetIPMask() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterKey());
-    auto value = mobjRegistry.ValueOf("SubnetMask");
-    if (mobjRegistry.LastError() == 0) {
+    platform::RegValue value;
+    if (ReadValue(AdapterKey(), "SubnetMask", value)) {
         mstrIPMask = value.text;
     }
 }
 
 void clsNetConfig2K::GetLMHostFile() {
     Log("getLMHostFile");
-    mobjRegistry.Cd(kMstcpKey);
-    auto value = mobjRegistry.ValueOf("LMHostFile");
-    if (mobjRegistry.LastError() == 0) {
+    platform::RegValue value;
+    if (ReadValue(kMstcpKey, "LMHostFile", value)) {
         mstrLMHostFile = value.text;
     }
 }
@@ -130,9 +98,9 @@ void clsNetConfig2K::GetDNSServers() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterDnsKey());
-    auto value = mobjRegistry.ValueOf("NameServer");
-    mstrDNSServers = mobjRegistry.LastError() == 0 ? TrimSpaces(value.text) : std::string();
+    platform::RegValue value;
+    mstrDNSServers =
+        ReadValue(AdapterDnsKey(), "NameServer", value) ? TrimSpaces(value.text) : std::string();
 }
 
 // Both WINS servers come from the one multi-string "NameServerList".
@@ -141,11 +109,11 @@ void clsNetConfig2K::GetWINSServer1() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterNetBTKey());
-    auto value = mobjRegistry.ValueOf("NameServerList");
+    platform::RegValue value;
+    const bool read = ReadValue(AdapterNetBTKey(), "NameServerList", value);
     mstrWINSServer1.clear();
     mstrWINSServer2.clear();
-    if (mobjRegistry.LastError() != 0) {
+    if (!read) {
         return;
     }
     const std::string list = TrimSpaces(ListFromMultiString(value.text));
@@ -175,17 +143,15 @@ void clsNetConfig2K::GetWINSEnabled() {
 
 void clsNetConfig2K::GetScopeID() {
     Log("getScopeID");
-    mobjRegistry.Cd(kNetBTKey);
-    auto value = mobjRegistry.ValueOf("ScopeID");
-    mstrScopeID = mobjRegistry.LastError() == 0 ? value.text : std::string();
+    platform::RegValue value;
+    mstrScopeID = ReadValue(kNetBTKey, "ScopeID", value) ? value.text : std::string();
 }
 
 void clsNetConfig2K::GetSearchList() {
     Log("getSearchList");
-    mobjRegistry.Cd(kTcpipKey);
-    auto value = mobjRegistry.ValueOf("SearchList");
-    mstrSearchList =
-        mobjRegistry.LastError() == 0 ? ReplaceChar(value.text, ' ', ',') : std::string();
+    platform::RegValue value;
+    mstrSearchList = ReadValue(kTcpipKey, "SearchList", value) ? ReplaceChar(value.text, ' ', ',')
+                                                               : std::string();
 }
 
 void clsNetConfig2K::GetDNSEnabled() {
@@ -193,9 +159,8 @@ void clsNetConfig2K::GetDNSEnabled() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterDnsKey());
-    auto value = mobjRegistry.ValueOf("NameServer");
-    mblnDNSEnabled = mobjRegistry.LastError() == 0 && !value.text.empty();
+    platform::RegValue value;
+    mblnDNSEnabled = ReadValue(AdapterDnsKey(), "NameServer", value) && !value.text.empty();
 }
 
 void clsNetConfig2K::GetDHCPEnabled() {
@@ -203,8 +168,9 @@ void clsNetConfig2K::GetDHCPEnabled() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterKey());
-    auto value = mobjRegistry.ValueOf("EnableDHCP");
+    // A missing value reads as the number 0: DHCP off.
+    platform::RegValue value;
+    ReadValue(AdapterKey(), "EnableDHCP", value);
     mblnDHCPEnabled = value.number == 1;
 }
 
@@ -236,15 +202,13 @@ void clsNetConfig2K::GetNTDomain() {
 
 void clsNetConfig2K::GetPrinterList() {
     Log("getPrinterList");
-    mobjRegistry.Cd(kPrintersKey);
-    mvarPrinterList = mobjRegistry.DirKey();
+    ReadPrinterKeyNames();
     if (!mvarPrinterList) {
         return;
     }
     for (auto& entry : *mvarPrinterList) {
-        mobjRegistry.Cd(std::string(kPrintersKey) + "\\" + entry);
-        auto value = mobjRegistry.ValueOf("Name");
-        if (mobjRegistry.LastError() == 0) {
+        platform::RegValue value;
+        if (ReadValue(std::string(kPrintersKey) + "\\" + entry, "Name", value)) {
             entry = value.text;
         }
     }
@@ -260,9 +224,8 @@ void clsNetConfig2K::GetDefaultGateway() {
     if (!HasAdapter()) {
         return;
     }
-    mobjRegistry.Cd(AdapterKey());
-    auto value = mobjRegistry.ValueOf("DefaultGateway");
-    if (mobjRegistry.LastError() == 0) {
+    platform::RegValue value;
+    if (ReadValue(AdapterKey(), "DefaultGateway", value)) {
         mstrDefaultGateway = ListFromMultiString(value.text);
     }
 }
@@ -272,9 +235,8 @@ void clsNetConfig2K::GetAdvPrinterSettings() {
     if (mstrDefaultPrinter.empty()) {
         return;
     }
-    mobjRegistry.Cd(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter);
-    auto value = mobjRegistry.ValueOf("Port");
-    if (mobjRegistry.LastError() == 0) {
+    platform::RegValue value;
+    if (ReadValue(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter, "Port", value)) {
         mstrPrinterPort = value.text;
     }
 }

@@ -342,8 +342,7 @@ void clsNetConfig9x::GetDisablePWDCache() {
 
 void clsNetConfig9x::GetPrinterList() {
     Log("GetPrinterList");
-    mobjRegistry.Cd(kPrintersKey);
-    mvarPrinterList = mobjRegistry.DirKey();
+    ReadPrinterKeyNames();
 }
 
 void clsNetConfig9x::GetDefaultPrinter() {

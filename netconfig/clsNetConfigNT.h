@@ -26,7 +26,6 @@ public:
     clsNetConfigNT(const clsNetConfigNT&) = delete;
     clsNetConfigNT& operator=(const clsNetConfigNT&) = delete;
 
-    void LoadConfiguration() override;
     [[nodiscard]] ApplyResult ApplyConfiguration() override;
     [[nodiscard]] ProfileResult LoadConfigurationFile(const std::string& file) override;
     [[nodiscard]] ProfileResult SaveConfigurationFile(const std::string& file) override;

@@ -10,34 +10,6 @@
 
 namespace netconfig {
 
-void clsNetConfigNT::LoadConfiguration() {
-    Log("LoadConfiguration");
-    GetAdapterList();
-    GetComputerName();
-    GetComputerDescription();
-    Getworkgroup();
-    GetDomain();
-    GetHost();
-    GetIPAddress();
-    GetIPMask();
-    GetLMHostFile();
-    GetDNSServers();
-    GetWINSServer1();
-    GetWINSServer2();
-    GetWINSEnabled();
-    GetScopeID();
-    GetSearchList();
-    GetDNSEnabled();
-    GetDHCPEnabled();
-    GetNTLogon();
-    GetNTDomain();
-    GetPrinterList();
-    GetDefaultPrinter();
-    GetDefaultGateway();
-    GetAdvPrinterSettings();
-    ResetFlags();
-}
-
 void clsNetConfigNT::GetComputerName() {
     Log("getComputerName");
     platform::RegValue value;
@@ -200,8 +172,7 @@ void clsNetConfigNT::GetNTDomain() {
 
 void clsNetConfigNT::GetPrinterList() {
     Log("getPrinterList");
-    mobjRegistry.Cd(kPrintersKey);
-    mvarPrinterList = mobjRegistry.DirKey();
+    ReadPrinterKeyNames();
 }
 
 // Without an installed printer the held name stays.
