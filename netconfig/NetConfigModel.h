@@ -123,6 +123,12 @@ public:
     // WINSEnabled, which follows from them; the port after the default printer it belongs
     // to), then ResetFlags. 95/98/ME reads in an order of its own.
     void LoadConfiguration() override;
+    // The [Network] and [Printer] sections of a profile file. An error (a value that
+    // EvaluateOSFunction cannot evaluate, a damaged account, a file that cannot be written)
+    // ends the operation, is logged as an ERROR line and comes back in the result; what was
+    // read or written before it stays.
+    [[nodiscard]] ProfileResult LoadConfigurationFile(const std::string& file) override;
+    [[nodiscard]] ProfileResult SaveConfigurationFile(const std::string& file) override;
     void ResetFlags() override;
     void GetAdapterList() override;
 
@@ -178,14 +184,6 @@ protected:
     // The failures of the running apply (and of Set operations called outside one).
     StepRecorder mRecorder;
 
-    // The [Network] and [Printer] sections of a profile file. Errors (a value that
-    // EvaluateOSFunction cannot evaluate, a file that cannot be written) are raised as
-    // RaisedError; what was done before stays.
-    void ReadProfileSections(const std::string& file);
-    void WriteProfileSections(const std::string& file);
-    // The Adapter key's rule: pattern in braces, "index:" and a number, or a display name.
-    void ChooseAdapterFromProfile(const std::string& value);
-
     platform::clsEasyRegistry mobjRegistry;
 
     std::string mstrComputerName;
@@ -228,6 +226,12 @@ protected:
 
 private:
     friend class NetConfigModelTestAccess;  // lets tests read the change marks
+
+    // The sections themselves; errors are raised as RaisedError.
+    void ReadProfileSections(const std::string& file);
+    void WriteProfileSections(const std::string& file);
+    // The Adapter key's rule: pattern in braces, "index:" and a number, or a display name.
+    void ChooseAdapterFromProfile(const std::string& value);
 
     void StoreText(Setting setting, std::string& member, const std::string& value);
     void StoreFlag(Setting setting, bool& member, bool value);

@@ -229,6 +229,16 @@ private:
 
 }  // namespace
 
+ProfileResult NetConfigModel::LoadConfigurationFile(const std::string& file) {
+    return GuardProfileOperation(LogName() + ":LoadConfigurationFile",
+                                 [this, &file] { ReadProfileSections(file); });
+}
+
+ProfileResult NetConfigModel::SaveConfigurationFile(const std::string& file) {
+    return GuardProfileOperation(LogName() + ":SaveConfigurationFile",
+                                 [this, &file] { WriteProfileSections(file); });
+}
+
 void NetConfigModel::ChooseAdapterFromProfile(const std::string& value) {
     if (mintCurrentAdapter == -1 || !mvarAdapterList) {
         return;

@@ -28,7 +28,6 @@ public:
 
     [[nodiscard]] ApplyResult ApplyConfiguration() override;
     [[nodiscard]] ProfileResult LoadConfigurationFile(const std::string& file) override;
-    [[nodiscard]] ProfileResult SaveConfigurationFile(const std::string& file) override;
     void ResetFlags() override;
 
     void GetComputerName() override;

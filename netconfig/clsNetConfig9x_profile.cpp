@@ -5,21 +5,18 @@
 
 #include <string>
 
-#include "netconfig/FamilySupport.h"
 #include "netconfig/clsNetConfig9x.h"
 
 namespace netconfig {
 
 ProfileResult clsNetConfig9x::LoadConfigurationFile(const std::string& file) {
     Log("LoadConfigurationFile");
-    return GuardProfileOperation(LogName() + ":LoadConfigurationFile",
-                                 [this, &file] { ReadProfileSections(file); });
+    return NetConfigModel::LoadConfigurationFile(file);
 }
 
 ProfileResult clsNetConfig9x::SaveConfigurationFile(const std::string& file) {
     Log("SaveConfigurationFile");
-    return GuardProfileOperation(LogName() + ":SaveConfigurationFile",
-                                 [this, &file] { WriteProfileSections(file); });
+    return NetConfigModel::SaveConfigurationFile(file);
 }
 
 }  // namespace netconfig

@@ -81,14 +81,4 @@ std::string clsNetConfigNT::AdapterNetBTKey() const {
            CurrentAdapterKey();
 }
 
-ProfileResult clsNetConfigNT::LoadConfigurationFile(const std::string& file) {
-    return GuardProfileOperation(LogName() + ":LoadConfigurationFile",
-                                 [this, &file] { ReadProfileSections(file); });
-}
-
-ProfileResult clsNetConfigNT::SaveConfigurationFile(const std::string& file) {
-    return GuardProfileOperation(LogName() + ":SaveConfigurationFile",
-                                 [this, &file] { WriteProfileSections(file); });
-}
-
 }  // namespace netconfig

@@ -27,8 +27,6 @@ public:
     clsNetConfigNT& operator=(const clsNetConfigNT&) = delete;
 
     [[nodiscard]] ApplyResult ApplyConfiguration() override;
-    [[nodiscard]] ProfileResult LoadConfigurationFile(const std::string& file) override;
-    [[nodiscard]] ProfileResult SaveConfigurationFile(const std::string& file) override;
 
     void GetComputerName() override;
     void GetComputerDescription() override;
