@@ -49,8 +49,34 @@ void LogFailure(const BrowserFailure& failure) {
     platform::modLogging::LogError(failure.source, failure.number, failure.description);
 }
 
-ProfileSection::ProfileSection(std::string file, std::string section, std::string source)
-    : file_(std::move(file)), section_(std::move(section)), source_(std::move(source)) {}
+void AddLoggedFailure(BrowserResult& result, BrowserFailure failure) {
+    LogFailure(failure);
+    result.failures.push_back(std::move(failure));
+}
+
+std::string DescriptionOf(const std::exception& error) {
+    if (const auto* raised = dynamic_cast<const platform::RaisedError*>(&error)) {
+        return raised->Description();
+    }
+    return error.what();
+}
+
+BrowserFailure FailureOf(const std::exception& error, std::string step, std::string source) {
+    const auto* raised = dynamic_cast<const platform::RaisedError*>(&error);
+    BrowserFailure failure;
+    failure.step = std::move(step);
+    failure.number = raised != nullptr ? raised->Number() : 0;
+    failure.description = DescriptionOf(error);
+    failure.source = std::move(source);
+    return failure;
+}
+
+ProfileSection::ProfileSection(std::string file, std::string section, std::string source,
+                               Direction direction)
+    : file_(std::move(file)),
+      section_(std::move(section)),
+      source_(std::move(source)),
+      direction_(direction) {}
 
 std::optional<std::string> ProfileSection::Read(const char* key) const {
     char buffer[kReadBuffer] = {};
@@ -114,6 +140,22 @@ BrowserResult ProfileSection::LoggedResult() const {
 
 void ProfileSection::WriteFlag(const char* key, bool value) {
     WriteText(key, value ? "1" : "0");
+}
+
+bool ProfileSection::Transfer(const char* key, std::string& member) {
+    if (direction_ == Direction::Load) {
+        return ReadText(key, member);
+    }
+    WriteText(key, member);
+    return false;
+}
+
+bool ProfileSection::Transfer(const char* key, bool& member) {
+    if (direction_ == Direction::Load) {
+        return ReadFlag(key, member);
+    }
+    WriteFlag(key, member);
+    return false;
 }
 
 }  // namespace browsers

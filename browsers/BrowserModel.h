@@ -9,6 +9,7 @@
 // class follows.
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,13 @@ protected:
 
     // What every supported setter does after storing its value.
     void MarkModified() { mblnIsModified = true; }
+    // What a plain setter does: store the value and mark the object, without comparing the
+    // new value with the old one.
+    template <typename T>
+    void Store(T& member, const T& value) {
+        member = value;
+        MarkModified();
+    }
     void ResetFlags() override;
 
 private:
@@ -170,6 +178,13 @@ private:
 
 // The ERROR line of one failure in the debug log: its description, number and source.
 void LogFailure(const BrowserFailure& failure);
+// Logs the failure and adds it to the result.
+void AddLoggedFailure(BrowserResult& result, BrowserFailure failure);
+
+// What an operation raised: a RaisedError's own number and description, otherwise 0 and
+// what() of any other exception.
+std::string DescriptionOf(const std::exception& error);
+BrowserFailure FailureOf(const std::exception& error, std::string step, std::string source);
 
 // One section of a profile file, read and written key by key.
 //
@@ -179,10 +194,17 @@ void LogFailure(const BrowserFailure& failure);
 // A value whose system condition cannot be resolved leaves the member as it is and is
 // recorded in Result(); the following keys are still read. Writing: a value that cannot be
 // written is recorded in Result(), and the following keys are still written.
+//
+// Transfer moves one key in the direction the section was made for, so that a class whose
+// keys need no conversion of their own lists them once, for loading and saving alike, and
+// both go through them in the same order.
 class ProfileSection {
 public:
+    enum class Direction { Load, Save };
+
     // `source` names the reader or writer in a failure ("clsExplorer:SaveConfigurationFile").
-    ProfileSection(std::string file, std::string section, std::string source = {});
+    ProfileSection(std::string file, std::string section, std::string source = {},
+                   Direction direction = Direction::Load);
 
     // The value as resolved, or nothing for "{IGNORE}" and for a value that failed.
     std::optional<std::string> Read(const char* key) const;
@@ -195,6 +217,11 @@ public:
     // "1" or "0".
     void WriteFlag(const char* key, bool value);
 
+    // Loading: ReadText or ReadFlag into the member; saving: WriteText or WriteFlag of it.
+    // Whether the member was loaded (never when saving).
+    bool Transfer(const char* key, std::string& member);
+    bool Transfer(const char* key, bool& member);
+
     const BrowserResult& Result() const { return result_; }
     // Result(), after writing the ERROR line of each failure to the debug log.
     BrowserResult LoggedResult() const;
@@ -205,6 +232,7 @@ private:
     std::string file_;
     std::string section_;
     std::string source_;
+    Direction direction_;
     // Reading a section is const for its callers; what failed is still recorded.
     mutable BrowserResult result_;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "browsers/BrowserText.h"
 #include "platform/RaisedError.h"
 #include "platform/modAPI.h"
 #include "platform/modLogging.h"
@@ -30,14 +31,6 @@ constexpr std::uint8_t kAutoDetectBit = 0x08;
 
 void Trace(const char* text) {
     platform::modLogging::LogMessage(text, platform::modLogging::LOG_DEBUG);
-}
-
-std::string TrimSpaces(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 std::vector<std::uint8_t> FourBytes(std::uint8_t first) {
@@ -80,145 +73,124 @@ std::string InternetExplorerLib::CurrentDUN() const {
     return mstrCurrentDUN;
 }
 void InternetExplorerLib::CurrentDUN(const std::string& value) {
-    mstrCurrentDUN = value;
-    MarkModified();
+    Store(mstrCurrentDUN, value);
 }
 std::string InternetExplorerLib::ProxyExceptions() const {
     return mstrProxyExceptions;
 }
 void InternetExplorerLib::ProxyExceptions(const std::string& value) {
-    mstrProxyExceptions = value;
-    MarkModified();
+    Store(mstrProxyExceptions, value);
 }
 bool InternetExplorerLib::ProxyEnabled() const {
     return mblnProxyEnabled;
 }
 void InternetExplorerLib::ProxyEnabled(bool value) {
-    mblnProxyEnabled = value;
-    MarkModified();
+    Store(mblnProxyEnabled, value);
 }
 std::string InternetExplorerLib::HTTPAddress() const {
     return mudtProxy.HTTPAddress;
 }
 void InternetExplorerLib::HTTPAddress(const std::string& value) {
-    mudtProxy.HTTPAddress = value;
-    MarkModified();
+    Store(mudtProxy.HTTPAddress, value);
 }
 std::string InternetExplorerLib::HTTPPort() const {
     return mudtProxy.HTTPPort;
 }
 void InternetExplorerLib::HTTPPort(const std::string& value) {
-    mudtProxy.HTTPPort = value;
-    MarkModified();
+    Store(mudtProxy.HTTPPort, value);
 }
 std::string InternetExplorerLib::FTPAddress() const {
     return mudtProxy.FTPAddress;
 }
 void InternetExplorerLib::FTPAddress(const std::string& value) {
-    mudtProxy.FTPAddress = value;
-    MarkModified();
+    Store(mudtProxy.FTPAddress, value);
 }
 std::string InternetExplorerLib::FTPPort() const {
     return mudtProxy.FTPPort;
 }
 void InternetExplorerLib::FTPPort(const std::string& value) {
-    mudtProxy.FTPPort = value;
-    MarkModified();
+    Store(mudtProxy.FTPPort, value);
 }
 std::string InternetExplorerLib::GopherAddress() const {
     return mudtProxy.GopherAddress;
 }
 void InternetExplorerLib::GopherAddress(const std::string& value) {
-    mudtProxy.GopherAddress = value;
-    MarkModified();
+    Store(mudtProxy.GopherAddress, value);
 }
 std::string InternetExplorerLib::GopherPort() const {
     return mudtProxy.GopherPort;
 }
 void InternetExplorerLib::GopherPort(const std::string& value) {
-    mudtProxy.GopherPort = value;
-    MarkModified();
+    Store(mudtProxy.GopherPort, value);
 }
 std::string InternetExplorerLib::SecureAddress() const {
     return mudtProxy.SecureAddress;
 }
 void InternetExplorerLib::SecureAddress(const std::string& value) {
-    mudtProxy.SecureAddress = value;
-    MarkModified();
+    Store(mudtProxy.SecureAddress, value);
 }
 std::string InternetExplorerLib::SecurePort() const {
     return mudtProxy.SecurePort;
 }
 void InternetExplorerLib::SecurePort(const std::string& value) {
-    mudtProxy.SecurePort = value;
-    MarkModified();
+    Store(mudtProxy.SecurePort, value);
 }
 std::string InternetExplorerLib::SocksAddress() const {
     return mudtProxy.SocksAddress;
 }
 void InternetExplorerLib::SocksAddress(const std::string& value) {
-    mudtProxy.SocksAddress = value;
-    MarkModified();
+    Store(mudtProxy.SocksAddress, value);
 }
 std::string InternetExplorerLib::SocksPort() const {
     return mudtProxy.SocksPort;
 }
 void InternetExplorerLib::SocksPort(const std::string& value) {
-    mudtProxy.SocksPort = value;
-    MarkModified();
+    Store(mudtProxy.SocksPort, value);
 }
 bool InternetExplorerLib::AutoDetectSettings() const {
     return mblnAutoDetectSettings;
 }
 void InternetExplorerLib::AutoDetectSettings(bool value) {
-    mblnAutoDetectSettings = value;
-    MarkModified();
+    Store(mblnAutoDetectSettings, value);
 }
 bool InternetExplorerLib::UseAutoConfigURL() const {
     return mblnUseAutoConfigURL;
 }
 void InternetExplorerLib::UseAutoConfigURL(bool value) {
-    mblnUseAutoConfigURL = value;
-    MarkModified();
+    Store(mblnUseAutoConfigURL, value);
 }
 std::string InternetExplorerLib::AutoConfigURL() const {
     return mstrAutoConfigURL;
 }
 void InternetExplorerLib::AutoConfigURL(const std::string& value) {
-    mstrAutoConfigURL = value;
-    MarkModified();
+    Store(mstrAutoConfigURL, value);
 }
 bool InternetExplorerLib::UseSameProxy() const {
     return mudtProxy.UseSameProxy;
 }
 void InternetExplorerLib::UseSameProxy(bool value) {
-    mudtProxy.UseSameProxy = value;
-    MarkModified();
+    Store(mudtProxy.UseSameProxy, value);
 }
 bool InternetExplorerLib::IgnoreLocalAddresses() const {
     return mblnIgnoreLocalAddresses;
 }
 void InternetExplorerLib::IgnoreLocalAddresses(bool value) {
-    mblnIgnoreLocalAddresses = value;
-    MarkModified();
+    Store(mblnIgnoreLocalAddresses, value);
 }
 std::string InternetExplorerLib::DefaultHomePage() const {
     return mstrDefaultHomePage;
 }
 void InternetExplorerLib::DefaultHomePage(const std::string& value) {
-    mstrDefaultHomePage = value;
-    MarkModified();
+    Store(mstrDefaultHomePage, value);
 }
 bool InternetExplorerLib::ConnectViaLAN() const {
     return mblnConnectViaLAN;
 }
 void InternetExplorerLib::ConnectViaLAN(bool value) {
-    mblnConnectViaLAN = value;
-    MarkModified();
+    Store(mblnConnectViaLAN, value);
 }
 void InternetExplorerLib::DisablePWDCache(bool value) {
-    mblnDisablePWDCache = value;
-    MarkModified();
+    Store(mblnDisablePWDCache, value);
 }
 bool InternetExplorerLib::DisablePWDCache() const {
     return mblnDisablePWDCache;
@@ -261,13 +233,8 @@ void InternetExplorerLib::WriteValue(const char* procedure, const char* key, con
 
 void InternetExplorerLib::RecordFailure(const char* procedure, const std::string& step,
                                         std::int32_t number, const std::string& description) {
-    BrowserFailure failure;
-    failure.step = step;
-    failure.number = number;
-    failure.description = description;
-    failure.source = std::string(kLogName) + ":" + procedure;
-    platform::modLogging::LogError(failure.source, failure.number, failure.description);
-    mobjWriteFailures.push_back(std::move(failure));
+    AddLoggedFailure(mobjApplyResult,
+                     {step, number, description, std::string(kLogName) + ":" + procedure});
 }
 
 void InternetExplorerLib::TakeProxyOverride(const std::string& text) {
@@ -300,7 +267,7 @@ void InternetExplorerLib::GetProxyAddresses() {
     Trace("clsExplorer - getProxyAddresses");
     platform::RegValue value;
     if (ReadValue(kInternetSettings, "ProxyServer", value)) {
-        SplitProxyServer(TrimSpaces(value.text));
+        SplitProxyServer(TrimBlanks(value.text));
     }
 }
 
@@ -398,7 +365,7 @@ void InternetExplorerLib::GetAutoConfigURL() {
     Trace("clsExplorer - getAutoConfigURL");
     platform::RegValue value;
     mstrAutoConfigURL =
-        ReadValue(kInternetSettings, "AutoConfigURL", value) ? TrimSpaces(value.text) : "";
+        ReadValue(kInternetSettings, "AutoConfigURL", value) ? TrimBlanks(value.text) : "";
     mblnUseAutoConfigURL = !mstrAutoConfigURL.empty();
 }
 
@@ -531,7 +498,7 @@ BrowserResult InternetExplorerLib::ApplyConfiguration() {
     if (!IsModified()) {
         return result;
     }
-    mobjWriteFailures.clear();
+    mobjApplyResult = {};
     try {
         SetProxyAddresses();
         SetProxyEnabled();
@@ -546,7 +513,7 @@ BrowserResult InternetExplorerLib::ApplyConfiguration() {
         RecordFailure("ApplyConfiguration", "ApplyConfiguration", error.Number(),
                       error.Description());
     }
-    result.failures = std::exchange(mobjWriteFailures, {});
+    result = std::exchange(mobjApplyResult, {});
     if (result.Succeeded()) {
         ResetFlags();
     }

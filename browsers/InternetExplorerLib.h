@@ -122,7 +122,7 @@ private:
 
     platform::clsEasyRegistry mobjRegistry;
     std::unique_ptr<platform::Collection> mobjDUNList;
-    std::vector<BrowserFailure> mobjWriteFailures;
+    BrowserResult mobjApplyResult;  // what the running apply could not write
 
     ProxyServers mudtProxy;
     bool mblnProxyEnabled = false;

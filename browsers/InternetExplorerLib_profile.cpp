@@ -2,25 +2,16 @@
 
 #include "browsers/InternetExplorerLib.h"
 
-#include "platform/modLogging.h"
-
 namespace browsers {
 
 namespace {
 
 constexpr const char* kSection = "Internet Explorer";
 
-// Every key that could not be read or written leaves an ERROR line, as a failed registry
-// write does, so the debug log tells what a profile did not carry.
-BrowserResult Logged(const ProfileSection& section) {
-    for (const BrowserFailure& failure : section.Result().failures) {
-        platform::modLogging::LogError(failure.source, failure.number, failure.description);
-    }
-    return section.Result();
-}
-
 }  // namespace
 
+// Every key that could not be read or written leaves an ERROR line, as a failed registry
+// write does, so the debug log tells what a profile did not carry.
 BrowserResult InternetExplorerLib::LoadConfigurationFile(const std::string& file) {
     ProfileSection section(file, kSection, "clsExplorer:LoadConfigurationFile");
     if (const auto proxyServer = section.Read("ProxyServer")) {
@@ -39,7 +30,7 @@ BrowserResult InternetExplorerLib::LoadConfigurationFile(const std::string& file
     }
     section.ReadFlag("DisablePWDCache", mblnDisablePWDCache);
     section.ReadText("DefHomePage", mstrDefaultHomePage);
-    return Logged(section);
+    return section.LoggedResult();
 }
 
 BrowserResult InternetExplorerLib::SaveConfigurationFile(const std::string& file) {
@@ -53,7 +44,7 @@ BrowserResult InternetExplorerLib::SaveConfigurationFile(const std::string& file
     section.WriteText("ProxyOverride", ProxyOverrideText());
     section.WriteFlag("DisablePWDCache", mblnDisablePWDCache);
     section.WriteText("DefHomePage", mstrDefaultHomePage);
-    return Logged(section);
+    return section.LoggedResult();
 }
 
 }  // namespace browsers

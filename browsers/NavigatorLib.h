@@ -118,14 +118,6 @@ public:
     [[nodiscard]] BrowserResult SaveConfigurationFile(const std::string& file) override;
 
 private:
-    // What every set operation does: store the value and mark the object, without
-    // comparing the new value with the old one.
-    template <typename T>
-    void Store(T& member, const T& value) {
-        member = value;
-        MarkModified();
-    }
-
     // Reached through IBrowser only. Each expects the store to be open (for reading or
     // for saving) and neither opens nor closes it.
     void GetEMailFullName() override;
@@ -159,6 +151,9 @@ private:
     void GetConnectViaLAN() override;
     void SetConnectViaLAN() override;
 
+    // A trace line (level Debug) under the class's log name.
+    static void Debug(const std::string& text);
+
     // The version number and text, taken after the first trace line.
     struct Identity {
         float version = 0.0f;
@@ -184,8 +179,8 @@ private:
     void WriteNumberPref(const char* pref, const std::string& text);
     // The prefs.js listed for the current profile; empty when it has none.
     std::string CurrentPrefsPath() const;
-    // The 28 keys of [Netscape Navigator], read in their fixed order.
-    void ReadProfileSection(const ProfileSection& section);
+    // The 28 keys of [Netscape Navigator], in their fixed order, in the section's direction.
+    void TransferProfileSection(ProfileSection& section);
 
     std::unique_ptr<platform::clsEasyRegistry> mobjRegistry;
     std::unique_ptr<NavigatorPrefsLib> mobjPrefs;

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "browsers/BrowserText.h"
 #include "browsers/NavigatorLib.h"
 #include "browsers/NavigatorPrefsLib.h"
 #include "platform/Conversions.h"
@@ -29,10 +30,6 @@ constexpr int kMsgApplyFailed = 33;
 constexpr std::int32_t kErrOverflow = 6;
 constexpr std::int32_t kErrTypeMismatch = 13;
 constexpr long long kLargestPort = 65535;
-
-void Debug(const std::string& text) {
-    LogMessage("NavigatorLib - " + text, LOG_DEBUG);
-}
 
 // "0" in front of the text, read as a number and rounded (halves to the even neighbour):
 // an empty text gives 0. A text that is no number raises "Type mismatch"; a value above
@@ -58,15 +55,6 @@ std::int32_t ToPrefNumber(const std::string& text) {
         throw platform::RaisedError(kErrOverflow, "Overflow", kApplySource);
     }
     return static_cast<std::int32_t>(value);
-}
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -117,8 +105,7 @@ void NavigatorLib::LoadConfiguration() {
         if (opened) {
             mobjPrefs->ClosePrefsFile();  // opened for reading: closing writes nothing
         }
-        const auto* raised = dynamic_cast<const platform::RaisedError*>(&error);
-        const std::string description = raised != nullptr ? raised->Description() : error.what();
+        const std::string description = DescriptionOf(error);
         LogMessage("NavigatorLib:LoadConfiguration - " + description, LOG_ERROR);
         platform::MsgBox("Error in NavigatorLib:loadConfiguration:" + description,
                          platform::vbExclamation, platform::kDefaultCaption);
@@ -136,11 +123,9 @@ BrowserResult NavigatorLib::ApplyConfiguration() {
         const std::string message = platform::modLocalization::GetMessageText(kMsgNoPrefsFile);
         platform::MsgBox(message, platform::vbExclamation, platform::kDefaultCaption);
         // The number is a result code like every other failure's, not the message's number.
-        BrowserFailure failure{"ApplyConfiguration: " + mstrCurrentProfile,
-                               static_cast<std::int32_t>(winsys::ERROR_FILE_NOT_FOUND), message,
-                               kApplySource, true};
-        LogFailure(failure);
-        result.failures.push_back(std::move(failure));
+        AddLoggedFailure(result, {"ApplyConfiguration: " + mstrCurrentProfile,
+                                  static_cast<std::int32_t>(winsys::ERROR_FILE_NOT_FOUND), message,
+                                  kApplySource, true});
         ResetFlags();
         return result;
     }
@@ -184,18 +169,13 @@ BrowserResult NavigatorLib::ApplyConfiguration() {
             mobjPrefs->OpenPrefsFile(path, false);
             mobjPrefs->ClosePrefsFile();
         }
-        const auto* raised = dynamic_cast<const platform::RaisedError*>(&error);
-        BrowserFailure failure;
-        failure.step = "ApplyConfiguration: " + mstrCurrentProfile;
-        failure.number = raised != nullptr ? raised->Number() : 0;
-        failure.description = raised != nullptr ? raised->Description() : error.what();
-        failure.source = kApplySource;
+        BrowserFailure failure =
+            FailureOf(error, "ApplyConfiguration: " + mstrCurrentProfile, kApplySource);
         failure.shown = true;
-        platform::modLogging::LogError(kApplySource, failure.number, failure.description);
+        AddLoggedFailure(result, std::move(failure));
         platform::MsgBox(
             platform::modLocalization::GetMessageText(kMsgApplyFailed, mstrCurrentProfile),
             platform::vbExclamation, platform::kDefaultCaption);
-        result.failures.push_back(std::move(failure));
         return result;  // still marked, so a later apply tries again
     }
     ResetFlags();
@@ -293,8 +273,7 @@ void NavigatorLib::GetEMailOrganization() {
 
 void NavigatorLib::GetEMailLeaveMailOnServer() {
     Debug("GetEMailLeaveMailOnServer");
-    mblnEMailLeaveMailOnServer =
-        LowerAscii(mobjPrefs->GetSetting("mail.leave_on_server")) == "true";
+    mblnEMailLeaveMailOnServer = LowerAnsi(mobjPrefs->GetSetting("mail.leave_on_server")) == "true";
 }
 
 // --- Writing ----------------------------------------------------------------------------

@@ -9,12 +9,12 @@
 #include <system_error>
 #include <vector>
 
+#include "browsers/BrowserText.h"
 #include "browsers/KXMozillaLib.h"
 #include "browsers/NavigatorLib.h"
 #include "browsers/NavigatorPrefsLib.h"
 #include "browsers/frmNetscape.h"
 #include "platform/MessageBox.h"
-#include "platform/RaisedError.h"
 #include "platform/clsEasyRegistry.h"
 #include "platform/modAPI.h"
 #include "platform/modLogging.h"
@@ -38,42 +38,6 @@ const std::string kMainKey = "\\HKEY_CURRENT_USER\\Software\\Netscape\\Netscape 
 
 constexpr unsigned kWindowsDirBuffer = 255;
 constexpr unsigned kMaxPath = 260;
-
-void Debug(const std::string& text) {
-    LogMessage("NavigatorLib - " + text, LOG_DEBUG);
-}
-
-// Lower case by code page 1252.
-char LowerAnsi(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) {
-        return static_cast<char>(u + 0x20);
-    }
-    switch (u) {
-        case 0x8A:
-        case 0x8C:
-        case 0x8E:
-            return static_cast<char>(u + 0x10);
-        case 0x9F:
-            return static_cast<char>(0xFF);
-        default:
-            return c;
-    }
-}
-
-std::string LowerAnsi(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return LowerAnsi(c); });
-    return text;
-}
-
-// Blanks (spaces only) removed from both ends.
-std::string TrimBlanks(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string RemoveAll(std::string text, const std::string& what) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) {
@@ -130,14 +94,11 @@ std::string FirstEntryEndingIn(const std::string& folder, const std::string& end
     return *std::min_element(names.begin(), names.end());
 }
 
-std::string Describe(const std::exception& error) {
-    if (const auto* raised = dynamic_cast<const platform::RaisedError*>(&error)) {
-        return raised->Description();
-    }
-    return error.what();
-}
-
 }  // namespace
+
+void NavigatorLib::Debug(const std::string& text) {
+    LogMessage("NavigatorLib - " + text, LOG_DEBUG);
+}
 
 NavigatorLib::Identity NavigatorLib::StartUp() {
     Debug("Class_Initialize");
@@ -198,7 +159,7 @@ void NavigatorLib::FindProfiles(INetscapeWarningView* warningView) {
             mstrCurrentProfile = mobjProfiles.Item(1L);
         }
     } catch (const std::exception& error) {
-        const std::string description = Describe(error);
+        const std::string description = DescriptionOf(error);
         LogMessage("NavigatorLib:Initialize - " + description, LOG_ERROR);
         platform::MsgBox("Error: " + description, platform::vbExclamation,
                          platform::kDefaultCaption);

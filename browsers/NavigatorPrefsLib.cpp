@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "browsers/BrowserText.h"
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "platform/modLogging.h"
@@ -79,36 +80,6 @@ void Report(const char* logText, const char* messageText, std::exception_ptr err
     platform::MsgBox(messageText + description, platform::vbExclamation, platform::kDefaultCaption);
 }
 
-// Lower case by code page 1252, the counterpart of the registry's upper-casing.
-char LowerAnsi(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 'A' && u <= 'Z') {
-        return static_cast<char>(u + 0x20);
-    }
-    if (u >= 0xC0 && u <= 0xDE && u != 0xD7) {
-        return static_cast<char>(u + 0x20);
-    }
-    switch (u) {
-        case 0x8A:
-            return static_cast<char>(0x9A);
-        case 0x8C:
-            return static_cast<char>(0x9C);
-        case 0x8E:
-            return static_cast<char>(0x9E);
-        case 0x9F:
-            return static_cast<char>(0xFF);
-        default:
-            return c;
-    }
-}
-
-std::string LowerAnsi(std::string text) {
-    for (char& c : text) {
-        c = LowerAnsi(c);
-    }
-    return text;
-}
-
 std::string SearchKey(const std::string& name) {
     return "user_pref(\"" + LowerAnsi(name) + "\"";
 }
@@ -122,15 +93,6 @@ std::string PrefLine(const std::string& name, const std::string& value) {
 // written.
 std::string OneLine(const std::string& text) {
     return text.substr(0, text.find_first_of("\r\n"));
-}
-
-// The text without the space characters at its ends (tabs stay).
-std::string TrimSpaces(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // Lines end at CR or CR LF, neither belonging to the line; a last line without an ending
@@ -294,7 +256,7 @@ std::int16_t NavigatorPrefsLib::GetIndex(const std::string& key) {
                 throw Error(kErrOverflow);
             }
             ++index;
-            const std::string text = LowerAnsi(TrimSpaces(line));
+            const std::string text = LowerAnsi(TrimBlanks(line));
             if (text.compare(0, key.size(), key) == 0) {
                 return index;
             }

@@ -190,8 +190,7 @@ std::string OperaLib::HTTPAddress() const {
 }
 
 void OperaLib::HTTPAddress(const std::string& value) {
-    mudtProxies[kHTTP].address = value;
-    MarkModified();
+    Store(mudtProxies[kHTTP].address, value);
 }
 
 std::string OperaLib::HTTPPort() const {
@@ -199,8 +198,7 @@ std::string OperaLib::HTTPPort() const {
 }
 
 void OperaLib::HTTPPort(const std::string& value) {
-    mudtProxies[kHTTP].port = value;
-    MarkModified();
+    Store(mudtProxies[kHTTP].port, value);
 }
 
 std::string OperaLib::FTPAddress() const {
@@ -208,8 +206,7 @@ std::string OperaLib::FTPAddress() const {
 }
 
 void OperaLib::FTPAddress(const std::string& value) {
-    mudtProxies[kFTP].address = value;
-    MarkModified();
+    Store(mudtProxies[kFTP].address, value);
 }
 
 std::string OperaLib::FTPPort() const {
@@ -217,8 +214,7 @@ std::string OperaLib::FTPPort() const {
 }
 
 void OperaLib::FTPPort(const std::string& value) {
-    mudtProxies[kFTP].port = value;
-    MarkModified();
+    Store(mudtProxies[kFTP].port, value);
 }
 
 std::string OperaLib::GopherAddress() const {
@@ -226,8 +222,7 @@ std::string OperaLib::GopherAddress() const {
 }
 
 void OperaLib::GopherAddress(const std::string& value) {
-    mudtProxies[kGopher].address = value;
-    MarkModified();
+    Store(mudtProxies[kGopher].address, value);
 }
 
 std::string OperaLib::GopherPort() const {
@@ -235,8 +230,7 @@ std::string OperaLib::GopherPort() const {
 }
 
 void OperaLib::GopherPort(const std::string& value) {
-    mudtProxies[kGopher].port = value;
-    MarkModified();
+    Store(mudtProxies[kGopher].port, value);
 }
 
 std::string OperaLib::SecureAddress() const {
@@ -244,8 +238,7 @@ std::string OperaLib::SecureAddress() const {
 }
 
 void OperaLib::SecureAddress(const std::string& value) {
-    mudtProxies[kSecure].address = value;
-    MarkModified();
+    Store(mudtProxies[kSecure].address, value);
 }
 
 std::string OperaLib::SecurePort() const {
@@ -253,8 +246,7 @@ std::string OperaLib::SecurePort() const {
 }
 
 void OperaLib::SecurePort(const std::string& value) {
-    mudtProxies[kSecure].port = value;
-    MarkModified();
+    Store(mudtProxies[kSecure].port, value);
 }
 
 std::string OperaLib::WAISAddress() const {
@@ -262,8 +254,7 @@ std::string OperaLib::WAISAddress() const {
 }
 
 void OperaLib::WAISAddress(const std::string& value) {
-    mudtProxies[kWAIS].address = value;
-    MarkModified();
+    Store(mudtProxies[kWAIS].address, value);
 }
 
 std::string OperaLib::WAISPort() const {
@@ -271,8 +262,7 @@ std::string OperaLib::WAISPort() const {
 }
 
 void OperaLib::WAISPort(const std::string& value) {
-    mudtProxies[kWAIS].port = value;
-    MarkModified();
+    Store(mudtProxies[kWAIS].port, value);
 }
 
 // --- Exceptions, automatic configuration, home page ---------------------------------------
@@ -282,8 +272,7 @@ std::string OperaLib::ProxyExceptions() const {
 }
 
 void OperaLib::ProxyExceptions(const std::string& value) {
-    mstrProxyExceptions = value;
-    MarkModified();
+    Store(mstrProxyExceptions, value);
 }
 
 bool OperaLib::ProxyExceptionsEnabled() const {
@@ -291,8 +280,7 @@ bool OperaLib::ProxyExceptionsEnabled() const {
 }
 
 void OperaLib::ProxyExceptionsEnabled(bool value) {
-    mblnProxyExceptionsEnabled = value;
-    MarkModified();
+    Store(mblnProxyExceptionsEnabled, value);
 }
 
 bool OperaLib::UseAutoConfigURL() const {
@@ -300,8 +288,7 @@ bool OperaLib::UseAutoConfigURL() const {
 }
 
 void OperaLib::UseAutoConfigURL(bool value) {
-    mblnUseAutoConfigURL = value;
-    MarkModified();
+    Store(mblnUseAutoConfigURL, value);
 }
 
 std::string OperaLib::AutoConfigURL() const {
@@ -309,8 +296,7 @@ std::string OperaLib::AutoConfigURL() const {
 }
 
 void OperaLib::AutoConfigURL(const std::string& value) {
-    mstrAutoConfigURL = value;
-    MarkModified();
+    Store(mstrAutoConfigURL, value);
 }
 
 bool OperaLib::IgnoreLocalAddresses() const {
@@ -318,8 +304,7 @@ bool OperaLib::IgnoreLocalAddresses() const {
 }
 
 void OperaLib::IgnoreLocalAddresses(bool value) {
-    mblnIgnoreLocalAddresses = value;
-    MarkModified();
+    Store(mblnIgnoreLocalAddresses, value);
 }
 
 std::string OperaLib::DefaultHomePage() const {
@@ -327,8 +312,7 @@ std::string OperaLib::DefaultHomePage() const {
 }
 
 void OperaLib::DefaultHomePage(const std::string& value) {
-    mstrDefaultHomePage = value;
-    MarkModified();
+    Store(mstrDefaultHomePage, value);
 }
 
 }  // namespace browsers

@@ -113,6 +113,8 @@ private:
     void SetSwitch(ProxyIndex index, bool value);
     bool AnySwitchOn() const;
     void ReadIniFile();
+    // The 22 keys of [Opera], in their fixed order, in the section's direction.
+    void TransferProfileSection(ProfileSection& section);
     void WriteIniFile(BrowserResult& result) const;
 
     std::string mstrIniFile;

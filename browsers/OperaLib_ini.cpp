@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "browsers/OperaLib.h"
-#include "platform/RaisedError.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "winsys/Ini.h"
@@ -107,22 +106,15 @@ void OperaLib::LoadConfiguration() {
             ReadIniFile();
         }
         ResetFlags();
-    } catch (const platform::RaisedError& error) {
-        platform::modLogging::LogError("clsOpera:LoadConfiguration", error);
     } catch (const std::exception& error) {
-        platform::modLogging::LogError("clsOpera:LoadConfiguration", 0, error.what());
+        LogFailure(FailureOf(error, "LoadConfiguration", "clsOpera:LoadConfiguration"));
     }
 }
 
 void OperaLib::WriteIniFile(BrowserResult& result) const {
     const auto fail = [&result](std::string step, std::int32_t number, std::string description) {
-        BrowserFailure failure;
-        failure.step = std::move(step);
-        failure.number = number;
-        failure.description = std::move(description);
-        failure.source = "clsOpera:ApplyConfiguration";
-        platform::modLogging::LogError(failure.source, failure.number, failure.description);
-        result.failures.push_back(std::move(failure));
+        AddLoggedFailure(result, {std::move(step), number, std::move(description),
+                                  "clsOpera:ApplyConfiguration"});
     };
     if (mstrIniFile.empty()) {
         // Writing to an empty name would land in the Windows folder.

@@ -25,54 +25,42 @@ constexpr ProxyProfileKeys kProxyProfileKeys[] = {
     {"WAISProxyEnabled", "WAISProxyAddress", "WAISProxyPort"},
 };
 
-// What the section could not read or write also goes to the debug log, as a failed write
-// of opera6.ini does.
-BrowserResult Logged(const ProfileSection& section) {
-    for (const BrowserFailure& failure : section.Result().failures) {
-        platform::modLogging::LogError(failure.source, failure.number, failure.description);
-    }
-    return section.Result();
-}
-
 }  // namespace
 
+void OperaLib::TransferProfileSection(ProfileSection& section) {
+    section.Transfer("DefHomePage", mstrDefaultHomePage);
+    section.Transfer("AutoConfigURL", mstrAutoConfigURL);
+    section.Transfer("AutoConfigURLEnabled", mblnUseAutoConfigURL);
+    section.Transfer("ProxyExceptions", mstrProxyExceptions);
+    section.Transfer("ProxyExceptionsEnabled", mblnProxyExceptionsEnabled);
+    // ProxyEnabled is not stored; loading leaves it as it is, and the next switch setter
+    // brings it in line.
+    for (int i = 0; i < kProxyCount; ++i) {
+        section.Transfer(kProxyProfileKeys[i].enabled, mudtProxies[i].enabled);
+        section.Transfer(kProxyProfileKeys[i].address, mudtProxies[i].address);
+        section.Transfer(kProxyProfileKeys[i].port, mudtProxies[i].port);
+    }
+    section.Transfer("UserAgentID", mstrUserAgentID);
+    section.Transfer("UserAgentVersion", mstrUserAgentVersion);
+}
+
+// A key that could not be read or written also goes to the debug log, as a failed write of
+// opera6.ini does.
 BrowserResult OperaLib::LoadConfigurationFile(const std::string& file) {
     platform::modLogging::LogMessage("clsOpera - LoadConfigurationFile",
                                      platform::modLogging::LOG_DEBUG);
-    const ProfileSection section(file, kSection, "clsOpera:LoadConfigurationFile");
-    section.ReadText("DefHomePage", mstrDefaultHomePage);
-    section.ReadText("AutoConfigURL", mstrAutoConfigURL);
-    section.ReadFlag("AutoConfigURLEnabled", mblnUseAutoConfigURL);
-    section.ReadText("ProxyExceptions", mstrProxyExceptions);
-    section.ReadFlag("ProxyExceptionsEnabled", mblnProxyExceptionsEnabled);
-    // ProxyEnabled stays as it is: the next switch setter brings it in line.
-    for (int i = 0; i < kProxyCount; ++i) {
-        section.ReadFlag(kProxyProfileKeys[i].enabled, mudtProxies[i].enabled);
-        section.ReadText(kProxyProfileKeys[i].address, mudtProxies[i].address);
-        section.ReadText(kProxyProfileKeys[i].port, mudtProxies[i].port);
-    }
-    section.ReadText("UserAgentID", mstrUserAgentID);
-    section.ReadText("UserAgentVersion", mstrUserAgentVersion);
-    return Logged(section);
+    ProfileSection section(file, kSection, "clsOpera:LoadConfigurationFile");
+    TransferProfileSection(section);
+    return section.LoggedResult();
 }
 
 BrowserResult OperaLib::SaveConfigurationFile(const std::string& file) {
     platform::modLogging::LogMessage("clsOpera - SaveConfigurationFile",
                                      platform::modLogging::LOG_DEBUG);
-    ProfileSection section(file, kSection, "clsOpera:SaveConfigurationFile");
-    section.WriteText("DefHomePage", mstrDefaultHomePage);
-    section.WriteText("AutoConfigURL", mstrAutoConfigURL);
-    section.WriteFlag("AutoConfigURLEnabled", mblnUseAutoConfigURL);
-    section.WriteText("ProxyExceptions", mstrProxyExceptions);
-    section.WriteFlag("ProxyExceptionsEnabled", mblnProxyExceptionsEnabled);
-    for (int i = 0; i < kProxyCount; ++i) {
-        section.WriteFlag(kProxyProfileKeys[i].enabled, mudtProxies[i].enabled);
-        section.WriteText(kProxyProfileKeys[i].address, mudtProxies[i].address);
-        section.WriteText(kProxyProfileKeys[i].port, mudtProxies[i].port);
-    }
-    section.WriteText("UserAgentID", mstrUserAgentID);
-    section.WriteText("UserAgentVersion", mstrUserAgentVersion);
-    return Logged(section);
+    ProfileSection section(file, kSection, "clsOpera:SaveConfigurationFile",
+                           ProfileSection::Direction::Save);
+    TransferProfileSection(section);
+    return section.LoggedResult();
 }
 
 }  // namespace browsers

@@ -151,6 +151,52 @@ TEST(ProfileSectionTest, EveryWriteThatFailsIsReported) {
     EXPECT_NE(section.Result().failures[0].description.find("p.wdo"), std::string::npos);
 }
 
+// Transfer moves a key one way only: loading never writes the file, saving never changes
+// the member.
+struct TransferCase {
+    const char* name;
+    ProfileSection::Direction direction;
+    bool flag;  // a flag member, else a text member
+    bool returned;
+    const char* member;     // the member afterwards ("1"/"0" for a flag)
+    const char* fileValue;  // the file's value afterwards
+};
+
+class ProfileSectionTransferTest : public ::testing::TestWithParam<TransferCase> {};
+
+TEST_P(ProfileSectionTransferTest, MovesTheKeyInTheSectionsDirectionOnly) {
+    const TransferCase& c = GetParam();
+    testing_support::TestMachine m("xp");
+    ie_test::ProfileFile file(c.flag ? "[Sec]\nKey=1\n" : "[Sec]\nKey=from file\n");
+    ProfileSection section(file.Path(), "Sec", "clsTest:Transfer", c.direction);
+
+    std::string member;
+    if (c.flag) {
+        bool value = false;
+        EXPECT_EQ(section.Transfer("Key", value), c.returned);
+        member = value ? "1" : "0";
+    } else {
+        std::string value = "held";
+        EXPECT_EQ(section.Transfer("Key", value), c.returned);
+        member = value;
+    }
+
+    EXPECT_TRUE(section.Result().Succeeded());
+    EXPECT_EQ(member, c.member);
+    EXPECT_EQ(ProfileSection(file.Path(), "Sec").Read("Key"), c.fileValue);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfileSectionTransferTest,
+                         ::testing::Values(TransferCase{"LoadText", ProfileSection::Direction::Load,
+                                                        false, true, "from file", "from file"},
+                                           TransferCase{"SaveText", ProfileSection::Direction::Save,
+                                                        false, false, "held", "held"},
+                                           TransferCase{"LoadFlag", ProfileSection::Direction::Load,
+                                                        true, true, "1", "1"},
+                                           TransferCase{"SaveFlag", ProfileSection::Direction::Save,
+                                                        true, false, "0", "0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- The change mark and the no-ops, through the interface -----------------------------------
 
 struct TextProperty {

@@ -1,0 +1,15 @@
+#pragma once
+// Text helpers the browser classes share. Text is code page 1252.
+
+#include <string>
+
+namespace browsers {
+
+// Lower case by code page 1252, the counterpart of the registry's upper-casing.
+char LowerAnsi(char c);
+std::string LowerAnsi(std::string text);
+
+// The text without the space characters at its ends (tabs stay).
+std::string TrimBlanks(const std::string& text);
+
+}  // namespace browsers
