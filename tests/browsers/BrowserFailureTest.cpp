@@ -15,6 +15,7 @@
 #include "browsers/InternetExplorerLib.h"
 #include "browsers/NavigatorLib.h"
 #include "browsers/OperaLib.h"
+#include "tests/browsers/BrowserTestSupport.h"
 #include "tests/browsers/NavigatorTestSupport.h"
 #include "tests/browsers/OperaLibTestSupport.h"
 #include "tests/common/TestMachine.h"
@@ -38,7 +39,16 @@ struct Env {
     ns_test::ScriptedWarning warning;
     testing_support::TempDir dir;
 
-    Lines Errors() const { return ns_test::LogTexts(m, "ERROR"); }
+    // Marks where the ERROR lines of the step under test begin.
+    void StartWatching() { seen = browser_test::LogTexts(m, "ERROR").size(); }
+    // The ERROR lines written since StartWatching.
+    Lines NewErrors() const {
+        const Lines all = browser_test::LogTexts(m, "ERROR");
+        return all.size() < seen ? Lines{"<DEBUG.LOG lost lines>"}
+                                 : Lines(all.begin() + static_cast<long>(seen), all.end());
+    }
+
+    std::size_t seen = 0;
 };
 
 // The ERROR line that LogError writes for a failure.
@@ -90,7 +100,7 @@ TEST_P(BrowserSaveFailureTest, EveryKeyNotWrittenIsReturnedAndLoggedOnce) {
     const SaveCase& c = GetParam();
     Env env;
     auto browser = c.make(env);
-    const std::size_t before = env.Errors().size();
+    env.StartWatching();
 
     const BrowserResult result =
         browser->SaveConfigurationFile((env.dir.Path() / "missing" / "p.wdo").string());
@@ -103,9 +113,7 @@ TEST_P(BrowserSaveFailureTest, EveryKeyNotWrittenIsReturnedAndLoggedOnce) {
         EXPECT_FALSE(failure.shown) << "saving shows nothing";
         expected.push_back(ErrorLine(failure));
     }
-    const Lines errors = env.Errors();
-    ASSERT_GE(errors.size(), before);
-    EXPECT_EQ(Lines(errors.begin() + static_cast<long>(before), errors.end()), expected);
+    EXPECT_EQ(env.NewErrors(), expected);
     EXPECT_TRUE(env.boxes.ShownBoxes().empty());
 }
 
@@ -113,12 +121,12 @@ TEST_P(BrowserSaveFailureTest, AWritableFileTakesEveryKeyWithoutAnErrorLine) {
     const SaveCase& c = GetParam();
     Env env;
     auto browser = c.make(env);
-    const std::size_t before = env.Errors().size();
+    env.StartWatching();
     const std::string file = (env.dir.Path() / "p.wdo").string();
 
     EXPECT_TRUE(browser->SaveConfigurationFile(file).Succeeded());
     EXPECT_EQ(winsys::ini::Keys(file, c.section).size(), c.keys);
-    EXPECT_EQ(env.Errors().size(), before);
+    EXPECT_EQ(env.NewErrors(), Lines{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,7 +162,7 @@ TEST_P(BrowserApplyFailureTest, TheFailureIsReturnedAndLoggedOnce) {
     Env env;
     auto browser = c.arrange(env);
     ASSERT_TRUE(browser->IsModified());
-    const std::size_t before = env.Errors().size();
+    env.StartWatching();
 
     const BrowserResult result = browser->ApplyConfiguration();
 
@@ -165,9 +173,7 @@ TEST_P(BrowserApplyFailureTest, TheFailureIsReturnedAndLoggedOnce) {
     EXPECT_EQ(browser->IsModified(), c.staysMarked);
     EXPECT_EQ(env.boxes.ShownBoxes().empty(), !c.shown);
 
-    const Lines all = env.Errors();
-    ASSERT_GE(all.size(), before);
-    const Lines errors(all.begin() + static_cast<long>(before), all.end());
+    const Lines errors = env.NewErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(c.errorPart), std::string::npos) << errors[0];
     if (!c.loggedByStore) {

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/browsers/BrowserTestSupport.h"
 #include "tests/common/TestMachine.h"
-#include "winsys/Machine.h"
-#include "winsys/RegFile.h"
 #include "winsys/ServiceRegistry.h"
 
 namespace ie_test {
@@ -28,14 +27,8 @@ inline constexpr const char* kRemoteAccess = "HKEY_CURRENT_USER\\RemoteAccess";
 inline constexpr const char* kAutoDial =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\RAS AutoDial\\Default";
 
-// Imports REGEDIT4 text (without its header line) into the current machine.
-inline void ImportReg(const std::string& body) {
-    const auto result =
-        winsys::ImportRegText(winsys::CurrentMachine().Reg(), "REGEDIT4\n\n" + body + "\n");
-    for (const auto& error : result.errors) {
-        ADD_FAILURE() << "registry text not understood: " << error;
-    }
-}
+using browser_test::ImportReg;
+using browser_test::LogTexts;
 
 // One value of a key, in REGEDIT4 form ("name"=...).
 inline void SetValue(const std::string& keyPath, const std::string& assignment) {
@@ -62,20 +55,6 @@ inline std::string Bytes(std::initializer_list<int> bytes) {
 // A REG_SZ value's stored bytes: the text and its NUL.
 inline std::string SzBytes(const std::string& text) {
     return text + std::string(1, '\0');
-}
-
-// The texts of the log lines of one level ("Debug", "ERROR"), without their heads.
-inline std::vector<std::string> LogTexts(const testing_support::TestMachine& machine,
-                                         const std::string& level) {
-    std::vector<std::string> texts;
-    const std::string head = "] - " + level + " - ";
-    for (const auto& line : machine.LogLines()) {
-        const auto at = line.find(head);
-        if (at != std::string::npos) {
-            texts.push_back(line.substr(at + head.size()));
-        }
-    }
-    return texts;
 }
 
 inline std::vector<std::string> LogTextsOf(const testing_support::TestMachine& machine,

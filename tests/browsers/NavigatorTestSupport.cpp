@@ -2,8 +2,6 @@
 
 #include "winsys/FileSystem.h"
 #include "winsys/Folders.h"
-#include "winsys/Machine.h"
-#include "winsys/RegFile.h"
 
 namespace ns_test {
 
@@ -32,14 +30,6 @@ void ScriptedWarning::ShowModal(browsers::frmNetscape& form) {
     form.chkOption(0).Value(tick_);
     if (pressOk_) {
         form.cmdButton_Click(0);
-    }
-}
-
-void ImportReg(const std::string& body) {
-    const auto result =
-        winsys::ImportRegText(winsys::CurrentMachine().Reg(), "REGEDIT4\n\n" + body + "\n");
-    for (const auto& error : result.errors) {
-        ADD_FAILURE() << "registry text not understood: " << error;
     }
 }
 
@@ -112,19 +102,6 @@ std::string AddSaltedProfile(const std::string& name, const std::string& prefs) 
         AppData() + "\\Mozilla\\Profiles\\" + name + "\\a1b2c3d4.slt\\prefs.js";
     WriteMachineFile(path, prefs);
     return path;
-}
-
-std::vector<std::string> LogTexts(const testing_support::TestMachine& machine,
-                                  const std::string& level) {
-    std::vector<std::string> texts;
-    const std::string head = "] - " + level + " - ";
-    for (const auto& line : machine.LogLines()) {
-        const auto at = line.find(head);
-        if (at != std::string::npos) {
-            texts.push_back(line.substr(at + head.size()));
-        }
-    }
-    return texts;
 }
 
 std::vector<std::string> Items(const platform::Collection* list) {

@@ -9,6 +9,7 @@
 
 #include "browsers/frmNetscape.h"
 #include "platform/Collection.h"
+#include "tests/browsers/BrowserTestSupport.h"
 #include "tests/browsers/RegistryDatWriter.h"
 #include "tests/common/TestMachine.h"
 
@@ -39,8 +40,8 @@ private:
     std::vector<Shown> shown_;
 };
 
-// Imports REGEDIT4 text (without its header line) into the current machine.
-void ImportReg(const std::string& body);
+using browser_test::ImportReg;
+using browser_test::LogTexts;
 
 // Registers Netscape in `version` ("4.79", "7.1") as the version detection finds it.
 void InstallNetscape(const std::string& version);
@@ -71,10 +72,6 @@ void WriteMozillaRegistry(const std::vector<testing_support::RegDatKey>& profile
 // A Mozilla profile folder with a salted sub-folder holding prefs.js; returns the path of
 // that prefs.js.
 std::string AddSaltedProfile(const std::string& name, const std::string& prefs);
-
-// The texts of the log lines of one level ("Debug", "ERROR", ...), without their heads.
-std::vector<std::string> LogTexts(const testing_support::TestMachine& machine,
-                                  const std::string& level);
 
 // The items of a list, in order.
 std::vector<std::string> Items(const platform::Collection* list);
