@@ -175,6 +175,15 @@ protected:
         const char* name;
         void (INetConfig::*operation)();
     };
+    // Makes DefaultPrinter Windows' default printer through the "Device" entry of WIN.INI's
+    // "windows" section, with the driver and port of its [PrinterPorts] entry (PrinterPort,
+    // when set, stands for the port), and tells the running programs. A printer without
+    // driver or port, or a WIN.INI that cannot be written, is recorded as not applied.
+    void WriteDefaultPrinterToWinIni();
+    // Captures PrinterCaptureDev to PrinterCapturePath (nothing for "(None)"); a capture that
+    // fails shows message 38 and is recorded as not applied.
+    void CapturePrinterPort();
+
     // The whole apply: logs it, runs each step whose mark is set in the order given (marks
     // are tested as each step comes, so a step may mark a later one; the DefaultPrinter step
     // only while EnableDefaultPrinter), then SetAdvPrinterSettings and ResetFlags. A step

@@ -11,7 +11,6 @@
 #include "netconfig/KXPrinter.h"
 #include "netconfig/clsNetConfig2K.h"
 #include "platform/MessageBox.h"
-#include "platform/modAPI.h"
 #include "platform/modLocalization.h"
 #include "platform/modUtilities.h"
 #include "winsys/ComputerName.h"
@@ -19,14 +18,12 @@
 #include "winsys/Ini.h"
 #include "winsys/NetApi.h"
 #include "winsys/WideText.h"
-#include "winsys/WinUser.h"
 
 namespace netconfig {
 
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-constexpr const char* kNoCapture = "(None)";
 constexpr long kUnjoinRefused = 87;            // ERROR_INVALID_PARAMETER
 constexpr long kSetupDomainController = 2693;  // NERR_SetupDomainController
 constexpr winsys::DWORD kJoinDomainIfJoined =
@@ -355,26 +352,7 @@ void clsNetConfig2K::SetSearchList() {
 
 void clsNetConfig2K::SetDefaultPrinter() {
     Log("SetDefaultPrinter");
-    char buffer[1024] = {};
-    winsys::GetProfileStringA("PrinterPorts", mstrDefaultPrinter.c_str(), "", buffer,
-                              sizeof buffer);
-    PrinterPortsEntry entry = ParsePrinterPorts(buffer);
-    if (!mstrPrinterPort.empty()) {
-        entry.port = mstrPrinterPort;
-    }
-    if (entry.driver.empty() || entry.port.empty()) {
-        // Windows knows no driver or port for this printer: it cannot become the default.
-        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: GetProfileStringA",
-                       winsys::ERROR_FILE_NOT_FOUND);
-        return;
-    }
-    const std::string device = mstrDefaultPrinter + "," + entry.driver + "," + entry.port;
-    if (!winsys::WriteProfileStringA("windows", "Device", device.c_str())) {
-        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: WriteProfileStringA",
-                       winsys::GetLastError());
-        return;
-    }
-    BroadcastWinIniChange();
+    WriteDefaultPrinterToWinIni();
 }
 
 void clsNetConfig2K::SetAdvPrinterSettings() {
@@ -395,20 +373,7 @@ void clsNetConfig2K::SetAdvPrinterSettings() {
         mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",
                        winsys::GetLastError());
     }
-    if (mstrPrinterCaptureDev != kNoCapture) {
-        platform::modAPI::DisconnectNetworkDevice(mstrPrinterCaptureDev,
-                                                  mblnPrinterCaptureReconnect);
-        const auto result = platform::modAPI::ConnectNetworkDevice(
-            mstrPrinterCaptureDev, mstrPrinterCapturePath, mblnPrinterCaptureReconnect);
-        if (result != 0) {
-            mRecorder.Fail(Setting::PrinterCaptureDev,
-                           "SetAdvPrinterSettings: ConnectNetworkDevice", result);
-            platform::MsgBox(platform::modLocalization::GetMessageText(
-                                 38, mstrPrinterCaptureDev + " - " + mstrPrinterCapturePath),
-                             platform::vbExclamation + platform::vbOKOnly,
-                             platform::kDefaultCaption);
-        }
-    }
+    CapturePrinterPort();
     // Flushes the cached WIN.INI and tells the running programs.
     winsys::WriteProfileStringA(nullptr, nullptr, nullptr);
     BroadcastWinIniChange();

@@ -11,9 +11,6 @@
 #include "netconfig/KXPrinter.h"
 #include "netconfig/clsNetConfig9x.h"
 #include "platform/MessageBox.h"
-#include "platform/modAPI.h"
-#include "platform/modLocalization.h"
-#include "winsys/ComputerName.h"
 #include "winsys/Printers.h"
 
 namespace netconfig {
@@ -24,7 +21,6 @@ constexpr const char* kCurrentVersionKey =
     "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion";
 constexpr const char* kPoliciesParentKey =
     "\\HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies";
-constexpr const char* kNoCapture = "(None)";
 constexpr const char* kNodeTypeWins = "8";
 constexpr const char* kNodeTypeNone = "1";
 constexpr const char* kNoAddress = "0.0.0.0";
@@ -342,19 +338,7 @@ void clsNetConfig9x::SetAdvPrinterSettings() {
         return;
     }
     SetPrinterPort();
-    if (mstrPrinterCaptureDev == kNoCapture) {
-        return;
-    }
-    platform::modAPI::DisconnectNetworkDevice(mstrPrinterCaptureDev, mblnPrinterCaptureReconnect);
-    const auto result = platform::modAPI::ConnectNetworkDevice(
-        mstrPrinterCaptureDev, mstrPrinterCapturePath, mblnPrinterCaptureReconnect);
-    if (result != 0) {
-        mRecorder.Fail(Setting::PrinterCaptureDev, "SetAdvPrinterSettings: ConnectNetworkDevice",
-                       result);
-        platform::MsgBox(platform::modLocalization::GetMessageText(
-                             38, mstrPrinterCaptureDev + " - " + mstrPrinterCapturePath),
-                         platform::vbExclamation + platform::vbOKOnly, platform::kDefaultCaption);
-    }
+    CapturePrinterPort();
 }
 
 }  // namespace netconfig

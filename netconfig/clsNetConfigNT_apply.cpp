@@ -11,19 +11,12 @@
 #include "netconfig/FamilySupport.h"
 #include "netconfig/KXPrinter.h"
 #include "netconfig/clsNetConfigNT.h"
-#include "platform/MessageBox.h"
-#include "platform/modAPI.h"
-#include "platform/modLocalization.h"
-#include "winsys/ComputerName.h"
-#include "winsys/Ini.h"
 #include "winsys/NetApi.h"
 #include "winsys/WideText.h"
 
 namespace netconfig {
 
 namespace {
-
-constexpr const char* kNoCapture = "(None)";
 
 double Dword(bool value) {
     return value ? 1.0 : 0.0;
@@ -187,26 +180,7 @@ void clsNetConfigNT::SetNTLogon() {
 // ---- printers ------------------------------------------------------------------------
 
 void clsNetConfigNT::SetDefaultPrinter() {
-    char buffer[1024] = {};
-    winsys::GetProfileStringA("PrinterPorts", mstrDefaultPrinter.c_str(), "", buffer,
-                              sizeof buffer);
-    PrinterPortsEntry entry = ParsePrinterPorts(buffer);
-    if (!mstrPrinterPort.empty()) {
-        entry.port = mstrPrinterPort;
-    }
-    if (entry.driver.empty() || entry.port.empty()) {
-        // Windows knows no driver or port for this printer: it cannot become the default.
-        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: GetProfileStringA",
-                       winsys::ERROR_FILE_NOT_FOUND);
-        return;
-    }
-    const std::string device = mstrDefaultPrinter + "," + entry.driver + "," + entry.port;
-    if (!winsys::WriteProfileStringA("windows", "Device", device.c_str())) {
-        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: WriteProfileStringA",
-                       winsys::GetLastError());
-        return;
-    }
-    BroadcastWinIniChange();
+    WriteDefaultPrinterToWinIni();
 }
 
 // The port goes to the printer's registry key and to the printer's own settings. An empty
@@ -237,19 +211,7 @@ void clsNetConfigNT::SetAdvPrinterSettings() {
         return;
     }
     SetPrinterPort();
-    if (mstrPrinterCaptureDev == kNoCapture) {
-        return;
-    }
-    platform::modAPI::DisconnectNetworkDevice(mstrPrinterCaptureDev, mblnPrinterCaptureReconnect);
-    const auto result = platform::modAPI::ConnectNetworkDevice(
-        mstrPrinterCaptureDev, mstrPrinterCapturePath, mblnPrinterCaptureReconnect);
-    if (result != 0) {
-        mRecorder.Fail(Setting::PrinterCaptureDev, "SetAdvPrinterSettings: ConnectNetworkDevice",
-                       result);
-        platform::MsgBox(platform::modLocalization::GetMessageText(
-                             38, mstrPrinterCaptureDev + " - " + mstrPrinterCapturePath),
-                         platform::vbExclamation + platform::vbOKOnly, platform::kDefaultCaption);
-    }
+    CapturePrinterPort();
 }
 
 }  // namespace netconfig

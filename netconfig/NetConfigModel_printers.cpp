@@ -1,0 +1,59 @@
+// The printer steps that more than one family takes in the same way: the default printer
+// through WIN.INI and the capture of a printer port.
+
+#include <string>
+
+#include "netconfig/NetConfigModel.h"
+#include "platform/MessageBox.h"
+#include "platform/modAPI.h"
+#include "platform/modLocalization.h"
+#include "winsys/Ini.h"
+
+namespace netconfig {
+
+namespace {
+
+constexpr const char* kNoCapture = "(None)";
+
+}  // namespace
+
+void NetConfigModel::WriteDefaultPrinterToWinIni() {
+    char buffer[1024] = {};
+    winsys::GetProfileStringA("PrinterPorts", mstrDefaultPrinter.c_str(), "", buffer,
+                              sizeof buffer);
+    PrinterPortsEntry entry = ParsePrinterPorts(buffer);
+    if (!mstrPrinterPort.empty()) {
+        entry.port = mstrPrinterPort;
+    }
+    if (entry.driver.empty() || entry.port.empty()) {
+        // Windows knows no driver or port for this printer: it cannot become the default.
+        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: GetProfileStringA",
+                       winsys::ERROR_FILE_NOT_FOUND);
+        return;
+    }
+    const std::string device = mstrDefaultPrinter + "," + entry.driver + "," + entry.port;
+    if (!winsys::WriteProfileStringA("windows", "Device", device.c_str())) {
+        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: WriteProfileStringA",
+                       winsys::GetLastError());
+        return;
+    }
+    BroadcastWinIniChange();
+}
+
+void NetConfigModel::CapturePrinterPort() {
+    if (mstrPrinterCaptureDev == kNoCapture) {
+        return;
+    }
+    platform::modAPI::DisconnectNetworkDevice(mstrPrinterCaptureDev, mblnPrinterCaptureReconnect);
+    const auto result = platform::modAPI::ConnectNetworkDevice(
+        mstrPrinterCaptureDev, mstrPrinterCapturePath, mblnPrinterCaptureReconnect);
+    if (result != 0) {
+        mRecorder.Fail(Setting::PrinterCaptureDev, "SetAdvPrinterSettings: ConnectNetworkDevice",
+                       result);
+        platform::MsgBox(platform::modLocalization::GetMessageText(
+                             38, mstrPrinterCaptureDev + " - " + mstrPrinterCapturePath),
+                         platform::vbExclamation + platform::vbOKOnly, platform::kDefaultCaption);
+    }
+}
+
+}  // namespace netconfig
