@@ -15,7 +15,9 @@
 //
 // Failures: ApplyConfiguration, LoadConfigurationFile and SaveConfigurationFile return
 // what did not work instead of passing it by silently; what was done before a failure
-// stays done. Text is code page 1252.
+// stays done. Each failure returned already has its ERROR line in the debug log, written
+// by the class or by a store beneath it; `shown` says whether the user has seen it too.
+// Text is code page 1252.
 
 #include <cstdint>
 #include <string>
