@@ -63,6 +63,17 @@ std::vector<Setting> ApplyResult::NotApplied() const {
     return settings;
 }
 
+SetterRules MakeSetterRules(std::initializer_list<SetterRuleGroup> groups) {
+    SetterRules rules;
+    rules.fill(kUnmarkedRule);
+    for (const SetterRuleGroup& group : groups) {
+        for (Setting setting : group.settings) {
+            rules[static_cast<int>(setting)] = group.rule;
+        }
+    }
+    return rules;
+}
+
 NetConfigModel::NetConfigModel(std::string logName, const SetterRules& rules,
                                const FamilyTraits& traits)
     : mRecorder(logName), mstrLogName(std::move(logName)), mRules(rules), mTraits(traits) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -40,6 +41,22 @@ struct SetterRule {
     bool setsReset = false;  // sets ResetRequired
 };
 using SetterRules = std::array<SetterRule, kSettingCount>;
+
+// The rules the families combine.
+inline constexpr SetterRule kTrimmedRule{SetterRule::Store::Trimmed, true, false};
+inline constexpr SetterRule kTrimmedRestartRule{SetterRule::Store::Trimmed, true, true};
+inline constexpr SetterRule kAsGivenRule{SetterRule::Store::AsGiven, true, false};
+inline constexpr SetterRule kAsGivenRestartRule{SetterRule::Store::AsGiven, true, true};
+inline constexpr SetterRule kUnmarkedRule{SetterRule::Store::AsGiven, false, false};
+inline constexpr SetterRule kDroppedRule{SetterRule::Store::Dropped, false, false};
+
+struct SetterRuleGroup {
+    std::vector<Setting> settings;
+    SetterRule rule;
+};
+// A family's rules: each group's settings get the group's rule; every setting no group
+// names keeps kUnmarkedRule (the printer settings on every family).
+SetterRules MakeSetterRules(std::initializer_list<SetterRuleGroup> groups);
 
 // How the family keeps some settings, which decides how the profile sections encode them.
 struct FamilyTraits {
@@ -131,6 +148,11 @@ public:
     [[nodiscard]] ProfileResult SaveConfigurationFile(const std::string& file) override;
     void ResetFlags() override;
     void GetAdapterList() override;
+    // The 95/98/ME logon options: nothing to read or write on the NT families.
+    void GetDisablePWDCache() override {}
+    void GetQuickLogon() override {}
+    void SetQuickLogon() override {}
+    void SetDisablePWDCache() override {}
 
 protected:
     // `logName` starts the object's log lines ("clsNetConfig2K"). The registry wrapper is

@@ -6,39 +6,21 @@ namespace netconfig {
 
 namespace {
 
-using Store = SetterRule::Store;
-
 SetterRules Rules2K() {
-    SetterRules rules{};
-    auto set = [&rules](Setting setting, Store store, bool marks, bool setsReset) {
-        rules[static_cast<int>(setting)] = SetterRule{store, marks, setsReset};
-    };
-    set(Setting::ComputerName, Store::Trimmed, true, true);
-    set(Setting::ComputerDescription, Store::AsGiven, true, false);
-    set(Setting::Workgroup, Store::Trimmed, true, true);
-    set(Setting::NTLogonEnabled, Store::AsGiven, true, true);
-    set(Setting::NTDomain, Store::Trimmed, true, true);
-    set(Setting::NTDomainUserName, Store::AsGiven, false, false);
-    set(Setting::NTDomainPassword, Store::AsGiven, false, false);
-    for (Setting s :
-         {Setting::DomainName, Setting::Host, Setting::LMHostFile, Setting::DNSServers,
+    return MakeSetterRules({
+        {{Setting::ComputerName, Setting::Workgroup, Setting::NTDomain}, kTrimmedRestartRule},
+        {{Setting::NTLogonEnabled, Setting::DHCPEnabled, Setting::WINSEnabled},
+         kAsGivenRestartRule},
+        {{Setting::DomainName, Setting::Host, Setting::LMHostFile, Setting::DNSServers,
           Setting::SearchList, Setting::IPAddress, Setting::IPMask, Setting::DefaultGateway,
-          Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID}) {
-        set(s, Store::Trimmed, true, false);
-    }
-    set(Setting::DNSEnabled, Store::AsGiven, true, false);
-    set(Setting::DHCPEnabled, Store::AsGiven, true, true);
-    set(Setting::WINSEnabled, Store::AsGiven, true, true);
-    // The 95/98/ME logon options do not exist on this family.
-    set(Setting::DisablePWDCache, Store::Dropped, false, false);
-    set(Setting::QuickLogon, Store::Dropped, false, false);
-    for (Setting s :
-         {Setting::DefaultPrinter, Setting::EnableDefaultPrinter, Setting::EnableAdvPrinterSettings,
-          Setting::PrinterPort, Setting::PrinterCaptureDev, Setting::PrinterCapturePath,
-          Setting::PrinterCaptureReconnect}) {
-        set(s, Store::AsGiven, false, false);
-    }
-    return rules;
+          Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID},
+         kTrimmedRule},
+        {{Setting::ComputerDescription, Setting::DNSEnabled}, kAsGivenRule},
+        // The domain account is kept as given, without a mark of its own.
+        {{Setting::NTDomainUserName, Setting::NTDomainPassword}, kUnmarkedRule},
+        // The 95/98/ME logon options do not exist on this family.
+        {{Setting::DisablePWDCache, Setting::QuickLogon}, kDroppedRule},
+    });
 }
 
 constexpr FamilyTraits kTraits2K{'\0', true, false};

@@ -48,15 +48,11 @@ public:
     void GetDHCPEnabled() override;
     void GetNTLogon() override;
     void GetNTDomain() override;
-    void GetDisablePWDCache() override {}
     void GetDefaultPrinter() override;
     void GetPrinterList() override;
     void GetDefaultGateway() override;
     void GetAdvPrinterSettings() override;
-    void GetQuickLogon() override {}
 
-    void SetQuickLogon() override {}
-    void SetDisablePWDCache() override {}
     void SetComputerName() override;
     void SetComputerDescription() override;
     void Setworkgroup() override;

@@ -12,8 +12,6 @@ namespace netconfig {
 
 namespace {
 
-using Store = SetterRule::Store;
-
 constexpr const char* kClassKey =
     "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\";
 constexpr const char* kWinSock2Key =
@@ -23,36 +21,21 @@ constexpr const char* kWinSock2VxdKey =
 constexpr const char* kWinSock2Driver = "Wsock2.vxd";
 
 SetterRules Rules9x() {
-    SetterRules rules{};
-    auto set = [&rules](Setting setting, Store store, bool marks, bool setsReset) {
-        rules[static_cast<int>(setting)] = SetterRule{store, marks, setsReset};
-    };
-    // Names, addresses and the kind of logon take effect only after a restart here.
-    for (Setting s : {Setting::ComputerName, Setting::Workgroup, Setting::IPAddress,
-                      Setting::IPMask, Setting::DefaultGateway, Setting::NTDomain}) {
-        set(s, Store::Trimmed, true, true);
-    }
-    for (Setting s : {Setting::DHCPEnabled, Setting::WINSEnabled, Setting::NTLogonEnabled,
-                      Setting::DisablePWDCache, Setting::QuickLogon}) {
-        set(s, Store::AsGiven, true, true);
-    }
-    for (Setting s :
-         {Setting::DomainName, Setting::Host, Setting::DNSServers, Setting::SearchList,
-          Setting::LMHostFile, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID}) {
-        set(s, Store::Trimmed, true, false);
-    }
-    set(Setting::ComputerDescription, Store::AsGiven, true, false);
-    set(Setting::DNSEnabled, Store::AsGiven, true, false);
-    // This family keeps no domain account.
-    set(Setting::NTDomainUserName, Store::Dropped, false, false);
-    set(Setting::NTDomainPassword, Store::Dropped, false, false);
-    for (Setting s :
-         {Setting::DefaultPrinter, Setting::EnableDefaultPrinter, Setting::EnableAdvPrinterSettings,
-          Setting::PrinterPort, Setting::PrinterCaptureDev, Setting::PrinterCapturePath,
-          Setting::PrinterCaptureReconnect}) {
-        set(s, Store::AsGiven, false, false);
-    }
-    return rules;
+    return MakeSetterRules({
+        // Names, addresses and the kind of logon take effect only after a restart here.
+        {{Setting::ComputerName, Setting::Workgroup, Setting::IPAddress, Setting::IPMask,
+          Setting::DefaultGateway, Setting::NTDomain},
+         kTrimmedRestartRule},
+        {{Setting::DHCPEnabled, Setting::WINSEnabled, Setting::NTLogonEnabled,
+          Setting::DisablePWDCache, Setting::QuickLogon},
+         kAsGivenRestartRule},
+        {{Setting::DomainName, Setting::Host, Setting::DNSServers, Setting::SearchList,
+          Setting::LMHostFile, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID},
+         kTrimmedRule},
+        {{Setting::ComputerDescription, Setting::DNSEnabled}, kAsGivenRule},
+        // This family keeps no domain account.
+        {{Setting::NTDomainUserName, Setting::NTDomainPassword}, kDroppedRule},
+    });
 }
 
 constexpr FamilyTraits kTraits9x{',', false, true};

@@ -6,40 +6,23 @@ namespace netconfig {
 
 namespace {
 
-using Store = SetterRule::Store;
-
 SetterRules RulesNT() {
-    SetterRules rules{};
-    auto set = [&rules](Setting setting, Store store, bool marks, bool setsReset) {
-        rules[static_cast<int>(setting)] = SetterRule{store, marks, setsReset};
-    };
-    // The names, the membership and the adapter's addressing take effect after a restart.
-    for (Setting s : {Setting::ComputerName, Setting::Workgroup, Setting::NTDomain,
-                      Setting::IPAddress, Setting::IPMask, Setting::DefaultGateway}) {
-        set(s, Store::Trimmed, true, true);
-    }
-    set(Setting::NTLogonEnabled, Store::AsGiven, true, true);
-    set(Setting::DHCPEnabled, Store::AsGiven, true, true);
-    set(Setting::WINSEnabled, Store::AsGiven, true, true);
-    set(Setting::ComputerDescription, Store::AsGiven, true, false);
-    for (Setting s :
-         {Setting::DomainName, Setting::Host, Setting::DNSServers, Setting::SearchList,
-          Setting::LMHostFile, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID}) {
-        set(s, Store::Trimmed, true, false);
-    }
-    set(Setting::DNSEnabled, Store::AsGiven, true, false);
-    // NT 4.0 keeps no domain account and knows no 95/98/ME logon options.
-    for (Setting s : {Setting::NTDomainUserName, Setting::NTDomainPassword,
-                      Setting::DisablePWDCache, Setting::QuickLogon}) {
-        set(s, Store::Dropped, false, false);
-    }
-    for (Setting s :
-         {Setting::DefaultPrinter, Setting::EnableDefaultPrinter, Setting::EnableAdvPrinterSettings,
-          Setting::PrinterPort, Setting::PrinterCaptureDev, Setting::PrinterCapturePath,
-          Setting::PrinterCaptureReconnect}) {
-        set(s, Store::AsGiven, false, false);
-    }
-    return rules;
+    return MakeSetterRules({
+        // The names, the membership and the adapter's addressing take effect after a restart.
+        {{Setting::ComputerName, Setting::Workgroup, Setting::NTDomain, Setting::IPAddress,
+          Setting::IPMask, Setting::DefaultGateway},
+         kTrimmedRestartRule},
+        {{Setting::NTLogonEnabled, Setting::DHCPEnabled, Setting::WINSEnabled},
+         kAsGivenRestartRule},
+        {{Setting::DomainName, Setting::Host, Setting::DNSServers, Setting::SearchList,
+          Setting::LMHostFile, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID},
+         kTrimmedRule},
+        {{Setting::ComputerDescription, Setting::DNSEnabled}, kAsGivenRule},
+        // NT 4.0 keeps no domain account and knows no 95/98/ME logon options.
+        {{Setting::NTDomainUserName, Setting::NTDomainPassword, Setting::DisablePWDCache,
+          Setting::QuickLogon},
+         kDroppedRule},
+    });
 }
 
 constexpr FamilyTraits kTraitsNT{',', false, false};
