@@ -11,7 +11,7 @@
 #include "netconfig/clsNetConfig2K.h"
 #include "platform/modUtilities.h"
 #include "tests/common/TestMachine.h"
-#include "tests/netconfig/NetConfig2KTestSupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/Ini.h"
 #include "winsys/NetApi.h"
 #include "winsys/WNet.h"
@@ -23,26 +23,8 @@ using netconfig::NetConfigModelTestAccess;
 using netconfig::Setting;
 using namespace netconfig_test;
 
-std::string S(const char* text, std::size_t size) {
-    return std::string(text, size);
-}
-
-std::string WinIni(const char* section, const char* key) {
-    char buffer[1024] = {};
-    winsys::GetProfileStringA(section, key, "", buffer, sizeof buffer);
-    return buffer;
-}
-
 std::string AdapterValue(const char* name) {
     return RawValue(std::string(kInterfaces) + kGuidA, name);
-}
-
-std::vector<std::string> Events(testing_support::TestMachine& m) {
-    std::vector<std::string> events;
-    for (const auto& entry : winsys::ReadJournal(m.Get())) {
-        events.push_back(entry.event);
-    }
-    return events;
 }
 
 // Adapter A current, the running system read, the marks cleared.
@@ -55,25 +37,11 @@ protected:
         journalBefore_ = winsys::ReadJournal(m_.Get()).size();
     }
 
-    std::vector<std::string> NewEvents() {
-        auto all = Events(m_);
-        return std::vector<std::string>(all.begin() + static_cast<long>(journalBefore_), all.end());
-    }
+    std::vector<std::string> NewEvents() { return JournalEvents(m_, journalBefore_); }
 
+    // The object's Debug texts since its last ApplyConfiguration line.
     std::vector<std::string> SetLines() {
-        std::vector<std::string> lines;
-        bool applying = false;
-        for (const auto& text : LogTexts(m_, "Debug")) {
-            if (text == "clsNetConfig2K - ApplyConfiguration") {
-                applying = true;
-                lines.clear();
-                continue;
-            }
-            if (applying && text.rfind("clsNetConfig2K - ", 0) == 0) {
-                lines.push_back(text.substr(std::string("clsNetConfig2K - ").size()));
-            }
-        }
-        return lines;
+        return LinesAfter(m_, "clsNetConfig2K - ", "ApplyConfiguration");
     }
 
     testing_support::TestMachine m_{"xp"};
@@ -347,18 +315,6 @@ TEST_F(ApplyTest, ANewWorkgroupIsJoinedWithoutAccount) {
 
 // ---- multi-string images -------------------------------------------------------------
 
-struct ImageCase {
-    const char* name;
-    std::function<void(netconfig::INetConfig&)> set;
-    std::string keyPath;
-    const char* value;
-    std::string bytes;
-};
-
-void PrintTo(const ImageCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
 class MultiStringTest : public ApplyTest, public ::testing::WithParamInterface<ImageCase> {};
 
 TEST_P(MultiStringTest, TheValueHoldsEveryEntryEndedByNulAndOneMoreNul) {
@@ -366,8 +322,8 @@ TEST_P(MultiStringTest, TheValueHoldsEveryEntryEndedByNulAndOneMoreNul) {
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
 
-    EXPECT_EQ(RawValue(GetParam().keyPath, GetParam().value), GetParam().bytes);
-    EXPECT_EQ(RawType(GetParam().keyPath, GetParam().value), winsys::REG_MULTI_SZ);
+    EXPECT_EQ(RawValue(GetParam().key, GetParam().value), GetParam().bytes);
+    EXPECT_EQ(RawType(GetParam().key, GetParam().value), winsys::REG_MULTI_SZ);
 }
 
 const std::string kAdapterA = std::string(kInterfaces) + kGuidA;

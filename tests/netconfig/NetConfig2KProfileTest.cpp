@@ -11,7 +11,7 @@
 #include "netconfig/clsNetConfig2K.h"
 #include "platform/clsRegKey.h"
 #include "tests/common/TestMachine.h"
-#include "tests/netconfig/NetConfig2KTestSupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
 
@@ -21,31 +21,9 @@ using netconfig::NetConfigModelTestAccess;
 using netconfig::ProfileResult;
 using namespace netconfig_test;
 
-std::string S(const char* text, std::size_t size) {
-    return std::string(text, size);
-}
-
-class ProfileTest : public ::testing::Test {
+class ProfileTest : public ::testing::Test, protected ProfileFolder {
 protected:
-    std::string File(const char* name = "profile.wdo") const {
-        return (dir_.Path() / name).string();
-    }
-    void Write(const std::string& text, const char* name = "profile.wdo") const {
-        testing_support::WriteFile(dir_.Path() / name, text);
-    }
-    std::string Value(const char* section, const char* key) const {
-        char buffer[1024] = {};
-        winsys::GetPrivateProfileStringA(section, key, "<missing>", buffer, sizeof buffer,
-                                         File().c_str());
-        return buffer;
-    }
-    // The keys of a section in the order the file holds them.
-    std::vector<std::string> Keys(const char* section) const {
-        return winsys::ini::Keys(File(), section);
-    }
-
     testing_support::TestMachine m_{"xp"};
-    testing_support::TempDir dir_;
 };
 
 TEST_F(ProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
@@ -175,10 +153,6 @@ struct RuleCase {
 
 void PrintTo(const RuleCase& c, std::ostream* os) {
     *os << c.name;
-}
-
-std::string Flag(bool value) {
-    return value ? "1" : "0";
 }
 
 class ReadRuleTest : public ProfileTest, public ::testing::WithParamInterface<RuleCase> {};

@@ -10,35 +10,15 @@
 
 #include "netconfig/clsNetConfig2K.h"
 #include "tests/common/TestMachine.h"
-#include "tests/netconfig/NetConfig2KTestSupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/NetApi.h"
 
 namespace {
 
 using namespace netconfig_test;
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-std::string S(const char* text, std::size_t size) {
-    return std::string(text, size);
-}
-
 // {A}: adapter A's TCP/IP key, {NBA}: its NetBT key; each row reads the running system on
 // a machine whose adapter A (the current one) holds the row's values.
-struct ReadCase {
-    const char* name;
-    std::string reg;
-    std::vector<std::string> expected;  // "Setting=value" as Snapshot() shows them
-};
-
-void PrintTo(const ReadCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 const std::vector<ReadCase>& ReadCases() {
     static const std::vector<ReadCase> cases = {
@@ -110,13 +90,12 @@ class ReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 // The registry text of a row with its key names filled in.
 std::string Expand(std::string reg) {
-    const std::string services = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\";
-    reg = Replace(reg, "{A}", std::string(kInterfaces) + kGuidA);
-    reg = Replace(reg, "{NBA}", std::string(kNetBTInterfaces) + kGuidA);
-    reg = Replace(reg, "{TCPIP}", services + "Tcpip\\Parameters");
-    reg = Replace(reg, "{NETBT}", services + "NetBT\\Parameters");
-    reg = Replace(reg, "{SERVER}", services + "lanmanserver\\parameters");
-    reg = Replace(reg, "{PRINTERS}", kPrinters);
+    reg = ReplaceAll(reg, "{A}", std::string(kInterfaces) + kGuidA);
+    reg = ReplaceAll(reg, "{NBA}", std::string(kNetBTInterfaces) + kGuidA);
+    reg = ReplaceAll(reg, "{TCPIP}", kTcpipParameters);
+    reg = ReplaceAll(reg, "{NETBT}", kNetBTParameters);
+    reg = ReplaceAll(reg, "{SERVER}", kServerParameters);
+    reg = ReplaceAll(reg, "{PRINTERS}", kPrinters);
     return reg;
 }
 
@@ -129,11 +108,7 @@ TEST_P(ReadTest, ReadsTheValueOfTheRunningSystem) {
     config.LoadConfiguration();
 
     ASSERT_EQ(config.CurrentAdapter(), AdapterIndex(config, kNameA));
-    const auto snapshot = Snapshot(config);
-    for (const auto& expected : GetParam().expected) {
-        EXPECT_NE(std::find(snapshot.begin(), snapshot.end(), expected), snapshot.end())
-            << "expected " << expected;
-    }
+    ExpectAllIn(Snapshot(config), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryValue, ReadTest, ::testing::ValuesIn(ReadCases()),
@@ -345,17 +320,6 @@ TEST(NetConfig2KReadTest, WithoutPrintersTheListIsNothingAndTheDefaultEmpty) {
 
 // Each row removes a value after the running system was read, sets the member through its
 // setter and reads again: some readers keep what the member holds, others fall back.
-struct UnreadableCase {
-    const char* name;
-    std::string reg;
-    std::function<void(netconfig::INetConfig&)> hold;
-    std::function<void(netconfig::INetConfig&)> read;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const UnreadableCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 const std::vector<UnreadableCase>& UnreadableCases() {
     using netconfig::INetConfig;
@@ -459,11 +423,7 @@ TEST_P(UnreadableTest, TheMemberIsKeptOrFallsBackAsItsReaderSays) {
 
     GetParam().read(config);
 
-    const auto snapshot = Snapshot(config);
-    for (const auto& expected : GetParam().expected) {
-        EXPECT_NE(std::find(snapshot.begin(), snapshot.end(), expected), snapshot.end())
-            << "expected " << expected;
-    }
+    ExpectAllIn(Snapshot(config), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, UnreadableTest, ::testing::ValuesIn(UnreadableCases()),

@@ -12,10 +12,11 @@
 
 #include "netconfig/clsNetConfig9x.h"
 #include "tests/common/TestMachine.h"
-#include "tests/netconfig/NetConfig9xTestSupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
 #include "winsys/RegFile.h"
+#include "winsys/ServiceRegistry.h"
 
 namespace {
 
@@ -25,24 +26,6 @@ using netconfig::NetConfigModelTestAccess;
 using netconfig::Setting;
 using namespace netconfig_test;
 using namespace netconfig9x_test;
-
-std::string S(const char* text, std::size_t size) {
-    return std::string(text, size);
-}
-
-std::string WinIni(const char* section, const char* key) {
-    char buffer[1024] = {};
-    winsys::GetProfileStringA(section, key, "", buffer, sizeof buffer);
-    return buffer;
-}
-
-std::string WholeRegistry(testing_support::TestMachine& m) {
-    return winsys::ExportRegText(m->Reg(), "");
-}
-
-std::optional<std::uint32_t> Dword(const std::string& key, const std::string& name) {
-    return winsys::service::ReadDword(key, name);
-}
 
 const std::optional<std::string> kMissing = std::nullopt;
 
@@ -63,13 +46,13 @@ protected:
 };
 
 TEST_F(ApplyTest, NothingMarkedWritesNothing) {
-    const std::string before = WholeRegistry(m_);
+    const std::string before = RegistryText("");
     const std::string winIni = testing_support::ReadFile(m_.HostPath("C:\\WINDOWS\\WIN.INI"));
 
     const ApplyResult result = config_.ApplyConfiguration();
 
     EXPECT_TRUE(result.Succeeded());
-    EXPECT_EQ(WholeRegistry(m_), before);
+    EXPECT_EQ(RegistryText(""), before);
     EXPECT_EQ(testing_support::ReadFile(m_.HostPath("C:\\WINDOWS\\WIN.INI")), winIni);
     EXPECT_TRUE(JournalOf(m_, "SetPrinter").empty());
     EXPECT_EQ(LinesAfter(m_, "ApplyConfiguration"), std::vector<std::string>{"ResetFlags"});
@@ -138,7 +121,7 @@ TEST_F(ApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndThePrinters)
         {kCardKey, "NameServer2", "10.0.0.8"},
         {kCardKey, "ScopeID", "CORPSCOPE"},
         {kMsnp32, "AuthenticatingAgent", "EMEA"},
-        {std::string(kPrinters9x) + "\\Office Laser", "Port", "LPT2:"},
+        {std::string(kPrinters) + "\\Office Laser", "Port", "LPT2:"},
     };
     for (const auto& e : texts) {
         EXPECT_EQ(Text(e.key, e.name), e.text) << e.key << " " << e.name;
@@ -154,8 +137,8 @@ TEST_F(ApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndThePrinters)
 
     // The default printer, its port and the capture.
     EXPECT_EQ(WinIni("windows", "Device"), "Office Laser,Generic Laser PCL,LPT2:");
-    EXPECT_EQ(Dword(std::string(kPrinters9x) + "\\Office Laser", "Attributes"), 0x244u);
-    EXPECT_EQ(Dword(std::string(kPrinters9x) + "\\Front Desk Printer", "Attributes"), 0x40u);
+    EXPECT_EQ(Dword(std::string(kPrinters) + "\\Office Laser", "Attributes"), 0x244u);
+    EXPECT_EQ(Dword(std::string(kPrinters) + "\\Front Desk Printer", "Attributes"), 0x40u);
     const auto setPrinter = JournalOf(m_, "SetPrinter");
     ASSERT_EQ(setPrinter.size(), 2u);
     EXPECT_EQ(setPrinter[0].Get("level"), "5");
@@ -176,11 +159,11 @@ TEST_F(ApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndThePrinters)
 TEST_F(ApplyTest, ASecondApplyWritesNothingMore) {
     config_.Workgroup("OFFICE");
     ASSERT_TRUE(config_.ApplyConfiguration().Succeeded());
-    const std::string after = WholeRegistry(m_);
+    const std::string after = RegistryText("");
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
 
-    EXPECT_EQ(WholeRegistry(m_), after);
+    EXPECT_EQ(RegistryText(""), after);
 }
 
 TEST_F(ApplyTest, EmptyAddressesAreWrittenAsNoAddressButAnEmptyGatewayAsItIs) {
@@ -199,11 +182,11 @@ TEST_F(ApplyTest, EmptyAddressesAreWrittenAsNoAddressButAnEmptyGatewayAsItIs) {
 TEST_F(ApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
     config_.LMHostFile("C:\\OTHER");
     ASSERT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::LMHostFile});
-    const std::string before = WholeRegistry(m_);
+    const std::string before = RegistryText("");
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
 
-    EXPECT_EQ(WholeRegistry(m_), before);
+    EXPECT_EQ(RegistryText(""), before);
 }
 
 struct ComputerNameCase {
@@ -509,7 +492,7 @@ TEST_F(ApplyTest, ANotInstalledPrinterIsNeverMadeTheDefault) {
 }
 
 TEST_F(ApplyTest, APrinterThatWindowsRefusesShowsItsErrorCodeAndTheApplyGoesOn) {
-    ImportReg(std::string("[") + kPrinters9x + "\\Office Laser]\n\"Port\"=\"\"");
+    ImportReg(std::string("[") + kPrinters + "\\Office Laser]\n\"Port\"=\"\"");
     config_.DefaultPrinter("Office Laser");
     config_.DefaultGateway("10.0.0.1");
 
@@ -541,7 +524,7 @@ TEST_F(ApplyTest, AWinIniThatCannotBeWrittenLeavesTheDefaultPrinterAndSaysSo) {
 
 TEST_F(ApplyTest, APrinterRemovedSinceItWasChosenFailsWithoutAMessage) {
     config_.DefaultPrinter("Office Laser");
-    ImportReg(std::string("[-") + kPrinters9x + "\\Office Laser]");
+    ImportReg(std::string("[-") + kPrinters + "\\Office Laser]");
 
     const ApplyResult result = config_.ApplyConfiguration();
 
@@ -554,127 +537,17 @@ TEST_F(ApplyTest, APrinterRemovedSinceItWasChosenFailsWithoutAMessage) {
 
 // ---- port and capture ----------------------------------------------------------------
 
-struct AdvancedCase {
-    const char* name;
-    std::function<void(INetConfig&)> edit;
-    std::optional<std::string> port;  // the Port value of Front Desk Printer afterwards
-    std::size_t captures;             // WNetAddConnection2 calls
-    std::vector<Setting> notApplied;
-    std::vector<std::string> prompts;
-};
-
-void PrintTo(const AdvancedCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-const std::vector<AdvancedCase>& AdvancedCases() {
-    static const std::vector<AdvancedCase> cases = {
-        {"Disabled",
-         [](INetConfig& c) {
-             c.PrinterPort("LPT2:");
-             c.PrinterCaptureDev("LPT2");
-             c.PrinterCapturePath("\\\\OFFICE-SRV\\LaserJet");
-         },
-         "LPT1:",
-         0,
-         {},
-         {}},
-        {"PortWithoutCapture",
-         [](INetConfig& c) {
-             c.EnableAdvPrinterSettings(true);
-             c.PrinterPort("LPT2:");
-             c.PrinterCaptureDev("(None)");
-         },
-         "LPT2:",
-         0,
-         {},
-         {}},
-        {"EmptyPortIsNotApplied",
-         [](INetConfig& c) {
-             c.EnableAdvPrinterSettings(true);
-             c.PrinterPort("");
-             c.PrinterCaptureDev("LPT1");
-             c.PrinterCapturePath("\\\\OFFICE-SRV\\ColorJet");
-         },
-         "LPT1:",
-         1,
-         {Setting::PrinterPort},
-         {}},
-        {"CaptureRefused",
-         [](INetConfig& c) {
-             c.EnableAdvPrinterSettings(true);
-             c.PrinterPort("LPT1:");
-             c.PrinterCaptureDev("LPT1");
-             c.PrinterCapturePath("\\\\OFFICE-SRV\\NoSuchQueue");
-         },
-         "LPT1:",
-         1,
-         {Setting::PrinterCaptureDev},
-         {"Could not capture printer [LPT1 - \\\\OFFICE-SRV\\NoSuchQueue]."}},
-        // Without a printer name nothing may land on the printers key itself.
-        {"NoDefaultPrinter",
-         [](INetConfig& c) {
-             c.DefaultPrinter("");
-             c.EnableAdvPrinterSettings(true);
-             c.PrinterPort("LPT3:");
-             c.PrinterCaptureDev("(None)");
-         },
-         "LPT1:",
-         0,
-         {Setting::PrinterPort},
-         {}},
-        // Nor with a name that the registry path would turn into the printers key.
-        {"BlankPrinterName",
-         [](INetConfig& c) {
-             c.DefaultPrinter("   ");
-             c.EnableAdvPrinterSettings(true);
-             c.PrinterPort("LPT3:");
-             c.PrinterCaptureDev("(None)");
-         },
-         "LPT1:",
-         0,
-         {Setting::PrinterPort},
-         {}},
-        {"PrinterNameWithBackslash",
-         [](INetConfig& c) {
-             c.DefaultPrinter("\\");
-             c.EnableAdvPrinterSettings(true);
-             c.PrinterPort("LPT3:");
-             c.PrinterCaptureDev("(None)");
-         },
-         "LPT1:",
-         0,
-         {Setting::PrinterPort},
-         {}},
-    };
-    return cases;
-}
-
-class AdvancedPrinterTest : public ::testing::TestWithParam<AdvancedCase> {};
+class AdvancedPrinterTest : public ::testing::TestWithParam<AdvancedPrinterCase> {};
 
 TEST_P(AdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
     testing_support::TestMachine m("98");
-    testing_support::ScriptedMessageBox boxes;
     netconfig::clsNetConfig9x config;
     config.LoadConfiguration();
-    GetParam().edit(config);
 
-    const ApplyResult result = config.ApplyConfiguration();
-
-    EXPECT_EQ(Text(std::string(kPrinters9x) + "\\Front Desk Printer", "Port"), GetParam().port);
-    EXPECT_EQ(Text(kPrinters9x, "Port"), kMissing);
-    EXPECT_EQ(JournalOf(m, "WNetAddConnection2").size(), GetParam().captures);
-    EXPECT_EQ(result.NotApplied(), GetParam().notApplied);
-    std::vector<std::string> prompts;
-    for (const auto& box : boxes.ShownBoxes()) {
-        prompts.push_back(box.prompt);
-        EXPECT_EQ(box.buttons, 48);
-        EXPECT_EQ(box.title, "Wendaro");
-    }
-    EXPECT_EQ(prompts, GetParam().prompts);
+    ExpectAdvancedPrinterCase(m, config, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AdvancedPrinterTest, ::testing::ValuesIn(AdvancedCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, AdvancedPrinterTest, ::testing::ValuesIn(AdvancedPrinterCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "netconfig/clsNetConfig9x.h"
 #include "tests/common/TestMachine.h"
-#include "tests/netconfig/NetConfig9xTestSupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/Ini.h"
 
 namespace {
@@ -19,26 +19,14 @@ using netconfig::ProfileResult;
 using namespace netconfig_test;
 using namespace netconfig9x_test;
 
-class ProfileTest : public ::testing::Test {
+class ProfileTest : public ::testing::Test, protected ProfileFolder {
 protected:
     void SetUp() override {
         PreferAdapter(kCardName);
         config_.LoadConfiguration();
     }
 
-    std::string File() const { return (dir_.Path() / "profile.wdo").string(); }
-    void Write(const std::string& text) const {
-        testing_support::WriteFile(dir_.Path() / "profile.wdo", text);
-    }
-    std::string Value(const char* section, const char* key) const {
-        char buffer[1024] = {};
-        winsys::GetPrivateProfileStringA(section, key, "<missing>", buffer, sizeof buffer,
-                                         File().c_str());
-        return buffer;
-    }
-
     testing_support::TestMachine m_{"98"};
-    testing_support::TempDir dir_;
     netconfig::clsNetConfig9x config_;
 };
 

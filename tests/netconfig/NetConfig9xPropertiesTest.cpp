@@ -9,7 +9,7 @@
 
 #include "netconfig/clsNetConfig9x.h"
 #include "tests/common/TestMachine.h"
-#include "tests/netconfig/NetConfig9xTestSupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 
 namespace {
 
@@ -18,46 +18,6 @@ using netconfig::NetConfigModelTestAccess;
 using netconfig::Setting;
 using namespace netconfig_test;
 using namespace netconfig9x_test;
-
-std::string Flag(bool value) {
-    return value ? "1" : "0";
-}
-
-struct SetterCase {
-    const char* name;
-    std::function<void(INetConfig&)> set;
-    std::function<std::string(const INetConfig&)> get;
-    std::string stored;
-    std::vector<Setting> marks;
-    bool resetRequired;
-};
-
-void PrintTo(const SetterCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-// Text setters: trimmed or kept as given, their mark, and whether a restart is due.
-SetterCase TextCase(const char* name, void (INetConfig::*set)(const std::string&),
-                    std::string (INetConfig::*get)() const, const std::string& given,
-                    const std::string& stored, std::vector<Setting> marks, bool reset) {
-    return {name,
-            [set, given](INetConfig& c) { (c.*set)(given); },
-            [get](const INetConfig& c) { return (c.*get)(); },
-            stored,
-            std::move(marks),
-            reset};
-}
-
-SetterCase FlagCase(const char* name, void (INetConfig::*set)(bool),
-                    bool (INetConfig::*get)() const, bool given, std::vector<Setting> marks,
-                    bool reset) {
-    return {name,
-            [set, given](INetConfig& c) { (c.*set)(given); },
-            [get](const INetConfig& c) { return Flag((c.*get)()); },
-            Flag(given),
-            std::move(marks),
-            reset};
-}
 
 const std::vector<SetterCase>& SetterCases() {
     using C = INetConfig;
@@ -132,13 +92,8 @@ TEST_P(SetterTest, StoresMarksAndAsksForARestartAsItsRuleSays) {
     testing_support::TestMachine m("98");
     netconfig::clsNetConfig9x config;
     config.LoadConfiguration();
-    ASSERT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
 
-    GetParam().set(config);
-
-    EXPECT_EQ(GetParam().get(config), GetParam().stored);
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), GetParam().marks);
-    EXPECT_EQ(config.ResetRequired(), GetParam().resetRequired);
+    ExpectSetter(config, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySetter, SetterTest, ::testing::ValuesIn(SetterCases()),

@@ -15,7 +15,7 @@
 #include "netconfig/clsNetConfig9x.h"
 #include "platform/RaisedError.h"
 #include "tests/common/TestMachine.h"
-#include "tests/netconfig/NetConfig9xTestSupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/Ini.h"
 
 namespace {
@@ -26,34 +26,19 @@ using netconfig::Setting;
 using namespace netconfig_test;
 using namespace netconfig9x_test;
 
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 // {CARD}, {DIAL}: the adapters' driver keys; {MSTCP}, {VNETSUP}, {MSNP32}, {LOGON},
 // {POLICIES}, {PRINTERS}, {NAME}: the machine's keys.
 std::string Expand(std::string reg) {
-    reg = Replace(reg, "{CARD}", kCardKey);
-    reg = Replace(reg, "{DIAL}", kDialUpKey);
-    reg = Replace(reg, "{MSTCP}", kMstcp);
-    reg = Replace(reg, "{VNETSUP}", kVnetsup);
-    reg = Replace(reg, "{MSNP32}", kMsnp32);
-    reg = Replace(reg, "{LOGON}", kLogon);
-    reg = Replace(reg, "{POLICIES}", kPoliciesNetwork);
-    reg = Replace(reg, "{PRINTERS}", kPrinters9x);
-    reg = Replace(reg, "{NAME}", kComputerName);
+    reg = ReplaceAll(reg, "{CARD}", kCardKey);
+    reg = ReplaceAll(reg, "{DIAL}", kDialUpKey);
+    reg = ReplaceAll(reg, "{MSTCP}", kMstcp);
+    reg = ReplaceAll(reg, "{VNETSUP}", kVnetsup);
+    reg = ReplaceAll(reg, "{MSNP32}", kMsnp32);
+    reg = ReplaceAll(reg, "{LOGON}", kLogon);
+    reg = ReplaceAll(reg, "{POLICIES}", kPoliciesNetwork);
+    reg = ReplaceAll(reg, "{PRINTERS}", kPrinters);
+    reg = ReplaceAll(reg, "{NAME}", kComputerName);
     return reg;
-}
-
-void ExpectInSnapshot(const INetConfig& config, const std::vector<std::string>& expected) {
-    const auto snapshot = Snapshot9x(config);
-    for (const auto& line : expected) {
-        EXPECT_NE(std::find(snapshot.begin(), snapshot.end(), line), snapshot.end())
-            << "expected " << line;
-    }
 }
 
 // ---- the running system of each template ----------------------------------------------
@@ -437,15 +422,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- how values are understood ----------------------------------------------------------
 
-struct ValueCase {
-    const char* name;
-    std::string reg;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const ValueCase& c, std::ostream* os) {
-    *os << c.name;
-}
+using ValueCase = ReadCase;
 
 class ValueTest : public ::testing::TestWithParam<ValueCase> {};
 
@@ -505,17 +482,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Each row removes a value after the running system was read, sets the member through its
 // setter and reads again: some readers keep what the member holds, others fall back.
-struct UnreadableCase {
-    const char* name;
-    std::string reg;
-    std::function<void(INetConfig&)> hold;
-    std::function<void(INetConfig&)> read;
-    std::vector<std::string> expected;
-};
-
-void PrintTo(const UnreadableCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 const std::vector<UnreadableCase>& UnreadableCases() {
     static const std::vector<UnreadableCase> cases = {

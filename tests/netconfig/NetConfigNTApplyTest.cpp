@@ -13,8 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "tests/common/TestMachine.h"
-#include "tests/netconfig/NetConfig2KTestSupport.h"
-#include "tests/netconfig/NetConfigNTTestSupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/Ini.h"
 #include "winsys/Machine.h"
 #include "winsys/RegFile.h"
@@ -28,20 +27,6 @@ using netconfig::Setting;
 using namespace netconfig_test;
 using namespace netconfig_nt_test;
 
-std::string S(const char* text, std::size_t size) {
-    return std::string(text, size);
-}
-
-std::string WinIni(const char* section, const char* key) {
-    char buffer[1024] = {};
-    winsys::GetProfileStringA(section, key, "", buffer, sizeof buffer);
-    return buffer;
-}
-
-std::string Registry() {
-    return winsys::ExportRegText(winsys::CurrentMachine().Reg(), "HKEY_LOCAL_MACHINE");
-}
-
 // Card A current, the running system read, the marks cleared.
 class NTApplyTest : public ::testing::Test {
 protected:
@@ -52,14 +37,7 @@ protected:
         logBefore_ = m_.LogLines().size();
     }
 
-    std::vector<std::string> NewEvents() {
-        std::vector<std::string> events;
-        const auto all = winsys::ReadJournal(m_.Get());
-        for (std::size_t i = journalBefore_; i < all.size(); ++i) {
-            events.push_back(all[i].event);
-        }
-        return events;
-    }
+    std::vector<std::string> NewEvents() { return JournalEvents(m_, journalBefore_); }
 
     // The Debug and ERROR texts written since SetUp.
     std::vector<std::string> NewLines() {
@@ -121,7 +99,7 @@ TEST_F(NTApplyTest, EveryMarkedSettingIsWrittenToItsPlace) {
         std::string bytes;
         std::uint32_t type;
     } const expected[] = {
-        {kComputerNameKey, "ComputerName", S("NEWPC\0", 6), winsys::REG_SZ},
+        {kComputerName, "ComputerName", S("NEWPC\0", 6), winsys::REG_SZ},
         {kServerParameters, "srvcomment", S("Reception desk\0", 15), winsys::REG_SZ},
         {kTcpipParameters, "Domain", S("corp.example.com\0", 17), winsys::REG_SZ},
         {kTcpipParameters, "Hostname", S("newpc\0", 6), winsys::REG_SZ},
@@ -175,12 +153,12 @@ TEST_F(NTApplyTest, EveryMarkedSettingIsWrittenToItsPlace) {
 }
 
 TEST_F(NTApplyTest, NothingMarkedLeavesTheRegistryAndTheJournalAlone) {
-    const std::string before = Registry();
+    const std::string before = RegistryText("HKEY_LOCAL_MACHINE");
 
     const ApplyResult result = config_.ApplyConfiguration();
 
     EXPECT_TRUE(result.Succeeded());
-    EXPECT_EQ(Registry(), before);
+    EXPECT_EQ(RegistryText("HKEY_LOCAL_MACHINE"), before);
     EXPECT_TRUE(NewEvents().empty());
     EXPECT_EQ(NewLines(), std::vector<std::string>{"Debug - clsNetConfigNT - ApplyConfiguration"});
 }
@@ -231,18 +209,6 @@ TEST_F(NTApplyTest, TheAdapterSettingsGoToTheKeysOfTheChosenAdapter) {
 }
 
 // ---- multi-string and text images ------------------------------------------------------
-
-struct ImageCase {
-    const char* name;
-    std::function<void(INetConfig&)> set;
-    std::string key;
-    const char* value;
-    std::string bytes;
-};
-
-void PrintTo(const ImageCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class NTImageTest : public NTApplyTest, public ::testing::WithParamInterface<ImageCase> {};
 
@@ -311,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- workgroup, domain and logon --------------------------------------------------------
 
 TEST_F(NTApplyTest, AChangedMembershipIsNotWrittenAndReportedAsNotApplied) {
-    const std::string before = Registry();
+    const std::string before = RegistryText("HKEY_LOCAL_MACHINE");
     config_.Workgroup("HOMENET");
     config_.NTDomain("SALES");
     config_.NTLogonEnabled(true);
@@ -319,7 +285,7 @@ TEST_F(NTApplyTest, AChangedMembershipIsNotWrittenAndReportedAsNotApplied) {
 
     const ApplyResult result = config_.ApplyConfiguration();
 
-    EXPECT_EQ(Registry(), before);
+    EXPECT_EQ(RegistryText("HKEY_LOCAL_MACHINE"), before);
     EXPECT_EQ(
         result.NotApplied(),
         (std::vector<Setting>{Setting::Workgroup, Setting::NTLogonEnabled, Setting::NTDomain}));
@@ -346,7 +312,7 @@ TEST_F(NTApplyTest, TheMembershipWritersCalledDirectlyWriteWhereTheOtherClientKe
     config_.SetNTLogon();
 
     EXPECT_EQ(RawValue(kVnetsup, "Workgroup"), S("HOMENET\0", 8));
-    EXPECT_EQ(RawValue(kNetworkProvider, "AuthenticatingAgent"), S("SALES\0", 6));
+    EXPECT_EQ(RawValue(kMsnp32, "AuthenticatingAgent"), S("SALES\0", 6));
     EXPECT_EQ(RawValue(kLogon, "LMLogon"), S("\1\0\0\0", 4));
     EXPECT_EQ(RawType(kLogon, "LMLogon"), winsys::REG_BINARY);
     config_.NTLogonEnabled(false);
@@ -376,9 +342,9 @@ TEST_P(NTComputerNameTest, OnlyANameThatNTCanStartWithIsWritten) {
 
     if (GetParam().written) {
         EXPECT_TRUE(result.Succeeded());
-        EXPECT_EQ(RawValue(kComputerNameKey, "ComputerName"), GetParam().computerName + '\0');
+        EXPECT_EQ(RawValue(kComputerName, "ComputerName"), GetParam().computerName + '\0');
     } else {
-        EXPECT_EQ(RawValue(kComputerNameKey, "ComputerName"), S("NTWKS4\0", 7));
+        EXPECT_EQ(RawValue(kComputerName, "ComputerName"), S("NTWKS4\0", 7));
         ASSERT_EQ(result.failures.size(), 1u);
         EXPECT_EQ(result.failures[0].setting, Setting::ComputerName);
         EXPECT_EQ(result.failures[0].code, 87);
@@ -632,7 +598,7 @@ TEST(NetConfigNTApplyFailureTest, AStandardUsersApplyNamesEverySettingNotApplied
     netconfig::clsNetConfigNT config;
     config.LoadConfiguration();
     m->SetStandardUser(true);
-    const std::string before = Registry();
+    const std::string before = RegistryText("HKEY_LOCAL_MACHINE");
     config.ComputerName("NEWPC");
     config.ComputerDescription("Reception desk");
     config.DomainName("example.org");
@@ -668,7 +634,7 @@ TEST(NetConfigNTApplyFailureTest, AStandardUsersApplyNamesEverySettingNotApplied
     for (const auto& error : errors) {
         EXPECT_NE(error.find("RC = 5"), std::string::npos) << error;
     }
-    EXPECT_EQ(Registry(), before);
+    EXPECT_EQ(RegistryText("HKEY_LOCAL_MACHINE"), before);
     EXPECT_TRUE(boxes.ShownBoxes().empty());
     EXPECT_FALSE(config.ResetRequired());
 }

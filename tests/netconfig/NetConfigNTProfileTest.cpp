@@ -10,8 +10,7 @@
 #include "netconfig/clsNetConfigNT.h"
 #include "platform/clsRegKey.h"
 #include "tests/common/TestMachine.h"
-#include "tests/netconfig/NetConfig2KTestSupport.h"
-#include "tests/netconfig/NetConfigNTTestSupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/Ini.h"
 
 namespace {
@@ -21,24 +20,13 @@ using netconfig::ProfileResult;
 using namespace netconfig_test;
 using namespace netconfig_nt_test;
 
-class NTProfileTest : public ::testing::Test {
+class NTProfileTest : public ::testing::Test, protected ProfileFolder {
 protected:
-    std::string File() const { return (dir_.Path() / "profile.wdo").string(); }
-    void Write(const std::string& text) const {
-        testing_support::WriteFile(dir_.Path() / "profile.wdo", text);
-    }
-    std::string Value(const char* section, const char* key) const {
-        char buffer[1024] = {};
-        winsys::GetPrivateProfileStringA(section, key, "<missing>", buffer, sizeof buffer,
-                                         File().c_str());
-        return buffer;
-    }
     std::vector<std::string> OwnTraceLines() const {
         return LogTextsStartingWith(m_, "clsNetConfigNT - ");
     }
 
     testing_support::TestMachine m_{"nt4"};
-    testing_support::TempDir dir_;
 };
 
 TEST_F(NTProfileTest, AProfileSavedAndLoadedBackIsUnchangedAndNeitherStepLogs) {

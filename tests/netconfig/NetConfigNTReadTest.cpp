@@ -10,8 +10,7 @@
 
 #include "netconfig/clsNetConfigNT.h"
 #include "tests/common/TestMachine.h"
-#include "tests/netconfig/NetConfig2KTestSupport.h"
-#include "tests/netconfig/NetConfigNTTestSupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 
 namespace {
 
@@ -19,10 +18,6 @@ using netconfig::INetConfig;
 using netconfig::NetConfigModelTestAccess;
 using namespace netconfig_test;
 using namespace netconfig_nt_test;
-
-std::string S(const char* text, std::size_t size) {
-    return std::string(text, size);
-}
 
 TEST(NetConfigNTReadTest, TheRunningSystemIsReadFromItsRegistryPlaces) {
     testing_support::TestMachine m("nt4");
@@ -128,10 +123,6 @@ std::string Section(const std::string& key, const std::string& values) {
     return "[" + key + "]\n" + values + "\n";
 }
 
-std::string Flag(bool value) {
-    return value ? "1" : "0";
-}
-
 const std::vector<ReaderCase>& ReaderCases() {
     const std::string a = TcpipOf(kServiceA);
     auto gateway = [a](const std::string& bytes) {
@@ -230,17 +221,17 @@ const std::vector<ReaderCase>& ReaderCases() {
         {"WorkgroupMissingKept", Section(kVnetsup, "\"Workgroup\"=-"),
          [](INetConfig& c) { c.Workgroup("held"); }, [](INetConfig& c) { c.Getworkgroup(); },
          [](const INetConfig& c) { return c.Workgroup(); }, "held"},
-        {"DomainNameOfTheProvider", Section(kNetworkProvider, "\"AuthenticatingAgent\"=\"SALES\""),
+        {"DomainNameOfTheProvider", Section(kMsnp32, "\"AuthenticatingAgent\"=\"SALES\""),
          [](INetConfig& c) { c.NTDomain("held"); }, [](INetConfig& c) { c.GetNTDomain(); },
          [](const INetConfig& c) { return c.NTDomain(); }, "SALES"},
-        {"NTDomainMissingKept", "[-" + std::string(kNetworkProvider) + "]\n",
+        {"NTDomainMissingKept", "[-" + std::string(kMsnp32) + "]\n",
          [](INetConfig& c) { c.NTDomain("held"); }, [](INetConfig& c) { c.GetNTDomain(); },
          [](const INetConfig& c) { return c.NTDomain(); }, "held"},
         {"ComputerNameFromTheNameForTheNextStart",
-         Section(kComputerNameKey, "\"ComputerName\"=\"PENDING\""),
+         Section(kComputerName, "\"ComputerName\"=\"PENDING\""),
          [](INetConfig& c) { c.ComputerName("held"); }, [](INetConfig& c) { c.GetComputerName(); },
          [](const INetConfig& c) { return c.ComputerName(); }, "PENDING"},
-        {"ComputerNameMissingKept", Section(kComputerNameKey, "\"ComputerName\"=-"),
+        {"ComputerNameMissingKept", Section(kComputerName, "\"ComputerName\"=-"),
          [](INetConfig& c) { c.ComputerName("held"); }, [](INetConfig& c) { c.GetComputerName(); },
          [](const INetConfig& c) { return c.ComputerName(); }, "held"},
         {"DescriptionMissingKept", Section(kServerParameters, "\"srvcomment\"=-"),
