@@ -148,6 +148,9 @@ public:
     [[nodiscard]] ProfileResult SaveConfigurationFile(const std::string& file) override;
     void ResetFlags() override;
     void GetAdapterList() override;
+    // PrinterPort from the Port value of the default printer's key, when there is one (the
+    // capture settings come from profiles only).
+    void GetAdvPrinterSettings() override;
     // The 95/98/ME logon options: nothing to read or write on the NT families.
     void GetDisablePWDCache() override {}
     void GetQuickLogon() override {}
@@ -197,6 +200,19 @@ protected:
         const char* name;
         void (INetConfig::*operation)();
     };
+    // The key of the printer named DefaultPrinter; empty when that name cannot be a
+    // printer's key name (blank, or holding a "\"): the wrapper drops blanks around a path
+    // and a trailing "\", so its path would lead to the printers key itself or to a key
+    // below another one.
+    std::string DefaultPrinterKey() const;
+    // How WritePrinterPort treats a printer whose key cannot be opened: the port is not
+    // written there, and the step either goes on or is recorded as failed.
+    enum class MissingPrinterKey { Skipped, Fails };
+    // The port part of the advanced printer settings: PrinterPort becomes the Port value of
+    // the printer's key and the port of the printer's own settings. An empty port is
+    // written nowhere (it would leave the printer without the port it prints to) and is
+    // recorded as not applied.
+    void WritePrinterPort(MissingPrinterKey missingKey);
     // Makes DefaultPrinter Windows' default printer through the "Device" entry of WIN.INI's
     // "windows" section, with the driver and port of its [PrinterPorts] entry (PrinterPort,
     // when set, stands for the port), and tells the running programs. A printer without

@@ -1,8 +1,9 @@
-// The printer steps that more than one family takes in the same way: the default printer
-// through WIN.INI and the capture of a printer port.
+// The printer steps that more than one family takes in the same way: the port of the
+// default printer, the default printer through WIN.INI and the capture of a printer port.
 
 #include <string>
 
+#include "netconfig/KXPrinter.h"
 #include "netconfig/NetConfigModel.h"
 #include "platform/MessageBox.h"
 #include "platform/modAPI.h"
@@ -16,6 +17,45 @@ namespace {
 constexpr const char* kNoCapture = "(None)";
 
 }  // namespace
+
+std::string NetConfigModel::DefaultPrinterKey() const {
+    if (mstrDefaultPrinter.find_first_not_of(' ') == std::string::npos ||
+        mstrDefaultPrinter.find('\\') != std::string::npos) {
+        return {};
+    }
+    return std::string(kPrintersKey) + "\\" + mstrDefaultPrinter;
+}
+
+void NetConfigModel::GetAdvPrinterSettings() {
+    const std::string key = DefaultPrinterKey();
+    if (key.empty()) {
+        return;
+    }
+    platform::RegValue value;
+    if (ReadValue(key, "Port", value)) {
+        mstrPrinterPort = value.text;
+    }
+}
+
+void NetConfigModel::WritePrinterPort(MissingPrinterKey missingKey) {
+    if (mstrPrinterPort.empty()) {
+        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: no port",
+                       winsys::ERROR_INVALID_PARAMETER);
+        return;
+    }
+    const std::string key = DefaultPrinterKey();
+    if (!key.empty()) {
+        mobjRegistry.Cd(key);
+        if (mobjRegistry.LastError() == 0 || missingKey == MissingPrinterKey::Fails) {
+            WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", key, "Port",
+                       platform::kRegTypeString, mstrPrinterPort);
+        }
+    }
+    if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {
+        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",
+                       winsys::GetLastError());
+    }
+}
 
 void NetConfigModel::WriteDefaultPrinterToWinIni() {
     char buffer[1024] = {};

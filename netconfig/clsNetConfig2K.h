@@ -51,7 +51,6 @@ public:
     void GetDefaultPrinter() override;
     void GetPrinterList() override;
     void GetDefaultGateway() override;
-    void GetAdvPrinterSettings() override;
 
     void SetComputerName() override;
     void SetComputerDescription() override;

@@ -360,9 +360,9 @@ void clsNetConfig2K::SetAdvPrinterSettings() {
     if (!mblnEnableAdvPrinterSettings) {
         return;
     }
-    // Without a printer name the path would name the printers key itself.
-    if (!mstrDefaultPrinter.empty()) {
-        const std::string printerKey = std::string(kPrintersKey) + "\\" + mstrDefaultPrinter;
+    // Without a usable printer name the path would name the printers key itself.
+    const std::string printerKey = DefaultPrinterKey();
+    if (!printerKey.empty()) {
         mobjRegistry.Cd(printerKey);
         if (mobjRegistry.LastError() == 0) {
             WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", printerKey, "Port",

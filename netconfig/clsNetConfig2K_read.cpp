@@ -230,15 +230,4 @@ void clsNetConfig2K::GetDefaultGateway() {
     }
 }
 
-void clsNetConfig2K::GetAdvPrinterSettings() {
-    // Without a printer name the path would name the printers key itself.
-    if (mstrDefaultPrinter.empty()) {
-        return;
-    }
-    platform::RegValue value;
-    if (ReadValue(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter, "Port", value)) {
-        mstrPrinterPort = value.text;
-    }
-}
-
 }  // namespace netconfig

@@ -122,14 +122,4 @@ std::string clsNetConfig9x::NetBIOSReadKey() const {
     return mintCurrentAdapter == -1 ? std::string() : NetBIOSKey();
 }
 
-// The wrapper drops blanks around a path and a trailing "\", so a blank name or one with
-// a "\" would not stay within one printer's key.
-std::string clsNetConfig9x::DefaultPrinterKey() const {
-    if (mstrDefaultPrinter.find_first_not_of(' ') == std::string::npos ||
-        mstrDefaultPrinter.find('\\') != std::string::npos) {
-        return {};
-    }
-    return std::string(kPrintersKey) + "\\" + mstrDefaultPrinter;
-}
-
 }  // namespace netconfig

@@ -105,10 +105,6 @@ private:
     // Where NodeType, the WINS servers and the scope ID live: MSTCP under WinSock 1, the
     // adapter's key under WinSock 2; empty when that is the adapter's and there is none.
     std::string NetBIOSKey() const;
-    // The key of the printer named DefaultPrinter; empty when that name cannot be a
-    // printer's key name (blank, or holding a "\"), whose path would lead to the printers
-    // key itself or to a key below another one.
-    std::string DefaultPrinterKey() const;
     // Where the per-adapter NetBIOS reads go: empty when there is no current adapter, or
     // under WinSock 2 while no adapter list has been read.
     std::string NetBIOSReadKey() const;
@@ -123,8 +119,6 @@ private:
     // The NetBIOS key for a step, or empty (and the setting recorded as not applied) when
     // that key is the adapter's and there is no adapter.
     std::string NetBIOSKeyFor(Setting setting, const char* step);
-    // The port part of the advanced printer settings.
-    void SetPrinterPort();
 
     std::int16_t mintWinSockVersion = 1;
 };

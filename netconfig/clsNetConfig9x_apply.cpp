@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "netconfig/FamilySupport.h"
-#include "netconfig/KXPrinter.h"
 #include "netconfig/clsNetConfig9x.h"
 #include "platform/MessageBox.h"
 #include "winsys/Printers.h"
@@ -313,31 +312,13 @@ void clsNetConfig9x::SetDefaultPrinter() {
     winsys::ClosePrinter(printer);
 }
 
-// A port is needed: an empty one would only be refused by the printer.
-void clsNetConfig9x::SetPrinterPort() {
-    if (mstrPrinterPort.empty()) {
-        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: no port",
-                       winsys::ERROR_INVALID_PARAMETER);
-        return;
-    }
-    // Without a usable printer name the path would name the printers key itself.
-    const std::string printerKey = DefaultPrinterKey();
-    if (!printerKey.empty()) {
-        WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", printerKey, "Port",
-                   platform::kRegTypeString, mstrPrinterPort);
-    }
-    if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {
-        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",
-                       winsys::GetLastError());
-    }
-}
-
 // No WIN.INI refresh and no settings-change broadcast follow on this family.
 void clsNetConfig9x::SetAdvPrinterSettings() {
     if (!mblnEnableAdvPrinterSettings) {
         return;
     }
-    SetPrinterPort();
+    // A printer whose key cannot be opened fails the port step here.
+    WritePrinterPort(MissingPrinterKey::Fails);
     CapturePrinterPort();
 }
 

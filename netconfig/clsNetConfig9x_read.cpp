@@ -356,15 +356,7 @@ void clsNetConfig9x::GetDefaultPrinter() {
 
 void clsNetConfig9x::GetAdvPrinterSettings() {
     Log("GetAdvPrinterSettings");
-    // Without a usable printer name the path would name the printers key itself.
-    const std::string key = DefaultPrinterKey();
-    if (key.empty()) {
-        return;
-    }
-    platform::RegValue value;
-    if (ReadValue(key, "Port", value)) {
-        mstrPrinterPort = value.text;
-    }
+    NetConfigModel::GetAdvPrinterSettings();
 }
 
 }  // namespace netconfig

@@ -49,7 +49,6 @@ public:
     void GetDefaultPrinter() override;
     void GetPrinterList() override;
     void GetDefaultGateway() override;
-    void GetAdvPrinterSettings() override;
 
     void SetComputerName() override;
     void SetComputerDescription() override;
@@ -81,9 +80,6 @@ private:
     // Key paths of the current adapter: its TCP/IP parameters and its NetBIOS values.
     std::string AdapterTcpipKey() const;
     std::string AdapterNetBTKey() const;
-
-    // The port part of the advanced printer settings.
-    void SetPrinterPort();
 };
 
 }  // namespace netconfig

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "netconfig/FamilySupport.h"
-#include "netconfig/KXPrinter.h"
 #include "netconfig/clsNetConfigNT.h"
 #include "winsys/NetApi.h"
 #include "winsys/WideText.h"
@@ -183,34 +182,11 @@ void clsNetConfigNT::SetDefaultPrinter() {
     WriteDefaultPrinterToWinIni();
 }
 
-// The port goes to the printer's registry key and to the printer's own settings. An empty
-// port is written nowhere: it would leave the printer without the port it prints to.
-void clsNetConfigNT::SetPrinterPort() {
-    if (mstrPrinterPort.empty()) {
-        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: no port",
-                       winsys::ERROR_INVALID_PARAMETER);
-        return;
-    }
-    // Without a printer name the path would name the printers key itself.
-    if (!mstrDefaultPrinter.empty()) {
-        const std::string printerKey = std::string(kPrintersKey) + "\\" + mstrDefaultPrinter;
-        mobjRegistry.Cd(printerKey);
-        if (mobjRegistry.LastError() == 0) {
-            WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", printerKey, "Port",
-                       platform::kRegTypeString, mstrPrinterPort);
-        }
-    }
-    if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {
-        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",
-                       winsys::GetLastError());
-    }
-}
-
 void clsNetConfigNT::SetAdvPrinterSettings() {
     if (!mblnEnableAdvPrinterSettings) {
         return;
     }
-    SetPrinterPort();
+    WritePrinterPort(MissingPrinterKey::Skipped);
     CapturePrinterPort();
 }
 

@@ -183,16 +183,4 @@ void clsNetConfigNT::GetDefaultPrinter() {
     }
 }
 
-// The capture settings are never read from the system: they come from profiles only.
-void clsNetConfigNT::GetAdvPrinterSettings() {
-    // Without a printer name the path would name the printers key itself.
-    if (mstrDefaultPrinter.empty()) {
-        return;
-    }
-    platform::RegValue value;
-    if (ReadValue(std::string(kPrintersKey) + "\\" + mstrDefaultPrinter, "Port", value)) {
-        mstrPrinterPort = value.text;
-    }
-}
-
 }  // namespace netconfig

@@ -779,6 +779,31 @@ TEST_F(ApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
     EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::PrinterPort});
 }
 
+// Port and capture as every family applies them; no printer name may lead the port to the
+// printers key itself. An empty port is still written on this family.
+std::vector<AdvancedPrinterCase> AdvancedPrinterCases2K() {
+    std::vector<AdvancedPrinterCase> cases;
+    for (const auto& c : AdvancedPrinterCases()) {
+        if (std::string(c.name) != "EmptyPortIsNotApplied") {
+            cases.push_back(c);
+        }
+    }
+    return cases;
+}
+
+class AdvancedPrinterTest : public ::testing::TestWithParam<AdvancedPrinterCase> {};
+
+TEST_P(AdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
+    testing_support::TestMachine m("xp");
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+
+    ExpectAdvancedPrinterCase(m, config, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AdvancedPrinterTest, ::testing::ValuesIn(AdvancedPrinterCases2K()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the messages by number ----------------------------------------------------------
 
 // A language file that names every message of the apply by its number shows which message

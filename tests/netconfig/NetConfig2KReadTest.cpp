@@ -362,6 +362,23 @@ const std::vector<UnreadableCase>& UnreadableCases() {
          },
          [](INetConfig& c) { c.GetAdvPrinterSettings(); },
          {"PrinterPort=held"}},
+        // A blank name or one with a "\" would lead to the printers key itself as well.
+        {"PrinterPortNotFromThePrintersKeyForABlankName",
+         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
+         [](INetConfig& c) {
+             c.DefaultPrinter("   ");
+             c.PrinterPort("held");
+         },
+         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
+         {"PrinterPort=held"}},
+        {"PrinterPortNotFromThePrintersKeyForABackslash",
+         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
+         [](INetConfig& c) {
+             c.DefaultPrinter("\\");
+             c.PrinterPort("held");
+         },
+         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
+         {"PrinterPort=held"}},
         {"DnsServersEmptied",
          "[{A}]\n\"NameServer\"=-",
          [](INetConfig& c) {

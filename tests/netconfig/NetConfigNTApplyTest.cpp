@@ -505,6 +505,21 @@ TEST_P(NTCaptureTest, ThePortAndTheCaptureTakeTheProfilesValues) {
     EXPECT_TRUE(boxes_.ShownBoxes().empty());
 }
 
+// Port and capture as every family applies them; no printer name may lead the port to the
+// printers key itself.
+class NTAdvancedPrinterTest : public ::testing::TestWithParam<AdvancedPrinterCase> {};
+
+TEST_P(NTAdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
+    testing_support::TestMachine m("nt4");
+    netconfig::clsNetConfigNT config;
+    config.LoadConfiguration();
+
+    ExpectAdvancedPrinterCase(m, config, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NTAdvancedPrinterTest, ::testing::ValuesIn(AdvancedPrinterCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Reconnect, NTCaptureTest,
                          ::testing::Values(CaptureCase{"RestoredAtLogon", true, "1", "1"},
                                            CaptureCase{"ForThisSessionOnly", false, "0", "0"}),

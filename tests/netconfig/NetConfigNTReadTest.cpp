@@ -246,6 +246,21 @@ const std::vector<ReaderCase>& ReaderCases() {
         {"LMHostFileMissingKept", "", [](INetConfig& c) { c.LMHostFile("held"); },
          [](INetConfig& c) { c.GetLMHostFile(); },
          [](const INetConfig& c) { return c.LMHostFile(); }, "held"},
+        // A blank printer name or one with a "\" would lead to the printers key itself.
+        {"PortNotFromThePrintersKeyForABlankName", Section(kPrinters, "\"Port\"=\"STRAY:\""),
+         [](INetConfig& c) {
+             c.DefaultPrinter("   ");
+             c.PrinterPort("held");
+         },
+         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
+         [](const INetConfig& c) { return c.PrinterPort(); }, "held"},
+        {"PortNotFromThePrintersKeyForABackslash", Section(kPrinters, "\"Port\"=\"STRAY:\""),
+         [](INetConfig& c) {
+             c.DefaultPrinter("\\");
+             c.PrinterPort("held");
+         },
+         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
+         [](const INetConfig& c) { return c.PrinterPort(); }, "held"},
         {"WinsServerMissingEmptied", Section(nbA, "\"NameServer\"=-"),
          [](INetConfig& c) { c.WINSServer1("held"); }, [](INetConfig& c) { c.GetWINSServer1(); },
          [](const INetConfig& c) { return c.WINSServer1(); }, ""},
