@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "netconfig/FamilySupport.h"
-#include "netconfig/KXPrinter.h"
 #include "netconfig/clsNetConfig2K.h"
 #include "platform/MessageBox.h"
 #include "platform/modLocalization.h"
@@ -360,19 +359,7 @@ void clsNetConfig2K::SetAdvPrinterSettings() {
     if (!mblnEnableAdvPrinterSettings) {
         return;
     }
-    // Without a usable printer name the path would name the printers key itself.
-    const std::string printerKey = DefaultPrinterKey();
-    if (!printerKey.empty()) {
-        mobjRegistry.Cd(printerKey);
-        if (mobjRegistry.LastError() == 0) {
-            WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", printerKey, "Port",
-                       platform::kRegTypeString, mstrPrinterPort);
-        }
-    }
-    if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {
-        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",
-                       winsys::GetLastError());
-    }
+    WritePrinterPort(MissingPrinterKey::Skipped);
     CapturePrinterPort();
     // Flushes the cached WIN.INI and tells the running programs.
     winsys::WriteProfileStringA(nullptr, nullptr, nullptr);

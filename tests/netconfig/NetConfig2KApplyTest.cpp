@@ -779,18 +779,9 @@ TEST_F(ApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
     EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::PrinterPort});
 }
 
-// Port and capture as every family applies them; no printer name may lead the port to the
-// printers key itself. An empty port is still written on this family.
-std::vector<AdvancedPrinterCase> AdvancedPrinterCases2K() {
-    std::vector<AdvancedPrinterCase> cases;
-    for (const auto& c : AdvancedPrinterCases()) {
-        if (std::string(c.name) != "EmptyPortIsNotApplied") {
-            cases.push_back(c);
-        }
-    }
-    return cases;
-}
-
+// Port and capture as every family applies them: an empty port is not written (it would
+// leave the printer without its port), and no printer name may lead the port to the printers
+// key itself.
 class AdvancedPrinterTest : public ::testing::TestWithParam<AdvancedPrinterCase> {};
 
 TEST_P(AdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
@@ -801,7 +792,7 @@ TEST_P(AdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
     ExpectAdvancedPrinterCase(m, config, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AdvancedPrinterTest, ::testing::ValuesIn(AdvancedPrinterCases2K()),
+INSTANTIATE_TEST_SUITE_P(Cases, AdvancedPrinterTest, ::testing::ValuesIn(AdvancedPrinterCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the messages by number ----------------------------------------------------------
