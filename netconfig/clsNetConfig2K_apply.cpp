@@ -220,7 +220,7 @@ void clsNetConfig2K::Setworkgroup() {
 
 void clsNetConfig2K::SetDHCPEnabled() {
     Log("SetDHCPEnabled");
-    if (!HasAdapter()) {
+    if (!AdapterPresent(Setting::DHCPEnabled, "SetDHCPEnabled")) {
         return;
     }
     WriteValue(Setting::DHCPEnabled, "SetDHCPEnabled", AdapterKey(), "EnableDHCP",
@@ -229,7 +229,7 @@ void clsNetConfig2K::SetDHCPEnabled() {
 
 void clsNetConfig2K::SetDefaultGateway() {
     Log("SetDefaultGateway = " + mstrDefaultGateway);
-    if (!HasAdapter()) {
+    if (!AdapterPresent(Setting::DefaultGateway, "SetDefaultGateway")) {
         return;
     }
     WriteValue(Setting::DefaultGateway, "SetDefaultGateway", AdapterKey(), "DefaultGateway",
@@ -239,7 +239,7 @@ void clsNetConfig2K::SetDefaultGateway() {
 
 void clsNetConfig2K::SetIPAddress() {
     Log("SetIPAddress = " + mstrIPAddress);
-    if (!HasAdapter()) {
+    if (!AdapterPresent(Setting::IPAddress, "SetIPAddress")) {
         return;
     }
     WriteValue(Setting::IPAddress, "SetIPAddress", AdapterKey(), "IPAddress",
@@ -249,7 +249,7 @@ void clsNetConfig2K::SetIPAddress() {
 
 void clsNetConfig2K::SetIPMask() {
     Log("SetIPMask = " + mstrIPMask);
-    if (!HasAdapter()) {
+    if (!AdapterPresent(Setting::IPMask, "SetIPMask")) {
         return;
     }
     WriteValue(Setting::IPMask, "SetIPMask", AdapterKey(), "SubnetMask",
@@ -286,7 +286,7 @@ void clsNetConfig2K::SetIPAddressAndMask(Setting cause, const char* step) {
 
 void clsNetConfig2K::SetDNSServers() {
     Log("SetDNSServers");
-    if (!HasAdapter()) {
+    if (!AdapterPresent(Setting::DNSServers, "SetDNSServers")) {
         return;
     }
     WriteValue(Setting::DNSServers, "SetDNSServers", AdapterDnsKey(), "NameServer",
@@ -328,7 +328,7 @@ void clsNetConfig2K::WriteNameServerList(Setting setting) {
         }
         Log("SetWINSServer(s) = " + list);
     }
-    if (!HasAdapter()) {
+    if (!AdapterPresent(setting, "SetWINSServer1")) {
         return;
     }
     WriteValue(setting, "SetWINSServer1", AdapterNetBTKey(), "NameServerList",

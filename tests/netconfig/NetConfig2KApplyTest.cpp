@@ -676,6 +676,37 @@ TEST(NetConfig2KApplyFailureTest, AStandardUsersApplyIsAFailureNamingEverySettin
     EXPECT_FALSE(config.ResetRequired());
 }
 
+TEST(NetConfig2KApplyFailureTest, WithoutAnAdapterItsSettingsAreReportedAndTheOthersWritten) {
+    testing_support::TestMachine m("xp");
+    ImportReg(
+        "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\"
+        "NetworkCards]\n");
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    ASSERT_EQ(config.CurrentAdapter(), -1);
+    const std::string interfaces = std::string(kInterfaces) + kGuidA;
+    const std::string adapterBefore = RegistryText(interfaces);
+    config.DHCPEnabled(false);
+    config.DefaultGateway("10.0.0.1");
+    config.IPAddress(S("10.0.0.5\0", 9));
+    config.IPMask(S("255.0.0.0\0", 10));
+    config.DNSServers("10.0.0.2");
+    config.WINSEnabled(true);
+    config.SearchList("example.org");
+
+    const ApplyResult result = config.ApplyConfiguration();
+
+    EXPECT_EQ(result.NotApplied(),
+              (std::vector<Setting>{Setting::DHCPEnabled, Setting::DefaultGateway,
+                                    Setting::IPAddress, Setting::IPMask, Setting::DNSServers,
+                                    Setting::WINSServer1, Setting::WINSServer2}));
+    EXPECT_EQ(LogTexts(m, "ERROR").size(), 7u);
+    EXPECT_EQ(RegistryText(interfaces), adapterBefore);
+    EXPECT_TRUE(JournalOf(m, "DhcpNotifyConfigChange").empty());
+    // The settings that belong to no adapter are written all the same.
+    EXPECT_EQ(RawValue(kTcpipParameters, "SearchList"), S("example.org\0", 12));
+}
+
 TEST(NetConfig2KApplyFailureTest, AFailedCaptureShowsItsMessageAndIsReported) {
     testing_support::TestMachine m("xp");
     testing_support::ScriptedMessageBox boxes;
