@@ -8,6 +8,7 @@
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "winsys/ComputerName.h"
+#include "winsys/Printers.h"
 #include "winsys/WinUser.h"
 
 namespace netconfig {
@@ -133,6 +134,15 @@ PrinterPortsEntry ParsePrinterPorts(const std::string& entry) {
         parsed.port = entry.substr(first + 1, second - first - 1);
     }
     return parsed;
+}
+
+bool OpenPrinterToChange(const std::string& name, winsys::HANDLE& printer) {
+    winsys::PRINTER_DEFAULTSA defaults;
+    defaults.pDatatype = nullptr;
+    defaults.pDevMode = nullptr;
+    defaults.DesiredAccess = winsys::PRINTER_ALL_ACCESS;
+    printer = 0;
+    return winsys::OpenPrinterA(name.c_str(), &printer, &defaults) != 0;
 }
 
 void BroadcastWinIniChange() {

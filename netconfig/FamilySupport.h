@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "netconfig/INetConfig.h"
+#include "winsys/WinTypes.h"
 
 namespace netconfig {
 
@@ -99,6 +100,10 @@ struct PrinterPortsEntry {
     std::string port;
 };
 PrinterPortsEntry ParsePrinterPorts(const std::string& entry);
+
+// Opens the printer with this device name with every right (no data type, no device mode),
+// as changing its settings needs; false when it cannot be opened (GetLastError says why).
+bool OpenPrinterToChange(const std::string& name, winsys::HANDLE& printer);
 
 // Tells every top-level window that the "windows" section of WIN.INI changed.
 void BroadcastWinIniChange();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "netconfig/FamilySupport.h"
 #include "winsys/Printers.h"
 
 namespace netconfig {
@@ -20,12 +21,8 @@ long KXPrinter::LastBufferWord(winsys::DWORD needed) {
 }
 
 long KXPrinter::SetPort(const std::string& PrinterName, const std::string& PortName) {
-    winsys::PRINTER_DEFAULTSA defaults;
-    defaults.pDatatype = nullptr;
-    defaults.pDevMode = nullptr;
-    defaults.DesiredAccess = winsys::PRINTER_ALL_ACCESS;
     winsys::HANDLE printer = 0;
-    if (!winsys::OpenPrinterA(PrinterName.c_str(), &printer, &defaults)) {
+    if (!OpenPrinterToChange(PrinterName, printer)) {
         return 0;
     }
 

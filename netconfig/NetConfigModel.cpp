@@ -358,21 +358,87 @@ bool NetConfigModel::AdapterPresent(Setting setting, const char* step) {
 
 // ---- apply -------------------------------------------------------------------------
 
-ApplyResult NetConfigModel::RunApply(std::span<const ApplyStep> steps) {
+namespace {
+
+// The Set operation that a change mark runs, the same on every family.
+struct MarkStep {
+    const char* name;
+    void (INetConfig::*operation)();
+};
+
+MarkStep StepOf(Setting mark) {
+    using C = INetConfig;
+    switch (mark) {
+        case Setting::ComputerName:
+            return {"SetComputerName", &C::SetComputerName};
+        case Setting::ComputerDescription:
+            return {"SetComputerDescription", &C::SetComputerDescription};
+        case Setting::Workgroup:
+            return {"Setworkgroup", &C::Setworkgroup};
+        case Setting::NTLogonEnabled:
+            return {"SetNTLogon", &C::SetNTLogon};
+        case Setting::NTDomain:
+            return {"SetNTDomain", &C::SetNTDomain};
+        case Setting::DomainName:
+            return {"SetDomain", &C::SetDomain};
+        case Setting::Host:
+            return {"SetHost", &C::SetHost};
+        case Setting::IPAddress:
+            return {"SetIPAddress", &C::SetIPAddress};
+        case Setting::IPMask:
+            return {"SetIPMask", &C::SetIPMask};
+        case Setting::DefaultGateway:
+            return {"SetDefaultGateway", &C::SetDefaultGateway};
+        case Setting::DNSServers:
+            return {"SetDNSServers", &C::SetDNSServers};
+        case Setting::DNSEnabled:
+            return {"SetDNSEnabled", &C::SetDNSEnabled};
+        case Setting::SearchList:
+            return {"SetSearchList", &C::SetSearchList};
+        case Setting::LMHostFile:
+            return {"SetLMHostFile", &C::SetLMHostFile};
+        case Setting::DHCPEnabled:
+            return {"SetDHCPEnabled", &C::SetDHCPEnabled};
+        case Setting::WINSEnabled:
+            return {"SetWINSEnabled", &C::SetWINSEnabled};
+        case Setting::WINSServer1:
+            return {"SetWINSServer1", &C::SetWINSServer1};
+        case Setting::WINSServer2:
+            return {"SetWINSServer2", &C::SetWINSServer2};
+        case Setting::ScopeID:
+            return {"SetScopeID", &C::SetScopeID};
+        case Setting::DefaultPrinter:
+            return {"SetDefaultPrinter", &C::SetDefaultPrinter};
+        case Setting::DisablePWDCache:
+            return {"SetDisablePWDCache", &C::SetDisablePWDCache};
+        case Setting::QuickLogon:
+            return {"SetQuickLogon", &C::SetQuickLogon};
+        default:
+            // The settings without a change mark are applied by SetAdvPrinterSettings.
+            return {"SetAdvPrinterSettings", &C::SetAdvPrinterSettings};
+    }
+}
+
+}  // namespace
+
+ApplyResult NetConfigModel::RunApply(std::span<const Setting> order,
+                                     std::span<const Setting> neverWritten) {
     Log("ApplyConfiguration");
     mRecorder.Clear();
-    for (const ApplyStep& step : steps) {
-        if (!IsMarked(step.mark)) {
+    for (const Setting mark : order) {
+        if (!IsMarked(mark)) {
             continue;
         }
-        if (step.mark == Setting::DefaultPrinter && !mblnEnableDefaultPrinter) {
+        if (mark == Setting::DefaultPrinter && !mblnEnableDefaultPrinter) {
             continue;
         }
-        if (step.operation == nullptr) {
-            mRecorder.Fail(step.mark, step.name, winsys::ERROR_CALL_NOT_IMPLEMENTED);
-            continue;
+        const MarkStep step = StepOf(mark);
+        mRecorder.Run(mark, step.name, [this, &step] { (this->*step.operation)(); });
+    }
+    for (const Setting mark : neverWritten) {
+        if (IsMarked(mark)) {
+            mRecorder.Fail(mark, StepOf(mark).name, winsys::ERROR_CALL_NOT_IMPLEMENTED);
         }
-        mRecorder.Run(step.mark, step.name, [this, &step] { (this->*step.operation)(); });
     }
     mRecorder.Run(Setting::PrinterPort, "SetAdvPrinterSettings",
                   [this] { SetAdvPrinterSettings(); });

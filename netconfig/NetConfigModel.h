@@ -192,14 +192,6 @@ protected:
     // not applied, when there is no adapter.
     bool AdapterPresent(Setting setting, const char* step);
 
-    // One step of an apply: the Set operation that its mark runs. A step without an
-    // operation is one that the family never writes: a marked setting is only reported as
-    // not applied.
-    struct ApplyStep {
-        Setting mark;
-        const char* name;
-        void (INetConfig::*operation)();
-    };
     // The key of the printer named DefaultPrinter; empty when that name cannot be a
     // printer's key name (blank, or holding a "\"): the wrapper drops blanks around a path
     // and a trailing "\", so its path would lead to the printers key itself or to a key
@@ -222,11 +214,14 @@ protected:
     // fails shows message 38 and is recorded as not applied.
     void CapturePrinterPort();
 
-    // The whole apply: logs it, runs each step whose mark is set in the order given (marks
-    // are tested as each step comes, so a step may mark a later one; the DefaultPrinter step
-    // only while EnableDefaultPrinter), then SetAdvPrinterSettings and ResetFlags. A step
-    // that raises an error is recorded and the next one runs.
-    [[nodiscard]] ApplyResult RunApply(std::span<const ApplyStep> steps);
+    // The whole apply: logs it; for each mark of `order` that is set (tested as each comes,
+    // so a step may mark a later one) runs the Set operation of that setting ("ComputerName"
+    // runs SetComputerName, "DomainName" SetDomain, ...; the DefaultPrinter step only while
+    // EnableDefaultPrinter); reports each mark of `neverWritten` that is set as not applied;
+    // then runs SetAdvPrinterSettings and ResetFlags. A step that raises an error is
+    // recorded and the next one runs.
+    [[nodiscard]] ApplyResult RunApply(std::span<const Setting> order,
+                                       std::span<const Setting> neverWritten = {});
 
     // The failures of the running apply (and of Set operations called outside one).
     StepRecorder mRecorder;

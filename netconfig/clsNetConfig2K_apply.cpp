@@ -45,30 +45,19 @@ std::vector<std::uint8_t> AddressImage(const std::string& member) {
 
 ApplyResult clsNetConfig2K::ApplyConfiguration() {
     // SetNTLogon marks the domain and workgroup steps that follow it.
-    static const ApplyStep kSteps[] = {
-        {Setting::ComputerName, "SetComputerName", &INetConfig::SetComputerName},
-        {Setting::ComputerDescription, "SetComputerDescription",
-         &INetConfig::SetComputerDescription},
-        {Setting::NTLogonEnabled, "SetNTLogon", &INetConfig::SetNTLogon},
-        {Setting::NTDomain, "SetNTDomain", &INetConfig::SetNTDomain},
-        {Setting::Workgroup, "Setworkgroup", &INetConfig::Setworkgroup},
-        {Setting::DomainName, "SetDomain", &INetConfig::SetDomain},
-        {Setting::Host, "SetHost", &INetConfig::SetHost},
-        {Setting::DHCPEnabled, "SetDHCPEnabled", &INetConfig::SetDHCPEnabled},
-        {Setting::DefaultGateway, "SetDefaultGateway", &INetConfig::SetDefaultGateway},
-        {Setting::IPAddress, "SetIPAddress", &INetConfig::SetIPAddress},
-        {Setting::IPMask, "SetIPMask", &INetConfig::SetIPMask},
-        {Setting::LMHostFile, "SetLMHostFile", &INetConfig::SetLMHostFile},
-        {Setting::DNSServers, "SetDNSServers", &INetConfig::SetDNSServers},
-        {Setting::WINSEnabled, "SetWINSEnabled", &INetConfig::SetWINSEnabled},
-        {Setting::WINSServer1, "SetWINSServer1", &INetConfig::SetWINSServer1},
-        {Setting::WINSServer2, "SetWINSServer2", &INetConfig::SetWINSServer2},
-        {Setting::ScopeID, "SetScopeID", &INetConfig::SetScopeID},
-        {Setting::SearchList, "SetSearchList", &INetConfig::SetSearchList},
-        {Setting::DNSEnabled, "SetDNSEnabled", &INetConfig::SetDNSEnabled},
-        {Setting::DefaultPrinter, "SetDefaultPrinter", &INetConfig::SetDefaultPrinter},
+    static constexpr Setting kOrder[] = {
+        Setting::ComputerName,   Setting::ComputerDescription,
+        Setting::NTLogonEnabled, Setting::NTDomain,
+        Setting::Workgroup,      Setting::DomainName,
+        Setting::Host,           Setting::DHCPEnabled,
+        Setting::DefaultGateway, Setting::IPAddress,
+        Setting::IPMask,         Setting::LMHostFile,
+        Setting::DNSServers,     Setting::WINSEnabled,
+        Setting::WINSServer1,    Setting::WINSServer2,
+        Setting::ScopeID,        Setting::SearchList,
+        Setting::DNSEnabled,     Setting::DefaultPrinter,
     };
-    return RunApply(kSteps);
+    return RunApply(kOrder);
 }
 
 std::string clsNetConfig2K::GetNetErrorMessage(long result) {

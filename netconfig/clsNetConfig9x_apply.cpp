@@ -34,32 +34,31 @@ std::vector<std::uint8_t> Switch(bool on) {
 ApplyResult clsNetConfig9x::ApplyConfiguration() {
     // WINSEnabled before DHCPEnabled: when both are marked, the DHCP switch decides last
     // what becomes of the node type.
-    static const ApplyStep kSteps[] = {
-        {Setting::ComputerName, "SetComputerName", &INetConfig::SetComputerName},
-        {Setting::ComputerDescription, "SetComputerDescription",
-         &INetConfig::SetComputerDescription},
-        {Setting::Workgroup, "Setworkgroup", &INetConfig::Setworkgroup},
-        {Setting::DomainName, "SetDomain", &INetConfig::SetDomain},
-        {Setting::Host, "SetHost", &INetConfig::SetHost},
-        {Setting::IPAddress, "SetIPAddress", &INetConfig::SetIPAddress},
-        {Setting::IPMask, "SetIPMask", &INetConfig::SetIPMask},
-        {Setting::LMHostFile, "SetLMHostFile", &INetConfig::SetLMHostFile},
-        {Setting::DNSServers, "SetDNSServers", &INetConfig::SetDNSServers},
-        {Setting::WINSEnabled, "SetWINSEnabled", &INetConfig::SetWINSEnabled},
-        {Setting::WINSServer1, "SetWINSServer1", &INetConfig::SetWINSServer1},
-        {Setting::WINSServer2, "SetWINSServer2", &INetConfig::SetWINSServer2},
-        {Setting::ScopeID, "SetScopeID", &INetConfig::SetScopeID},
-        {Setting::SearchList, "SetSearchList", &INetConfig::SetSearchList},
-        {Setting::DNSEnabled, "SetDNSEnabled", &INetConfig::SetDNSEnabled},
-        {Setting::DHCPEnabled, "SetDHCPEnabled", &INetConfig::SetDHCPEnabled},
-        {Setting::NTLogonEnabled, "SetNTLogon", &INetConfig::SetNTLogon},
-        {Setting::NTDomain, "SetNTDomain", &INetConfig::SetNTDomain},
-        {Setting::DefaultPrinter, "SetDefaultPrinter", &INetConfig::SetDefaultPrinter},
-        {Setting::DefaultGateway, "SetDefaultGateway", &INetConfig::SetDefaultGateway},
-        {Setting::DisablePWDCache, "SetDisablePWDCache", &INetConfig::SetDisablePWDCache},
-        {Setting::QuickLogon, "SetQuickLogon", &INetConfig::SetQuickLogon},
+    static constexpr Setting kOrder[] = {
+        Setting::ComputerName,
+        Setting::ComputerDescription,
+        Setting::Workgroup,
+        Setting::DomainName,
+        Setting::Host,
+        Setting::IPAddress,
+        Setting::IPMask,
+        Setting::LMHostFile,
+        Setting::DNSServers,
+        Setting::WINSEnabled,
+        Setting::WINSServer1,
+        Setting::WINSServer2,
+        Setting::ScopeID,
+        Setting::SearchList,
+        Setting::DNSEnabled,
+        Setting::DHCPEnabled,
+        Setting::NTLogonEnabled,
+        Setting::NTDomain,
+        Setting::DefaultPrinter,
+        Setting::DefaultGateway,
+        Setting::DisablePWDCache,
+        Setting::QuickLogon,
     };
-    return RunApply(kSteps);
+    return RunApply(kOrder);
 }
 
 // ---- registry writes --------------------------------------------------------------------
@@ -268,12 +267,8 @@ void clsNetConfig9x::SetScopeID() {
 
 // This family makes a printer the default one by its default attribute (level 5).
 void clsNetConfig9x::SetDefaultPrinter() {
-    winsys::PRINTER_DEFAULTSA defaults;
-    defaults.pDatatype = nullptr;
-    defaults.pDevMode = nullptr;
-    defaults.DesiredAccess = winsys::PRINTER_ALL_ACCESS;
     winsys::HANDLE printer = 0;
-    if (!winsys::OpenPrinterA(mstrDefaultPrinter.c_str(), &printer, &defaults)) {
+    if (!OpenPrinterToChange(mstrDefaultPrinter, printer)) {
         mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: OpenPrinterA",
                        winsys::GetLastError());
         return;

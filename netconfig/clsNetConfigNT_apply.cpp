@@ -26,30 +26,20 @@ double Dword(bool value) {
 ApplyResult clsNetConfigNT::ApplyConfiguration() {
     // NT 4.0 changes its membership only through its own network settings: a changed
     // workgroup, domain or domain logon is not written, and the result says so.
-    static const ApplyStep kSteps[] = {
-        {Setting::ComputerName, "SetComputerName", &INetConfig::SetComputerName},
-        {Setting::ComputerDescription, "SetComputerDescription",
-         &INetConfig::SetComputerDescription},
-        {Setting::DomainName, "SetDomain", &INetConfig::SetDomain},
-        {Setting::Host, "SetHost", &INetConfig::SetHost},
-        {Setting::IPAddress, "SetIPAddress", &INetConfig::SetIPAddress},
-        {Setting::IPMask, "SetIPMask", &INetConfig::SetIPMask},
-        {Setting::LMHostFile, "SetLMHostFile", &INetConfig::SetLMHostFile},
-        {Setting::DNSServers, "SetDNSServers", &INetConfig::SetDNSServers},
-        {Setting::WINSEnabled, "SetWINSEnabled", &INetConfig::SetWINSEnabled},
-        {Setting::WINSServer1, "SetWINSServer1", &INetConfig::SetWINSServer1},
-        {Setting::WINSServer2, "SetWINSServer2", &INetConfig::SetWINSServer2},
-        {Setting::ScopeID, "SetScopeID", &INetConfig::SetScopeID},
-        {Setting::SearchList, "SetSearchList", &INetConfig::SetSearchList},
-        {Setting::DNSEnabled, "SetDNSEnabled", &INetConfig::SetDNSEnabled},
-        {Setting::DHCPEnabled, "SetDHCPEnabled", &INetConfig::SetDHCPEnabled},
-        {Setting::DefaultPrinter, "SetDefaultPrinter", &INetConfig::SetDefaultPrinter},
-        {Setting::DefaultGateway, "SetDefaultGateway", &INetConfig::SetDefaultGateway},
-        {Setting::Workgroup, "Setworkgroup", nullptr},
-        {Setting::NTLogonEnabled, "SetNTLogon", nullptr},
-        {Setting::NTDomain, "SetNTDomain", nullptr},
+    static constexpr Setting kOrder[] = {
+        Setting::ComputerName,   Setting::ComputerDescription, Setting::DomainName,
+        Setting::Host,           Setting::IPAddress,           Setting::IPMask,
+        Setting::LMHostFile,     Setting::DNSServers,          Setting::WINSEnabled,
+        Setting::WINSServer1,    Setting::WINSServer2,         Setting::ScopeID,
+        Setting::SearchList,     Setting::DNSEnabled,          Setting::DHCPEnabled,
+        Setting::DefaultPrinter, Setting::DefaultGateway,
     };
-    return RunApply(kSteps);
+    static constexpr Setting kNeverWritten[] = {
+        Setting::Workgroup,
+        Setting::NTLogonEnabled,
+        Setting::NTDomain,
+    };
+    return RunApply(kOrder, kNeverWritten);
 }
 
 // ---- names ---------------------------------------------------------------------------
