@@ -2,10 +2,12 @@
 // The model that every INetConfig implementation shares: one member per setting, the
 // change marks and ResetRequired, the adapter list with CurrentAdapter, the printer list,
 // the property setters with their per-family rules, the [Network] and [Printer] profile
-// sections, and the frame of an apply (the marked steps in the family's order, each failure
-// recorded, then the advanced printer settings and ResetFlags). A family adds only its
-// reading (the Get operations and LoadConfiguration), its writing (the Set operations and
-// the order of its steps), its setter rules and its adapter enumerator.
+// sections, the frame of an apply (the marked steps in the family's order, each failure
+// recorded, then the advanced printer settings and ResetFlags), the registry reads and
+// writes with their failure records, and the printer steps the families take alike. A
+// family adds only its reading (the Get operations, and LoadConfiguration where its order
+// differs), its writing (the Set operations and the order of its marks), its setter rules
+// and its adapter enumerator.
 //
 // The object owns its members and its registry wrapper (errors suppressed; every operation
 // moves the wrapper's current key before it reads or writes). Setters never fail; the
