@@ -323,7 +323,7 @@ TEST(NetConfig2KReadTest, WithoutPrintersTheListIsNothingAndTheDefaultEmpty) {
 
 const std::vector<UnreadableCase>& UnreadableCases() {
     using netconfig::INetConfig;
-    static const std::vector<UnreadableCase> cases = {
+    static const std::vector<UnreadableCase> cases = WithPrintersKeyGuards({
         {"DescriptionKept",
          "[{SERVER}]\n\"srvcomment\"=-",
          [](INetConfig& c) { c.ComputerDescription("held"); },
@@ -352,31 +352,6 @@ const std::vector<UnreadableCase>& UnreadableCases() {
         {"PrinterPortKept",
          "[{PRINTERS}\\Front Desk Printer]\n\"Port\"=-",
          [](INetConfig& c) { c.PrinterPort("held"); },
-         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         {"PrinterPort=held"}},
-        {"PrinterPortNotFromThePrintersKey",
-         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
-         [](INetConfig& c) {
-             c.DefaultPrinter("");
-             c.PrinterPort("held");
-         },
-         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         {"PrinterPort=held"}},
-        // A blank name or one with a "\" would lead to the printers key itself as well.
-        {"PrinterPortNotFromThePrintersKeyForABlankName",
-         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
-         [](INetConfig& c) {
-             c.DefaultPrinter("   ");
-             c.PrinterPort("held");
-         },
-         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         {"PrinterPort=held"}},
-        {"PrinterPortNotFromThePrintersKeyForABackslash",
-         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
-         [](INetConfig& c) {
-             c.DefaultPrinter("\\");
-             c.PrinterPort("held");
-         },
          [](INetConfig& c) { c.GetAdvPrinterSettings(); },
          {"PrinterPort=held"}},
         {"DnsServersEmptied",
@@ -424,7 +399,7 @@ const std::vector<UnreadableCase>& UnreadableCases() {
              c.GetDHCPEnabled();
          },
          {"IPAddress=held", "DHCPEnabled=0"}},
-    };
+    });
     return cases;
 }
 

@@ -484,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
 // setter and reads again: some readers keep what the member holds, others fall back.
 
 const std::vector<UnreadableCase>& UnreadableCases() {
-    static const std::vector<UnreadableCase> cases = {
+    static const std::vector<UnreadableCase> cases = WithPrintersKeyGuards({
         {"ComputerNameKept",
          "[-{NAME}]",
          [](INetConfig& c) { c.ComputerName("held"); },
@@ -550,31 +550,6 @@ const std::vector<UnreadableCase>& UnreadableCases() {
          [](INetConfig& c) { c.PrinterPort("held"); },
          [](INetConfig& c) { c.GetAdvPrinterSettings(); },
          {"PrinterPort=held"}},
-        {"PrinterPortNotFromThePrintersKey",
-         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
-         [](INetConfig& c) {
-             c.DefaultPrinter("");
-             c.PrinterPort("held");
-         },
-         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         {"PrinterPort=held"}},
-        // A blank name or one with a "\" would lead to the printers key itself as well.
-        {"PrinterPortNotFromThePrintersKeyForABlankName",
-         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
-         [](INetConfig& c) {
-             c.DefaultPrinter("   ");
-             c.PrinterPort("held");
-         },
-         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         {"PrinterPort=held"}},
-        {"PrinterPortNotFromThePrintersKeyForABackslash",
-         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
-         [](INetConfig& c) {
-             c.DefaultPrinter("\\");
-             c.PrinterPort("held");
-         },
-         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         {"PrinterPort=held"}},
         {"SearchListEmptied",
          "[{MSTCP}]\n\"SearchList\"=-",
          [](INetConfig& c) { c.SearchList("held"); },
@@ -638,7 +613,7 @@ const std::vector<UnreadableCase>& UnreadableCases() {
              c.GetDHCPEnabled();
          },
          {"IPAddress=held", "WINSServer1=", "DHCPEnabled=1"}},
-    };
+    });
     return cases;
 }
 

@@ -380,4 +380,37 @@ std::vector<std::string> ProfileFolder::Keys(const char* section) const {
     return winsys::ini::Keys(File(), section);
 }
 
+std::vector<UnreadableCase> WithPrintersKeyGuards(std::vector<UnreadableCase> cases) {
+    using netconfig::INetConfig;
+    const std::vector<UnreadableCase> guards = {
+        {"PrinterPortNotFromThePrintersKey",
+         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
+         [](INetConfig& c) {
+             c.DefaultPrinter("");
+             c.PrinterPort("held");
+         },
+         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
+         {"PrinterPort=held"}},
+        // A blank name or one with a "\" would lead to the printers key itself as well.
+        {"PrinterPortNotFromThePrintersKeyForABlankName",
+         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
+         [](INetConfig& c) {
+             c.DefaultPrinter("   ");
+             c.PrinterPort("held");
+         },
+         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
+         {"PrinterPort=held"}},
+        {"PrinterPortNotFromThePrintersKeyForABackslash",
+         "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
+         [](INetConfig& c) {
+             c.DefaultPrinter("\\");
+             c.PrinterPort("held");
+         },
+         [](INetConfig& c) { c.GetAdvPrinterSettings(); },
+         {"PrinterPort=held"}},
+    };
+    cases.insert(cases.end(), guards.begin(), guards.end());
+    return cases;
+}
+
 }  // namespace netconfig_test

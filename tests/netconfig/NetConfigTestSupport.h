@@ -174,6 +174,10 @@ inline void PrintTo(const UnreadableCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// `cases` followed by the rows every family shares: without a usable default-printer name
+// (empty, blank, or one with a "\") no Port is read from the printers key itself.
+std::vector<UnreadableCase> WithPrintersKeyGuards(std::vector<UnreadableCase> cases);
+
 // A setting applied alone: the registry value it writes holds exactly these bytes.
 struct ImageCase {
     const char* name;
