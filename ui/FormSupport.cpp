@@ -1,0 +1,99 @@
+#include "ui/FormSupport.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <stdexcept>
+
+#include "ui/AnsiText.h"
+
+namespace ui {
+
+void SetFieldEnabled(QWidget* field, bool enabled) {
+    field->setEnabled(enabled);
+    QPalette palette = field->palette();
+    const QPalette standard = QApplication::palette(field);
+    const QColor colour = enabled ? standard.color(QPalette::Active, QPalette::Base)
+                                  : standard.color(QPalette::Active, QPalette::Button);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, colour);
+    field->setPalette(palette);
+}
+
+QString ArrayName(const QString& name, int index) {
+    return QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
+void SplitArrayName(const QString& objectName, QString* name, int* index) {
+    static const QRegularExpression pattern(QStringLiteral("^(.*)\\((\\d+)\\)$"));
+    const QRegularExpressionMatch match = pattern.match(objectName);
+    if (match.hasMatch()) {
+        *name = match.captured(1);
+        *index = match.captured(2).toInt();
+    } else {
+        *name = objectName;
+        *index = 0;
+    }
+}
+
+void SetHelpTopic(QWidget* control, int topic) {
+    control->setWhatsThis(QString::number(topic));
+}
+
+int HelpTopic(const QWidget* control) {
+    return control->whatsThis().toInt();
+}
+
+std::string LocalizableObject::Caption() const {
+    if (auto* action = qobject_cast<QAction*>(object_))
+        return FromQString(action->text());
+    if (auto* menu = qobject_cast<QMenu*>(object_))
+        return FromQString(menu->title());
+    if (auto* box = qobject_cast<QGroupBox*>(object_))
+        return FromQString(box->title());
+    if (auto* button = qobject_cast<QAbstractButton*>(object_))
+        return FromQString(button->text());
+    if (auto* label = qobject_cast<QLabel*>(object_))
+        return FromQString(label->text());
+    if (auto* widget = qobject_cast<QWidget*>(object_); widget != nullptr && widget->isWindow())
+        return FromQString(widget->windowTitle());
+    return {};
+}
+
+void LocalizableObject::SetCaption(const std::string& caption) {
+    const QString text = ToQString(caption);
+    if (auto* action = qobject_cast<QAction*>(object_))
+        return action->setText(text);
+    if (auto* menu = qobject_cast<QMenu*>(object_))
+        return menu->setTitle(text);
+    if (auto* box = qobject_cast<QGroupBox*>(object_))
+        return box->setTitle(text);
+    if (auto* button = qobject_cast<QAbstractButton*>(object_))
+        return button->setText(text);
+    if (auto* label = qobject_cast<QLabel*>(object_))
+        return label->setText(text);
+    if (auto* widget = qobject_cast<QWidget*>(object_); widget != nullptr && widget->isWindow())
+        return widget->setWindowTitle(text);
+    // A text box or list has no caption: the service skips it.
+    throw std::invalid_argument("control takes no caption");
+}
+
+std::string LocalizableObject::Name() const {
+    QString name;
+    int index = 0;
+    SplitArrayName(object_->objectName(), &name, &index);
+    return FromQString(name);
+}
+
+int LocalizableObject::Index() const {
+    QString name;
+    int index = 0;
+    SplitArrayName(object_->objectName(), &name, &index);
+    return index;
+}
+
+}  // namespace ui

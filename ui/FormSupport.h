@@ -1,0 +1,55 @@
+#pragma once
+// Small pieces every form uses: the hourglass guard, field colours that follow the enabled
+// state, control names of control arrays, What's This topics, and the localization
+// adapters that let clsLocalization set captions of Qt widgets, actions and menus.
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+#include <string>
+
+#include "platform/clsLocalization.h"
+
+namespace ui {
+
+// The hourglass pointer for the guard's lifetime; every path, an error included, restores
+// the pointer.
+class HourglassGuard {
+public:
+    HourglassGuard() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~HourglassGuard() { QApplication::restoreOverrideCursor(); }
+    HourglassGuard(const HourglassGuard&) = delete;
+    HourglassGuard& operator=(const HourglassGuard&) = delete;
+};
+
+// Enables or disables a field; an enabled text field shows the palette's base colour, a
+// disabled one the button colour.
+void SetFieldEnabled(QWidget* field, bool enabled);
+
+// "name(index)": the object name of a member of a control array.
+QString ArrayName(const QString& name, int index);
+// Splits an object name into name and index (index 0 for a control in no array).
+void SplitArrayName(const QString& objectName, QString* name, int* index);
+
+// The help topic number a control opens in What's This mode.
+void SetHelpTopic(QWidget* control, int topic);
+int HelpTopic(const QWidget* control);
+
+// A widget, action or menu as clsLocalization sees it: the caption is a window's title, a
+// button's or label's or action's text, a menu's title, a group box's title.
+class LocalizableObject : public platform::ILocalizableControl {
+public:
+    explicit LocalizableObject(QObject* object) : object_(object) {}
+    std::string Caption() const override;
+    void SetCaption(const std::string& caption) override;
+    std::string Name() const override;
+    int Index() const override;
+
+private:
+    QObject* object_;
+};
+
+}  // namespace ui

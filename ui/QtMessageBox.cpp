@@ -1,0 +1,109 @@
+#include "ui/QtMessageBox.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#include "ui/AnsiText.h"
+#include "winsys/Text.h"
+
+namespace ui {
+
+using namespace platform;
+
+bool IsHeadless() {
+    const QString name = QGuiApplication::platformName();
+    return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
+}
+
+void ChooseQtPlatform() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+namespace {
+
+struct ButtonSpec {
+    int answer;
+    QMessageBox::StandardButton button;
+};
+
+std::vector<ButtonSpec> ButtonsOf(int buttons) {
+    switch (buttons & 0x0F) {
+        case vbOKCancel:
+            return {{vbOK, QMessageBox::Ok}, {vbCancel, QMessageBox::Cancel}};
+        case vbAbortRetryIgnore:
+            return {{vbAbort, QMessageBox::Abort},
+                    {vbRetry, QMessageBox::Retry},
+                    {vbIgnore, QMessageBox::Ignore}};
+        case vbYesNoCancel:
+            return {{vbYes, QMessageBox::Yes},
+                    {vbNo, QMessageBox::No},
+                    {vbCancel, QMessageBox::Cancel}};
+        case vbYesNo:
+            return {{vbYes, QMessageBox::Yes}, {vbNo, QMessageBox::No}};
+        case vbRetryCancel:
+            return {{vbRetry, QMessageBox::Retry}, {vbCancel, QMessageBox::Cancel}};
+        default:
+            return {{vbOK, QMessageBox::Ok}};
+    }
+}
+
+QMessageBox::Icon IconOf(int buttons) {
+    switch (buttons & 0x70) {
+        case vbCritical:
+            return QMessageBox::Critical;
+        case vbQuestion:
+            return QMessageBox::Question;
+        case vbExclamation:
+            return QMessageBox::Warning;
+        case vbInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+int QtMessageBox::Show(const std::string& prompt, int buttons, const std::string& title) {
+    if (IsHeadless()) {
+        std::cerr << winsys::AnsiToUtf8(title) << ": " << winsys::AnsiToUtf8(prompt) << '\n';
+        return DefaultAnswer(buttons);
+    }
+    QMessageBox box(IconOf(buttons), ToQString(title), ToQString(prompt), QMessageBox::NoButton,
+                    owner_.data());
+    const std::vector<ButtonSpec> specs = ButtonsOf(buttons);
+    for (const ButtonSpec& spec : specs)
+        box.addButton(spec.button);
+    const int answerForDefault = DefaultAnswer(buttons);
+    for (const ButtonSpec& spec : specs) {
+        if (spec.answer == answerForDefault)
+            box.setDefaultButton(spec.button);
+    }
+    // Escape answers Cancel where there is one, else the only button.
+    for (const ButtonSpec& spec : specs) {
+        if (spec.answer == vbCancel || specs.size() == 1)
+            box.setEscapeButton(spec.button);
+    }
+    const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const ButtonSpec& spec : specs) {
+        if (spec.button == chosen)
+            return spec.answer;
+    }
+    return answerForDefault;
+}
+
+ScopedQtMessageBox::ScopedQtMessageBox(QWidget* owner)
+    : box_(owner), previous_(SetMessageBoxService(&box_)) {}
+
+ScopedQtMessageBox::~ScopedQtMessageBox() {
+    SetMessageBoxService(previous_);
+}
+
+}  // namespace ui

@@ -1,0 +1,45 @@
+#pragma once
+// The toolkit's message box behind platform::IMessageBox. Without a display the question is
+// written to standard error (title and text) and the default button answers it, so a hidden
+// or offscreen run never waits for a person.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/MessageBox.h"
+
+namespace ui {
+
+// True when no person can see a window: Qt runs on the offscreen or minimal platform.
+bool IsHeadless();
+
+// Before the QApplication is made: without DISPLAY and WAYLAND_DISPLAY (and no platform
+// named by the user) the programs run on Qt's offscreen platform.
+void ChooseQtPlatform();
+
+class QtMessageBox : public platform::IMessageBox {
+public:
+    // `owner` (may be null) is the window the box is modal to.
+    explicit QtMessageBox(QWidget* owner = nullptr) : owner_(owner) {}
+    void SetOwner(QWidget* owner) { owner_ = owner; }
+    int Show(const std::string& prompt, int buttons, const std::string& title) override;
+
+private:
+    QPointer<QWidget> owner_;
+};
+
+// Installs a QtMessageBox for its lifetime and puts back the previous service afterwards.
+class ScopedQtMessageBox {
+public:
+    explicit ScopedQtMessageBox(QWidget* owner = nullptr);
+    ~ScopedQtMessageBox();
+    ScopedQtMessageBox(const ScopedQtMessageBox&) = delete;
+    ScopedQtMessageBox& operator=(const ScopedQtMessageBox&) = delete;
+    QtMessageBox& Get() { return box_; }
+
+private:
+    QtMessageBox box_;
+    platform::IMessageBox* previous_;
+};
+
+}  // namespace ui
