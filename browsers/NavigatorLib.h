@@ -170,7 +170,8 @@ private:
     void ReadMozillaProfiles(const std::string& xml, const std::string& appData);
     // Reads a registry value; false when the key or the value cannot be read.
     bool ReadRegistryText(const std::string& key, const std::string& name, std::string& text);
-    void AddProfile(const std::string& name, const std::string& prefsFile);
+    // False when a profile of that name is listed already (the first one stays).
+    bool AddProfile(const std::string& name, const std::string& prefsFile);
 
     // Reads one mail preference into `member`.
     void ReadMailPref(const char* procedure, const char* pref, std::string& member);
