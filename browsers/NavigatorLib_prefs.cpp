@@ -280,34 +280,46 @@ void NavigatorLib::GetEMailLeaveMailOnServer() {
 
 // --- Writing ----------------------------------------------------------------------------
 
+// A number that the file already holds as typed (an absent one as empty) is not written
+// again, so an apply that changed something else leaves its line, or its absence, as it is.
 void NavigatorLib::WriteNumberPref(const char* pref, const std::string& text) {
+    if (mobjPrefs->GetSetting(pref) == text) {
+        return;
+    }
     mobjPrefs->SaveSettingInt(pref, ToPrefNumber(pref, text));
+}
+
+void NavigatorLib::WriteTextPref(const char* pref, const std::string& value) {
+    if (value.empty() && mobjPrefs->GetSetting(pref).empty()) {
+        return;
+    }
+    mobjPrefs->SaveSettingStr(pref, value);
 }
 
 void NavigatorLib::SetProxyAddresses() {
     Debug("setProxyAddresses");
-    mobjPrefs->SaveSettingStr("network.proxy.http", mstrHTTPAddress);
+    WriteTextPref("network.proxy.http", mstrHTTPAddress);
     WriteNumberPref("network.proxy.http_port", mstrHTTPPort);
-    mobjPrefs->SaveSettingStr("network.proxy.ftp", mstrFTPAddress);
+    WriteTextPref("network.proxy.ftp", mstrFTPAddress);
     WriteNumberPref("network.proxy.ftp_port", mstrFTPPort);
-    mobjPrefs->SaveSettingStr("network.proxy.gopher", mstrGopherAddress);
+    WriteTextPref("network.proxy.gopher", mstrGopherAddress);
     WriteNumberPref("network.proxy.gopher_port", mstrGopherPort);
-    mobjPrefs->SaveSettingStr("network.proxy.ssl", mstrSecureAddress);
+    WriteTextPref("network.proxy.ssl", mstrSecureAddress);
     WriteNumberPref("network.proxy.ssl_port", mstrSecurePort);
     if (Version() < 6.0f) {
-        mobjPrefs->SaveSettingStr("network.hosts.socks_server", mstrSocksAddress);
+        WriteTextPref("network.hosts.socks_server", mstrSocksAddress);
         WriteNumberPref("network.hosts.socks_serverport", mstrSocksPort);
     } else {
-        mobjPrefs->SaveSettingStr("network.proxy.socks", mstrSocksAddress);
+        WriteTextPref("network.proxy.socks", mstrSocksAddress);
         WriteNumberPref("network.proxy.socks_port", mstrSocksPort);
         WriteNumberPref("network.proxy.socks_version", mstrSocksVersion);
     }
-    mobjPrefs->SaveSettingStr("network.proxy.wais", mstrWAISAddress);
+    WriteTextPref("network.proxy.wais", mstrWAISAddress);
     WriteNumberPref("network.proxy.wais_port", mstrWAISPort);
 }
 
 void NavigatorLib::SetProxyExceptions() {
-    mobjPrefs->SaveSettingStr("network.proxy.no_proxies_on", mstrProxyExceptions);
+    WriteTextPref("network.proxy.no_proxies_on", mstrProxyExceptions);
 }
 
 void NavigatorLib::SetConnectViaLAN() {
@@ -324,7 +336,7 @@ void NavigatorLib::SetProxyEnabled() {
 
 void NavigatorLib::SetDefaultHomePage() {
     Debug("setDefaultHomePage");
-    mobjPrefs->SaveSettingStr("browser.startup.homepage", mstrDefaultHomePage);
+    WriteTextPref("browser.startup.homepage", mstrDefaultHomePage);
 }
 
 void NavigatorLib::SetAutoConfigURL() {
@@ -335,13 +347,13 @@ void NavigatorLib::SetAutoConfigURL() {
     if (!mblnConnectViaLAN && !mblnProxyEnabled && !neither) {
         mobjPrefs->SaveSettingInt("network.proxy.type", 2);
     }
-    mobjPrefs->SaveSettingStr("network.proxy.autoconfig_url", mstrAutoConfigURL);
+    WriteTextPref("network.proxy.autoconfig_url", mstrAutoConfigURL);
 }
 
 void NavigatorLib::WriteMailPref(const char* procedure, const char* pref,
                                  const std::string& value) {
     Debug(procedure);
-    mobjPrefs->SaveSettingStr(pref, value);
+    WriteTextPref(pref, value);
 }
 
 void NavigatorLib::SetEMailFullName() {
@@ -378,6 +390,10 @@ void NavigatorLib::SetEMailOrganization() {
 
 void NavigatorLib::SetEMailLeaveMailOnServer() {
     Debug("SetEMailLeaveMailOnServer");
+    // Off is what an absent flag reads as: nothing is added for it.
+    if (!mblnEMailLeaveMailOnServer && mobjPrefs->GetSetting("mail.leave_on_server").empty()) {
+        return;
+    }
     mobjPrefs->SaveSettingBoolean("mail.leave_on_server", mblnEMailLeaveMailOnServer);
 }
 
