@@ -76,6 +76,8 @@ TEST(RegFileNamesTest, NamesEndingInBlanksSurviveAnExportAndAnImport) {
     EXPECT_EQ(ExportRegText(target->Reg(), kKey), exported);
 }
 
+// Found by fuzzing: the "\" before a key name's line break was taken for a continued
+// line, so the key's values were imported into its parent without a word.
 TEST(RegFileNamesTest, ANameTheTextCannotCarryIsRefusedAndNothingIsImported) {
     testing_support::TestMachine source("xp");
     SetBinary(source->Reg(), "plain", "v", {1});
