@@ -6,13 +6,18 @@
 // first the machine-wide Netscape 4.x user, then the Windows user's Netscape 4.x users
 // (the "biff" key), then the Mozilla profile registry registry.dat. When none of these
 // settles on a preference file it shows the missing-file warning (unless
-// Options\NavigatorWarning is "1") and falls back to the first profile found. An error
-// during the search is logged and shown and ends it; the object stays usable.
+// Options\NavigatorWarning is "1") and falls back to the first profile found. A found
+// current 4.x user ends the search; a profile named like one listed already is skipped. An
+// error during the search (a damaged registry.dat among them) is logged and shown and ends
+// it; the object stays usable.
 //
 // All access to prefs.js goes through NavigatorPrefsLib; the file is opened only within
-// one LoadConfiguration or ApplyConfiguration. Ports are held as text and become 16-bit
-// numbers only when written; a port that is no number or does not fit makes the apply
-// fail with message 33, and the file then keeps its previous content.
+// one LoadConfiguration or ApplyConfiguration. Ports are held as text and become numbers
+// (by the leading-number rule, 0 to 65,535) only when written; a port that is no number or
+// does not fit makes the apply fail with message 33, and the file then keeps its previous
+// content. An apply leaves alone what already says what the settings say: a value the file
+// holds, an empty one it does not hold, and a stored connection type (such as 4,
+// automatic detection) that reads as the connection settings held.
 //
 // Failures: each one that ApplyConfiguration, LoadConfigurationFile or
 // SaveConfigurationFile returns has its ERROR line in the debug log, written here or by
@@ -170,13 +175,17 @@ private:
     void ReadMozillaProfiles(const std::string& xml, const std::string& appData);
     // Reads a registry value; false when the key or the value cannot be read.
     bool ReadRegistryText(const std::string& key, const std::string& name, std::string& text);
-    void AddProfile(const std::string& name, const std::string& prefsFile);
+    // False when a profile of that name is listed already (the first one stays).
+    bool AddProfile(const std::string& name, const std::string& prefsFile);
 
     // Reads one mail preference into `member`.
     void ReadMailPref(const char* procedure, const char* pref, std::string& member);
     void WriteMailPref(const char* procedure, const char* pref, const std::string& value);
-    // Writes a port or version text as a 16-bit number; raises when it is none.
+    // Writes a port or version text as a number from 0 to 65,535; raises when it is none.
     void WriteNumberPref(const char* pref, const std::string& text);
+    // Writes a text preference, except an empty value where the file has none (an absent
+    // preference reads as empty): an apply adds nothing that does not change a setting.
+    void WriteTextPref(const char* pref, const std::string& value);
     // The prefs.js listed for the current profile; empty when it has none.
     std::string CurrentPrefsPath() const;
     // The 28 keys of [Netscape Navigator], in their fixed order, in the section's direction.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr const char* kHeader = "REGEDIT4";
 constexpr const char* kEol = "\r\n";
+// What export writes in place of a key or value whose name holds a line break; import
+// refuses it.
+constexpr const char* kUncarriedName = "!uncarried";
 // Hex data is wrapped once a line reaches this column; with the trailing "\" no line
 // gets longer than 80 characters unless the value's name alone is.
 constexpr std::size_t kWrapColumn = 76;
@@ -63,9 +67,17 @@ struct KeyName {
     std::string rest;
 };
 
-// Accepts the long and the short root names, a leading "\" and one trailing "\".
-bool ParseKeyName(std::string_view path, KeyName* out) {
-    path = TrimView(path);
+// Accepts the long and the short root names, a leading "\" and one trailing "\". With
+// `exact` (a [key] line) only the blanks before the root are dropped: a key name may end
+// in a blank, a tab or a CR.
+bool ParseKeyName(std::string_view path, KeyName* out, bool exact = false) {
+    if (exact) {
+        while (!path.empty() && (path.front() == ' ' || path.front() == '\t')) {
+            path.remove_prefix(1);
+        }
+    } else {
+        path = TrimView(path);
+    }
     if (!path.empty() && path.front() == '\\') {
         path.remove_prefix(1);
     }
@@ -120,6 +132,32 @@ struct LogicalLine {
     std::string text;
 };
 
+bool StartsWithNoCase(std::string_view s, std::string_view prefix);
+
+// Only hex data goes on over several lines: a "\" that ends a [key] line or a quoted text
+// (a value "C:\\", say) is part of it.
+bool IsHexValueLine(std::string_view line) {
+    if (line.empty() || (line[0] != '"' && line[0] != '@')) {
+        return false;
+    }
+    std::size_t at = 1;
+    if (line[0] == '"') {
+        while (at < line.size() && line[at] != '"') {
+            at += line[at] == '\\' ? 2 : 1;
+        }
+        ++at;
+    }
+    if (at >= line.size()) {
+        return false;
+    }
+    std::string_view rest = TrimView(line.substr(at));
+    if (rest.empty() || rest[0] != '=') {
+        return false;
+    }
+    rest = TrimView(rest.substr(1));
+    return StartsWithNoCase(rest, "hex:") || StartsWithNoCase(rest, "hex(");
+}
+
 std::vector<LogicalLine> SplitLines(const std::string& text) {
     std::vector<LogicalLine> lines;
     std::size_t number = 0;
@@ -138,7 +176,8 @@ std::vector<LogicalLine> SplitLines(const std::string& text) {
             lines.push_back({number, std::string(line)});
         }
         std::string& joined = lines.back().text;
-        continuing = !joined.empty() && joined.front() != ';' && joined.back() == '\\';
+        continuing = !joined.empty() && joined.front() != ';' && joined.back() == '\\' &&
+                     IsHexValueLine(joined);
         if (continuing) {
             joined.pop_back();
         }
@@ -371,6 +410,9 @@ public:
                 KeyLine(line);
             } else if (line.text[0] == '"' || line.text[0] == '@') {
                 ValueLine(line);
+            } else if (line.text.rfind(kUncarriedName, 0) == 0) {
+                Fail(line.number, "the name of a" + line.text.substr(std::strlen(kUncarriedName)) +
+                                      " holds a line break, which the text cannot carry");
             } else {
                 Fail(line.number, "not understood: " + line.text);
             }
@@ -396,8 +438,13 @@ private:
         if (remove) {
             inner.remove_prefix(1);
         }
+        // A NUL would cut the name where the registry takes it: such a name is refused.
+        if (inner.find('\0') != std::string_view::npos) {
+            Fail(line.number, "a NUL character in the key name");
+            return;
+        }
         KeyName name;
-        if (!ParseKeyName(inner, &name)) {
+        if (!ParseKeyName(inner, &name, true)) {
             Fail(line.number, "unknown root key in [" + std::string(inner) + "]");
             return;
         }
@@ -441,6 +488,10 @@ private:
         std::string error;
         if (!ParseValueLine(line.text, &value, &error)) {
             Fail(line.number, error);
+            return;
+        }
+        if (value.name.find('\0') != std::string::npos) {
+            Fail(line.number, "a NUL character in the value name");
             return;
         }
         if (key_.get() == 0) {
@@ -561,6 +612,12 @@ public:
     explicit Exporter(Registry& registry) : registry_(registry) {}
 
     void Key(HKEY key, const std::string& header) {
+        if (header.find('\n') != std::string::npos) {
+            // The line cannot carry the name: a line that every import refuses stands in for
+            // the key and all below it, so that the text is never taken for another key.
+            out_ += std::string(kUncarriedName) + " key" + kEol + kEol;
+            return;
+        }
         out_ += "[" + header + "]" + kEol;
         DWORD subKeys = 0, maxSubKeyLen = 0, values = 0, maxNameLen = 0, maxValueLen = 0;
         if (registry_.QueryInfoKey(key, nullptr, nullptr, nullptr, &subKeys, &maxSubKeyLen, nullptr,
@@ -587,7 +644,12 @@ public:
             if (rc != ERROR_SUCCESS) {
                 break;
             }
-            out_ += FormatValue(std::string(name.data(), cchName), type,
+            const std::string valueName(name.data(), cchName);
+            if (valueName.find('\n') != std::string::npos) {
+                out_ += std::string(kUncarriedName) + " value" + kEol;
+                continue;
+            }
+            out_ += FormatValue(valueName, type,
                                 std::vector<BYTE>(data.begin(), data.begin() + cbData));
         }
         out_ += kEol;
@@ -641,8 +703,16 @@ std::string StoredRest(Registry& registry, HKEY root, HKEY key, const std::strin
 
 }  // namespace
 
+// One import is one transaction: a text with a line that cannot be imported, or an import
+// that is interrupted, changes nothing.
 RegFileResult ImportRegText(Registry& registry, const std::string& text) {
-    return Importer(registry).Run(text);
+    const bool transaction = registry.BeginTransaction();
+    RegFileResult result = Importer(registry).Run(text);
+    if (transaction && !registry.EndTransaction(result.ok) && result.ok) {
+        result.ok = false;
+        result.errors.push_back("the import could not be committed; nothing was imported");
+    }
+    return result;
 }
 
 std::string ExportRegText(Registry& registry, const std::string& keyPath) {

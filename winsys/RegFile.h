@@ -20,12 +20,15 @@ struct RegFileResult {
 };
 
 // Writes the text's keys and values into `registry`, as the machine's owner (no standard
-// user restriction applies).
+// user restriction applies). One import is one transaction: when any line is not
+// understood or cannot be written, nothing of the text is imported. Key and value names
+// are taken exactly as written (a name may end in a blank); a name with a NUL is refused.
 RegFileResult ImportRegText(Registry& registry, const std::string& text);
 
 // The key (a full path such as "HKEY_LOCAL_MACHINE\SOFTWARE\Wendaro", any case; empty for
 // every stored root) with its values and subkeys, as REGEDIT4 text. Empty when the key
-// does not exist.
+// does not exist. A key or value whose name holds a line break, which a line cannot carry,
+// is written as a line that import refuses, so the text never brings it back changed.
 std::string ExportRegText(Registry& registry, const std::string& keyPath);
 
 }  // namespace winsys
