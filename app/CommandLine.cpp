@@ -67,9 +67,10 @@ bool NamesProfileFile(const std::string& argument) {
     return IsPlainProfileToken(argument) && fs::is_regular_file(fs::path(argument), ec);
 }
 
-// A path argument as one token: absolute when it holds a "/", so that it begins with "/".
+// A path argument as one token, absolute so that it begins with "/" (no switch begins so)
+// and names the same file whatever folder the machine calls current.
 std::string PathToken(const std::string& argument) {
-    if (argument.find('/') == std::string::npos || argument[0] == '/')
+    if (argument[0] == '/')
         return argument;
     std::error_code ec;
     const fs::path absolute = fs::absolute(fs::path(argument), ec);

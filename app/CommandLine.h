@@ -12,8 +12,10 @@
 //    written alone, and that does not begin with a switch of its own is that switch's whole
 //    value ("load" + " " + the argument), never cut;
 //  - a host path (an argument that begins with "/" and whose first folder exists) and an
-//    argument that names an existing file ending in ".wdo" stay one token, made absolute
-//    when they hold a "/", so that the token begins with "/" and no switch matches it.
+//    argument that names an existing file ending in ".wdo" stay one token, made absolute,
+//    so that the token begins with "/" and no switch matches it (a lone profile named
+//    help.wdo that exists opens; the bare name of one that does not exist on the host
+//    still reads as the Windows way has it).
 //
 // The pwd value never reaches a log line: MaskedLine and MaskedToken put asterisks in its
 // place.

@@ -154,14 +154,20 @@ TEST_F(ArgumentTokensTest, WindowsWayArgumentsKeepTheirGrammar) {
     EXPECT_EQ(app::FindSwitchToken("apply", app::TokensFromArguments(many)), "");
 }
 
-TEST_F(ArgumentTokensTest, RelativeProfileWithSlashBecomesAbsolute) {
+TEST_F(ArgumentTokensTest, ExistingRelativeProfileBecomesAbsolute) {
+    testing_support::WriteFile(dir.Path() / "help.wdo", "");
     const fs::path before = fs::current_path();
     fs::current_path(dir.Path());
-    const Tokens tokens = app::TokensFromArguments({"hidden/x.wdo"});
+    const Tokens nested = app::TokensFromArguments({"hidden/x.wdo"});
+    const Tokens bare = app::TokensFromArguments({"help.wdo"});
+    const Tokens missing = app::TokensFromArguments({"about.wdo"});
     fs::current_path(before);
-    ASSERT_EQ(tokens.size(), 1u);
-    EXPECT_EQ(tokens[0], (dir.Path() / "hidden" / "x.wdo").string());
-    EXPECT_EQ(app::FindSwitchToken("hidden", tokens), "");
+    EXPECT_EQ(nested, Tokens{(dir.Path() / "hidden" / "x.wdo").string()});
+    EXPECT_EQ(app::FindSwitchToken("hidden", nested), "");
+    EXPECT_EQ(bare, Tokens{(dir.Path() / "help.wdo").string()});
+    EXPECT_EQ(app::FindSwitchToken("help", bare), "");
+    // A bare name the host does not have keeps the Windows way: it reads as the switch.
+    EXPECT_EQ(app::FindSwitchToken("about", missing), "about.wdo");
 }
 
 TEST(PasswordMaskTest, NoLogLineHoldsThePassword) {
