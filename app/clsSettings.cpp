@@ -12,6 +12,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/clsWdoConfig.h"
 #include "browsers/IBrowser.h"
 #include "browsers/InternetExplorerLib.h"
 #include "browsers/NavigatorLib.h"
@@ -131,6 +132,19 @@ fs::path NewSpoolFile(std::string* windowsPath) {
 }
 
 }  // namespace
+
+ReportDocument clsSettings::DocumentOf(const clsWdoConfig& document) {
+    ReportDocument report;
+    report.comments = document.Comments();
+    report.applyGeneral = document.ApplyGeneral();
+    report.applyIE = document.ApplyIE();
+    report.applyNN = document.ApplyNN();
+    report.applyOpera = document.ApplyOpera();
+    report.ieInstalled = document.IEInstalled();
+    report.nnInstalled = document.NNInstalled();
+    report.operaInstalled = document.OperaInstalled();
+    return report;
+}
 
 std::string clsSettings::GetHeader(const ReportDocument& document) const {
     LogMessage("clsSettings - GetHeader", LOG_DEBUG);

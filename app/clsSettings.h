@@ -21,6 +21,8 @@ class IBrowser;
 
 namespace app {
 
+class clsWdoConfig;
+
 // What the report reads of the profile document besides its parts.
 struct ReportDocument {
     std::string comments;
@@ -35,6 +37,9 @@ struct ReportDocument {
 
 class clsSettings {
 public:
+    // What the report reads of the main window's profile document.
+    static ReportDocument DocumentOf(const clsWdoConfig& document);
+
     // The profile path shown in the header; empty: the running system.
     void ConfigFile(const std::string& path) { mstrConfigFile = path; }
 

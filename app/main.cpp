@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     messageBox.Get().SetOwner(&window);
     window.SetCommandLine(CommandLineText(argc, argv));
     if (!window.Form_Load())
-        return 0;
+        return window.CommandLineExitCode();
     window.show();
     return QApplication::exec();
 }
