@@ -299,8 +299,8 @@ public:
     bool InWhatsThisMode() const;
     void DisplayAboutDialog();
 
-    // The command line. Arguments default to the program's own (QCoreApplication); tests
-    // and callers that start the window themselves set them.
+    // The command line: the program hands over its argument vector, whose tokens keep host
+    // paths whole; without one the text of SetCommandLine is read the Windows way.
     void SetCommandArguments(std::vector<std::string> arguments) {
         mCommandArguments = std::move(arguments);
     }
@@ -323,7 +323,6 @@ private:
     void SectionFromMenu(int section);
     void SectionFromToolbar(int section);
     void RecordCommandFailure(const std::string& what);
-    std::vector<std::string> CommandArguments() const;
     void RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
     void ApplyFromCommandLine();
     void ShowRestartDialog();
