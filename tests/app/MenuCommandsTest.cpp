@@ -2,18 +2,18 @@
 // the section switches keeping menu, toolbar and tabs in step, the tab strip's frames,
 // What's This mode, the About box, and the report's print and export front ends.
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
 #include <filesystem>
-#include <gtest/gtest.h>
 #include <string>
 
 #include "app/clsWdoConfig.h"
@@ -29,7 +29,8 @@ using app_testing::MainWindowHarness;
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+        return line.size() >= text.size() &&
+               line.compare(line.size() - text.size(), text.size(), text) == 0;
     });
 }
 
@@ -55,8 +56,8 @@ protected:
 };
 
 struct CommandCase {
-    const char* control;   // menu item or toolbar button
-    const char* logLine;   // the line the command's procedure logs first
+    const char* control;  // menu item or toolbar button
+    const char* logLine;  // the line the command's procedure logs first
 };
 
 class CommandReachTest : public MenuCommandsTest,
@@ -90,12 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"tlbOpen", "frmMain - OpenFile"},
                       CommandCase{"tlbSave", "frmMain - SaveFile"},
                       CommandCase{"tlbApply", "frmMain - ApplyCurrentConfiguration"},
-                      CommandCase{"tlbEnableGeneral", "frmMain - tbarTools_ButtonClick[tlbEnableGeneral]"},
+                      CommandCase{"tlbEnableGeneral",
+                                  "frmMain - tbarTools_ButtonClick[tlbEnableGeneral]"},
                       CommandCase{"tlbWhatsThis", "frmMain - tbarTools_ButtonClick[tlbWhatsThis]"}),
     [](const auto& info) {
         std::string name = info.param.control;
-        name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return c == '(' || c == ')'; }),
-                   name.end());
+        name.erase(
+            std::remove_if(name.begin(), name.end(), [](char c) { return c == '(' || c == ')'; }),
+            name.end());
         return name;
     });
 
@@ -118,13 +121,14 @@ TEST_P(ShortcutTest, ShortcutReachesItsCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ShortcutTest,
-    ::testing::Values(ShortcutCase{"CtrlO", QKeySequence(QStringLiteral("Ctrl+O")), "frmMain - OpenFile"},
-                      ShortcutCase{"CtrlS", QKeySequence(QStringLiteral("Ctrl+S")), "frmMain - SaveFile"},
-                      ShortcutCase{"CtrlP", QKeySequence(QStringLiteral("Ctrl+P")),
-                                   "frmMain - PrintConfiguration"},
-                      ShortcutCase{"CtrlA", QKeySequence(QStringLiteral("Ctrl+A")),
-                                   "frmMain - ApplyCurrentConfiguration"},
-                      ShortcutCase{"F5", QKeySequence(QStringLiteral("F5")), "frmMain - RefreshDisplay"}),
+    ::testing::Values(
+        ShortcutCase{"CtrlO", QKeySequence(QStringLiteral("Ctrl+O")), "frmMain - OpenFile"},
+        ShortcutCase{"CtrlS", QKeySequence(QStringLiteral("Ctrl+S")), "frmMain - SaveFile"},
+        ShortcutCase{"CtrlP", QKeySequence(QStringLiteral("Ctrl+P")),
+                     "frmMain - PrintConfiguration"},
+        ShortcutCase{"CtrlA", QKeySequence(QStringLiteral("Ctrl+A")),
+                     "frmMain - ApplyCurrentConfiguration"},
+        ShortcutCase{"F5", QKeySequence(QStringLiteral("F5")), "frmMain - RefreshDisplay"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuCommandsTest, ApplyWithNothingEditedShowsMessage8) {
@@ -198,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Sections, SectionSwitchTest,
                          [](const auto& info) { return std::string(info.param.button); });
 
 TEST_F(MenuCommandsTest, EverySectionOffSelectsTheAdvancedTab) {
-    for (const char* button : {"tlbEnableGeneral", "tlbEnableIE", "tlbEnableNetscape", "tlbEnableOpera"})
+    for (const char* button :
+         {"tlbEnableGeneral", "tlbEnableIE", "tlbEnableNetscape", "tlbEnableOpera"})
         ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QString::fromLatin1(button)));
     EXPECT_EQ(Window().SSTab()->currentIndex(), 4);
     for (int index = 0; index <= 14; ++index)
@@ -256,8 +261,9 @@ TEST_F(MenuCommandsTest, PrintAnsweredYesMakesThePdfAndNoPrintsNothing) {
     ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(7)")));
     const auto jobs = Events(harness.Machine(), "PrintJob");
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(testing_support::ReadFile(harness.Machine().HostPath(jobs[0].Get("file"))).substr(0, 5),
-              "%PDF-");
+    EXPECT_EQ(
+        testing_support::ReadFile(harness.Machine().HostPath(jobs[0].Get("file"))).substr(0, 5),
+        "%PDF-");
     EXPECT_EQ(harness.Prompts(), (std::vector<std::string>{"Print current configuration?",
                                                            "Print current configuration?"}));
 }
@@ -284,7 +290,8 @@ TEST_F(MenuCommandsTest, FailedPrintShowsMessages17And18) {
     ASSERT_TRUE(winsys::ImportRegText(harness.Machine()->Reg(), R"(REGEDIT4
 
 [-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
-)").ok);
+)")
+                    .ok);
     Window().PrintConfiguration();
     ASSERT_EQ(harness.Prompts().size(), 2u);
     EXPECT_EQ(harness.Prompts()[1],
@@ -295,7 +302,8 @@ TEST_F(MenuCommandsTest, FailedPrintShowsMessages17And18) {
 
 TEST_F(MenuCommandsTest, ExportThroughTheDialogWritesTheReport) {
     harness.Dialogs().AllowUnexpected = false;
-    const QString host = QString::fromStdString(harness.Machine().HostPath("C:\\report.txt").string());
+    const QString host =
+        QString::fromStdString(harness.Machine().HostPath("C:\\report.txt").string());
     std::string title;
     harness.Dialogs().Expect([&](QDialog& dialog) {
         title = dialog.windowTitle().toStdString();
@@ -304,7 +312,8 @@ TEST_F(MenuCommandsTest, ExportThroughTheDialogWritesTheReport) {
     });
     ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(4)")));
     EXPECT_EQ(title, "Export");
-    const std::string report = testing_support::ReadFile(harness.Machine().HostPath("C:\\report.txt"));
+    const std::string report =
+        testing_support::ReadFile(harness.Machine().HostPath("C:\\report.txt"));
     EXPECT_NE(report.find("Configuration File..........[Current Configuration]\r\n"),
               std::string::npos);
 }
