@@ -75,6 +75,8 @@ void frmMain::ProcessCommandLineSwitches() {
             if (row.id == SwitchId::PlainFile) {
                 if (!found && !args.empty() && IsPlainProfileToken(args[0]))
                     (void)OpenConfigurationFile(args[0]);
+                if (IsUnloaded())
+                    mblnExitAfterSwitches = true;
                 break;
             }
             if (row.id == SwitchId::Print)
@@ -89,6 +91,12 @@ void frmMain::ProcessCommandLineSwitches() {
             if (row.endsProgram)
                 mblnExitAfterSwitches = true;
             RunSwitch(row, SwitchValue(row, token), &force);
+            // An automatic restart inside an opened profile's own apply has ended the
+            // program: nothing after it runs, and the window is not shown.
+            if (IsUnloaded()) {
+                mblnExitAfterSwitches = true;
+                break;
+            }
         }
     } catch (const std::exception& error) {
         LogCaught("frmMain:ProcessCommandLineSwitches", error);

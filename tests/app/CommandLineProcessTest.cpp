@@ -121,6 +121,20 @@ TEST_F(CommandLineProcessTest, QuickApplyLineRebootsOnlyWhenARestartIsPending) {
     EXPECT_EQ(Events("ExitWindowsEx").size(), 3u);
 }
 
+// A profile that applies itself and restarts automatically ends the program inside the
+// open: the switches after it do not run and the window is never shown, hidden or not.
+TEST_F(CommandLineProcessTest, AutomaticRestartInsideTheOpenEndsTheRun) {
+    MakeProfile("C:\\Profiles\\auto.wdo", {{"Network", "ComputerName", "LABPC7"},
+                                           {"Advanced", "AutoApply", "1"},
+                                           {"Advanced", "AutoReboot", "1"}});
+    ASSERT_TRUE(platform::modUtilities::SaveRegSetting("Wendaro", "Options", "Restart", "1"));
+    ProcessRun run = Start({"/load", "C:\\Profiles\\auto.wdo", "/apply", "/print"}, 20000);
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Events("ExitWindowsEx").size(), 1u);
+    EXPECT_TRUE(Events("PrintJob").empty());
+}
+
 TEST_F(CommandLineProcessTest, HiddenAboutAndHelpEndTheRun) {
     ProcessRun run = Start({"/HIDDEN"});
     ASSERT_TRUE(run.ended);
