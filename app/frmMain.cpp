@@ -137,6 +137,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildToolbar();
     BuildTabs();
+    BuildGeneralTab();
     BuildStatusBar();
     InitializeCommands();
 
