@@ -329,6 +329,8 @@ private:
     void RecordCommandFailure(const std::string& what);
     void RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
     void ApplyFromCommandLine();
+    void LoadFromCommandLine(const std::string& path);
+    void ReportApplyFailures();
     void ShowRestartDialog();
 
     std::optional<std::vector<std::string>> mCommandArguments;

@@ -249,6 +249,15 @@ TEST_F(CommandLineProcessTest, FailedHiddenRunEndsNonZeroAndSaysWhat) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("Wdo: Settings not applied: ComputerName"), std::string::npos)
         << run.errors;
+
+    // The same profile applying itself while it opens.
+    ASSERT_TRUE(
+        winsys::WritePrivateProfileStringA("Advanced", "AutoApply", "1", "C:\\Profiles\\bad.wdo"));
+    run = Start({"/load", "C:\\Profiles\\bad.wdo", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("Wdo: Settings not applied: ComputerName"), std::string::npos)
+        << run.errors;
 }
 
 }  // namespace
