@@ -312,6 +312,7 @@ void frmMain::BuildGeneralTab() {
     grid->addWidget(AddLabel(network, 7, QStringLiteral("DNS O&rder:"), order), 5, 0);
     grid->addWidget(order, 5, 1, 1, 3);
 
+    // Check boxes keep their own width, so that a click beside the text does not tick them.
     auto* switches = new QHBoxLayout;
     switches->addWidget(
         AddCheckBox(network, 1, QStringLiteral("DNS enab&led"), [this](bool ticked) {
@@ -330,6 +331,7 @@ void frmMain::BuildGeneralTab() {
             WINSToggled(ticked);
             return kStatusChanged;
         }));
+    switches->addStretch(1);
     grid->addLayout(switches, 6, 0, 1, 4);
 
     auto* wins1 = text(7, 0, [net](const std::string& value) { net()->WINSServer1(value); });
@@ -364,6 +366,7 @@ void frmMain::BuildGeneralTab() {
             mobjNetConfig->DisablePWDCache(ticked);
             return kStatusChanged;
         }));
+    logon->addStretch(1);
     grid->addLayout(logon, 11, 0, 1, 4);
 
     grid->addWidget(AddCheckBox(network, 0, QStringLiteral("Logon to N&T domain"),
@@ -376,7 +379,7 @@ void frmMain::BuildGeneralTab() {
                                     ui::SetFieldEnabled(txtField(13), !ticked);
                                     return kStatusChanged;
                                 }),
-                    12, 0, 1, 4);
+                    12, 0, 1, 4, Qt::AlignLeft);
     auto* ntDomain = text(12, 0, [net](const std::string& value) { net()->NTDomain(value); });
     grid->addWidget(AddLabel(network, 30, QStringLiteral("&NT Domain:"), ntDomain), 13, 0);
     auto* domainRow = new QHBoxLayout;
@@ -398,7 +401,7 @@ void frmMain::BuildGeneralTab() {
                                            mobjNetConfig->EnableDefaultPrinter(ticked);
                                            return kStatusChanged;
                                        }),
-                           0, 0, 1, 3);
+                           0, 0, 1, 3, Qt::AlignLeft);
     auto* printers = AddList(printer, 2, [this] { DefaultPrinterSelected(); });
     printerGrid->addWidget(AddLabel(printer, 11, QStringLiteral("&Default Printer:"), printers), 1,
                            0);
