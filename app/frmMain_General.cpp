@@ -80,17 +80,20 @@ public:
     FocusWatcher(QObject* parent, std::function<void()> gotFocus, std::function<void()> lostFocus)
         : QObject(parent), gotFocus_(std::move(gotFocus)), lostFocus_(std::move(lostFocus)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            // The box handles its focus first, so that selecting the whole text lasts.
-            watched->removeEventFilter(this);
-            QCoreApplication::sendEvent(watched, event);
-            watched->installEventFilter(this);
+        const bool in = event->type() == QEvent::FocusIn;
+        if (!in && event->type() != QEvent::FocusOut)
+            return false;
+        // The box handles its focus first, so that what the handler does to the selection
+        // and the focus lasts.
+        watched->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, event);
+        watched->installEventFilter(this);
+        if (in) {
             gotFocus_();
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut)
+        } else {
             lostFocus_();
-        return false;
+        }
+        return true;
     }
 
 private:

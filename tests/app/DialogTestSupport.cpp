@@ -38,13 +38,22 @@ void ImportReg(winsys::Machine& machine, const std::string& body) {
 
 std::string RegExport(winsys::Machine& machine, const std::string& keyPath) {
     std::string text = winsys::ExportRegText(machine.Reg(), keyPath);
-    // A continued line ends in "\" and goes on after blanks on the next line.
-    for (auto at = text.find("\\\n"); at != std::string::npos; at = text.find("\\\n", at)) {
-        auto next = at + 2;
-        while (next < text.size() && text[next] == ' ')
-            ++next;
-        text.erase(at, next - at);
+    // A continued line ends in "\\" and goes on after blanks on the next line.
+    std::string joined;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t lineEnd = text.compare(i, 3, "\\\r\n") == 0 ? 3
+                                    : text.compare(i, 2, "\\\n") == 0 ? 2
+                                                                      : 0;
+        if (lineEnd == 0) {
+            joined += text[i];
+            continue;
+        }
+        i += lineEnd;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        --i;
     }
+    text = joined;
     return text;
 }
 
