@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -82,6 +83,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool in = event->type() == QEvent::FocusIn;
         if (!in && event->type() != QEvent::FocusOut)
+            return false;
+        // Another window coming to the front, or a menu opening, leaves the focus where it
+        // is: no leave and no entry of the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         // The box handles its focus first, so that what the handler does to the selection
         // and the focus lasts.

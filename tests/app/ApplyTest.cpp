@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@ namespace {
 using app_testing::IsShown;
 using app_testing::MainWindowHarness;
 using gui_testing::Click;
+using gui_testing::Find;
 using gui_testing::Type;
 using platform::modLocalization::GetMessageText;
 
@@ -317,6 +319,22 @@ TEST_F(PromptTest, TypedAccountServesThisApplyAndTheProfileKeepsTheMarker) {
     ASSERT_TRUE(saved.LoadConfigurationFile(file).ok);
     EXPECT_EQ(saved.NTDomainUserName(), "{Prompt}");
     EXPECT_EQ(saved.NTDomainPassword(), "");
+}
+
+// The account button beside the domain box edits the stored account and marks nothing.
+TEST_F(PromptTest, AccountButtonEditsTheStoredAccountWithoutMarkingAChange) {
+    f_.Window().UpdateStatusBar(app::frmMain::kStatusSaved);
+    f_.Harness().Dialogs().Expect([](QDialog& dialog) {
+        EXPECT_TRUE(Find<QCheckBox>(&dialog, "chkOption")->isChecked());
+        Click(&dialog, "chkOption");
+        Type(&dialog, "txtField(0)", "CORP\\netadmin");
+        Type(&dialog, "txtField(1)", "Join2Corp!");
+        Click(&dialog, "cmdButton(0)");
+    });
+    Click(&f_.Window(), "cmdButton(2)");
+    EXPECT_EQ(f_.Window().mobjNetConfig->NTDomainUserName(), "CORP\\netadmin");
+    EXPECT_EQ(f_.Window().mobjNetConfig->NTDomainPassword(), "Join2Corp!");
+    EXPECT_FALSE(IsShown(f_.Window().StatusPanel(3)));
 }
 
 TEST_F(PromptTest, CancelledPromptAppliesAndRecordsNothing) {
