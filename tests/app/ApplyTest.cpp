@@ -372,6 +372,7 @@ TEST_F(PromptTest, FailedJoinIsShownAsNotAppliedAndTheWindowStaysChanged) {
     EXPECT_EQ(prompts[3], GetMessageText(31));
     EXPECT_TRUE(Joins().empty());
     EXPECT_TRUE(f_.Window().mblnChanged);
+    EXPECT_TRUE(IsShown(f_.Window().StatusPanel(4)));
 
     f_.Harness().Boxes().Answer(platform::vbNo);
     f_.Window().ApplyCurrentConfiguration();
