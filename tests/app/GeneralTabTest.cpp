@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <set>
 
 #include "app/clsWdoConfig.h"
 #include "netconfig/INetConfig.h"
@@ -321,6 +322,33 @@ TEST(GeneralTabTest, LimitsBoundTypingButKeepLongerValuesWhole) {
     window.txtField(13)->end(false);
     QTest::keyClick(window.txtField(13), Qt::Key_Backspace);
     EXPECT_EQ(window.mobjNetConfig->Workgroup(), "A-WORKGROUP-NAME-OF-25-C");
+}
+
+}  // namespace
+
+namespace {
+
+// Every control of the tab opens a topic of its own in What's This mode; a label opens its
+// box's.
+TEST(GeneralTabTest, EveryControlCarriesItsOwnHelpTopic) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    std::set<int> topics;
+    std::vector<QWidget*> controls = {window.cboList(0), window.cboList(1), window.cboList(2),
+                                      window.cmdButton(0), window.cmdButton(2)};
+    for (int index = 0; index <= 13; ++index)
+        controls.push_back(window.txtField(index));
+    for (int index = 0; index <= 6; ++index)
+        controls.push_back(window.chkOption(index));
+    for (QWidget* control : controls) {
+        EXPECT_GT(ui::HelpTopic(control), 0) << control->objectName().toStdString();
+        topics.insert(ui::HelpTopic(control));
+    }
+    EXPECT_EQ(topics.size(), controls.size());
+    auto* label = window.findChild<QLabel*>(QStringLiteral("lblLabel(10)"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(ui::HelpTopic(label), ui::HelpTopic(window.txtField(10)));
 }
 
 }  // namespace
