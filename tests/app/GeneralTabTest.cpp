@@ -87,11 +87,13 @@ TEST_P(GeneralFillTest, FillFromTheRunningSystemShowsItAndClearsEveryMark) {
     EXPECT_FALSE(IsShown(window.StatusPanel(3)));
     EXPECT_FALSE(IsShown(window.StatusPanel(4)));
 
+    EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
     const std::string before = app_testing::RegExport(harness.Machine().Get(), kSystem);
+    const auto journal = winsys::ReadJournal(harness.Machine().Get()).size();
     const auto result = window.mobjNetConfig->ApplyConfiguration();
     EXPECT_TRUE(result.Succeeded());
     EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
-    EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
+    EXPECT_EQ(winsys::ReadJournal(harness.Machine().Get()).size(), journal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,6 +154,11 @@ TEST(GeneralTabTest, WithoutAdaptersAndPrintersOnlyTheComputerControlsStayUsable
         EXPECT_FALSE(window.mnuFile(7)->isEnabled());
         // The placeholder is no printer: nothing reached the part.
         EXPECT_EQ(window.mobjNetConfig->DefaultPrinter().find("No Printers"), std::string::npos);
+        // The fill left nothing marked: applying writes nothing.
+        EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
+        const std::string before = app_testing::RegExport(harness.Machine().Get(), kSystem);
+        EXPECT_TRUE(window.mobjNetConfig->ApplyConfiguration().Succeeded());
+        EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
     }
 }
 
