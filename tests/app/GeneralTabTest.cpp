@@ -359,3 +359,32 @@ TEST(GeneralTabTest, EveryControlCarriesItsOwnHelpTopic) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refill writes every value into its control, but only a value that differs from the one
+// shown runs its handler, and so marks its setting.
+TEST(GeneralTabTest, RefillRunsHandlersOnlyForValuesThatDiffer) {
+    for (const char* templateName : {"xp", "nt4", "98"}) {
+        SCOPED_TRACE(templateName);
+        MainWindowHarness harness(templateName);
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        window.mblnLoading = true;
+        window.InitializeNICControls();
+        // (The lists are emptied and filled again, so their selections do change.)
+        EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
+
+        window.mobjNetConfig->Workgroup("ELSEWHERE");
+        window.mobjNetConfig->ResetFlags();
+        window.InitializeNICControls();
+        window.mblnLoading = false;
+        EXPECT_EQ(Text(window, 13), "ELSEWHERE");
+        EXPECT_TRUE(window.mobjNetConfig->ResetRequired());
+        // A profile being loaded may ask for a restart but shows no unsaved change.
+        EXPECT_TRUE(IsShown(window.StatusPanel(4)));
+        EXPECT_FALSE(IsShown(window.StatusPanel(3)));
+    }
+}
+
+}  // namespace
