@@ -194,6 +194,18 @@ TEST(ApplyTest, NoToTheQuestionWritesNothingAndAsksAgainLater) {
               (std::vector<std::string>{GetMessageText(9), GetMessageText(9), GetMessageText(11)}));
 }
 
+// A profile records its whole file name, hyphen included; the status bar shows its path.
+TEST(ApplyTest, ProfileRecordsItsFileNameAndShowsItsPath) {
+    ApplyFixture f("xp");
+    f.Window().mobjConfig->ConfFile("C:\\Profiles\\home-office.wdo");
+    Type(&f.Window(), Box(11), "at home");
+    f.Harness().Boxes().Answer(platform::vbYes);
+    f.Window().ApplyCurrentConfiguration();
+    EXPECT_EQ(Setting("LastFileApplied"), "home-office.wdo");
+    EXPECT_EQ(f.Window().StatusPanel(1)->text(),
+              "Last file applied: C:\\Profiles\\home-office.wdo");
+}
+
 TEST(ApplyTest, AutoApplyProfileAppliesWithoutTheQuestion) {
     ApplyFixture f("xp");
     f.Window().mobjConfig->AutoApply(true);
