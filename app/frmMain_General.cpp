@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QValidator>
 #include <exception>
+#include <stdexcept>
 
 #include "app/DomainAccount.h"
 #include "app/frmMain.h"
@@ -126,6 +127,12 @@ QLabel* AddLabel(QWidget* parent, int index, const QString& caption, QWidget* bu
 }
 
 }  // namespace
+
+netconfig::INetConfig& frmMain::NetworkPart() const {
+    if (mobjNetConfig == nullptr)
+        throw std::logic_error("no network part");
+    return *mobjNetConfig;
+}
 
 // --- The control arrays ------------------------------------------------------------------
 
@@ -280,7 +287,9 @@ void frmMain::BuildGeneralTab() {
         ui::SetFieldEnabled(field, !(index <= 9 || index == 12));
         return field;
     };
-    auto net = [this] { return mobjNetConfig.get(); };
+    // The rows write into the network part; without one (after the window was unloaded)
+    // the handler logs the failure instead of writing.
+    auto net = [this] { return &NetworkPart(); };
 
     auto* adapters = AddList(network, 0, [this] { NICSelected(); });
     grid->addWidget(AddLabel(network, 0, QStringLiteral("Network A&dapter:"), adapters), 0, 0);
@@ -324,19 +333,19 @@ void frmMain::BuildGeneralTab() {
     // Check boxes keep their own width, so that a click beside the text does not tick them.
     auto* switches = new QHBoxLayout;
     switches->addWidget(
-        AddCheckBox(network, 1, QStringLiteral("DNS enab&led"), [this](bool ticked) {
-            mobjNetConfig->DNSEnabled(ticked);
+        AddCheckBox(network, 1, QStringLiteral("DNS enab&led"), [this, net](bool ticked) {
+            net()->DNSEnabled(ticked);
             for (int box : {0, 1, 5, 6})
                 ui::SetFieldEnabled(txtField(box), ticked);
             return kStatusChanged;
         }));
     switches->addWidget(
-        AddCheckBox(network, 2, QStringLiteral("DH&CP enabled"), [this](bool ticked) {
+        AddCheckBox(network, 2, QStringLiteral("DH&CP enabled"), [this, net](bool ticked) {
             DHCPToggled(ticked);
             return kStatusChanged;
         }));
     switches->addWidget(
-        AddCheckBox(network, 3, QStringLiteral("&WINS enabled"), [this](bool ticked) {
+        AddCheckBox(network, 3, QStringLiteral("&WINS enabled"), [this, net](bool ticked) {
             WINSToggled(ticked);
             return kStatusChanged;
         }));
@@ -365,24 +374,24 @@ void frmMain::BuildGeneralTab() {
     grid->addWidget(description, 10, 1, 1, 3);
 
     auto* logon = new QHBoxLayout;
-    logon->addWidget(
-        AddCheckBox(network, 4, QStringLiteral("&Quick logon to network"), [this](bool ticked) {
-            mobjNetConfig->QuickLogon(ticked);
-            return kStatusChanged;
-        }));
-    logon->addWidget(
-        AddCheckBox(network, 5, QStringLiteral("Disa&ble password cache"), [this](bool ticked) {
-            mobjNetConfig->DisablePWDCache(ticked);
-            return kStatusChanged;
-        }));
+    logon->addWidget(AddCheckBox(network, 4, QStringLiteral("&Quick logon to network"),
+                                 [this, net](bool ticked) {
+                                     net()->QuickLogon(ticked);
+                                     return kStatusChanged;
+                                 }));
+    logon->addWidget(AddCheckBox(network, 5, QStringLiteral("Disa&ble password cache"),
+                                 [this, net](bool ticked) {
+                                     net()->DisablePWDCache(ticked);
+                                     return kStatusChanged;
+                                 }));
     logon->addStretch(1);
     grid->addLayout(logon, 11, 0, 1, 4);
 
     grid->addWidget(AddCheckBox(network, 0, QStringLiteral("Logon to N&T domain"),
-                                [this](bool ticked) {
+                                [this, net](bool ticked) {
                                     const bool member =
                                         ticked && !platform::modAPI::IsXPHomeEdition();
-                                    mobjNetConfig->NTLogonEnabled(member);
+                                    net()->NTLogonEnabled(member);
                                     ui::SetFieldEnabled(txtField(12), member);
                                     cmdButton(2)->setEnabled(mstrOSTag != "NT" && member);
                                     ui::SetFieldEnabled(txtField(13), !ticked);
@@ -404,10 +413,10 @@ void frmMain::BuildGeneralTab() {
     auto* printer = fraFrame(1);
     auto* printerGrid = new QGridLayout(printer);
     printerGrid->addWidget(AddCheckBox(printer, 6, QStringLiteral("Enable default &printer"),
-                                       [this](bool ticked) {
+                                       [this, net](bool ticked) {
                                            cboList(2)->setEnabled(ticked);
                                            cmdButton(0)->setEnabled(ticked);
-                                           mobjNetConfig->EnableDefaultPrinter(ticked);
+                                           net()->EnableDefaultPrinter(ticked);
                                            return kStatusChanged;
                                        }),
                            0, 0, 1, 3, Qt::AlignLeft);
@@ -440,7 +449,7 @@ void frmMain::BuildGeneralTab() {
 void frmMain::InitializeNICControls() {
     Log("InitializeNICControls");
     try {
-        netconfig::INetConfig& net = *mobjNetConfig;
+        netconfig::INetConfig& net = NetworkPart();
         const std::string delimiter = modIPAddress::FamilyDelimiter(mstrOSTag);
         // Back to the first entry with the part's own lists in the arrays, so that the
         // entries shown before never reach the part.
@@ -530,7 +539,7 @@ void frmMain::InitializeNICControls() {
 void frmMain::NICSelected() {
     Log("NICSelected");
     try {
-        netconfig::INetConfig& net = *mobjNetConfig;
+        netconfig::INetConfig& net = NetworkPart();
         const QString shownSystem = QStringLiteral("[%1]").arg(
             ui::ToQString(platform::modLocalization::GetMessageText(60)));
         if (!windowTitle().contains(shownSystem) && !mblnLoading && mblnShowNICWarning) {
@@ -613,9 +622,9 @@ void frmMain::EnableNICControls(bool enable) {
 void frmMain::DHCPToggled(bool on) {
     Log("DHCPToggled");
     const bool exclusive = !IsFamily2K(mstrOSTag);
-    mobjNetConfig->DHCPEnabled(on);
+    NetworkPart().DHCPEnabled(on);
     if (exclusive)
-        mobjNetConfig->WINSEnabled(false);
+        NetworkPart().WINSEnabled(false);
     ui::SetFieldEnabled(txtField(2), !on);
     const bool editable = txtField(2)->isEnabled();
     ui::SetFieldEnabled(txtField(3), editable);
@@ -645,9 +654,9 @@ void frmMain::DHCPToggled(bool on) {
 
 void frmMain::WINSToggled(bool on) {
     Log("WINSToggled");
-    mobjNetConfig->WINSEnabled(chkOption(3)->isChecked());
+    NetworkPart().WINSEnabled(chkOption(3)->isChecked());
     if (!IsFamily2K(mstrOSTag)) {
-        mobjNetConfig->DHCPEnabled(false);
+        NetworkPart().DHCPEnabled(false);
         chkOption(2)->setEnabled(!chkOption(3)->isChecked());
     }
     for (int box : {7, 8, 9})
@@ -662,8 +671,8 @@ void frmMain::DefaultPrinterSelected() {
     if (name == kNoPrinters)
         return;
     UpdateStatusBar(kStatusChanged);
-    mobjNetConfig->DefaultPrinter(ui::FromQString(name));
-    mobjNetConfig->GetAdvPrinterSettings();
+    NetworkPart().DefaultPrinter(ui::FromQString(name));
+    NetworkPart().GetAdvPrinterSettings();
 }
 
 void frmMain::PrinterOptions() {
@@ -671,7 +680,7 @@ void frmMain::PrinterOptions() {
 #if __has_include("app/frmPrinter.h")
     try {
         frmPrinter dialog(this);
-        dialog.oNetConfig(mobjNetConfig.get());
+        dialog.oNetConfig(&NetworkPart());
         ui::RunDialog(dialog);
         if (dialog.Changed())
             UpdateStatusBar(kStatusChanged);
@@ -684,7 +693,7 @@ void frmMain::PrinterOptions() {
 void frmMain::ModifyCredentials() {
     Log("ModifyCredentials");
     try {
-        EditDomainAccount(*mobjNetConfig, this);
+        EditDomainAccount(NetworkPart(), this);
     } catch (const std::exception& error) {
         LogFailure("ModifyCredentials", error);
     }

@@ -388,3 +388,28 @@ TEST(GeneralTabTest, RefillRunsHandlersOnlyForValuesThatDiffer) {
 }
 
 }  // namespace
+
+namespace {
+
+// After the window was unloaded a change of a box has no part to write into: the handler
+// logs the failure and the program goes on.
+TEST(GeneralTabTest, ChangeAfterUnloadIsLoggedNotWritten) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    ASSERT_TRUE(harness.Close());
+    ASSERT_EQ(window.mobjNetConfig, nullptr);
+    window.txtField(11)->setText(QStringLiteral("late"));
+    window.chkOption(1)->toggle();
+    const auto lines = harness.Machine().LogLines();
+    int failures = 0;
+    for (const std::string& line : lines) {
+        if (line.find("ERROR") != std::string::npos &&
+            (line.find("frmMain:txtField_Change") != std::string::npos ||
+             line.find("frmMain:chkOption_Click") != std::string::npos))
+            ++failures;
+    }
+    EXPECT_EQ(failures, 2);
+}
+
+}  // namespace
