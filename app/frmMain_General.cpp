@@ -404,6 +404,7 @@ void frmMain::BuildGeneralTab() {
     domainRow->addWidget(ntDomain, 1);
     auto* account = AddButton(network, 2, QStringLiteral("..."), [this] { ModifyCredentials(); });
     account->setEnabled(false);
+    account->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     domainRow->addWidget(account);
     grid->addLayout(domainRow, 13, 1, 1, 3);
     auto* workgroup = text(13, 15, [net](const std::string& value) { net()->Workgroup(value); });
@@ -424,8 +425,10 @@ void frmMain::BuildGeneralTab() {
     printerGrid->addWidget(AddLabel(printer, 11, QStringLiteral("&Default Printer:"), printers), 1,
                            0);
     printerGrid->addWidget(printers, 1, 1);
-    printerGrid->addWidget(
-        AddButton(printer, 0, QStringLiteral("..."), [this] { PrinterOptions(); }), 1, 2);
+    printerGrid->setColumnStretch(1, 1);
+    auto* advanced = AddButton(printer, 0, QStringLiteral("..."), [this] { PrinterOptions(); });
+    advanced->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    printerGrid->addWidget(advanced, 1, 2);
 
     // What's This topics of the tab; a label carries the topic of its box.
     for (int index = 0; index <= 13; ++index)
