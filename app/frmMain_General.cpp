@@ -171,6 +171,8 @@ QCheckBox* frmMain::AddCheckBox(QWidget* parent, int index, const QString& capti
                                 std::function<std::int32_t(bool)> row) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(ui::ArrayName(QStringLiteral("chkOption"), index));
+    // A box never grows beyond its text: a click beside the text must not tick it.
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     mchkOption[index] = box;
     mchkOptionRows[index] = std::move(row);
     connect(box, &QCheckBox::toggled, this, [this, index] { chkOption_Click(index); });
@@ -181,6 +183,7 @@ QRadioButton* frmMain::AddOption(QWidget* parent, int index, const QString& capt
                                  std::function<void()> row) {
     auto* option = new QRadioButton(caption, parent);
     option->setObjectName(ui::ArrayName(QStringLiteral("optOption"), index));
+    option->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     moptOption[index] = option;
     moptOptionRows[index] = std::move(row);
     // An option group reports the button switched off too; only the one switched on counts.
@@ -330,7 +333,6 @@ void frmMain::BuildGeneralTab() {
     grid->addWidget(AddLabel(network, 7, QStringLiteral("DNS O&rder:"), order), 5, 0);
     grid->addWidget(order, 5, 1, 1, 3);
 
-    // Check boxes keep their own width, so that a click beside the text does not tick them.
     auto* switches = new QHBoxLayout;
     switches->addWidget(
         AddCheckBox(network, 1, QStringLiteral("DNS enab&led"), [this, net](bool ticked) {
@@ -397,7 +399,7 @@ void frmMain::BuildGeneralTab() {
                                     ui::SetFieldEnabled(txtField(13), !ticked);
                                     return kStatusChanged;
                                 }),
-                    12, 0, 1, 4, Qt::AlignLeft);
+                    12, 0, 1, 4);
     auto* ntDomain = text(12, 0, [net](const std::string& value) { net()->NTDomain(value); });
     grid->addWidget(AddLabel(network, 30, QStringLiteral("&NT Domain:"), ntDomain), 13, 0);
     auto* domainRow = new QHBoxLayout;
@@ -420,7 +422,7 @@ void frmMain::BuildGeneralTab() {
                                            net()->EnableDefaultPrinter(ticked);
                                            return kStatusChanged;
                                        }),
-                           0, 0, 1, 3, Qt::AlignLeft);
+                           0, 0, 1, 3);
     auto* printers = AddList(printer, 2, [this] { DefaultPrinterSelected(); });
     printerGrid->addWidget(AddLabel(printer, 11, QStringLiteral("&Default Printer:"), printers), 1,
                            0);
