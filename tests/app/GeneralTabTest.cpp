@@ -310,6 +310,16 @@ TEST(GeneralTabTest, EditsReportChangeAndRestartThroughTheStatusBar) {
     ASSERT_FALSE(IsShown(window.StatusPanel(4)));
     Type(&window, Name("txtField", 11), "back office");
     EXPECT_TRUE(IsShown(window.StatusPanel(4)));
+
+    // Clicks are traced with their index; keystrokes are not.
+    Click(&window, Name("chkOption", 2));
+    bool clickTraced = false;
+    for (const std::string& line : harness.Machine().LogLines()) {
+        EXPECT_EQ(line.find("txtField_Change"), std::string::npos) << line;
+        if (line.find("- Debug - frmMain - chkOption_Click[2]") != std::string::npos)
+            clickTraced = true;
+    }
+    EXPECT_TRUE(clickTraced);
 }
 
 // The limits of the boxes bound what a person types, never what the part holds.
