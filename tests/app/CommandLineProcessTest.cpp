@@ -217,6 +217,14 @@ TEST_F(CommandLineProcessTest, HostPathsAreNeverCutOrReadAsSwitches) {
     EXPECT_EQ(Setting("Recent", "File1"), lab);
     EXPECT_TRUE(Events("ExitWindowsEx").empty());
 
+    // Alone, as the file association passes it: the profile opens in the window (which,
+    // without a display, closes once it is built).
+    ASSERT_TRUE(platform::modUtilities::SaveRegSetting("Wendaro", "Recent", "File1", "none"));
+    run = Start({lab});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(Setting("Recent", "File1"), lab);
+    EXPECT_TRUE(Events("ExitWindowsEx").empty());
+
     // Quoted the Windows way inside one argument, with blanks.
     run = Start({"/Load \"C:\\Profiles\\my lab.wdo\" /hidden"});
     ASSERT_TRUE(run.ended);
