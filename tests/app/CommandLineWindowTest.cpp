@@ -1,4 +1,4 @@
-// The command line inside the window, for runs that end by showing it: the Part's edge
+// The command line inside the window, for runs that end by showing it: the edge cases
 // cases of the Windows way, and a lone profile path given as an argument.
 
 #include <gtest/gtest.h>
