@@ -1,5 +1,5 @@
 // The command line inside the window, for runs that end by showing it: the edge cases
-// cases of the Windows way, and a lone profile path given as an argument.
+// of the Windows way, and a lone profile path given as an argument.
 
 #include <gtest/gtest.h>
 #include <QAction>
