@@ -261,7 +261,7 @@ public:
 
     // ------------------------------------------------------------------------------------
     // --- Files, menus and command line (i10: frmMain_File.cpp, frmMain_Menus.cpp,
-    //     frmMain_CommandLine.cpp) ---
+    //     frmMain_Report.cpp, frmMain_CommandLine.cpp) ---
     // ------------------------------------------------------------------------------------
     // How a save asked for by the closing question ended.
     enum class SaveOutcome { Saved, Cancelled, Failed };
