@@ -102,3 +102,18 @@ TEST_F(CommandLineWindowTest, AutoApplyProfileWithApplyIsAppliedTwice) {
 }
 
 }  // namespace
+
+namespace {
+
+// The value handed to export keeps the blank before the next switch; the report trims its
+// file name itself.
+TEST_F(CommandLineWindowTest, ExportTrimsTheBlankBeforeTheNextSwitch) {
+    EXPECT_FALSE(harness.Start("/export C:\\Profiles\\report.txt /hidden"));
+    EXPECT_TRUE(harness.Window().CommandLineFailures().empty());
+    const std::string report =
+        testing_support::ReadFile(harness.Machine().HostPath("C:\\Profiles\\report.txt"));
+    EXPECT_NE(report.find("Configuration File..........[Current Configuration]\r\n"),
+              std::string::npos);
+}
+
+}  // namespace
