@@ -306,15 +306,15 @@ void clsSettings::PrintAllSettings(const ReportDocument& document, const netconf
     output.setOutputFormat(QPrinter::PdfFormat);
     output.setOutputFileName(QString::fromStdString(file.string()));
     output.setPrinterName(ui::ToQString(*printer));
-    output.setDocName(ui::ToQString(winsys::AppTitle()));
-    output.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    // The copies, orientation and duplex chosen in Print Setup for this printer.
+    // What the print-setup dialog chose for the current printer.
     const ui::PrintSettings settings = ui::CurrentPrintSettings();
     output.setCopyCount(settings.copies);
     output.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     output.setDuplex(settings.duplex == 2   ? QPrinter::DuplexLongSide
                      : settings.duplex == 3 ? QPrinter::DuplexShortSide
                                             : QPrinter::DuplexNone);
+    output.setDocName(ui::ToQString(winsys::AppTitle()));
+    output.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&output)) {
         std::error_code ec;

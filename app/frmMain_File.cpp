@@ -15,8 +15,8 @@
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "ui/AnsiText.h"
+#include "ui/FileDialogs.h"
 #include "ui/FormSupport.h"
-#include "ui/MachineFileDialog.h"
 #include "winsys/RecentDocs.h"
 
 namespace app {

@@ -16,7 +16,7 @@
 #include "platform/modLocalization.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
-#include "ui/MachineFileDialog.h"
+#include "ui/FileDialogs.h"
 #include "ui/PrinterSetupDialog.h"
 
 namespace app {

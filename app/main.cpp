@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/HiddenLoad.h"
 #include "app/Installation.h"
 #include "app/frmMain.h"
 #include "ui/AnsiText.h"
@@ -56,22 +55,15 @@ int main(int argc, char** argv) {
     ui::ScopedQtMessageBox messageBox;
     ui::ScopedNetscapeWarningView netscapeWarning;
 
-    const bool hiddenLoad = argc == 3 && std::string(argv[1]) == "--load-hidden";
     app::frmMain window;
     messageBox.Get().SetOwner(&window);
-    window.SetCommandLine(hiddenLoad ? std::string() : CommandLineText(argc, argv));
-    if (!hiddenLoad)
-        window.SetCommandArguments(ProgramArguments());
+    window.SetCommandLine(CommandLineText(argc, argv));
+    window.SetCommandArguments(ProgramArguments());
     const bool show = window.Form_Load();
     // The first run on a machine registers the program, as its installer would have.
     (void)app::InstallIntoMachine(QCoreApplication::applicationFilePath().toStdString());
     if (!show)
         return window.CommandLineExitCode();
-    if (hiddenLoad) {
-        const int result = app::RunHiddenLoad(window, argv[2]);
-        window.Form_Unload();
-        return result;
-    }
 
     window.show();
     if (ui::IsHeadless()) {

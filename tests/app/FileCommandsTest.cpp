@@ -15,7 +15,6 @@
 #include "platform/MessageBox.h"
 #include "platform/modUtilities.h"
 #include "tests/app/MainWindowTestSupport.h"
-#include "ui/MachineFileDialog.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
 #include "winsys/Journal.h"
@@ -67,7 +66,7 @@ protected:
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(host);
-            dynamic_cast<ui::MachineFileDialog&>(*files).accept();
+            static_cast<QDialog*>(files)->accept();
         });
     }
 
@@ -207,7 +206,7 @@ TEST_F(FileCommandsTest, SaveAsWritesTheProfileAndListsIt) {
     ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(2)")));
     // The dialog asks before creating the file; the default answer is Yes.
     ASSERT_EQ(harness.Prompts().size(), 1u);
-    EXPECT_NE(harness.Prompts()[0].find("Do you want to create the file?"), std::string::npos);
+    EXPECT_NE(harness.Prompts()[0].find("Do you want to create it?"), std::string::npos);
     EXPECT_TRUE(fs::exists(harness.Machine().HostPath("C:\\Profiles\\new.wdo")));
     EXPECT_EQ(Caption(), "new.wdo - Wendaro");
     EXPECT_FALSE(IsShown(Window().StatusPanel(3)));

@@ -217,6 +217,22 @@ TEST(SecondCopy, GivesWayToTheFirstAndBringsItForward) {
         EXPECT_FALSE(info.className == frmMain::kWindowClass && info.handle != first);
 }
 
+TEST(SecondCopy, OpensItsProfileBeforeItGivesWay) {
+    MainWindowHarness harness("xp");
+    const winsys::HWND first = winsys::PlaceWindow(
+        {frmMain::kWindowClass, "[Current Configuration] - Wendaro", true, true, 1});
+    fs::create_directories(harness.Machine().HostPath("C:\\Profiles"));
+    testing_support::WriteFile(harness.Machine().HostPath("C:\\Profiles\\second.wdo"),
+                               "[Advanced]\r\nComments=second copy\r\n");
+    ASSERT_TRUE(harness.Start("C:\\Profiles\\second.wdo"));
+    frmMain& window = harness.Window();
+    EXPECT_EQ(window.mobjConfig->ConfFile(), "C:\\Profiles\\second.wdo");
+    EXPECT_EQ(window.mobjConfig->Comments(), "second copy");
+    window.Form_Activate();
+    EXPECT_TRUE(window.IsUnloaded());
+    EXPECT_EQ(winsys::GetForegroundWindow(), first);
+}
+
 TEST(SecondCopy, AFirstCopyWithAnotherCaseStillEndsTheSecond) {
     MainWindowHarness harness("xp");
     const winsys::HWND first =

@@ -19,7 +19,6 @@
 #include "app/clsWdoConfig.h"
 #include "platform/MessageBox.h"
 #include "tests/app/MainWindowTestSupport.h"
-#include "ui/MachineFileDialog.h"
 #include "winsys/Journal.h"
 #include "winsys/RegFile.h"
 
@@ -278,7 +277,7 @@ TEST_F(MenuCommandsTest, PrintSetupChoosesThePrinterOfTheNextPrintout) {
         const int other = printers->currentIndex() == 0 ? 1 : 0;
         printers->setCurrentIndex(other);
         chosen = printers->currentText().toStdString();
-        gui_testing::Click(&dialog, QStringLiteral("cmdButton(0)"));
+        gui_testing::Click(&dialog, QStringLiteral("cmdOK"));
     });
     ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(6)")));
     Window().PrintReport();
@@ -309,7 +308,7 @@ TEST_F(MenuCommandsTest, ExportThroughTheDialogWritesTheReport) {
     harness.Dialogs().Expect([&](QDialog& dialog) {
         title = dialog.windowTitle().toStdString();
         dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(host);
-        dynamic_cast<ui::MachineFileDialog&>(dialog).accept();
+        dialog.accept();
     });
     ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(4)")));
     EXPECT_EQ(title, "Export");
