@@ -210,6 +210,11 @@ bool frmMain::SaveConfigurationFile(const std::string& path) {
     LogMessage("frmMain - SaveConfigurationFile", LOG_DEBUG);
     ui::HourglassGuard hourglass;
     try {
+        // An address value that is no address is not written into a profile.
+        if (!CheckNetworkAddresses()) {
+            RecordCommandFailure("The profile was not saved: an address is invalid.");
+            return false;
+        }
         if (mobjConfig->SaveConfigurationFile(path, mcolAddIns) == clsWdoConfig::kSaveDone) {
             setWindowTitle(ui::ToQString(FilePart(path) + " - Wendaro"));
             UpdateStatusBar(kStatusSaved);

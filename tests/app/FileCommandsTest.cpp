@@ -66,7 +66,7 @@ protected:
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(host);
-            static_cast<QDialog*>(files)->done(QDialog::Accepted);
+            static_cast<QDialog*>(files)->accept();
         });
     }
 
