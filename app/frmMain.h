@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/DomainAccount.h"
@@ -62,6 +63,7 @@ class OperaLib;
 namespace app {
 
 class clsWdoConfig;
+struct CommandSwitch;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -259,7 +261,7 @@ public:
 
     // ------------------------------------------------------------------------------------
     // --- Files, menus and command line (i10: frmMain_File.cpp, frmMain_Menus.cpp,
-    //     frmMain_CommandLine.cpp) ---
+    //     frmMain_Report.cpp, frmMain_CommandLine.cpp) ---
     // ------------------------------------------------------------------------------------
     // How a save asked for by the closing question ended.
     enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -267,12 +269,81 @@ public:
     // shown (message 19) and the file was not written; Cancelled: the Save As dialog was
     // cancelled.
     SaveOutcome SaveFile();
+    SaveOutcome SaveFileAs();
+    // The open dialog, then OpenConfigurationFile.
+    void OpenFile();
+    // Opens the recent file at `position` (1 = the most recent).
+    void OpenMRUFile(int position);
+    // Loads the profile into the document and shows it on every tab; true when it was
+    // opened (its own auto-apply included). A bare name is taken from the current folder.
+    bool OpenConfigurationFile(std::string path);
+    // Writes the document to `path`; true when it was written (message 19 otherwise).
+    bool SaveConfigurationFile(const std::string& path);
+    void ExitApplication();
+
+    // The settings report (frmMain_Report.cpp): the menu front ends, and the report of the
+    // document as it stands, raising what fails.
+    void ExportSettings();
+    void PrintSetup();
+    void PrintConfiguration();
+    void ExportReport(const std::string& file);
+    void PrintReport();
+
     // Connects the menu items and toolbar buttons to their commands and enables them.
     void InitializeCommands();
+    void mnuFile_Click(int index);
+    void mnuView_Click(int index);
+    void mnuHelp_Click(int index);
+    void tbarTools_ButtonClick(const QString& key);
     // Enables the frames of the tab now shown; `previousTab` is the tab shown before.
     void SSTab_Click(int previousTab);
+    // The section switches of the View menu (the toolbar has its own path).
+    void EnableGeneralTab();
+    void EnableIETab();
+    void EnableNetscapeTab();
+    void EnableOperaTab();
+    void DisplayHelpContents();
+    void DisplayWhatsThisHelp();
+    bool InWhatsThisMode() const;
+    void DisplayAboutDialog();
+
+    // The command line: the program hands over its argument vector, whose tokens keep host
+    // paths whole; without one the text of SetCommandLine is read the Windows way.
+    void SetCommandArguments(std::vector<std::string> arguments) {
+        mCommandArguments = std::move(arguments);
+    }
+    std::vector<std::string> GetCommandLineArgs(std::size_t maxArgs = 10);
+    std::string GetSwitch(std::string_view name, const std::vector<std::string>& args);
     // Splits the command line and runs its switches; may set mblnExitAfterSwitches.
     void ProcessCommandLineSwitches();
+    // The program's exit status after a run that ended after its switches: 1 when one of
+    // them failed, else 0.
+    int CommandLineExitCode() const;
+    // What the switches of this run could not do, in order.
+    const std::vector<std::string>& CommandLineFailures() const { return mCommandFailures; }
+
+private:
+    class WhatsThisState;
+    std::string FileDialogFolder() const;
+    void ShowSectionFlags();
+    void SetSectionFlag(int section, bool enabled);
+    bool SectionFlag(int section) const;
+    void SectionFromMenu(int section);
+    void SectionFromToolbar(int section);
+    void RecordCommandFailure(const std::string& what);
+    void RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
+    void ApplyFromCommandLine();
+    void LoadFromCommandLine(const std::string& path);
+    void ReportApplyFailures();
+    void ShowRestartDialog();
+
+    std::optional<std::vector<std::string>> mCommandArguments;
+    std::vector<std::string> mCommandFailures;
+    bool mblnRunningSwitches = false;
+    int mintShownTab = 0;
+    WhatsThisState* mWhatsThis = nullptr;
+
+public:
     // --- end Files, menus and command line ---
 
     // ------------------------------------------------------------------------------------
