@@ -241,6 +241,8 @@ TEST_P(RestartDecisionTest, AppliesThenDecides) {
     f.Window().mblnAutoReset = c.autoReset;
     Type(&f.Window(), Box(c.restartEdit ? 13 : 11), "EDITED");
     f.Harness().Boxes().Answer(platform::vbYes);
+    for (std::size_t i = 0; i < c.messages.size(); ++i)
+        f.Harness().Boxes().Answer(platform::vbOK);
     // The closing question of the window, after an automatic restart: do not save.
     f.Harness().Boxes().Answer(platform::vbNo);
     if (c.dialog)
