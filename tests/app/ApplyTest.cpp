@@ -110,7 +110,7 @@ TEST(ApplyTest, TypedAddressesReachTheRegistryOn2000Family) {
     Type(&f.Window(), Box(3), "255.0.0.0");
     Type(&f.Window(), Box(4), "10.9.8.1");
     f.Harness().Boxes().Answer(platform::vbYes);
-    f.Window().ApplyCurrentConfiguration();
+    ASSERT_TRUE(gui_testing::TriggerAction(&f.Window(), "tlbApply"));
 
     const std::string card = f.Export(kXpCard);
     EXPECT_TRUE(Holds(card, "\"IPAddress\"=" + app_testing::MultiSz(Nul("10.9.8.7||")))) << card;
@@ -140,7 +140,7 @@ TEST(ApplyTest, TypedAddressOnNt4NeedsARestartAndTheDialogRestarts) {
         Click(&dialog, QStringLiteral("optOption(1)"));
         Click(&dialog, QStringLiteral("cmdButton(0)"));
     });
-    f.Window().ApplyCurrentConfiguration();
+    ASSERT_TRUE(gui_testing::TriggerAction(&f.Window(), "mnuFile(9)"));
 
     EXPECT_TRUE(
         Holds(f.Export(kNt4Card), "\"IPAddress\"=" + app_testing::MultiSz(Nul("10.20.30.40||"))));
@@ -160,7 +160,7 @@ TEST(ApplyTest, TypedValuesOn95FamilyReachTheRegistry) {
     Type(&f.Window(), Box(13), "ROAMING");
     f.Harness().Boxes().Answer(platform::vbYes);
     f.Harness().Dialogs().Expect([](QDialog& dialog) { Click(&dialog, "cmdButton(0)"); });
-    f.Window().ApplyCurrentConfiguration();
+    ASSERT_TRUE(gui_testing::TriggerAction(&f.Window(), "tlbApply"));
 
     const std::string card = f.Export(k9xCard);
     EXPECT_TRUE(Holds(card, "\"IPAddress\"=\"192.168.1.77\"")) << card;
