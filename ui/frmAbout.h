@@ -18,8 +18,8 @@ namespace ui {
 
 // Root pages of the product's and the maker's web sites (the update check's home page is
 // the product's).
-inline constexpr const char* kProductSiteAddress = "http://www.wendaro.com/";
-inline constexpr const char* kMakerSiteAddress = "http://www.wendaro-software.com/";
+inline constexpr const char* kProductSiteAddress = "http://www.wendaro.example/";
+inline constexpr const char* kMakerSiteAddress = "http://www.wendaro-software.example/";
 
 class frmAbout : public QDialog {
     Q_OBJECT

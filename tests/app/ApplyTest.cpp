@@ -110,7 +110,7 @@ TEST(ApplyTest, TypedAddressesReachTheRegistryOn2000Family) {
     Type(&f.Window(), Box(3), "255.0.0.0");
     Type(&f.Window(), Box(4), "10.9.8.1");
     f.Harness().Boxes().Answer(platform::vbYes);
-    f.Window().ApplyCurrentConfiguration();
+    ASSERT_TRUE(gui_testing::TriggerAction(&f.Window(), "tlbApply"));
 
     const std::string card = f.Export(kXpCard);
     EXPECT_TRUE(Holds(card, "\"IPAddress\"=" + app_testing::MultiSz(Nul("10.9.8.7||")))) << card;
@@ -140,7 +140,7 @@ TEST(ApplyTest, TypedAddressOnNt4NeedsARestartAndTheDialogRestarts) {
         Click(&dialog, QStringLiteral("optOption(1)"));
         Click(&dialog, QStringLiteral("cmdButton(0)"));
     });
-    f.Window().ApplyCurrentConfiguration();
+    ASSERT_TRUE(gui_testing::TriggerAction(&f.Window(), "mnuFile(9)"));
 
     EXPECT_TRUE(
         Holds(f.Export(kNt4Card), "\"IPAddress\"=" + app_testing::MultiSz(Nul("10.20.30.40||"))));
@@ -160,7 +160,7 @@ TEST(ApplyTest, TypedValuesOn95FamilyReachTheRegistry) {
     Type(&f.Window(), Box(13), "ROAMING");
     f.Harness().Boxes().Answer(platform::vbYes);
     f.Harness().Dialogs().Expect([](QDialog& dialog) { Click(&dialog, "cmdButton(0)"); });
-    f.Window().ApplyCurrentConfiguration();
+    ASSERT_TRUE(gui_testing::TriggerAction(&f.Window(), "tlbApply"));
 
     const std::string card = f.Export(k9xCard);
     EXPECT_TRUE(Holds(card, "\"IPAddress\"=\"192.168.1.77\"")) << card;
@@ -241,6 +241,8 @@ TEST_P(RestartDecisionTest, AppliesThenDecides) {
     f.Window().mblnAutoReset = c.autoReset;
     Type(&f.Window(), Box(c.restartEdit ? 13 : 11), "EDITED");
     f.Harness().Boxes().Answer(platform::vbYes);
+    for (std::size_t i = 0; i < c.messages.size(); ++i)
+        f.Harness().Boxes().Answer(platform::vbOK);
     // The closing question of the window, after an automatic restart: do not save.
     f.Harness().Boxes().Answer(platform::vbNo);
     if (c.dialog)

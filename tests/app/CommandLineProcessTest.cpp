@@ -152,6 +152,38 @@ TEST_F(CommandLineProcessTest, HiddenAboutAndHelpEndTheRun) {
     EXPECT_EQ(help[0].Get("topic"), "130");
 }
 
+// Runs that show the window (which, without a display, closes once it is built) against
+// runs that end before: the edge cases of the Windows way.
+TEST_F(CommandLineProcessTest, WindowsWayEdgeCases) {
+    const std::string shown = "the main window closes after starting";
+    struct Case {
+        std::vector<std::string> arguments;
+        bool windowShown;
+    } cases[] = {
+        {{"/a/b/c/d/e/f/g/h/i/j/hidden"}, true},  // the eleventh token is ignored
+        {{"/a/b/c/d/e/f/g/h/i/hidden"}, false},
+        {{"///"}, true},         // only "/": no switch acts
+        {{"/h"}, true},          // a lone letter matches nothing
+        {{"/HIDDENLY"}, false},  // a longer word is the switch
+    };
+    for (const Case& c : cases) {
+        const ProcessRun run = Start(c.arguments);
+        ASSERT_TRUE(run.ended) << c.arguments[0];
+        EXPECT_EQ(run.errors.find(shown) != std::string::npos, c.windowShown)
+            << c.arguments[0] << "\n"
+            << run.errors;
+    }
+
+    // force is no switch that acts: a profile written directly before it opens; with a
+    // blank between them the token ends with the blank and nothing opens.
+    MakeProfile("C:\\Profiles\\lab.wdo");
+    ASSERT_TRUE(platform::modUtilities::SaveRegSetting("Wendaro", "Recent", "File1", "none"));
+    ASSERT_TRUE(Start({"C:\\Profiles\\lab.wdo /force"}).ended);
+    EXPECT_EQ(Setting("Recent", "File1"), "none");
+    ASSERT_TRUE(Start({"C:\\Profiles\\lab.wdo/force"}).ended);
+    EXPECT_EQ(Setting("Recent", "File1"), "C:\\Profiles\\lab.wdo");
+}
+
 // A longer word that begins with a switch is that switch; a profile named help.wdo given by
 // its bare name alone is the switch help (the Windows way) when the host has no such file.
 TEST_F(CommandLineProcessTest, PrefixesOfSwitchNames) {
