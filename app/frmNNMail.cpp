@@ -34,6 +34,8 @@ void LocalizeArray(const std::array<Widget*, N>& controls, const std::string& se
 
 }  // namespace
 
+namespace app {
+
 frmNNMail::frmNNMail(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmNNMail"));
     BuildForm();
@@ -163,3 +165,5 @@ void frmNNMail::reject() {
     mblnChanged = false;
     QDialog::reject();
 }
+
+}  // namespace app

@@ -19,6 +19,8 @@ namespace browsers {
 class NavigatorLib;
 }
 
+namespace app {
+
 class frmNNMail : public QDialog {
     Q_OBJECT
 
@@ -60,3 +62,5 @@ private:
     QCheckBox* chkLeaveMail = nullptr;
     std::array<QPushButton*, 2> cmdButton{};
 };
+
+}  // namespace app

@@ -20,6 +20,7 @@
 
 namespace {
 
+using app::frmNNMail;
 using gui_testing::Click;
 using gui_testing::Find;
 using gui_testing::Type;
