@@ -134,6 +134,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildToolbar();
     BuildTabs();
+    BuildBrowserTabs();
     BuildStatusBar();
     InitializeCommands();
 }

@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +32,12 @@
 #include "winsys/WinUser.h"
 
 class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QFileSystemWatcher;
 class QFrame;
 class QGroupBox;
@@ -183,12 +190,70 @@ public:
     // --- end Files, menus and command line ---
 
     // ------------------------------------------------------------------------------------
-    // --- Browser tabs (i11: frmMain_IE.cpp, frmMain_Netscape.cpp, frmMain_Opera.cpp) ---
+    // --- Browser tabs (i11: frmMain_Browsers.cpp, frmMain_IE.cpp, frmMain_Netscape.cpp,
+    //     frmMain_Opera.cpp) ---
+    // Each control of the three tabs stores every change of its shown value at once in its
+    // browser part, also while a fill writes it; a fill compares first and writes only what
+    // differs. Controls: txtField(14..55), chkOption(7..12, 15..22), optOption(0..6),
+    // cboList(3..5), cmdButton(1), lblLabel(12..35), lblLabelSep(...).
     // ------------------------------------------------------------------------------------
     void InitializeIEControls();
     void InitializeNetscapeControls();
     void LoadNNProfiles();
     void InitializeOperaControls();
+    // Builds the controls of the three tabs into their frames (run once by the constructor).
+    void BuildBrowserTabs();
+    // The proxy box of the Internet Explorer tab; returns the status code 3.
+    std::int32_t IEProxyToggled(bool enable);
+    void IEEnableProtocols(bool enable);
+    void IEDUNSelected();
+    void EnableNNProtocols(bool enable);
+    void NNMailOptions();
+    void NNProfileSelected();
+    void OperaEnableProtocols(bool enable);
+    std::int32_t OperaProxyToggled(bool enable);
+    void OperaUserAgentSelected();
+
+private:
+    void BuildIETab();
+    void BuildNetscapeTab();
+    void BuildOperaTab();
+    // The controls of the browser tabs, made by the Build procedures; null for an index no
+    // browser tab has.
+    QLineEdit* BrowserField(int index) const;
+    QCheckBox* BrowserCheck(int index) const;
+    QRadioButton* BrowserOption(int index) const;
+    QComboBox* BrowserList(int index) const;
+    // Makes a text box whose every change stores its text through `store` and reports code
+    // 3 (5 while the network part needs a restart).
+    QLineEdit* MakeBrowserField(int index, QWidget* parent,
+                                std::function<void(const std::string&)> store);
+    // Makes a check box whose change runs `row` (which gives the status code) inside the
+    // dispatch rule of the window's check boxes.
+    QCheckBox* MakeBrowserCheck(int index, const QString& caption, QWidget* parent,
+                                std::function<std::int32_t(bool)> row);
+    // Makes an option button of `group`; switching it on runs `row`, then reports code 3.
+    QRadioButton* MakeBrowserOption(int index, const QString& caption, QWidget* parent,
+                                    QButtonGroup* group, std::function<void()> row);
+    // Makes a drop-down list (no typing); a changed selection runs `row`, then reports 5
+    // when the network part needs a restart and the window is not refreshing.
+    QComboBox* MakeBrowserList(int index, QWidget* parent, std::function<void()> row);
+    QLabel* MakeBrowserLabel(const QString& name, int index, const QString& caption,
+                             QWidget* parent);
+    // The code an edit reports: `code`, or 5 while the network part needs a restart.
+    std::int32_t BrowserEditStatus(std::int32_t code) const;
+
+    std::map<int, QLineEdit*> mtxtBrowser;
+    std::map<int, QCheckBox*> mchkBrowser;
+    std::map<int, QRadioButton*> moptBrowser;
+    std::map<int, QComboBox*> mcboBrowser;
+    QPushButton* mcmdNNMail = nullptr;
+    // The profile list's entry shown before the current choice, to go back to it when the
+    // user keeps the edits of the shown profile.
+    int mintNNProfileShown = -1;
+    bool mblnNNProfileReverting = false;
+
+public:
     // --- end Browser tabs ---
 
     // ------------------------------------------------------------------------------------
