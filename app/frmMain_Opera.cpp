@@ -75,6 +75,13 @@ const OperaProtocol kOperaProtocols[] = {
 // The address and port boxes in the order they are switched.
 constexpr int kOperaProtocolFields[] = {54, 55, 52, 48, 53, 49, 51, 47, 50, 46};
 
+QStringList Entries(const QComboBox* list) {
+    QStringList entries;
+    for (int i = 0; i < list->count(); ++i)
+        entries << list->itemText(i);
+    return entries;
+}
+
 }  // namespace
 
 void frmMain::BuildOperaTab() {
@@ -203,17 +210,15 @@ void frmMain::InitializeOperaControls() {
     // does not carry the switch itself, so the box follows the part once more.
     ui::SetChecked(BrowserCheck(19), opera.ProxyEnabled());
 
+    // The five labels never change: the list is built once, and a fill that finds the
+    // identification already selected runs no handler.
     QComboBox* agents = BrowserList(5);
     QStringList labels;
-    const std::vector<std::string> userAgents = opera.GetUserAgents();
-    for (const std::string& label : userAgents)
+    for (const std::string& label : opera.GetUserAgents())
         labels << ui::ToQString(label);
-    ui::FillItems(agents, labels);
-    const std::string current = opera.CurrentUserAgent();
-    for (std::size_t position = 0; position < userAgents.size(); ++position) {
-        if (userAgents[position] == current)
-            ui::SetIndex(agents, static_cast<int>(position));
-    }
+    if (Entries(agents) != labels)
+        ui::FillItems(agents, labels);
+    ui::SetIndex(agents, labels.indexOf(ui::ToQString(opera.CurrentUserAgent())));
 }
 
 std::int32_t frmMain::OperaProxyToggled(bool enable) {

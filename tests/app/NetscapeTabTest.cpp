@@ -3,8 +3,11 @@
 // button, and the profile list with its question before unapplied changes are replaced.
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTabWidget>
 #include <filesystem>
 
@@ -328,6 +331,42 @@ TEST_F(NetscapeProfiles, AnOpenedProfileSelectsItsNetscapeProfile) {
     OpenProfile(Window(), path);
     EXPECT_EQ(List(Window(), 4)->currentText(), QStringLiteral("guest"));
     EXPECT_EQ(Window().mobjNN->CurrentProfile(), "nobody");
+}
+
+}  // namespace
+
+namespace {
+
+// A fill that finds every box already showing the part's value runs no handler.
+TEST(NetscapeTab, ASecondFillWithTheSameValuesMarksNothing) {
+    for (const char* machine : {"98", "xp"}) {
+        SCOPED_TRACE(machine);
+        app_testing::MainWindowHarness harness(machine);
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        window.InitializeNetscapeControls();
+        EXPECT_FALSE(window.mobjNN->IsModified());
+        EXPECT_FALSE(window.mblnChanged);
+    }
+}
+
+// The tab's captions come from the language file; the ":" between address and port stays.
+TEST(NetscapeTab, CaptionsComeFromTheLanguageFile) {
+    app_testing::MainWindowHarness harness("98");
+    harness.SaveSetting("UserInfo", "Language", "de-DE");
+    testing_support::WriteFile(harness.Machine().ProgramDir() / "de-DE.wlf",
+                               "[Labels]\r\nMain:22=Web\r\n[RadioButtons]\r\nMain:2=Direkt\r\n"
+                               "[Frames]\r\nMain:8=Proxys\r\n[Buttons]\r\n4=&Post...\r\n");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    EXPECT_EQ(gui_testing::Find<QLabel>(&window, QStringLiteral("lblLabel(22)"))->text(),
+              QStringLiteral("Web:"));
+    EXPECT_EQ(browser_tabs::Option(window, 2)->text(), QStringLiteral("Direkt"));
+    EXPECT_EQ(window.fraFrame(8)->title(), QStringLiteral("Proxys"));
+    EXPECT_EQ(gui_testing::Find<QAbstractButton>(&window, QStringLiteral("cmdButton(1)"))->text(),
+              QStringLiteral("&Post..."));
+    EXPECT_EQ(gui_testing::Find<QLabel>(&window, QStringLiteral("lblLabelSep(5)"))->text(),
+              QStringLiteral(":"));
 }
 
 }  // namespace

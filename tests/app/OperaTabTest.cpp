@@ -214,3 +214,17 @@ TEST(OperaTab, AnEditWhileARestartIsDueShowsTheRestartPanel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A fill that finds every control already showing the part's value runs no handler.
+TEST(OperaTab, ASecondFillWithTheSameValuesMarksNothing) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    window.InitializeOperaControls();
+    EXPECT_FALSE(window.mobjOpera->IsModified());
+    EXPECT_FALSE(window.mblnChanged);
+}
+
+}  // namespace
