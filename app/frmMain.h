@@ -25,24 +25,25 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/DomainAccount.h"
 #include "app/IAddIn.h"
 #include "winsys/WinUser.h"
 
 class QAction;
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 class QFileSystemWatcher;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QToolBar;
 
@@ -102,6 +103,10 @@ public:
     void LocalizeForm();
     // Shows the language dialog; on OK the captions change at once.
     void SelectLanguage();
+    // Makes the profile document of InitializeForm (tests put failures in here); the
+    // default reads the running system.
+    using DocumentFactory = std::function<std::unique_ptr<clsWdoConfig>()>;
+    void SetDocumentFactory(DocumentFactory factory) { mDocumentFactory = std::move(factory); }
     // The handle of this window in the machine's window table (0 before the load).
     winsys::HWND WindowHandle() const { return mhWnd; }
 
@@ -162,13 +167,90 @@ public:
     // ------------------------------------------------------------------------------------
     // --- General tab (i9, frmMain_General.cpp) ---
     // ------------------------------------------------------------------------------------
+    // Makes the General tab's controls in fraFrame(0) and fraFrame(1).
+    void BuildGeneralTab();
     // Fills the General tab from mobjNetConfig; clears the part's marks unless loading.
     void InitializeNICControls();
+    void NICSelected();
+    void EnableNICControls(bool enable);
+    void DHCPToggled(bool on);
+    void WINSToggled(bool on);
+    void DefaultPrinterSelected();
+    void PrinterOptions();
+    void ModifyCredentials();
+    void IPAddressIndexSelected();
+
+    // The handlers of the window's control arrays, shared by every tab: one per array, the
+    // row of the index, then the status-bar update (text and check boxes: 3, or 5 while the
+    // network part needs a restart; options: 3; lists: 5 only while a restart is needed).
+    void txtField_Change(int index);
+    void chkOption_Click(int index);
+    void optOption_Click(int index);
+    void cboList_Click(int index);
+    void cmdButton_Click(int index);
+    void txtField_GotFocus(int index);
+    void txtField_LostFocus(int index);
+
+    // Members of the control arrays (null when the index has none).
+    QLineEdit* txtField(int index) const;
+    QCheckBox* chkOption(int index) const;
+    QComboBox* cboList(int index) const;
+    QPushButton* cmdButton(int index) const;
+    QRadioButton* optOption(int index) const;
+
+    // A tab makes the members of the control arrays through these, giving the row that the
+    // array's handler runs for the index. A text box's `limit` bounds what the user can type
+    // (0: none); text set by code is shown whole. A check box's row returns the status code
+    // it passes (normally 3).
+    QLineEdit* AddTextField(QWidget* parent, int index, int limit,
+                            std::function<void(const std::string&)> row);
+    QCheckBox* AddCheckBox(QWidget* parent, int index, const QString& caption,
+                           std::function<std::int32_t(bool)> row);
+    QRadioButton* AddOption(QWidget* parent, int index, const QString& caption,
+                            std::function<void()> row);
+    QComboBox* AddList(QWidget* parent, int index, std::function<void()> row);
+    QPushButton* AddButton(QWidget* parent, int index, const QString& caption,
+                           std::function<void()> row);
+    // Replaces the row of a button (the advanced printer settings dialog plugs in here).
+    void SetButtonRow(int index, std::function<void()> row);
+
+    // The network part's addresses, masks, gateways and DNS servers are valid. Otherwise
+    // shows the message of the first invalid one, brings its box forward with the focus and
+    // returns false: nothing may be applied or saved until it is corrected.
+    bool CheckNetworkAddresses();
+
+    // Rows 2, 3 and 4 of txtField_Change: the shown IP entry, mask entry and gateways.
+    void IPAddressChanged(std::string text);
+    void IPMaskChanged(std::string text);
+    void GatewayChanged(std::string text);
+    // The entry of the IP lists chosen in cboList(1), from 0.
+    int SelectedIPEntry() const;
+    // Writes the joined IP address and mask lists into the network part.
+    void JoinIPLists(bool addressEdited);
+
+    std::vector<std::string> mvarIPAddresses;
+    std::vector<std::string> mvarIPMasks;
+    std::string mstrSavedIPAddress;
+    std::string mstrSavedIPMask;
+    std::string mstrSavedGateway;
     // --- end General tab ---
 
     // ------------------------------------------------------------------------------------
     // --- Applying (i9, frmMain_Apply.cpp) ---
     // ------------------------------------------------------------------------------------
+    // The interactive apply (File > Apply Configuration, the toolbar, a profile that applies
+    // itself when opened): questions, the domain account, the apply, the restart decision.
+    void ApplyCurrentConfiguration();
+    // Records LastFileApplied and LastNICApplied and lets the document apply; true when an
+    // add-in asks for a restart. Applies nothing while an address value is invalid.
+    bool ApplyConfiguration();
+    // Asks for the domain account for one apply; nothing when the user cancelled.
+    std::optional<DomainAccount> PromptForCredentials();
+    // The settings of the network part that the last ApplyConfiguration could not write
+    // (their property names), empty when all were written.
+    std::vector<std::string> mvarNotApplied;
+    // The last ApplyConfiguration stopped on an error or refused an invalid address.
+    bool mblnApplyFailed = false;
     // --- end Applying ---
 
     // ------------------------------------------------------------------------------------
@@ -193,9 +275,10 @@ public:
     // --- Browser tabs (i11: frmMain_Browsers.cpp, frmMain_IE.cpp, frmMain_Netscape.cpp,
     //     frmMain_Opera.cpp) ---
     // Each control of the three tabs stores every change of its shown value at once in its
-    // browser part, also while a fill writes it; a fill compares first and writes only what
-    // differs. Controls: txtField(14..55), chkOption(7..12, 15..22), optOption(0..6),
-    // cboList(3..5), cmdButton(1), lblLabel(12..35), lblLabelSep(...).
+    // browser part (through the shared handlers of the control arrays), also while a fill
+    // writes it; a fill compares first and writes only what differs. Controls:
+    // txtField(14..55), chkOption(7..12, 15..22), optOption(0..6), cboList(3..5),
+    // cmdButton(1), lblLabel(12..35), lblLabelSep(0..15).
     // ------------------------------------------------------------------------------------
     void InitializeIEControls();
     void InitializeNetscapeControls();
@@ -218,38 +301,11 @@ private:
     void BuildIETab();
     void BuildNetscapeTab();
     void BuildOperaTab();
-    // The controls of the browser tabs, made by the Build procedures; null for an index no
-    // browser tab has.
-    QLineEdit* BrowserField(int index) const;
-    QCheckBox* BrowserCheck(int index) const;
-    QRadioButton* BrowserOption(int index) const;
-    QComboBox* BrowserList(int index) const;
-    // Makes a text box whose every change stores its text through `store` and reports code
-    // 3 (5 while the network part needs a restart).
-    QLineEdit* MakeBrowserField(int index, QWidget* parent,
-                                std::function<void(const std::string&)> store);
-    // Makes a check box whose change runs `row` (which gives the status code) inside the
-    // dispatch rule of the window's check boxes.
-    QCheckBox* MakeBrowserCheck(int index, const QString& caption, QWidget* parent,
-                                std::function<std::int32_t(bool)> row);
-    // Makes an option button of `group`; switching it on runs `row`, then reports code 3.
-    QRadioButton* MakeBrowserOption(int index, const QString& caption, QWidget* parent,
-                                    QButtonGroup* group, std::function<void()> row);
-    // Makes a drop-down list (no typing); a changed selection runs `row`, then reports 5
-    // when the network part needs a restart and the window is not refreshing.
-    QComboBox* MakeBrowserList(int index, QWidget* parent, std::function<void()> row);
     QLabel* MakeBrowserLabel(const QString& name, int index, const QString& caption,
                              QWidget* parent);
-    // The code an edit reports: `code`, or 5 while the network part needs a restart.
-    std::int32_t BrowserEditStatus(std::int32_t code) const;
 
-    std::map<int, QLineEdit*> mtxtBrowser;
-    std::map<int, QCheckBox*> mchkBrowser;
-    std::map<int, QRadioButton*> moptBrowser;
-    std::map<int, QComboBox*> mcboBrowser;
-    QPushButton* mcmdNNMail = nullptr;
     // The profile list's entry shown before the current choice, to go back to it when the
-    // user keeps the edits of the shown profile.
+    // user keeps the changes of the shown profile.
     int mintNNProfileShown = -1;
     bool mblnNNProfileReverting = false;
 
@@ -288,6 +344,7 @@ private:
                          int helpTopic);
 
     std::string mstrCommandLine;
+    DocumentFactory mDocumentFactory;
     bool mblnUnloaded = false;
     bool mblnSyncingTable = false;
     bool mblnWasForeground = false;
@@ -307,6 +364,20 @@ private:
     std::vector<QGroupBox*> mfraFrame;
     std::vector<QLabel*> mpnlStatus;  // panels 1..4 at index 0..3
     QFileSystemWatcher* mWindowTableWatcher = nullptr;
+
+    // --- General tab (i9): the members of the control arrays and their rows ---
+    std::map<int, QLineEdit*> mtxtField;
+    std::map<int, QCheckBox*> mchkOption;
+    std::map<int, QRadioButton*> moptOption;
+    std::map<int, QComboBox*> mcboList;
+    std::map<int, QPushButton*> mcmdButton;
+    std::map<int, std::function<void(const std::string&)>> mtxtFieldRows;
+    std::map<int, std::function<std::int32_t(bool)>> mchkOptionRows;
+    std::map<int, std::function<void()>> moptOptionRows;
+    std::map<int, std::function<void()>> mcboListRows;
+    std::map<int, std::function<void()>> mcmdButtonRows;
+    bool mblnCheckingField = false;
+    // --- end General tab ---
 };
 
 }  // namespace app

@@ -12,6 +12,8 @@ namespace app {
 frmMain::SaveOutcome frmMain::SaveFile() {
     if (!mobjConfig || mobjConfig->ConfFile().empty())
         return SaveOutcome::Cancelled;
+    if (!CheckNetworkAddresses())
+        return SaveOutcome::Failed;
     if (mobjConfig->SaveConfigurationFile(mobjConfig->ConfFile(), mcolAddIns) !=
         clsWdoConfig::kSaveDone) {
         platform::MsgBox(platform::modLocalization::GetMessageText(19), platform::vbExclamation);

@@ -2,7 +2,6 @@
 // configuration, proxy servers with their exceptions, home page and password cache, all
 // stored at once in mobjIE.
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -69,7 +68,7 @@ void frmMain::BuildIETab() {
     };
     const auto field = [this, &text](int index, QWidget* parent) {
         const TextSetter set = text(index);
-        return MakeBrowserField(index, parent, [this, set](const std::string& value) {
+        return AddTextField(parent, index, 0, [this, set](const std::string& value) {
             if (mobjIE)
                 ((*mobjIE).*set)(value);
         });
@@ -86,22 +85,20 @@ void frmMain::BuildIETab() {
     // Connection method.
     QGroupBox* connection = fraFrame(2);
     auto* connectionGrid = new QGridLayout(connection);
-    auto* connectionGroup = new QButtonGroup(connection);
     QRadioButton* modem =
-        MakeBrowserOption(0, QStringLiteral("Connect to the Internet using a &MODEM"), connection,
-                          connectionGroup, [this] {
-                              if (mobjIE)
-                                  mobjIE->ConnectViaLAN(false);
-                              BrowserList(3)->setEnabled(true);
-                          });
-    QComboBox* dialUp = MakeBrowserList(3, connection, [this] { IEDUNSelected(); });
+        AddOption(connection, 0, QStringLiteral("Connect to the Internet using a &MODEM"), [this] {
+            if (mobjIE)
+                mobjIE->ConnectViaLAN(false);
+            cboList(3)->setEnabled(true);
+        });
+    QComboBox* dialUp = AddList(connection, 3, [this] { IEDUNSelected(); });
     QRadioButton* lan =
-        MakeBrowserOption(1, QStringLiteral("&Connect to the Internet using a local area network"),
-                          connection, connectionGroup, [this] {
-                              if (mobjIE)
-                                  mobjIE->ConnectViaLAN(true);
-                              BrowserList(3)->setEnabled(false);
-                          });
+        AddOption(connection, 1,
+                  QStringLiteral("&Connect to the Internet using a local area network"), [this] {
+                      if (mobjIE)
+                          mobjIE->ConnectViaLAN(true);
+                      cboList(3)->setEnabled(false);
+                  });
     connectionGrid->addWidget(modem, 0, 0);
     connectionGrid->addWidget(dialUp, 0, 1);
     connectionGrid->addWidget(lan, 1, 0, 1, 2);
@@ -115,17 +112,17 @@ void frmMain::BuildIETab() {
     QGroupBox* automatic = fraFrame(3);
     auto* automaticGrid = new QGridLayout(automatic);
     automaticGrid->addWidget(
-        MakeBrowserCheck(7, QStringLiteral("&Automatically detect settings"), automatic,
-                         storeFlag(&InternetExplorerLib::AutoDetectSettings)),
+        AddCheckBox(automatic, 7, QStringLiteral("&Automatically detect settings"),
+                    storeFlag(&InternetExplorerLib::AutoDetectSettings)),
         0, 0, 1, 2);
     automaticGrid->addWidget(
-        MakeBrowserCheck(8, QStringLiteral("Use automatic configuration &script"), automatic,
-                         [this](bool ticked) {
-                             ui::SetFieldEnabled(BrowserField(14), ticked);
-                             if (mobjIE)
-                                 mobjIE->UseAutoConfigURL(ticked);
-                             return kStatusChanged;
-                         }),
+        AddCheckBox(automatic, 8, QStringLiteral("Use automatic configuration &script"),
+                    [this](bool ticked) {
+                        ui::SetFieldEnabled(txtField(14), ticked);
+                        if (mobjIE)
+                            mobjIE->UseAutoConfigURL(ticked);
+                        return kStatusChanged;
+                    }),
         1, 0, 1, 2);
     QLabel* scriptLabel =
         MakeBrowserLabel(QStringLiteral("lblLabel"), 12, QStringLiteral("Add&ress:"), automatic);
@@ -137,10 +134,9 @@ void frmMain::BuildIETab() {
     // Proxy servers.
     QGroupBox* proxy = fraFrame(4);
     auto* proxyGrid = new QGridLayout(proxy);
-    proxyGrid->addWidget(
-        MakeBrowserCheck(9, QStringLiteral("Use pro&xy to access the Internet"), proxy,
-                         [this](bool ticked) { return IEProxyToggled(ticked); }),
-        0, 0, 1, 4);
+    proxyGrid->addWidget(AddCheckBox(proxy, 9, QStringLiteral("Use pro&xy to access the Internet"),
+                                     [this](bool ticked) { return IEProxyToggled(ticked); }),
+                         0, 0, 1, 4);
     struct Row {
         int label;
         const char* caption;
@@ -169,18 +165,19 @@ void frmMain::BuildIETab() {
         ++line;
     }
     proxyGrid->addWidget(
-        MakeBrowserCheck(10, QStringLiteral("Use the same &proxy server for all protocols"), proxy,
-                         [this](bool ticked) {
-                             // The rows stay greyed while no proxy is used at all.
-                             IEEnableProtocols(!ticked && BrowserCheck(9)->isChecked());
-                             if (mobjIE)
-                                 mobjIE->UseSameProxy(ticked);
-                             return kStatusChanged;
-                         }),
+        AddCheckBox(proxy, 10, QStringLiteral("Use the same &proxy server for all protocols"),
+                    [this](bool ticked) {
+                        // The rows stay greyed while no proxy is used at all.
+                        IEEnableProtocols(!ticked && chkOption(9)->isChecked());
+                        if (mobjIE)
+                            mobjIE->UseSameProxy(ticked);
+                        return kStatusChanged;
+                    }),
         line++, 0, 1, 4);
     proxyGrid->addWidget(
-        MakeBrowserCheck(11, QStringLiteral("&Bypass proxy server for local (Intranet) addresses"),
-                         proxy, storeFlag(&InternetExplorerLib::IgnoreLocalAddresses)),
+        AddCheckBox(proxy, 11,
+                    QStringLiteral("&Bypass proxy server for local (Intranet) addresses"),
+                    storeFlag(&InternetExplorerLib::IgnoreLocalAddresses)),
         line++, 0, 1, 4);
     QLabel* exceptionsLabel = MakeBrowserLabel(
         QStringLiteral("lblLabel"), 18,
@@ -199,17 +196,17 @@ void frmMain::BuildIETab() {
     homeLabel->setBuddy(home);
     miscGrid->addWidget(homeLabel, 0, 0);
     miscGrid->addWidget(home, 0, 1);
-    miscGrid->addWidget(MakeBrowserCheck(12, QStringLiteral("Disabl&e password cache"), misc,
-                                         storeFlag(&InternetExplorerLib::DisablePWDCache)),
+    miscGrid->addWidget(AddCheckBox(misc, 12, QStringLiteral("Disabl&e password cache"),
+                                    storeFlag(&InternetExplorerLib::DisablePWDCache)),
                         1, 0, 1, 2);
 
     // Before any fill: the script address and every proxy field greyed, both proxy option
     // boxes off; the home page editable.
     for (int index = 14; index <= 25; ++index)
-        ui::SetFieldEnabled(BrowserField(index), false);
+        ui::SetFieldEnabled(txtField(index), false);
     ui::SetFieldEnabled(home, true);
-    BrowserCheck(10)->setEnabled(false);
-    BrowserCheck(11)->setEnabled(false);
+    chkOption(10)->setEnabled(false);
+    chkOption(11)->setEnabled(false);
 }
 
 void frmMain::InitializeIEControls() {
@@ -220,30 +217,30 @@ void frmMain::InitializeIEControls() {
     const auto fillText = [this, &ie](int index) {
         for (const IETextBinding& binding : kIETexts) {
             if (binding.index == index)
-                ui::SetText(BrowserField(index), ui::ToQString((ie.*binding.get)()));
+                ui::SetText(txtField(index), ui::ToQString((ie.*binding.get)()));
         }
     };
 
-    ui::SetChecked(BrowserCheck(9), ie.ProxyEnabled());
+    ui::SetChecked(chkOption(9), ie.ProxyEnabled());
     for (int index : {15, 16, 19, 20, 21, 22, 17, 18, 23, 24, 25})
         fillText(index);
-    ui::SetChecked(BrowserCheck(10), ie.UseSameProxy());
-    ui::SetChecked(BrowserCheck(11), ie.IgnoreLocalAddresses());
-    ui::SetChecked(BrowserCheck(12), ie.DisablePWDCache());
+    ui::SetChecked(chkOption(10), ie.UseSameProxy());
+    ui::SetChecked(chkOption(11), ie.IgnoreLocalAddresses());
+    ui::SetChecked(chkOption(12), ie.DisablePWDCache());
     fillText(26);
-    ui::SetChecked(BrowserCheck(7), ie.AutoDetectSettings());
-    ui::SetChecked(BrowserCheck(8), ie.UseAutoConfigURL());
+    ui::SetChecked(chkOption(7), ie.AutoDetectSettings());
+    ui::SetChecked(chkOption(8), ie.UseAutoConfigURL());
     fillText(14);
 
     // The option buttons form one group: selecting one clears the other.
-    if (ie.ConnectViaLAN() && BrowserOption(0)->isChecked())
-        ui::SetChecked(BrowserOption(1), true);
-    else if (!ie.ConnectViaLAN() && !BrowserOption(0)->isChecked())
-        ui::SetChecked(BrowserOption(0), true);
+    if (ie.ConnectViaLAN() && optOption(0)->isChecked())
+        ui::SetChecked(optOption(1), true);
+    else if (!ie.ConnectViaLAN() && !optOption(0)->isChecked())
+        ui::SetChecked(optOption(0), true);
 
     // Rebuilt every time; each entry equal to the current connection is selected in turn,
     // so the last of equal names stays selected.
-    QComboBox* dialUp = BrowserList(3);
+    QComboBox* dialUp = cboList(3);
     QStringList names;
     if (const platform::Collection* list = ie.DUNList()) {
         for (long i = 1; i <= list->Count(); ++i)
@@ -259,12 +256,12 @@ void frmMain::InitializeIEControls() {
 
 std::int32_t frmMain::IEProxyToggled(bool enable) {
     LogMessage("frmMain - IEProxyToggled", LOG_DEBUG);
-    ui::SetFieldEnabled(BrowserField(15), enable);
-    ui::SetFieldEnabled(BrowserField(16), enable);
-    ui::SetFieldEnabled(BrowserField(25), enable);
-    BrowserCheck(10)->setEnabled(enable);
-    BrowserCheck(11)->setEnabled(enable);
-    IEEnableProtocols(enable && !BrowserCheck(10)->isChecked());
+    ui::SetFieldEnabled(txtField(15), enable);
+    ui::SetFieldEnabled(txtField(16), enable);
+    ui::SetFieldEnabled(txtField(25), enable);
+    chkOption(10)->setEnabled(enable);
+    chkOption(11)->setEnabled(enable);
+    IEEnableProtocols(enable && !chkOption(10)->isChecked());
     if (mobjIE)
         mobjIE->ProxyEnabled(enable);
     return kStatusChanged;
@@ -273,16 +270,16 @@ std::int32_t frmMain::IEProxyToggled(bool enable) {
 void frmMain::IEEnableProtocols(bool enable) {
     LogMessage("frmMain - IEEnableProtocols", LOG_DEBUG);
     for (int index : kIEProtocolFields)
-        ui::SetFieldEnabled(BrowserField(index), enable);
+        ui::SetFieldEnabled(txtField(index), enable);
 }
 
 void frmMain::IEDUNSelected() {
     // A profile being opened keeps the connection it names, also when this computer does
     // not list it.
-    if (mblnLoading)
+    if (mblnLoading || cboList(3)->currentIndex() < 0)
         return;
     if (mobjIE)
-        mobjIE->CurrentDUN(ui::FromQString(BrowserList(3)->currentText()));
+        mobjIE->CurrentDUN(ui::FromQString(cboList(3)->currentText()));
     UpdateStatusBar(kStatusChanged);
 }
 

@@ -2,7 +2,6 @@
 // automatic proxy configuration), the proxy servers with the SOCKS version, the
 // exceptions, the home page and the e-mail dialog, all stored at once in mobjNN.
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -83,7 +82,7 @@ constexpr int kMsgNNMailUnavailable = 24;
 void frmMain::BuildNetscapeTab() {
     const auto field = [this](int index, QWidget* parent) {
         const NNTextBinding* binding = NNText(index);
-        QLineEdit* box = MakeBrowserField(index, parent, [this, binding](const std::string& value) {
+        QLineEdit* box = AddTextField(parent, index, 0, [this, binding](const std::string& value) {
             if (mobjNN)
                 ((*mobjNN).*(binding->set))(value);
         });
@@ -101,7 +100,7 @@ void frmMain::BuildNetscapeTab() {
     // User profile.
     QGroupBox* profile = fraFrame(6);
     auto* profileGrid = new QGridLayout(profile);
-    QComboBox* profiles = MakeBrowserList(4, profile, [this] { NNProfileSelected(); });
+    QComboBox* profiles = AddList(profile, 4, [this] { NNProfileSelected(); });
     ui::SetHelpTopic(profiles, 10430);
     profileGrid->addWidget(label(20, "&Profile:", profile, profiles), 0, 0);
     profileGrid->addWidget(profiles, 0, 1);
@@ -110,7 +109,6 @@ void frmMain::BuildNetscapeTab() {
     // Connection method.
     QGroupBox* connection = fraFrame(7);
     auto* connectionGrid = new QGridLayout(connection);
-    auto* modes = new QButtonGroup(connection);
     struct Mode {
         int index;
         const char* caption;
@@ -124,10 +122,10 @@ void frmMain::BuildNetscapeTab() {
                            {4, "Automatic pro&xy configuration", 10460, false, false, true}};
     int line = 0;
     for (const Mode& mode : kModes) {
-        QRadioButton* option = MakeBrowserOption(
-            mode.index, QString::fromLatin1(mode.caption), connection, modes, [this, mode] {
+        QRadioButton* option =
+            AddOption(connection, mode.index, QString::fromLatin1(mode.caption), [this, mode] {
                 EnableNNProtocols(mode.proxy);
-                ui::SetFieldEnabled(BrowserField(27), mode.location);
+                ui::SetFieldEnabled(txtField(27), mode.location);
                 if (mobjNN) {
                     mobjNN->ProxyEnabled(mode.proxy);
                     mobjNN->ConnectViaLAN(mode.lan);
@@ -173,16 +171,15 @@ void frmMain::BuildNetscapeTab() {
     exceptionsLabel->setWordWrap(true);
     proxyGrid->addWidget(exceptionsLabel, 0, 4, 2, 2);
     proxyGrid->addWidget(exceptions, 2, 4, 1, 2);
-    auto* socksVersions = new QButtonGroup(proxy);
     const std::pair<int, const char*> kSocks[] = {{5, "SOCKS v&4"}, {6, "SOCKS v&5"}};
     int column = 4;
     for (const auto& [index, caption] : kSocks) {
         const std::string version = index == 5 ? "4" : "5";
-        QRadioButton* option = MakeBrowserOption(index, QString::fromLatin1(caption), proxy,
-                                                 socksVersions, [this, version] {
-                                                     if (mobjNN)
-                                                         mobjNN->SocksVersion(version);
-                                                 });
+        QRadioButton* option =
+            AddOption(proxy, index, QString::fromLatin1(caption), [this, version] {
+                if (mobjNN)
+                    mobjNN->SocksVersion(version);
+            });
         ui::SetHelpTopic(option, 10365);
         proxyGrid->addWidget(option, 4, column++);
     }
@@ -193,31 +190,27 @@ void frmMain::BuildNetscapeTab() {
     QLineEdit* home = field(41, misc);
     miscGrid->addWidget(label(29, "Default &home page:", misc, home), 0, 0);
     miscGrid->addWidget(home, 0, 1);
-    mcmdNNMail = new QPushButton(QStringLiteral("&E-Mail..."), misc);
-    mcmdNNMail->setObjectName(ui::ArrayName(QStringLiteral("cmdButton"), 1));
-    ui::SetHelpTopic(mcmdNNMail, 10480);
-    miscGrid->addWidget(mcmdNNMail, 0, 2);
-    connect(mcmdNNMail, &QPushButton::clicked, this, [this] {
-        LogMessage("frmMain - cmdButton_Click[1]", LOG_DEBUG);
-        NNMailOptions();
-    });
+    QPushButton* mail =
+        AddButton(misc, 1, QStringLiteral("&E-Mail..."), [this] { NNMailOptions(); });
+    ui::SetHelpTopic(mail, 10480);
+    miscGrid->addWidget(mail, 0, 2);
 
     // Before any fill the tab shows a direct connection: every proxy box and the location
     // greyed, SOCKS v4 chosen but disabled.
     for (int index : {2, 5}) {
-        const QSignalBlocker designState(BrowserOption(index));
-        BrowserOption(index)->setChecked(true);
+        const QSignalBlocker designState(optOption(index));
+        optOption(index)->setChecked(true);
     }
     for (int index = 27; index <= 40; ++index)
-        ui::SetFieldEnabled(BrowserField(index), false);
+        ui::SetFieldEnabled(txtField(index), false);
     ui::SetFieldEnabled(home, true);
-    BrowserOption(5)->setEnabled(false);
-    BrowserOption(6)->setEnabled(false);
+    optOption(5)->setEnabled(false);
+    optOption(6)->setEnabled(false);
 }
 
 void frmMain::LoadNNProfiles() {
     LogMessage("frmMain - LoadNNProfiles", LOG_DEBUG);
-    QComboBox* list = BrowserList(4);
+    QComboBox* list = cboList(4);
     try {
         if (!mobjNN)
             return;
@@ -249,7 +242,7 @@ void frmMain::InitializeNetscapeControls() {
     // A loaded profile names its Netscape profile; the list is not rebuilt, and its click
     // does nothing while loading, so the values just loaded stay.
     if (mblnLoading) {
-        QComboBox* list = BrowserList(4);
+        QComboBox* list = cboList(4);
         const QString name = ui::ToQString(nn.CurrentProfile());
         for (int position = 0; position < list->count(); ++position) {
             if (list->itemText(position) == name)
@@ -258,38 +251,38 @@ void frmMain::InitializeNetscapeControls() {
     }
 
     for (const NNTextBinding& binding : kNNTexts)
-        ui::SetText(BrowserField(binding.index), ui::ToQString((nn.*binding.get)()));
+        ui::SetText(txtField(binding.index), ui::ToQString((nn.*binding.get)()));
 
     if (nn.ConnectViaLAN())
-        ui::SetChecked(BrowserOption(2), true);
+        ui::SetChecked(optOption(2), true);
     else if (nn.ProxyEnabled())
-        ui::SetChecked(BrowserOption(3), true);
+        ui::SetChecked(optOption(3), true);
     else
-        ui::SetChecked(BrowserOption(4), true);
+        ui::SetChecked(optOption(4), true);
 
     if (nn.SocksVersion() == "4")
-        ui::SetChecked(BrowserOption(5), true);
+        ui::SetChecked(optOption(5), true);
     else if (nn.SocksVersion() == "5")
-        ui::SetChecked(BrowserOption(6), true);
+        ui::SetChecked(optOption(6), true);
 }
 
 void frmMain::EnableNNProtocols(bool enable) {
     LogMessage("frmMain - EnableNNProtocols", LOG_DEBUG);
     const bool mozilla = mobjNN && mobjNN->Version() >= kMozillaVersion;
     for (int index = 28; index <= 37; ++index)
-        ui::SetFieldEnabled(BrowserField(index), enable);
-    ui::SetFieldEnabled(BrowserField(40), enable);
+        ui::SetFieldEnabled(txtField(index), enable);
+    ui::SetFieldEnabled(txtField(40), enable);
     // Mozilla-based versions have no WAIS proxy, the older ones no SOCKS version.
-    ui::SetFieldEnabled(BrowserField(38), enable && !mozilla);
-    ui::SetFieldEnabled(BrowserField(39), enable && !mozilla);
-    BrowserOption(5)->setEnabled(enable && mozilla);
-    BrowserOption(6)->setEnabled(enable && mozilla);
+    ui::SetFieldEnabled(txtField(38), enable && !mozilla);
+    ui::SetFieldEnabled(txtField(39), enable && !mozilla);
+    optOption(5)->setEnabled(enable && mozilla);
+    optOption(6)->setEnabled(enable && mozilla);
 }
 
 void frmMain::NNProfileSelected() {
-    QComboBox* list = BrowserList(4);
+    QComboBox* list = cboList(4);
     const int chosen = list->currentIndex();
-    if (mblnLoading || mblnNNProfileReverting || !mobjNN) {
+    if (mblnLoading || mblnNNProfileReverting || !mobjNN || chosen < 0) {
         mintNNProfileShown = chosen;
         return;
     }

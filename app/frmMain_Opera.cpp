@@ -87,7 +87,7 @@ QStringList Entries(const QComboBox* list) {
 void frmMain::BuildOperaTab() {
     const auto field = [this](const OperaTextBinding& binding, QWidget* parent) {
         const TextSetter set = binding.set;
-        return MakeBrowserField(binding.index, parent, [this, set](const std::string& value) {
+        return AddTextField(parent, binding.index, 0, [this, set](const std::string& value) {
             if (mobjOpera)
                 ((*mobjOpera).*set)(value);
         });
@@ -97,13 +97,13 @@ void frmMain::BuildOperaTab() {
     QGroupBox* automatic = fraFrame(12);
     auto* automaticGrid = new QGridLayout(automatic);
     automaticGrid->addWidget(
-        MakeBrowserCheck(15, QStringLiteral("Use automatic configuration &script"), automatic,
-                         [this](bool ticked) {
-                             ui::SetFieldEnabled(BrowserField(43), ticked);
-                             if (mobjOpera)
-                                 mobjOpera->UseAutoConfigURL(ticked);
-                             return kStatusChanged;
-                         }),
+        AddCheckBox(automatic, 15, QStringLiteral("Use automatic configuration &script"),
+                    [this](bool ticked) {
+                        ui::SetFieldEnabled(txtField(43), ticked);
+                        if (mobjOpera)
+                            mobjOpera->UseAutoConfigURL(ticked);
+                        return kStatusChanged;
+                    }),
         0, 0, 1, 2);
     QLineEdit* script = field(kOperaScript, automatic);
     QLabel* scriptLabel =
@@ -115,20 +115,19 @@ void frmMain::BuildOperaTab() {
     // Proxy servers.
     QGroupBox* proxy = fraFrame(14);
     auto* proxyGrid = new QGridLayout(proxy);
-    proxyGrid->addWidget(
-        MakeBrowserCheck(19, QStringLiteral("Enable pro&xy servers"), proxy,
-                         [this](bool ticked) { return OperaProxyToggled(ticked); }),
-        0, 0, 1, 4);
+    proxyGrid->addWidget(AddCheckBox(proxy, 19, QStringLiteral("Enable pro&xy servers"),
+                                     [this](bool ticked) { return OperaProxyToggled(ticked); }),
+                         0, 0, 1, 4);
     int line = 1;
     for (const OperaProtocol& protocol : kOperaProtocols) {
         const FlagSetter set = protocol.set;
         proxyGrid->addWidget(
-            MakeBrowserCheck(protocol.check, QString::fromLatin1(protocol.caption), proxy,
-                             [this, set](bool ticked) {
-                                 if (mobjOpera)
-                                     ((*mobjOpera).*set)(ticked);
-                                 return kStatusChanged;
-                             }),
+            AddCheckBox(proxy, protocol.check, QString::fromLatin1(protocol.caption),
+                        [this, set](bool ticked) {
+                            if (mobjOpera)
+                                ((*mobjOpera).*set)(ticked);
+                            return kStatusChanged;
+                        }),
             line, 0);
         for (const OperaTextBinding& binding : kOperaProxyTexts) {
             if (binding.index == protocol.address)
@@ -147,13 +146,13 @@ void frmMain::BuildOperaTab() {
         ++line;
     }
     proxyGrid->addWidget(
-        MakeBrowserCheck(16, QStringLiteral("&Do not use proxy for these addresses"), proxy,
-                         [this](bool ticked) {
-                             if (mobjOpera)
-                                 mobjOpera->ProxyExceptionsEnabled(ticked);
-                             ui::SetFieldEnabled(BrowserField(45), ticked);
-                             return kStatusChanged;
-                         }),
+        AddCheckBox(proxy, 16, QStringLiteral("&Do not use proxy for these addresses"),
+                    [this](bool ticked) {
+                        if (mobjOpera)
+                            mobjOpera->ProxyExceptionsEnabled(ticked);
+                        ui::SetFieldEnabled(txtField(45), ticked);
+                        return kStatusChanged;
+                    }),
         1, 4);
     proxyGrid->addWidget(field(kOperaProxyTexts[10], proxy), 2, 4, 2, 1);
 
@@ -166,7 +165,7 @@ void frmMain::BuildOperaTab() {
     homeLabel->setBuddy(home);
     miscGrid->addWidget(homeLabel, 0, 0);
     miscGrid->addWidget(home, 0, 1);
-    QComboBox* agents = MakeBrowserList(5, misc, [this] { OperaUserAgentSelected(); });
+    QComboBox* agents = AddList(misc, 5, [this] { OperaUserAgentSelected(); });
     QLabel* agentLabel = MakeBrowserLabel(QStringLiteral("lblLabel"), 35,
                                           QStringLiteral("&Browser Identification:"), misc);
     agentLabel->setBuddy(agents);
@@ -176,11 +175,11 @@ void frmMain::BuildOperaTab() {
     // Before any fill: the switches off, every proxy field and the script address greyed,
     // the protocol boxes disabled; the exceptions box and the home page usable.
     ui::SetFieldEnabled(script, false);
-    ui::SetFieldEnabled(BrowserField(45), false);
+    ui::SetFieldEnabled(txtField(45), false);
     for (int index : kOperaProtocolFields)
-        ui::SetFieldEnabled(BrowserField(index), false);
+        ui::SetFieldEnabled(txtField(index), false);
     for (const OperaProtocol& protocol : kOperaProtocols)
-        BrowserCheck(protocol.check)->setEnabled(false);
+        chkOption(protocol.check)->setEnabled(false);
     ui::SetFieldEnabled(home, true);
 }
 
@@ -190,29 +189,29 @@ void frmMain::InitializeOperaControls() {
         return;
     const OperaLib& opera = *mobjOpera;
     const auto fillText = [this, &opera](const OperaTextBinding& binding) {
-        ui::SetText(BrowserField(binding.index), ui::ToQString((opera.*binding.get)()));
+        ui::SetText(txtField(binding.index), ui::ToQString((opera.*binding.get)()));
     };
 
-    ui::SetChecked(BrowserCheck(19), opera.ProxyEnabled());
+    ui::SetChecked(chkOption(19), opera.ProxyEnabled());
     for (const OperaTextBinding& binding : kOperaProxyTexts)
         fillText(binding);
-    ui::SetChecked(BrowserCheck(16), opera.ProxyExceptionsEnabled());
+    ui::SetChecked(chkOption(16), opera.ProxyExceptionsEnabled());
     fillText(kOperaHomePage);
-    ui::SetChecked(BrowserCheck(15), opera.UseAutoConfigURL());
+    ui::SetChecked(chkOption(15), opera.UseAutoConfigURL());
     fillText(kOperaScript);
     for (int check : {17, 18, 20, 21, 22}) {
         for (const OperaProtocol& protocol : kOperaProtocols) {
             if (protocol.check == check)
-                ui::SetChecked(BrowserCheck(check), (opera.*protocol.get)());
+                ui::SetChecked(chkOption(check), (opera.*protocol.get)());
         }
     }
     // The protocol boxes' handlers make the part's switch the OR of the five; a profile
     // does not carry the switch itself, so the box follows the part once more.
-    ui::SetChecked(BrowserCheck(19), opera.ProxyEnabled());
+    ui::SetChecked(chkOption(19), opera.ProxyEnabled());
 
     // The five labels never change: the list is built once, and a fill that finds the
     // identification already selected runs no handler.
-    QComboBox* agents = BrowserList(5);
+    QComboBox* agents = cboList(5);
     QStringList labels;
     for (const std::string& label : opera.GetUserAgents())
         labels << ui::ToQString(label);
@@ -223,9 +222,9 @@ void frmMain::InitializeOperaControls() {
 
 std::int32_t frmMain::OperaProxyToggled(bool enable) {
     LogMessage("frmMain - OperaProxyToggled", LOG_DEBUG);
-    BrowserCheck(16)->setEnabled(enable);
+    chkOption(16)->setEnabled(enable);
     OperaEnableProtocols(enable);
-    ui::SetFieldEnabled(BrowserField(45), enable && BrowserCheck(16)->isChecked());
+    ui::SetFieldEnabled(txtField(45), enable && chkOption(16)->isChecked());
     if (mobjOpera)
         mobjOpera->ProxyEnabled(enable);
     return kStatusChanged;
@@ -234,21 +233,22 @@ std::int32_t frmMain::OperaProxyToggled(bool enable) {
 void frmMain::OperaEnableProtocols(bool enable) {
     LogMessage("frmMain - OperaEnableProtocols", LOG_DEBUG);
     for (int index : kOperaProtocolFields)
-        ui::SetFieldEnabled(BrowserField(index), enable);
+        ui::SetFieldEnabled(txtField(index), enable);
     if (!enable) {
         for (int check : {17, 18, 20, 21, 22})
-            ui::SetChecked(BrowserCheck(check), false);
+            ui::SetChecked(chkOption(check), false);
     }
     for (int check : {17, 18, 20, 21, 22})
-        BrowserCheck(check)->setEnabled(enable);
+        chkOption(check)->setEnabled(enable);
 }
 
 void frmMain::OperaUserAgentSelected() {
-    // A profile being opened keeps the identification it names.
-    if (mblnLoading)
+    // A profile being opened keeps the identification it names; a list left without a
+    // choice has none to store.
+    if (mblnLoading || cboList(5)->currentIndex() < 0)
         return;
     if (mobjOpera)
-        mobjOpera->CurrentUserAgent(ui::FromQString(BrowserList(5)->currentText()));
+        mobjOpera->CurrentUserAgent(ui::FromQString(cboList(5)->currentText()));
     UpdateStatusBar(kStatusChanged);
 }
 
