@@ -2,13 +2,19 @@
 // without any of the three browsers.
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QTabWidget>
+#include <filesystem>
 
 #include "app/clsWdoConfig.h"
+#include "app/frmNNMail.h"
 #include "browsers/InternetExplorerLib.h"
 #include "browsers/NavigatorLib.h"
 #include "browsers/OperaLib.h"
+#include "platform/modLocalization.h"
 #include "tests/app/BrowserTabTestSupport.h"
+#include "ui/AnsiText.h"
 
 namespace {
 
@@ -77,6 +83,37 @@ TEST(BrowserSections, AMachineWithoutBrowsers) {
     EXPECT_EQ(Field(window, 26)->text(), QString());
     EXPECT_FALSE(window.HasUnsavedChanges());
     Apply(window);
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled German file carries the browser tabs, the e-mail dialog and the question
+// before another Netscape profile replaces unapplied changes.
+TEST(BrowserSections, TheBundledGermanFileCoversTheBrowserTabs) {
+    MainWindowHarness harness("98");
+    std::filesystem::copy_file(app_testing::BundledLanguageFile(),
+                               harness.Machine().ProgramDir() / "de-DE.wlf");
+    harness.SaveSetting("UserInfo", "Language", "de-DE");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    EXPECT_EQ(Option(window, 0)->text(),
+              QString::fromUtf8("Verbindung über ein &Modem herstellen"));
+    EXPECT_EQ(Check(window, 19)->text(), QStringLiteral("Pro&xyserver aktivieren"));
+    EXPECT_EQ(gui_testing::Find<QLabel>(&window, QStringLiteral("lblLabel(35)"))->text(),
+              QStringLiteral("&Browserkennung:"));
+
+    app::frmNNMail dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Netscape-E-Mail-Einstellungen"));
+    EXPECT_EQ(gui_testing::Find<QLabel>(&dialog, QStringLiteral("lblLabel(1)"))->text(),
+              QString::fromUtf8("&Vollständiger Name:"));
+    EXPECT_EQ(gui_testing::Find<QAbstractButton>(&dialog, QStringLiteral("cmdButton(1)"))->text(),
+              QStringLiteral("Abbrechen"));
+    EXPECT_EQ(platform::modLocalization::GetMessageText(80, "a", "b"),
+              ui::FromQString(QString::fromUtf8(
+                  "Die Netscape-Einstellungen des Profils 'a' enthalten Änderungen, die nicht "
+                  "angewendet wurden.  Verwerfen und Profil 'b' anzeigen?")));
 }
 
 }  // namespace
