@@ -228,3 +228,37 @@ TEST(OperaTab, ASecondFillWithTheSameValuesMarksNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A profile carries the protocol switches but not the proxy-servers switch: after the
+// protocol boxes follow the profile, the proxy-servers box follows the part once more, so
+// the tab shows what an apply writes.
+TEST(OperaTab, TheProxySwitchFollowsAnOpenedProfilesProtocols) {
+    MainWindowHarness harness("xp");  // HTTP and HTTPS on
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    const std::string profile = SaveProfile(harness, "switches.wdo");
+    SetProfileValue(profile, "Opera", "HTTPProxyEnabled", "0");
+    SetProfileValue(profile, "Opera", "HTTPSProxyEnabled", "0");
+    OpenProfile(window, profile);
+    EXPECT_FALSE(window.mobjOpera->ProxyEnabled());
+    EXPECT_FALSE(Check(window, 19)->isChecked());
+    ShowTab(window, 3);
+    for (int index : kProtocolChecks)
+        EXPECT_FALSE(Check(window, index)->isEnabled()) << index;
+
+    SetProfileValue(profile, "Opera", "FTPProxyEnabled", "1");
+    OpenProfile(window, profile);
+    EXPECT_TRUE(window.mobjOpera->ProxyEnabled());
+    EXPECT_TRUE(Check(window, 19)->isChecked());
+    EXPECT_TRUE(Check(window, 20)->isChecked());
+    EXPECT_TRUE(Check(window, 20)->isEnabled());
+    EXPECT_FALSE(Check(window, 17)->isChecked());
+    Apply(window);
+    const auto lines = Lines(harness.Machine().HostPath(kXpIni));
+    for (const char* line : {"Use HTTP=0", "Use HTTPS=0", "Use FTP=1"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+}
+
+}  // namespace
