@@ -302,6 +302,17 @@ TEST_F(NetscapeProfiles, UnappliedEditsAreReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(Field(Window(), 28)->text(), QStringLiteral("guest-proxy.example.com"));
 }
 
+// View > Refresh rebuilds the tab from the running system without asking.
+TEST_F(NetscapeProfiles, ARefreshAsksNothing) {
+    TypeInto(Window(), 41, QStringLiteral("http://mine.example.org/"));
+    Window().RefreshDisplay();
+    EXPECT_TRUE(harness_.Prompts().empty());
+    EXPECT_EQ(Window().mobjNN->CurrentProfile(), "jsmith");
+    EXPECT_EQ(Field(Window(), 41)->text(), QStringLiteral("http://intranet.example.com/"));
+    EXPECT_FALSE(Window().mobjNN->IsModified());
+    EXPECT_FALSE(Window().HasUnsavedChanges());
+}
+
 // The question comes in the user's language.
 TEST_F(NetscapeProfiles, TheQuestionIsLocalizable) {
     harness_.SaveSetting("UserInfo", "Language", "de-DE");
