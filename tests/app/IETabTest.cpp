@@ -260,3 +260,41 @@ TEST(IETab, AnOpenedProfileIsAppliedWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text box stores what is typed into the property it shows, and every check box its
+// state.
+TEST(IETab, EveryControlStoresIntoItsProperty) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    ShowTab(window, 1);
+    if (!Check(window, 9)->isChecked())
+        ClickCheck(window, 9);
+    if (Check(window, 10)->isChecked())
+        ClickCheck(window, 10);
+    if (!Check(window, 8)->isChecked())
+        ClickCheck(window, 8);
+    const InternetExplorerLib& ie = *window.mobjIE;
+    for (const auto& [index, get] : kTextBoxes) {
+        const std::string typed = "value " + std::to_string(index);
+        TypeInto(window, index, QString::fromStdString(typed));
+        EXPECT_EQ((ie.*get)(), typed) << index;
+    }
+    const std::pair<int, bool (InternetExplorerLib::*)() const> checks[] = {
+        {7, &InternetExplorerLib::AutoDetectSettings},
+        {8, &InternetExplorerLib::UseAutoConfigURL},
+        {10, &InternetExplorerLib::UseSameProxy},
+        {11, &InternetExplorerLib::IgnoreLocalAddresses},
+        {12, &InternetExplorerLib::DisablePWDCache},
+        {9, &InternetExplorerLib::ProxyEnabled}};
+    for (const auto& [index, get] : checks) {
+        for (int click = 0; click < 2; ++click) {
+            ClickCheck(window, index);
+            EXPECT_EQ((ie.*get)(), Check(window, index)->isChecked()) << index;
+        }
+    }
+}
+
+}  // namespace

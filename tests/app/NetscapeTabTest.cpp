@@ -381,3 +381,27 @@ TEST(NetscapeTab, CaptionsComeFromTheLanguageFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text box stores what is typed into the property it shows, WAIS included.
+TEST(NetscapeTab, EveryTextBoxStoresIntoItsProperty) {
+    MainWindowHarness harness("98");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    ShowTab(window, 2);
+    const NavigatorLib& nn = *window.mobjNN;
+    for (const auto& [index, get] : kTextBoxes) {
+        if (index == 27)
+            ClickOption(window, 4);  // the location box takes typing in automatic mode
+        else if (index == 28)
+            ClickOption(window, 3);
+        const std::string typed = "value " + std::to_string(index);
+        TypeInto(window, index, QString::fromStdString(typed));
+        EXPECT_EQ((nn.*get)(), typed) << index;
+    }
+    EXPECT_EQ(nn.SocksAddress(), "value 36");
+    EXPECT_EQ(nn.WAISAddress(), "value 38");
+}
+
+}  // namespace

@@ -262,3 +262,32 @@ TEST(OperaTab, TheProxySwitchFollowsAnOpenedProfilesProtocols) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every text box stores what is typed into the property it shows, and every protocol box
+// its own switch.
+TEST(OperaTab, EveryControlStoresIntoItsProperty) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    ShowTab(window, 3);
+    if (!Check(window, 15)->isChecked())
+        ClickCheck(window, 15);
+    const OperaLib& opera = *window.mobjOpera;
+    for (const auto& [index, get] : kTextBoxes) {
+        const std::string typed = "value " + std::to_string(index);
+        TypeInto(window, index, QString::fromStdString(typed));
+        EXPECT_EQ((opera.*get)(), typed) << index;
+    }
+    for (const auto& [index, get] : kChecks) {
+        if (index == 19)
+            continue;  // the proxy-servers switch has its own test
+        for (int click = 0; click < 2; ++click) {
+            ClickCheck(window, index);
+            EXPECT_EQ((opera.*get)(), Check(window, index)->isChecked()) << index;
+        }
+    }
+}
+
+}  // namespace
