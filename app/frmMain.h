@@ -308,6 +308,9 @@ private:
     // user keeps the changes of the shown profile.
     int mintNNProfileShown = -1;
     bool mblnNNProfileReverting = false;
+    // The Netscape part's editable values as the profile list's last choice read them from
+    // the profile's preferences; empty when they came from elsewhere (a profile file).
+    std::vector<std::string> mvarNNProfileRead;
 
 public:
     // --- end Browser tabs ---

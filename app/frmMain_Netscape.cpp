@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <exception>
+#include <vector>
 
 #include "app/frmMain.h"
 #include "app/frmNNMail.h"
@@ -76,6 +77,23 @@ constexpr float kMozillaVersion = 6.0f;
 // The question asked before another Netscape profile replaces the shown one's changes.
 constexpr int kMsgDiscardNNChanges = 80;
 constexpr int kMsgNNMailUnavailable = 24;
+
+// Every value of the part that the tab or the e-mail dialog can change.
+std::vector<std::string> EditableValues(const NavigatorLib& nn) {
+    std::vector<std::string> values;
+    for (const NNTextBinding& binding : kNNTexts)
+        values.push_back((nn.*binding.get)());
+    const TextGetter others[] = {&NavigatorLib::SocksVersion,     &NavigatorLib::EMailFullName,
+                                 &NavigatorLib::EMailAddr,        &NavigatorLib::EMailReplyToAddr,
+                                 &NavigatorLib::EMailPOP3Server,  &NavigatorLib::EMailPOP3Login,
+                                 &NavigatorLib::EMailSMTPServer,  &NavigatorLib::EMailSMTPLogin,
+                                 &NavigatorLib::EMailOrganization};
+    for (const TextGetter get : others)
+        values.push_back((nn.*get)());
+    for (const bool flag : {nn.ProxyEnabled(), nn.ConnectViaLAN(), nn.EMailLeaveMailOnServer()})
+        values.push_back(flag ? "1" : "0");
+    return values;
+}
 
 }  // namespace
 
@@ -242,6 +260,7 @@ void frmMain::InitializeNetscapeControls() {
     // A loaded profile names its Netscape profile; the list is not rebuilt, and its click
     // does nothing while loading, so the values just loaded stay.
     if (mblnLoading) {
+        mvarNNProfileRead.clear();
         QComboBox* list = cboList(4);
         const QString name = ui::ToQString(nn.CurrentProfile());
         for (int position = 0; position < list->count(); ++position) {
@@ -289,8 +308,10 @@ void frmMain::NNProfileSelected() {
     const std::string name = ui::FromQString(list->currentText());
     const std::string previous = mobjNN->CurrentProfile();
     // Reading another profile's preferences replaces the values shown; changes made to the
-    // shown profile and not yet applied would be lost without a word.
-    if (!mblnRefreshing && mobjNN->IsModified() && name != previous) {
+    // shown profile (or loaded from a profile file) and not yet applied would be lost
+    // without a word. Values just read from the shown profile's own preferences are none.
+    const bool unapplied = mobjNN->IsModified() && EditableValues(*mobjNN) != mvarNNProfileRead;
+    if (!mblnRefreshing && unapplied && name != previous) {
         const int answer = platform::MsgBox(
             platform::modLocalization::GetMessageText(kMsgDiscardNNChanges, previous, name),
             platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2);
@@ -304,6 +325,7 @@ void frmMain::NNProfileSelected() {
     mintNNProfileShown = chosen;
     mobjNN->CurrentProfile(name);
     InitializeNetscapeControls();
+    mvarNNProfileRead = EditableValues(*mobjNN);
 }
 
 void frmMain::NNMailOptions() {

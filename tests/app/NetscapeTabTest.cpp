@@ -302,6 +302,22 @@ TEST_F(NetscapeProfiles, UnappliedEditsAreReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(Field(Window(), 28)->text(), QStringLiteral("guest-proxy.example.com"));
 }
 
+// Values just read from a profile's own preferences are no changes to lose; values loaded
+// from a profile file are.
+TEST_F(NetscapeProfiles, OnlyValuesFromElsewhereAreAskedAbout) {
+    Choose(Window(), 4, QStringLiteral("guest"));
+    Choose(Window(), 4, QStringLiteral("jsmith"));
+    EXPECT_TRUE(harness_.Prompts().empty());
+    EXPECT_EQ(Window().mobjNN->CurrentProfile(), "jsmith");
+
+    const std::string path = SaveProfile(harness_, "jsmith.wdo");
+    SetProfileValue(path, "Netscape Navigator", "NNHTTPPORT", "9090");
+    OpenProfile(Window(), path);
+    Choose(Window(), 4, QStringLiteral("guest"));
+    EXPECT_EQ(harness_.Prompts().size(), 1u);
+    EXPECT_EQ(Window().mobjNN->HTTPPort(), "9090");  // kept: the default answer is No
+}
+
 // View > Refresh rebuilds the tab from the running system without asking.
 TEST_F(NetscapeProfiles, ARefreshAsksNothing) {
     TypeInto(Window(), 41, QStringLiteral("http://mine.example.org/"));
