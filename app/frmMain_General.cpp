@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -82,6 +83,11 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool in = event->type() == QEvent::FocusIn;
         if (!in && event->type() != QEvent::FocusOut)
+            return false;
+        // Another window coming to the front, or a menu opening, leaves the focus where it
+        // is: no leave and no entry of the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             return false;
         // The box handles its focus first, so that what the handler does to the selection
         // and the focus lasts.
@@ -411,6 +417,22 @@ void frmMain::BuildGeneralTab() {
     printerGrid->addWidget(printers, 1, 1);
     printerGrid->addWidget(
         AddButton(printer, 0, QStringLiteral("..."), [this] { PrinterOptions(); }), 1, 2);
+
+    // What's This topics of the tab; a label carries the topic of its box.
+    for (int index = 0; index <= 13; ++index)
+        ui::SetHelpTopic(txtField(index), 10010 + 10 * index);
+    for (int index = 0; index <= 6; ++index)
+        ui::SetHelpTopic(chkOption(index), 10150 + 10 * index);
+    for (int index = 0; index <= 2; ++index)
+        ui::SetHelpTopic(cboList(index), 10220 + 10 * index);
+    ui::SetHelpTopic(cmdButton(0), 10250);
+    ui::SetHelpTopic(cmdButton(2), 10260);
+    for (QGroupBox* frame : {network, printer}) {
+        for (QLabel* label : frame->findChildren<QLabel*>()) {
+            if (label->buddy() != nullptr)
+                ui::SetHelpTopic(label, ui::HelpTopic(label->buddy()));
+        }
+    }
 }
 
 // --- Filling ---------------------------------------------------------------------------------

@@ -105,6 +105,21 @@ TEST_F(FourAddressTest, ClearingAnAddressKeepsEveryLaterAddressWithItsMask) {
         << card;
 }
 
+// Server 2003 splits its lists at NUL as 2000 and XP do.
+TEST(AddressEntryWindowTest, TwoAddressesOn2003ShowOneEntryEach) {
+    MainWindowHarness harness("2003");
+    GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    EXPECT_EQ(Text(window, 2), "10.0.0.1");
+    window.cboList(1)->setCurrentIndex(1);
+    EXPECT_EQ(Text(window, 2), "10.0.0.2");
+    EXPECT_EQ(Text(window, 3), "255.255.0.0");
+    Type(&window, Box(2), "10.0.0.3");
+    EXPECT_EQ(window.mobjNetConfig->IPAddress(), N("10.0.0.1|10.0.0.3||"));
+}
+
 TEST(AddressEntryWindowTest, ClearingAnAddressOnNt4KeepsThePairsInCommaLists) {
     MainWindowHarness harness("nt4");
     GiveAdapter(harness, kNt4Card, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@ namespace {
 using app_testing::IsShown;
 using app_testing::MainWindowHarness;
 using gui_testing::Click;
+using gui_testing::Find;
 using gui_testing::Type;
 using platform::modLocalization::GetMessageText;
 
@@ -192,6 +194,18 @@ TEST(ApplyTest, NoToTheQuestionWritesNothingAndAsksAgainLater) {
               (std::vector<std::string>{GetMessageText(9), GetMessageText(9), GetMessageText(11)}));
 }
 
+// A profile records its whole file name, hyphen included; the status bar shows its path.
+TEST(ApplyTest, ProfileRecordsItsFileNameAndShowsItsPath) {
+    ApplyFixture f("xp");
+    f.Window().mobjConfig->ConfFile("C:\\Profiles\\home-office.wdo");
+    Type(&f.Window(), Box(11), "at home");
+    f.Harness().Boxes().Answer(platform::vbYes);
+    f.Window().ApplyCurrentConfiguration();
+    EXPECT_EQ(Setting("LastFileApplied"), "home-office.wdo");
+    EXPECT_EQ(f.Window().StatusPanel(1)->text(),
+              "Last file applied: C:\\Profiles\\home-office.wdo");
+}
+
 TEST(ApplyTest, AutoApplyProfileAppliesWithoutTheQuestion) {
     ApplyFixture f("xp");
     f.Window().mobjConfig->AutoApply(true);
@@ -319,6 +333,22 @@ TEST_F(PromptTest, TypedAccountServesThisApplyAndTheProfileKeepsTheMarker) {
     EXPECT_EQ(saved.NTDomainPassword(), "");
 }
 
+// The account button beside the domain box edits the stored account and marks nothing.
+TEST_F(PromptTest, AccountButtonEditsTheStoredAccountWithoutMarkingAChange) {
+    f_.Window().UpdateStatusBar(app::frmMain::kStatusSaved);
+    f_.Harness().Dialogs().Expect([](QDialog& dialog) {
+        EXPECT_TRUE(Find<QCheckBox>(&dialog, "chkOption")->isChecked());
+        Click(&dialog, "chkOption");
+        Type(&dialog, "txtField(0)", "CORP\\netadmin");
+        Type(&dialog, "txtField(1)", "Join2Corp!");
+        Click(&dialog, "cmdButton(0)");
+    });
+    Click(&f_.Window(), "cmdButton(2)");
+    EXPECT_EQ(f_.Window().mobjNetConfig->NTDomainUserName(), "CORP\\netadmin");
+    EXPECT_EQ(f_.Window().mobjNetConfig->NTDomainPassword(), "Join2Corp!");
+    EXPECT_FALSE(IsShown(f_.Window().StatusPanel(3)));
+}
+
 TEST_F(PromptTest, CancelledPromptAppliesAndRecordsNothing) {
     const std::string before = f_.Export(kSystem);
     f_.Harness().Boxes().Answer(platform::vbYes);
@@ -354,6 +384,7 @@ TEST_F(PromptTest, FailedJoinIsShownAsNotAppliedAndTheWindowStaysChanged) {
     EXPECT_EQ(prompts[3], GetMessageText(31));
     EXPECT_TRUE(Joins().empty());
     EXPECT_TRUE(f_.Window().mblnChanged);
+    EXPECT_TRUE(IsShown(f_.Window().StatusPanel(4)));
 
     f_.Harness().Boxes().Answer(platform::vbNo);
     f_.Window().ApplyCurrentConfiguration();

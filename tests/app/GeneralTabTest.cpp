@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <set>
 
 #include "app/clsWdoConfig.h"
 #include "netconfig/INetConfig.h"
@@ -86,11 +87,13 @@ TEST_P(GeneralFillTest, FillFromTheRunningSystemShowsItAndClearsEveryMark) {
     EXPECT_FALSE(IsShown(window.StatusPanel(3)));
     EXPECT_FALSE(IsShown(window.StatusPanel(4)));
 
+    EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
     const std::string before = app_testing::RegExport(harness.Machine().Get(), kSystem);
+    const auto journal = winsys::ReadJournal(harness.Machine().Get()).size();
     const auto result = window.mobjNetConfig->ApplyConfiguration();
     EXPECT_TRUE(result.Succeeded());
     EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
-    EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
+    EXPECT_EQ(winsys::ReadJournal(harness.Machine().Get()).size(), journal);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,6 +154,11 @@ TEST(GeneralTabTest, WithoutAdaptersAndPrintersOnlyTheComputerControlsStayUsable
         EXPECT_FALSE(window.mnuFile(7)->isEnabled());
         // The placeholder is no printer: nothing reached the part.
         EXPECT_EQ(window.mobjNetConfig->DefaultPrinter().find("No Printers"), std::string::npos);
+        // The fill left nothing marked: applying writes nothing.
+        EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
+        const std::string before = app_testing::RegExport(harness.Machine().Get(), kSystem);
+        EXPECT_TRUE(window.mobjNetConfig->ApplyConfiguration().Succeeded());
+        EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
     }
 }
 
@@ -321,6 +329,62 @@ TEST(GeneralTabTest, LimitsBoundTypingButKeepLongerValuesWhole) {
     window.txtField(13)->end(false);
     QTest::keyClick(window.txtField(13), Qt::Key_Backspace);
     EXPECT_EQ(window.mobjNetConfig->Workgroup(), "A-WORKGROUP-NAME-OF-25-C");
+}
+
+}  // namespace
+
+namespace {
+
+// Every control of the tab opens a topic of its own in What's This mode; a label opens its
+// box's.
+TEST(GeneralTabTest, EveryControlCarriesItsOwnHelpTopic) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    std::set<int> topics;
+    std::vector<QWidget*> controls = {window.cboList(0), window.cboList(1), window.cboList(2),
+                                      window.cmdButton(0), window.cmdButton(2)};
+    for (int index = 0; index <= 13; ++index)
+        controls.push_back(window.txtField(index));
+    for (int index = 0; index <= 6; ++index)
+        controls.push_back(window.chkOption(index));
+    for (QWidget* control : controls) {
+        EXPECT_GT(ui::HelpTopic(control), 0) << control->objectName().toStdString();
+        topics.insert(ui::HelpTopic(control));
+    }
+    EXPECT_EQ(topics.size(), controls.size());
+    auto* label = window.findChild<QLabel*>(QStringLiteral("lblLabel(10)"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(ui::HelpTopic(label), ui::HelpTopic(window.txtField(10)));
+}
+
+}  // namespace
+
+namespace {
+
+// A refill writes every value into its control, but only a value that differs from the one
+// shown runs its handler, and so marks its setting.
+TEST(GeneralTabTest, RefillRunsHandlersOnlyForValuesThatDiffer) {
+    for (const char* templateName : {"xp", "nt4", "98"}) {
+        SCOPED_TRACE(templateName);
+        MainWindowHarness harness(templateName);
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        window.mblnLoading = true;
+        window.InitializeNICControls();
+        // (The lists are emptied and filled again, so their selections do change.)
+        EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
+
+        window.mobjNetConfig->Workgroup("ELSEWHERE");
+        window.mobjNetConfig->ResetFlags();
+        window.InitializeNICControls();
+        window.mblnLoading = false;
+        EXPECT_EQ(Text(window, 13), "ELSEWHERE");
+        EXPECT_TRUE(window.mobjNetConfig->ResetRequired());
+        // A profile being loaded may ask for a restart but shows no unsaved change.
+        EXPECT_TRUE(IsShown(window.StatusPanel(4)));
+        EXPECT_FALSE(IsShown(window.StatusPanel(3)));
+    }
 }
 
 }  // namespace
