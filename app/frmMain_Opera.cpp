@@ -2,6 +2,7 @@
 // address and port per protocol, the exceptions, the home page and the browser
 // identification, all stored at once in mobjOpera.
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -156,8 +157,12 @@ void frmMain::BuildOperaTab() {
         1, 4);
     proxyGrid->addWidget(field(kOperaProxyTexts[10], proxy), 2, 4, 2, 1);
 
-    // Miscellaneous.
+    // Miscellaneous, below the proxy servers.
     QGroupBox* misc = fraFrame(13);
+    if (auto* frames = qobject_cast<QBoxLayout*>(picContainer(3)->layout())) {
+        frames->removeWidget(misc);
+        frames->insertWidget(frames->indexOf(proxy) + 1, misc);
+    }
     auto* miscGrid = new QGridLayout(misc);
     QLineEdit* home = field(kOperaHomePage, misc);
     QLabel* homeLabel = MakeBrowserLabel(QStringLiteral("lblLabel"), 34,

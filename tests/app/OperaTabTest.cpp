@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QTabWidget>
 
 #include "app/clsWdoConfig.h"
@@ -288,6 +289,19 @@ TEST(OperaTab, EveryControlStoresIntoItsProperty) {
             EXPECT_EQ((opera.*get)(), Check(window, index)->isChecked()) << index;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OperaTab, FramesFromTopToBottom) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    ShowTab(window, 3);
+    EXPECT_LT(window.fraFrame(12)->y(), window.fraFrame(14)->y());
+    EXPECT_LT(window.fraFrame(14)->y(), window.fraFrame(13)->y());
 }
 
 }  // namespace
