@@ -191,6 +191,10 @@ public:
     void txtField_GotFocus(int index);
     void txtField_LostFocus(int index);
 
+    // The document's network part; throws std::logic_error when there is none (after the
+    // window was unloaded), which the handlers log instead of writing.
+    netconfig::INetConfig& NetworkPart() const;
+
     // Members of the control arrays (null when the index has none).
     QLineEdit* txtField(int index) const;
     QCheckBox* chkOption(int index) const;

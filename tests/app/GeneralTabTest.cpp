@@ -310,6 +310,16 @@ TEST(GeneralTabTest, EditsReportChangeAndRestartThroughTheStatusBar) {
     ASSERT_FALSE(IsShown(window.StatusPanel(4)));
     Type(&window, Name("txtField", 11), "back office");
     EXPECT_TRUE(IsShown(window.StatusPanel(4)));
+
+    // Clicks are traced with their index; keystrokes are not.
+    Click(&window, Name("chkOption", 2));
+    bool clickTraced = false;
+    for (const std::string& line : harness.Machine().LogLines()) {
+        EXPECT_EQ(line.find("txtField_Change"), std::string::npos) << line;
+        if (line.find("- Debug - frmMain - chkOption_Click[2]") != std::string::npos)
+            clickTraced = true;
+    }
+    EXPECT_TRUE(clickTraced);
 }
 
 // The limits of the boxes bound what a person types, never what the part holds.
@@ -385,6 +395,31 @@ TEST(GeneralTabTest, RefillRunsHandlersOnlyForValuesThatDiffer) {
         EXPECT_TRUE(IsShown(window.StatusPanel(4)));
         EXPECT_FALSE(IsShown(window.StatusPanel(3)));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// After the window was unloaded a change of a box has no part to write into: the handler
+// logs the failure and the program goes on.
+TEST(GeneralTabTest, ChangeAfterUnloadIsLoggedNotWritten) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    ASSERT_TRUE(harness.Close());
+    ASSERT_EQ(window.mobjNetConfig, nullptr);
+    window.txtField(11)->setText(QStringLiteral("late"));
+    window.chkOption(1)->toggle();
+    const auto lines = harness.Machine().LogLines();
+    int failures = 0;
+    for (const std::string& line : lines) {
+        if (line.find("ERROR") != std::string::npos &&
+            (line.find("frmMain:txtField_Change") != std::string::npos ||
+             line.find("frmMain:chkOption_Click") != std::string::npos))
+            ++failures;
+    }
+    EXPECT_EQ(failures, 2);
 }
 
 }  // namespace
