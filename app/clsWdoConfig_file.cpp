@@ -269,6 +269,18 @@ int clsWdoConfig::LoadConfigurationFile(const std::string& file, const AddInColl
         RestoreSnapshot(before, addIns);
         return kLoadInvalid;
     }
+    // --- Browser parts (i11) ---
+    // A profile is opened to be applied: every browser section it loaded counts as changed,
+    // so that applying writes all of that browser's loaded values, also those that no
+    // control of the window writes back (the dial-up connection while loading, the e-mail
+    // account, an identification no list entry shows).
+    if (mblnIEInstalled && ApplyIE())
+        mobjIE->IsModified(true);
+    if (mblnNNInstalled && ApplyNN())
+        mobjNN->IsModified(true);
+    if (mblnOperaInstalled && ApplyOpera())
+        mobjOpera->IsModified(true);
+    // --- end Browser parts ---
     return kLoadComplete;
 }
 

@@ -126,6 +126,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildToolbar();
     BuildTabs();
     BuildGeneralTab();
+    BuildBrowserTabs();
     BuildStatusBar();
     InitializeCommands();
 

@@ -351,12 +351,47 @@ public:
     // --- end Files, menus and command line ---
 
     // ------------------------------------------------------------------------------------
-    // --- Browser tabs (i11: frmMain_IE.cpp, frmMain_Netscape.cpp, frmMain_Opera.cpp) ---
+    // --- Browser tabs (i11: frmMain_Browsers.cpp, frmMain_IE.cpp, frmMain_Netscape.cpp,
+    //     frmMain_Opera.cpp) ---
+    // Each control of the three tabs stores every change of its shown value at once in its
+    // browser part (through the shared handlers of the control arrays), also while a fill
+    // writes it; a fill compares first and writes only what differs. Controls:
+    // txtField(14..55), chkOption(7..12, 15..22), optOption(0..6), cboList(3..5),
+    // cmdButton(1), lblLabel(12..35), lblLabelSep(0..15).
     // ------------------------------------------------------------------------------------
     void InitializeIEControls();
     void InitializeNetscapeControls();
     void LoadNNProfiles();
     void InitializeOperaControls();
+    // Builds the controls of the three tabs into their frames (run once by the constructor).
+    void BuildBrowserTabs();
+    // The proxy box of the Internet Explorer tab; returns the status code 3.
+    std::int32_t IEProxyToggled(bool enable);
+    void IEEnableProtocols(bool enable);
+    void IEDUNSelected();
+    void EnableNNProtocols(bool enable);
+    void NNMailOptions();
+    void NNProfileSelected();
+    void OperaEnableProtocols(bool enable);
+    std::int32_t OperaProxyToggled(bool enable);
+    void OperaUserAgentSelected();
+
+private:
+    void BuildIETab();
+    void BuildNetscapeTab();
+    void BuildOperaTab();
+    QLabel* MakeBrowserLabel(const QString& name, int index, const QString& caption,
+                             QWidget* parent);
+
+    // The profile list's entry shown before the current choice, to go back to it when the
+    // user keeps the changes of the shown profile.
+    int mintNNProfileShown = -1;
+    bool mblnNNProfileReverting = false;
+    // The Netscape part's editable values as the profile list's last choice read them from
+    // the profile's preferences; empty when they came from elsewhere (a profile file).
+    std::vector<std::string> mvarNNProfileRead;
+
+public:
     // --- end Browser tabs ---
 
     // ------------------------------------------------------------------------------------

@@ -118,8 +118,9 @@ TEST_F(ProfileFileTest, TheWholeDocumentSurvivesASaveAndALoad) {
     EXPECT_EQ(loaded.GetOperaConfig()->DefaultHomePage(), "http://opera-home/");
     // A disabled section leaves its part as the running system has it.
     EXPECT_EQ(loaded.GetIEConfig()->DefaultHomePage(), systemHomePage);
-    // Loading marks nothing: applying it needs the window's refill.
-    EXPECT_FALSE(loaded.GetOperaConfig()->IsModified());
+    // A browser section it loaded is left to apply, a disabled one is not.
+    EXPECT_TRUE(loaded.GetOperaConfig()->IsModified());
+    EXPECT_FALSE(loaded.GetIEConfig()->IsModified());
     EXPECT_EQ(addIn->loadedValue, "Z:=\\\\server\\share");
     EXPECT_TRUE(boxes_.ShownBoxes().empty());
 }

@@ -1,6 +1,8 @@
 #include "GuiTestSupport.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTest>
 
 namespace gui_testing {
@@ -42,7 +44,13 @@ bool Click(QWidget* root, const QString& buttonName) {
         ADD_FAILURE() << "button " << buttonName.toStdString() << " is hidden or disabled";
         return false;
     }
-    QTest::mouseClick(button, Qt::LeftButton);
+    // A check box or option button reacts only on its box and caption, which need not
+    // reach the middle of a widget stretched over a wide layout cell.
+    QPoint where = button->rect().center();
+    if (qobject_cast<QCheckBox*>(button) != nullptr ||
+        qobject_cast<QRadioButton*>(button) != nullptr)
+        where.setX(qMin(where.x(), 6));
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, where);
     return true;
 }
 

@@ -1,0 +1,23 @@
+// What the three browser tabs share: building their controls.
+
+#include <QLabel>
+
+#include "app/frmMain.h"
+#include "ui/FormSupport.h"
+
+namespace app {
+
+void frmMain::BuildBrowserTabs() {
+    BuildIETab();
+    BuildNetscapeTab();
+    BuildOperaTab();
+}
+
+QLabel* frmMain::MakeBrowserLabel(const QString& name, int index, const QString& caption,
+                                  QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(ui::ArrayName(name, index));
+    return label;
+}
+
+}  // namespace app
