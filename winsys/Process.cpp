@@ -38,18 +38,22 @@ Ended& EndedTable() {
     return table;
 }
 
-fs::path ExistingFile(std::string candidate) {
+fs::path ExistingFile(const std::string& candidate) {
+    std::vector<std::string> names{candidate};
     const auto slash = candidate.find_last_of("\\/");
     const auto dot = candidate.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        candidate += ".exe";
+        // Windows adds ".exe"; a program of this host may carry no extension at all.
+        names.insert(names.begin(), candidate + ".exe");
     }
-    const fs::path host = ResolvePath(candidate);
-    std::error_code ec;
-    if (host.empty() || !fs::is_regular_file(host, ec)) {
-        return {};
+    for (const auto& name : names) {
+        const fs::path host = ResolvePath(name);
+        std::error_code ec;
+        if (!host.empty() && fs::is_regular_file(host, ec)) {
+            return host;
+        }
     }
-    return host;
+    return {};
 }
 
 struct Parsed {

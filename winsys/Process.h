@@ -5,7 +5,8 @@
 // The program is the command line's first part: the text up to the closing double quote
 // when it begins with one; otherwise, as Windows tries them, each longer run of
 // blank-separated words ("C:\Program", then "C:\Program Files\Wendaro\Wdo.exe", ...) until
-// one names a file of the machine (".exe" is added to a name without an extension). A
+// one names a file of the machine (".exe" is added to a name without an extension, which
+// is also tried as it stands, as programs of this host have no extension). A
 // machine path resolves below the machine's drives, a host path ("/...") stands as it is;
 // the file must be executable on this host. The program receives the rest of the command
 // line, after the blanks that follow the program, as one argument, the text that Windows
