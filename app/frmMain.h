@@ -1,0 +1,416 @@
+#pragma once
+// The main program's window and its first object: creating and loading it starts the
+// program, unloading it ends it. One class split into a file per concern:
+//   frmMain.cpp             layout, start-up, life cycle, refresh, localization
+//   frmMain_Status.cpp      UpdateStatusBar and the four panels
+//   frmMain_General.cpp     General tab               frmMain_Apply.cpp     applying
+//   frmMain_File.cpp        open, save, recent files  frmMain_Menus.cpp     commands wiring
+//   frmMain_CommandLine.cpp command-line switches
+//   frmMain_IE.cpp, frmMain_Netscape.cpp, frmMain_Opera.cpp   browser tabs
+//   frmMain_Advanced.cpp    Advanced tab              frmMain_AddIns.cpp    add-ins
+//
+// Controls carry their names as objectName: menus `mnuMain(0..3)`, menu items
+// `mnuFile(i)`, `mnuView(i)`, `mnuAddIns(i)`, `mnuAddInTools(i)`, `mnuHelp(i)` (QAction),
+// toolbar `tbarTools` with its buttons named by key (`tlbOpen`, `tlbApply`...), the tab
+// strip `SSTab` with `picContainer(0..4)` and the frames `fraFrame(0..14)`, the status bar
+// `sbStatus` with the panels `sbStatusPanel(1..4)`. A menu item whose command is not wired
+// yet stays disabled.
+//
+// The window registers itself in the machine's window table (class kWindowClass), so that
+// a second copy finds the first through the same calls as any other program's window.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/DomainAccount.h"
+#include "app/IAddIn.h"
+#include "winsys/WinUser.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFileSystemWatcher;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolBar;
+
+namespace platform {
+class clsMRUList;
+}
+namespace netconfig {
+class INetConfig;
+}
+namespace browsers {
+class InternetExplorerLib;
+class NavigatorLib;
+class OperaLib;
+}  // namespace browsers
+
+namespace app {
+
+class clsWdoConfig;
+struct CommandSwitch;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The window class under which the main window stands in the machine's window table.
+    static constexpr const char* kWindowClass = "WdoMainWindow";
+    // What every caption of the main window ends with; a second copy looks for it.
+    static constexpr const char* kTitleSuffix = "- Wendaro";
+
+    // Builds the controls (menus, toolbar, tabs, status bar); loads nothing.
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // ------------------------------------------------------------------------------------
+    // --- Start-up and life cycle (i8) ---
+    // ------------------------------------------------------------------------------------
+
+    // The command line after the program path, as ProcessCommandLineSwitches sees it.
+    void SetCommandLine(const std::string& commandLine) { mstrCommandLine = commandLine; }
+    const std::string& CommandLine() const { return mstrCommandLine; }
+
+    // The load step. False when the program ends without showing the window (unsupported
+    // system, switches that end the program); the window has then been unloaded.
+    bool Form_Load();
+    // The first activation: a second copy gives way to the first and closes.
+    void Form_Activate();
+    // The closing question. True when the window may close.
+    bool Form_QueryUnload();
+    // Writes the recent files back and lets go of the document and the parts.
+    void Form_Unload();
+    // True once the window has been unloaded (it then only waits to be destroyed).
+    bool IsUnloaded() const { return mblnUnloaded; }
+
+    void InitializeMenu();
+    void InitializeForm();
+    void RefreshDisplay();
+    void EnableNextTab();
+    void LocalizeForm();
+    // Shows the language dialog; on OK the captions change at once.
+    void SelectLanguage();
+    // The handle of this window in the machine's window table (0 before the load).
+    winsys::HWND WindowHandle() const { return mhWnd; }
+
+    // ------------------------------------------------------------------------------------
+    // --- Change state and status bar (i8, frmMain_Status.cpp) ---
+    // ------------------------------------------------------------------------------------
+    // Codes: 0 saved, 1 applied, 3 changed, 4 restart needed, 5 changed and restart needed.
+    static constexpr std::int32_t kStatusSaved = 0;
+    static constexpr std::int32_t kStatusApplied = 1;
+    static constexpr std::int32_t kStatusChanged = 3;
+    static constexpr std::int32_t kStatusRestart = 4;
+    static constexpr std::int32_t kStatusChangedRestart = 5;
+    void UpdateStatusBar(std::int32_t code);
+    // Panel 3 (unsaved changes) and panel 4 (restart needed) are shown.
+    bool HasUnsavedChanges() const;
+    bool NeedsRestart() const;
+
+    // ------------------------------------------------------------------------------------
+    // --- Controls (i8): access by index as the other parts address them ---
+    // ------------------------------------------------------------------------------------
+    QMenu* mnuMain(int index) const;
+    QAction* mnuFile(int index) const;  // 13 and up: the recent files (null when not made)
+    QAction* mnuView(int index) const;
+    QAction* mnuAddInTools(int index) const;
+    QAction* mnuHelp(int index) const;
+    QMenu* AddInsMenu() const { return mmnuAddIns; }
+    QToolBar* tbarTools() const { return mtbarTools; }
+    // A toolbar button by its key ("tlbSave") or its number 1..11.
+    QAction* ToolButton(const QString& key) const;
+    QAction* ToolButton(int number) const;
+    QTabWidget* SSTab() const { return mSSTab; }
+    // The container of a tab page (0..4), where the tab's controls go.
+    QWidget* picContainer(int tab) const;
+    QGroupBox* fraFrame(int index) const;
+    QLabel* StatusPanel(int panel) const;  // 1..4
+
+    // ------------------------------------------------------------------------------------
+    // --- Shared state of the window's parts ---
+    // Public so that the parts' tests can read it; only the window's procedures write it.
+    // ------------------------------------------------------------------------------------
+    std::unique_ptr<clsWdoConfig> mobjConfig;
+    std::shared_ptr<netconfig::INetConfig> mobjNetConfig;
+    std::shared_ptr<browsers::InternetExplorerLib> mobjIE;
+    std::shared_ptr<browsers::NavigatorLib> mobjNN;
+    std::shared_ptr<browsers::OperaLib> mobjOpera;
+    std::unique_ptr<platform::clsMRUList> mobjMRU;
+    AddInCollection mcolAddIns;
+    bool mblnRefreshing = false;
+    bool mblnLoading = false;
+    bool mblnAutoReset = false;
+    bool mblnChanged = false;
+    bool mblnAdapterAvailable = false;
+    bool mblnExitAfterSwitches = false;
+    bool mblnShowNICWarning = false;
+    bool mblnActivated = false;
+    std::string mstrOSTag;
+
+    // ------------------------------------------------------------------------------------
+    // --- General tab (i9, frmMain_General.cpp) ---
+    // ------------------------------------------------------------------------------------
+    // Makes the General tab's controls in fraFrame(0) and fraFrame(1).
+    void BuildGeneralTab();
+    // Fills the General tab from mobjNetConfig; clears the part's marks unless loading.
+    void InitializeNICControls();
+    void NICSelected();
+    void EnableNICControls(bool enable);
+    void DHCPToggled(bool on);
+    void WINSToggled(bool on);
+    void DefaultPrinterSelected();
+    void PrinterOptions();
+    void ModifyCredentials();
+    void IPAddressIndexSelected();
+
+    // The handlers of the window's control arrays, shared by every tab: one per array, the
+    // row of the index, then the status-bar update (text and check boxes: 3, or 5 while the
+    // network part needs a restart; options: 3; lists: 5 only while a restart is needed).
+    void txtField_Change(int index);
+    void chkOption_Click(int index);
+    void optOption_Click(int index);
+    void cboList_Click(int index);
+    void cmdButton_Click(int index);
+    void txtField_GotFocus(int index);
+    void txtField_LostFocus(int index);
+
+    // Members of the control arrays (null when the index has none).
+    QLineEdit* txtField(int index) const;
+    QCheckBox* chkOption(int index) const;
+    QComboBox* cboList(int index) const;
+    QPushButton* cmdButton(int index) const;
+    QRadioButton* optOption(int index) const;
+
+    // A tab makes the members of the control arrays through these, giving the row that the
+    // array's handler runs for the index. A text box's `limit` bounds what the user can type
+    // (0: none); text set by code is shown whole. A check box's row returns the status code
+    // it passes (normally 3).
+    QLineEdit* AddTextField(QWidget* parent, int index, int limit,
+                            std::function<void(const std::string&)> row);
+    QCheckBox* AddCheckBox(QWidget* parent, int index, const QString& caption,
+                           std::function<std::int32_t(bool)> row);
+    QRadioButton* AddOption(QWidget* parent, int index, const QString& caption,
+                            std::function<void()> row);
+    QComboBox* AddList(QWidget* parent, int index, std::function<void()> row);
+    QPushButton* AddButton(QWidget* parent, int index, const QString& caption,
+                           std::function<void()> row);
+    // Replaces the row of a button (the advanced printer settings dialog plugs in here).
+    void SetButtonRow(int index, std::function<void()> row);
+
+    // The network part's addresses, masks, gateways and DNS servers are valid. Otherwise
+    // shows the message of the first invalid one, brings its box forward with the focus and
+    // returns false: nothing may be applied or saved until it is corrected.
+    bool CheckNetworkAddresses();
+
+    // Rows 2, 3 and 4 of txtField_Change: the shown IP entry, mask entry and gateways.
+    void IPAddressChanged(std::string text);
+    void IPMaskChanged(std::string text);
+    void GatewayChanged(std::string text);
+    // The entry of the IP lists chosen in cboList(1), from 0.
+    int SelectedIPEntry() const;
+    // Writes the joined IP address and mask lists into the network part.
+    void JoinIPLists(bool addressEdited);
+
+    std::vector<std::string> mvarIPAddresses;
+    std::vector<std::string> mvarIPMasks;
+    std::string mstrSavedIPAddress;
+    std::string mstrSavedIPMask;
+    std::string mstrSavedGateway;
+    // --- end General tab ---
+
+    // ------------------------------------------------------------------------------------
+    // --- Applying (i9, frmMain_Apply.cpp) ---
+    // ------------------------------------------------------------------------------------
+    // The interactive apply (File > Apply Configuration, the toolbar, a profile that applies
+    // itself when opened): questions, the domain account, the apply, the restart decision.
+    void ApplyCurrentConfiguration();
+    // Records LastFileApplied and LastNICApplied and lets the document apply; true when an
+    // add-in asks for a restart. Applies nothing while an address value is invalid.
+    bool ApplyConfiguration();
+    // Asks for the domain account for one apply; nothing when the user cancelled.
+    std::optional<DomainAccount> PromptForCredentials();
+    // The settings of the network part that the last ApplyConfiguration could not write
+    // (their property names), empty when all were written.
+    std::vector<std::string> mvarNotApplied;
+    // The last ApplyConfiguration stopped on an error or refused an invalid address.
+    bool mblnApplyFailed = false;
+    // --- end Applying ---
+
+    // ------------------------------------------------------------------------------------
+    // --- Files, menus and command line (i10: frmMain_File.cpp, frmMain_Menus.cpp,
+    //     frmMain_CommandLine.cpp) ---
+    // ------------------------------------------------------------------------------------
+    // How a save asked for by the closing question ended.
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    // Saves the document to its file (Save As when it has none). Failed: an error was
+    // shown (message 19) and the file was not written; Cancelled: the Save As dialog was
+    // cancelled.
+    SaveOutcome SaveFile();
+    SaveOutcome SaveFileAs();
+    // The open dialog, then OpenConfigurationFile.
+    void OpenFile();
+    // Opens the recent file at `position` (1 = the most recent).
+    void OpenMRUFile(int position);
+    // Loads the profile into the document and shows it on every tab; true when it was
+    // opened (its own auto-apply included). A bare name is taken from the current folder.
+    bool OpenConfigurationFile(std::string path);
+    // Writes the document to `path`; true when it was written (message 19 otherwise).
+    bool SaveConfigurationFile(const std::string& path);
+    void ExitApplication();
+
+    // The settings report (frmMain_Report.cpp): the menu front ends, and the report of the
+    // document as it stands, raising what fails.
+    void ExportSettings();
+    void PrintSetup();
+    void PrintConfiguration();
+    void ExportReport(const std::string& file);
+    void PrintReport();
+
+    // Connects the menu items and toolbar buttons to their commands and enables them.
+    void InitializeCommands();
+    void mnuFile_Click(int index);
+    void mnuView_Click(int index);
+    void mnuHelp_Click(int index);
+    void tbarTools_ButtonClick(const QString& key);
+    // Enables the frames of the tab now shown; `previousTab` is the tab shown before.
+    void SSTab_Click(int previousTab);
+    // The section switches of the View menu (the toolbar has its own path).
+    void EnableGeneralTab();
+    void EnableIETab();
+    void EnableNetscapeTab();
+    void EnableOperaTab();
+    void DisplayHelpContents();
+    void DisplayWhatsThisHelp();
+    bool InWhatsThisMode() const;
+    void DisplayAboutDialog();
+
+    // The command line. Arguments default to the program's own (QCoreApplication); tests
+    // and callers that start the window themselves set them.
+    void SetCommandArguments(std::vector<std::string> arguments) {
+        mCommandArguments = std::move(arguments);
+    }
+    std::vector<std::string> GetCommandLineArgs(std::size_t maxArgs = 10);
+    std::string GetSwitch(std::string_view name, const std::vector<std::string>& args);
+    // Splits the command line and runs its switches; may set mblnExitAfterSwitches.
+    void ProcessCommandLineSwitches();
+    // The program's exit status after a run that ended after its switches: 1 when one of
+    // them failed, else 0.
+    int CommandLineExitCode() const;
+    // What the switches of this run could not do, in order.
+    const std::vector<std::string>& CommandLineFailures() const { return mCommandFailures; }
+
+private:
+    class WhatsThisState;
+    std::string FileDialogFolder() const;
+    void ShowSectionFlags();
+    void SetSectionFlag(int section, bool enabled);
+    bool SectionFlag(int section) const;
+    void SectionFromMenu(int section);
+    void SectionFromToolbar(int section);
+    void RecordCommandFailure(const std::string& what);
+    std::vector<std::string> CommandArguments() const;
+    void RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
+    void ApplyFromCommandLine();
+    void ShowRestartDialog();
+
+    std::optional<std::vector<std::string>> mCommandArguments;
+    std::vector<std::string> mCommandFailures;
+    bool mblnRunningSwitches = false;
+    int mintShownTab = 0;
+    WhatsThisState* mWhatsThis = nullptr;
+
+public:
+    // --- end Files, menus and command line ---
+
+    // ------------------------------------------------------------------------------------
+    // --- Browser tabs (i11: frmMain_IE.cpp, frmMain_Netscape.cpp, frmMain_Opera.cpp) ---
+    // ------------------------------------------------------------------------------------
+    void InitializeIEControls();
+    void InitializeNetscapeControls();
+    void LoadNNProfiles();
+    void InitializeOperaControls();
+    // --- end Browser tabs ---
+
+    // ------------------------------------------------------------------------------------
+    // --- Advanced tab, options, add-ins (i12: frmMain_Advanced.cpp, frmMain_AddIns.cpp) ---
+    // ------------------------------------------------------------------------------------
+    void InitializeMiscControls();
+    // Loads the active add-ins into mcolAddIns and lists them in the Add-Ins menu.
+    void InitializeAddIns();
+    // --- end Advanced tab, options, add-ins ---
+
+    // ------------------------------------------------------------------------------------
+    // --- Tray (i13) ---
+    // ------------------------------------------------------------------------------------
+    // --- end Tray ---
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildTabs();
+    void BuildStatusBar();
+    void RegisterWindow();
+    void SyncWindowTable();
+    void OnWindowTableChanged();
+    void SetBrowserSection(bool installed, int tab, const QString& button, int viewItem);
+    QAction* AddMenuItem(QMenu* menu, const QString& name, int index, const QString& caption,
+                         int helpTopic);
+
+    std::string mstrCommandLine;
+    bool mblnUnloaded = false;
+    bool mblnSyncingTable = false;
+    bool mblnWasForeground = false;
+    winsys::HWND mhWnd = 0;
+
+    std::vector<QMenu*> mmnuMain;
+    std::map<int, QAction*> mmnuFile;
+    std::vector<QAction*> mmnuView;
+    std::vector<QAction*> mmnuAddInTools;
+    std::map<int, QAction*> mmnuHelp;
+    QMenu* mmnuFileMenu = nullptr;
+    QMenu* mmnuAddIns = nullptr;
+    QToolBar* mtbarTools = nullptr;
+    std::vector<QAction*> mtoolButtons;  // 1..11 at index 0..10
+    QTabWidget* mSSTab = nullptr;
+    std::vector<QWidget*> mpicContainer;
+    std::vector<QGroupBox*> mfraFrame;
+    std::vector<QLabel*> mpnlStatus;  // panels 1..4 at index 0..3
+    QFileSystemWatcher* mWindowTableWatcher = nullptr;
+
+    // --- General tab (i9): the members of the control arrays and their rows ---
+    std::map<int, QLineEdit*> mtxtField;
+    std::map<int, QCheckBox*> mchkOption;
+    std::map<int, QRadioButton*> moptOption;
+    std::map<int, QComboBox*> mcboList;
+    std::map<int, QPushButton*> mcmdButton;
+    std::map<int, std::function<void(const std::string&)>> mtxtFieldRows;
+    std::map<int, std::function<std::int32_t(bool)>> mchkOptionRows;
+    std::map<int, std::function<void()>> moptOptionRows;
+    std::map<int, std::function<void()>> mcboListRows;
+    std::map<int, std::function<void()>> mcmdButtonRows;
+    bool mblnCheckingField = false;
+    // --- end General tab ---
+};
+
+}  // namespace app
