@@ -16,7 +16,6 @@
 #include "platform/clsMRUList.h"
 #include "platform/modLocalization.h"
 #include "platform/modUtilities.h"
-#include "tray/AboutBox.h"
 #include "tray/MainProgram.h"
 #include "tray/ProgramStarter.h"
 #include "tray/TrayTitle.h"
@@ -25,6 +24,7 @@
 #include "ui/AnsiText.h"
 #include "ui/DialogRunner.h"
 #include "ui/FormSupport.h"
+#include "ui/frmAbout.h"
 #include "winsys/EndSession.h"
 
 namespace tray {
@@ -283,13 +283,8 @@ void frmSysTray::mnuCloseDisable_Click() {
 }
 
 void frmSysTray::mnuAbout_Click() {
-    if (about_ != nullptr) {
-        about_->show();
-        about_->raise();
-        about_->activateWindow();
-        return;
-    }
-    about_ = ShowAboutBoxModeless();
+    // Not modal and without owner; a second click brings the open one forward.
+    about_ = ui::frmAbout::ShowModeless();
 }
 
 void frmSysTray::Form_QueryUnload(bool& cancel, int unloadMode) {

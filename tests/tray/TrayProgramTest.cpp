@@ -16,6 +16,8 @@
 #include "tray/frmSysTray.h"
 #include "tray/modWinProc.h"
 #include "ui/FormSupport.h"
+#include "ui/frmAbout.h"
+#include "winsys/Application.h"
 #include "winsys/EndSession.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Journal.h"
@@ -283,10 +285,13 @@ TEST(TrayCommands, CloseRemovesTheIconAndCloseAndDisableAlsoTheStartAtLogin) {
 
 TEST(TrayCommands, AboutIsModelessAndASecondClickBringsTheSameWindow) {
     TestMachine m("xp");
+    winsys::SetAppTitle("WdoSysTray");
     tray::frmSysTray tray;
     ASSERT_TRUE(Choose(tray, "mnuAbout"));
-    QWidget* about = tray.AboutBox();
+    auto* about = qobject_cast<ui::frmAbout*>(tray.AboutBox());
+    winsys::SetAppTitle("Wendaro");
     ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->lblLabel(6)->text(), "WdoSysTray") << "the tray program's own title";
     EXPECT_TRUE(about->isVisible());
     EXPECT_FALSE(about->isModal());
     EXPECT_EQ(about->parentWidget(), nullptr);
