@@ -14,6 +14,7 @@
 #include "ui/AnsiText.h"
 #include "ui/ControlValue.h"
 #include "ui/FormSupport.h"
+#include "ui/QtMessageBox.h"
 
 namespace tray {
 
@@ -120,7 +121,9 @@ bool frmQuickApply::event(QEvent* e) {
 void frmQuickApply::Form_Activate() {
     // Back on top of the other topmost windows, without taking the focus from anything.
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    raise();
+    if (!ui::IsHeadless()) {
+        raise();
+    }
 }
 
 void frmQuickApply::cboProfiles_Click() {
