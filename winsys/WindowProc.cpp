@@ -117,10 +117,20 @@ bool ReadAll(int fd, void* data, std::size_t size, int timeoutMs) {
     return true;
 }
 
+// Only programs of the same user may send to this one's windows, as only the programs of
+// one desktop session reach each other's windows on Windows.
+bool SameUser(int client) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+           peer.uid == ::getuid();
+}
+
 void Serve(int client) {
     Request request;
     Reply reply;
-    if (ReadAll(client, &request, sizeof request, 5000) && request.folderLength < 4096) {
+    if (SameUser(client) && ReadAll(client, &request, sizeof request, 5000) &&
+        request.folderLength < 4096) {
         std::string folder(request.folderLength, '\0');
         if (ReadAll(client, folder.data(), folder.size(), 5000)) {
             const WNDPROC proc = ProcOf(folder, request.window);

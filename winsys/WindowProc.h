@@ -10,7 +10,8 @@
 // SendMessageA to a window of this process calls its procedure at once. SendMessageA to a
 // window of another live process of this host hands the message (numbers only: wParam and
 // lParam are not pointers here) to that process, whose procedure runs there and whose
-// result comes back. A process takes such messages once it has given one of its windows a
+// result comes back; only a process of the same user is heard. A process takes such
+// messages once it has given one of its windows a
 // procedure; its message dispatcher decides on which thread the procedure runs (a program
 // with a toolkit runs it on its window thread). For a process that takes no messages, or
 // does not answer within kCrossProcessSendTimeoutMs, the result is DefWindowProcA's and
