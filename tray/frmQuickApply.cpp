@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -114,6 +115,9 @@ void frmQuickApply::LoadProfiles() {
 bool frmQuickApply::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) {
         Form_Activate();
+    } else if (e->type() == QEvent::Show && screen() != nullptr) {
+        // Centred on the screen, not on the hidden tray window that owns it.
+        move(screen()->availableGeometry().center() - rect().center());
     }
     return QDialog::event(e);
 }
