@@ -227,6 +227,25 @@ TEST(TrayCommands, ARecentItemStartsThePathItsCaptionNamesAndAVanishedOneNothing
     EXPECT_EQ(boxes.ShownBoxes()[0].buttons, platform::vbExclamation);
 }
 
+TEST(TrayCommands, TheVanishedProfileMessageComesInTheUsersLanguage) {
+    TestMachine m("xp");
+    InstallMainProgram(m);
+    SetRecentFiles(m, {"C:\\Profiles\\office.wdo"}, false);
+    testing_support::WriteFile(m.ProgramDir() / "de-DE.wlf",
+                               "[Messages]\r\n12=Die Datei '{%0}' konnte nicht ge\xF6"
+                               "ffnet werden.\r\n");
+    SaveSetting("UserInfo", "Language", "de-DE");
+    RecordingStarter starter;
+    ScriptedMessageBox boxes;
+    tray::frmSysTray tray;
+    ASSERT_TRUE(Choose(tray, "mnuFileRecent(1)"));
+    EXPECT_TRUE(starter.Calls().empty());
+    ASSERT_EQ(boxes.ShownBoxes().size(), 1u);
+    EXPECT_EQ(boxes.ShownBoxes()[0].prompt,
+              "Die Datei 'C:\\Profiles\\office.wdo' konnte nicht ge\xF6"
+              "ffnet werden.");
+}
+
 TEST(TrayCommands, AFailedStartOfOpenIsIgnored) {
     TestMachine m("xp");
     InstallMainProgram(m);
