@@ -126,18 +126,29 @@ TEST(NotifyIcon, AddAndDeleteAreJournaledAndChangeTheNotificationArea) {
     EXPECT_EQ(icons[0].tip, "Wendaro");
 
     EXPECT_FALSE(Shell_NotifyIconA(NIM_ADD, &data)) << "the same icon twice";
+    // A change touches only the parts its flags name.
+    NOTIFYICONDATAA change = Record(window, 504, "Changed");
+    change.uFlags = NIF_TIP;
+    change.uCallbackMessage = 0x999;
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_MODIFY, &change));
+    ASSERT_EQ(ListNotifyIcons().size(), 1u);
+    EXPECT_EQ(ListNotifyIcons()[0].tip, "Changed");
+    EXPECT_EQ(ListNotifyIcons()[0].callbackMessage, 0x401u);
     ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &data));
     EXPECT_TRUE(ListNotifyIcons().empty());
     EXPECT_FALSE(Shell_NotifyIconA(NIM_DELETE, &data)) << "an icon that is gone";
 
     const auto entries = m.JournalEntries("Shell_NotifyIcon");
-    ASSERT_EQ(entries.size(), 4u);
-    const std::pair<const char*, const char*> expected[] = {
-        {"NIM_ADD", "0"}, {"NIM_ADD", "87"}, {"NIM_DELETE", "0"}, {"NIM_DELETE", "87"}};
+    ASSERT_EQ(entries.size(), 5u);
+    const std::pair<const char*, const char*> expected[] = {{"NIM_ADD", "0"},
+                                                            {"NIM_ADD", "87"},
+                                                            {"NIM_MODIFY", "0"},
+                                                            {"NIM_DELETE", "0"},
+                                                            {"NIM_DELETE", "87"}};
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].Get("message"), expected[i].first) << i;
         EXPECT_EQ(entries[i].Get("result"), expected[i].second) << i;
-        EXPECT_EQ(entries[i].Get("tip"), "Wendaro") << i;
+        EXPECT_EQ(entries[i].Get("tip"), i == 2 ? "Changed" : "Wendaro") << i;
         EXPECT_EQ(entries[i].Get("id"), "1") << i;
     }
 }
