@@ -105,6 +105,10 @@ public:
     void LocalizeForm();
     // Shows the language dialog; on OK the captions change at once.
     void SelectLanguage();
+    // Makes the profile document of InitializeForm (tests put failures in here); the
+    // default reads the running system.
+    using DocumentFactory = std::function<std::unique_ptr<clsWdoConfig>()>;
+    void SetDocumentFactory(DocumentFactory factory) { mDocumentFactory = std::move(factory); }
     // The handle of this window in the machine's window table (0 before the load).
     winsys::HWND WindowHandle() const { return mhWnd; }
 
@@ -299,8 +303,8 @@ public:
     bool InWhatsThisMode() const;
     void DisplayAboutDialog();
 
-    // The command line. Arguments default to the program's own (QCoreApplication); tests
-    // and callers that start the window themselves set them.
+    // The command line: the program hands over its argument vector, whose tokens keep host
+    // paths whole; without one the text of SetCommandLine is read the Windows way.
     void SetCommandArguments(std::vector<std::string> arguments) {
         mCommandArguments = std::move(arguments);
     }
@@ -323,7 +327,6 @@ private:
     void SectionFromMenu(int section);
     void SectionFromToolbar(int section);
     void RecordCommandFailure(const std::string& what);
-    std::vector<std::string> CommandArguments() const;
     void RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
     void ApplyFromCommandLine();
     void ShowRestartDialog();
@@ -378,6 +381,7 @@ private:
                          int helpTopic);
 
     std::string mstrCommandLine;
+    DocumentFactory mDocumentFactory;
     bool mblnUnloaded = false;
     bool mblnSyncingTable = false;
     bool mblnWasForeground = false;

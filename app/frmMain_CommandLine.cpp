@@ -3,8 +3,6 @@
 // failed (a profile not opened, an apply with steps not applied, a save, export or print
 // that failed) it says what on standard error and the program ends with status 1.
 
-#include <QCoreApplication>
-#include <QStringList>
 #include <exception>
 #include <iostream>
 
@@ -25,21 +23,17 @@ namespace app {
 using platform::modLogging::LOG_DEBUG;
 using platform::modLogging::LogMessage;
 
-std::vector<std::string> frmMain::CommandArguments() const {
-    if (mCommandArguments)
-        return *mCommandArguments;
-    std::vector<std::string> arguments;
-    const QStringList all = QCoreApplication::arguments();
-    for (int i = 1; i < all.size(); ++i)
-        arguments.push_back(ui::FromQString(all[i]));
-    return arguments;
-}
-
+// The program's argument vector when it was handed over (the real program does so), else
+// the command-line text read the Windows way.
 std::vector<std::string> frmMain::GetCommandLineArgs(std::size_t maxArgs) {
     try {
-        const std::vector<std::string> arguments = CommandArguments();
-        LogMessage("frmMain - GetCommandLineArgs = " + MaskedArguments(arguments), LOG_DEBUG);
-        return TokensFromArguments(arguments, maxArgs);
+        if (mCommandArguments) {
+            LogMessage("frmMain - GetCommandLineArgs = " + MaskedArguments(*mCommandArguments),
+                       LOG_DEBUG);
+            return TokensFromArguments(*mCommandArguments, maxArgs);
+        }
+        LogMessage("frmMain - GetCommandLineArgs = " + MaskedLine(CommandLine()), LOG_DEBUG);
+        return TokenizeCommandLine(CommandLine(), maxArgs);
     } catch (const std::exception& error) {
         LogCaught("frmMain:GetCommandLineArgs", error);
         return {};
@@ -81,6 +75,8 @@ void frmMain::ProcessCommandLineSwitches() {
             if (row.id == SwitchId::PlainFile) {
                 if (!found && !args.empty() && IsPlainProfileToken(args[0]))
                     (void)OpenConfigurationFile(args[0]);
+                if (IsUnloaded())
+                    mblnExitAfterSwitches = true;
                 break;
             }
             if (row.id == SwitchId::Print)
@@ -95,6 +91,12 @@ void frmMain::ProcessCommandLineSwitches() {
             if (row.endsProgram)
                 mblnExitAfterSwitches = true;
             RunSwitch(row, SwitchValue(row, token), &force);
+            // An automatic restart inside an opened profile's own apply has ended the
+            // program: nothing after it runs, and the window is not shown.
+            if (IsUnloaded()) {
+                mblnExitAfterSwitches = true;
+                break;
+            }
         }
     } catch (const std::exception& error) {
         LogCaught("frmMain:ProcessCommandLineSwitches", error);

@@ -135,13 +135,13 @@ void frmMain::InitializeCommands() {
     mWhatsThis = new WhatsThisState(*this);
 
     // The commands this window carries out; the others stay disabled until theirs exist.
-    for (int index : {0, 1, 2, 4, 6, 7, 11})
+    for (int index : {0, 1, 2, 4, 6, 7, 9, 11})
         mnuFile(index)->setEnabled(true);
     for (int index : {0, 2, 3, 4, 5, 7})
         mnuView(index)->setEnabled(true);
     for (int index : {0, 1, 7})
         mnuHelp(index)->setEnabled(true);
-    for (const char* key : {"tlbOpen", "tlbSave", "tlbEnableGeneral", "tlbEnableIE",
+    for (const char* key : {"tlbOpen", "tlbSave", "tlbApply", "tlbEnableGeneral", "tlbEnableIE",
                             "tlbEnableNetscape", "tlbEnableOpera", "tlbWhatsThis"})
         ToolButton(QString::fromLatin1(key))->setEnabled(true);
 }
@@ -167,6 +167,9 @@ void frmMain::mnuFile_Click(int index) {
                 break;
             case 7:
                 PrintConfiguration();
+                break;
+            case 9:
+                ApplyCurrentConfiguration();
                 break;
             case 11:
                 ExitApplication();
@@ -239,6 +242,8 @@ void frmMain::tbarTools_ButtonClick(const QString& key) {
             OpenFile();
         } else if (key == QLatin1String("tlbSave")) {
             (void)SaveFile();
+        } else if (key == QLatin1String("tlbApply")) {
+            ApplyCurrentConfiguration();
         } else if (key == QLatin1String("tlbEnableGeneral")) {
             SectionFromToolbar(0);
         } else if (key == QLatin1String("tlbEnableIE")) {

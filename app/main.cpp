@@ -2,9 +2,12 @@
 // ends it.
 
 #include <QApplication>
+#include <QStringList>
 #include <string>
+#include <vector>
 
 #include "app/frmMain.h"
+#include "ui/AnsiText.h"
 #include "ui/QtMessageBox.h"
 
 namespace {
@@ -24,6 +27,15 @@ std::string CommandLineText(int argc, char** argv) {
     return text;
 }
 
+// The arguments after the program path, in the machine's code page.
+std::vector<std::string> ProgramArguments() {
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (int i = 1; i < all.size(); ++i)
+        arguments.push_back(ui::FromQString(all[i]));
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -34,6 +46,7 @@ int main(int argc, char** argv) {
     app::frmMain window;
     messageBox.Get().SetOwner(&window);
     window.SetCommandLine(CommandLineText(argc, argv));
+    window.SetCommandArguments(ProgramArguments());
     if (!window.Form_Load())
         return window.CommandLineExitCode();
     window.show();

@@ -47,9 +47,11 @@ void Prepare(QFileDialog& dialog, const std::string& filter, const std::string& 
         return;
     if (fs::is_directory(host, ec)) {
         dialog.setDirectory(QString::fromStdString(host.string()));
-    } else {
+    } else if (fs::is_regular_file(host, ec)) {
         dialog.setDirectory(QString::fromStdString(host.parent_path().string()));
         dialog.selectFile(QString::fromStdString(host.filename().string()));
+    } else if (fs::is_directory(host.parent_path(), ec)) {
+        dialog.setDirectory(QString::fromStdString(host.parent_path().string()));
     }
 }
 
