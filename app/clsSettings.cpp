@@ -24,6 +24,7 @@
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "ui/AnsiText.h"
+#include "ui/PrinterSetupDialog.h"
 #include "winsys/Application.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Journal.h"
@@ -305,6 +306,13 @@ void clsSettings::PrintAllSettings(const ReportDocument& document, const netconf
     output.setOutputFormat(QPrinter::PdfFormat);
     output.setOutputFileName(QString::fromStdString(file.string()));
     output.setPrinterName(ui::ToQString(*printer));
+    // What the print-setup dialog chose for the current printer.
+    const ui::PrintSettings settings = ui::CurrentPrintSettings();
+    output.setCopyCount(settings.copies);
+    output.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    output.setDuplex(settings.duplex == 2   ? QPrinter::DuplexLongSide
+                     : settings.duplex == 3 ? QPrinter::DuplexShortSide
+                                            : QPrinter::DuplexNone);
     output.setDocName(ui::ToQString(winsys::AppTitle()));
     output.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     QPainter painter;

@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
 #include <QFrame>
@@ -17,7 +18,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/CaughtError.h"
 #include "app/clsWdoConfig.h"
+#include "browsers/BrowserText.h"
 #include "browsers/InternetExplorerLib.h"
 #include "browsers/NavigatorLib.h"
 #include "browsers/OperaLib.h"
@@ -57,20 +60,6 @@ const char* const kFrameCaptions[15] = {
     "Automatic Configuration", "Miscellaneous",    "Proxy Settings"};
 const char* const kTabCaptions[5] = {"General", "Internet Explorer", "Netscape", "Opera",
                                      "Advanced"};
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-void LogFailure(const char* source, const std::exception& error) {
-    if (const auto* raised = dynamic_cast<const platform::RaisedError*>(&error))
-        platform::modLogging::LogError(source, *raised);
-    else
-        platform::modLogging::LogError(source, 0, error.what());
-}
 
 std::string Description(const std::exception& error) {
     if (const auto* raised = dynamic_cast<const platform::RaisedError*>(&error))
@@ -139,6 +128,17 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildGeneralTab();
     BuildStatusBar();
     InitializeCommands();
+
+    // Waiting for a browser to close keeps this window's events running under the hourglass.
+    platform::modUtilities::WindowCloseWait wait = platform::modUtilities::GetWindowCloseWait();
+    wait.doEvents = [] { QApplication::processEvents(); };
+    wait.busyPointer = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    platform::modUtilities::SetWindowCloseWait(wait);
 }
 
 frmMain::~frmMain() {
@@ -417,7 +417,7 @@ bool frmMain::Form_Load() {
         RegisterWindow();
         LocalizeForm();
 
-        mstrOSTag = Trim(platform::modAPI::GetCurrentOSTag());
+        mstrOSTag = browsers::TrimBlanks(platform::modAPI::GetCurrentOSTag());
         if (mstrOSTag.empty()) {
             // Hidden first, so that closing asks nothing.
             StatusPanel(3)->setVisible(false);
@@ -450,7 +450,7 @@ bool frmMain::Form_Load() {
         Form_Unload();
         return false;
     } catch (const std::exception& error) {
-        LogFailure("frmMain:Form_Load", error);
+        LogCaught("frmMain:Form_Load", error);
     }
     return true;
 }
@@ -546,7 +546,7 @@ void frmMain::InitializeForm() {
         mblnRefreshing = wasRefreshing;
         mblnLoading = wasLoading;
         mblnChanged = wasChanged;
-        LogFailure("frmMain:InitializeForm", error);
+        LogCaught("frmMain:InitializeForm", error);
         platform::MsgBox(Description(error), platform::vbExclamation, "Error");
     }
 }
@@ -596,7 +596,7 @@ void frmMain::InitializeMenu() {
             }
         }
     } catch (const std::exception& error) {
-        LogFailure("frmMain:InitializeMenu", error);
+        LogCaught("frmMain:InitializeMenu", error);
     }
 }
 
@@ -682,7 +682,7 @@ void frmMain::SelectLanguage() {
         if (!dialog.Cancelled())
             LocalizeForm();
     } catch (const std::exception& error) {
-        LogFailure("frmMain:SelectLanguage", error);
+        LogCaught("frmMain:SelectLanguage", error);
     }
 }
 
@@ -768,7 +768,7 @@ void frmMain::RegisterWindow() {
         spec.visible = isVisible();
         mhWnd = winsys::CreateProgramWindow(spec);
     } catch (const std::exception& error) {
-        LogFailure("frmMain:RegisterWindow", error);
+        LogCaught("frmMain:RegisterWindow", error);
     }
 }
 
@@ -783,7 +783,7 @@ void frmMain::SyncWindowTable() {
                                isMinimized() ? winsys::SW_SHOWMINNOACTIVE : winsys::SW_SHOWNA);
         }
     } catch (const std::exception& error) {
-        LogFailure("frmMain:SyncWindowTable", error);
+        LogCaught("frmMain:SyncWindowTable", error);
     }
     mblnSyncingTable = false;
 }

@@ -193,6 +193,10 @@ public:
     void txtField_GotFocus(int index);
     void txtField_LostFocus(int index);
 
+    // The document's network part; throws std::logic_error when there is none (after the
+    // window was unloaded), which the handlers log instead of writing.
+    netconfig::INetConfig& NetworkPart() const;
+
     // Members of the control arrays (null when the index has none).
     QLineEdit* txtField(int index) const;
     QCheckBox* chkOption(int index) const;
@@ -257,7 +261,7 @@ public:
 
     // ------------------------------------------------------------------------------------
     // --- Files, menus and command line (i10: frmMain_File.cpp, frmMain_Menus.cpp,
-    //     frmMain_CommandLine.cpp) ---
+    //     frmMain_Report.cpp, frmMain_CommandLine.cpp) ---
     // ------------------------------------------------------------------------------------
     // How a save asked for by the closing question ended.
     enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -329,6 +333,8 @@ private:
     void RecordCommandFailure(const std::string& what);
     void RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
     void ApplyFromCommandLine();
+    void LoadFromCommandLine(const std::string& path);
+    void ReportApplyFailures();
     void ShowRestartDialog();
 
     std::optional<std::vector<std::string>> mCommandArguments;

@@ -38,9 +38,9 @@ void frmMain::JoinIPLists(bool addressEdited) {
                                                    modIPAddress::FamilyDelimiter(mstrOSTag));
     // The address list changes only with an address; the mask list with either.
     if (addressEdited)
-        mobjNetConfig->IPAddress(joined.addresses);
-    if (!addressEdited || mobjNetConfig->IPMask() != joined.masks)
-        mobjNetConfig->IPMask(joined.masks);
+        NetworkPart().IPAddress(joined.addresses);
+    if (!addressEdited || NetworkPart().IPMask() != joined.masks)
+        NetworkPart().IPMask(joined.masks);
 }
 
 void frmMain::IPAddressChanged(std::string text) {
@@ -75,7 +75,7 @@ void frmMain::GatewayChanged(std::string text) {
         text.clear();
     }
     mstrSavedGateway = text;
-    mobjNetConfig->DefaultGateway(text);
+    NetworkPart().DefaultGateway(text);
 }
 
 void frmMain::IPAddressIndexSelected() {

@@ -133,10 +133,13 @@ void frmMain::ApplyCurrentConfiguration() {
             platform::MsgBox(GetMessageText(11), platform::vbInformation);
         }
 
+        // An apply that did not go through leaves the window as it was, changed and, when a
+        // restart was due, still asking for one, so that the next try decides again.
+        if (failed)
+            return;
         UpdateStatusBar(kStatusApplied);
-        // UpdateStatusBar marks the window changed; an apply that went through leaves it
-        // unchanged, one that did not leaves it marked for the next try.
-        mblnChanged = failed;
+        // UpdateStatusBar marks the window changed; the apply leaves it unchanged.
+        mblnChanged = false;
     } catch (const std::exception& error) {
         LogFailure("ApplyCurrentConfiguration", error);
     }

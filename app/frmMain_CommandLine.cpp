@@ -112,6 +112,20 @@ void frmMain::ProcessCommandLineSwitches() {
 // could not write make the run a failed one.
 void frmMain::ApplyFromCommandLine() {
     (void)ApplyConfiguration();
+    ReportApplyFailures();
+}
+
+// A profile that applies itself does so inside the open; what that apply could not write
+// counts as a failure of the run too.
+void frmMain::LoadFromCommandLine(const std::string& path) {
+    mvarNotApplied.clear();
+    mblnApplyFailed = false;
+    if (!OpenConfigurationFile(path) || IsUnloaded() || !mobjConfig->AutoApply())
+        return;
+    ReportApplyFailures();
+}
+
+void frmMain::ReportApplyFailures() {
     if (mblnApplyFailed) {
         RecordCommandFailure("The configuration could not be applied.");
     } else if (!mvarNotApplied.empty()) {
@@ -136,7 +150,7 @@ void frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool
             platform::modUtilities::ShowHelpTopic(WindowHandle(), 130);
             break;
         case SwitchId::Load:
-            (void)OpenConfigurationFile(value);
+            LoadFromCommandLine(value);
             break;
         case SwitchId::Uid:
             mobjNetConfig->NTDomainUserName(value);

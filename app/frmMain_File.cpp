@@ -152,19 +152,21 @@ bool frmMain::OpenConfigurationFile(std::string path) {
 }
 
 // Steps 11 and 12 of an open: the toolbar buttons and tabs follow the profile's sections;
-// a browser that is not installed keeps its locked button and tab.
+// a browser that is not installed keeps its locked button and tab. The View menu's check
+// marks follow as well, so that menu, toolbar and tabs stay in step.
 void frmMain::ShowSectionFlags() {
     struct Section {
         const char* button;
         int tab;
+        int viewItem;
         bool installed;
         bool enabled;
     };
     const Section sections[] = {
-        {"tlbEnableGeneral", 0, true, mobjConfig->ApplyGeneral()},
-        {"tlbEnableIE", 1, mobjConfig->IEInstalled(), mobjConfig->ApplyIE()},
-        {"tlbEnableNetscape", 2, mobjConfig->NNInstalled(), mobjConfig->ApplyNN()},
-        {"tlbEnableOpera", 3, mobjConfig->OperaInstalled(), mobjConfig->ApplyOpera()},
+        {"tlbEnableGeneral", 0, 2, true, mobjConfig->ApplyGeneral()},
+        {"tlbEnableIE", 1, 3, mobjConfig->IEInstalled(), mobjConfig->ApplyIE()},
+        {"tlbEnableNetscape", 2, 4, mobjConfig->NNInstalled(), mobjConfig->ApplyNN()},
+        {"tlbEnableOpera", 3, 5, mobjConfig->OperaInstalled(), mobjConfig->ApplyOpera()},
     };
     for (const Section& section : sections)
         if (section.installed)
@@ -172,6 +174,9 @@ void frmMain::ShowSectionFlags() {
     for (const Section& section : sections)
         if (section.installed)
             SSTab()->setTabEnabled(section.tab, section.enabled);
+    for (const Section& section : sections)
+        if (section.installed)
+            mnuView(section.viewItem)->setChecked(section.enabled);
 }
 
 frmMain::SaveOutcome frmMain::SaveFile() {
@@ -205,6 +210,11 @@ bool frmMain::SaveConfigurationFile(const std::string& path) {
     LogMessage("frmMain - SaveConfigurationFile", LOG_DEBUG);
     ui::HourglassGuard hourglass;
     try {
+        // An address value that is no address is not written into a profile.
+        if (!CheckNetworkAddresses()) {
+            RecordCommandFailure("The profile was not saved: an address is invalid.");
+            return false;
+        }
         if (mobjConfig->SaveConfigurationFile(path, mcolAddIns) == clsWdoConfig::kSaveDone) {
             setWindowTitle(ui::ToQString(FilePart(path) + " - Wendaro"));
             UpdateStatusBar(kStatusSaved);

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QValidator>
 #include <exception>
+#include <stdexcept>
 
 #include "app/DomainAccount.h"
 #include "app/frmMain.h"
@@ -80,17 +82,25 @@ public:
     FocusWatcher(QObject* parent, std::function<void()> gotFocus, std::function<void()> lostFocus)
         : QObject(parent), gotFocus_(std::move(gotFocus)), lostFocus_(std::move(lostFocus)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            // The box handles its focus first, so that selecting the whole text lasts.
-            watched->removeEventFilter(this);
-            QCoreApplication::sendEvent(watched, event);
-            watched->installEventFilter(this);
+        const bool in = event->type() == QEvent::FocusIn;
+        if (!in && event->type() != QEvent::FocusOut)
+            return false;
+        // Another window coming to the front, or a menu opening, leaves the focus where it
+        // is: no leave and no entry of the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        // The box handles its focus first, so that what the handler does to the selection
+        // and the focus lasts.
+        watched->removeEventFilter(this);
+        QCoreApplication::sendEvent(watched, event);
+        watched->installEventFilter(this);
+        if (in) {
             gotFocus_();
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut)
+        } else {
             lostFocus_();
-        return false;
+        }
+        return true;
     }
 
 private:
@@ -117,6 +127,12 @@ QLabel* AddLabel(QWidget* parent, int index, const QString& caption, QWidget* bu
 }
 
 }  // namespace
+
+netconfig::INetConfig& frmMain::NetworkPart() const {
+    if (mobjNetConfig == nullptr)
+        throw std::logic_error("no network part");
+    return *mobjNetConfig;
+}
 
 // --- The control arrays ------------------------------------------------------------------
 
@@ -155,6 +171,8 @@ QCheckBox* frmMain::AddCheckBox(QWidget* parent, int index, const QString& capti
                                 std::function<std::int32_t(bool)> row) {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(ui::ArrayName(QStringLiteral("chkOption"), index));
+    // A box never grows beyond its text: a click beside the text must not tick it.
+    box->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     mchkOption[index] = box;
     mchkOptionRows[index] = std::move(row);
     connect(box, &QCheckBox::toggled, this, [this, index] { chkOption_Click(index); });
@@ -165,6 +183,7 @@ QRadioButton* frmMain::AddOption(QWidget* parent, int index, const QString& capt
                                  std::function<void()> row) {
     auto* option = new QRadioButton(caption, parent);
     option->setObjectName(ui::ArrayName(QStringLiteral("optOption"), index));
+    option->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     moptOption[index] = option;
     moptOptionRows[index] = std::move(row);
     // An option group reports the button switched off too; only the one switched on counts.
@@ -271,7 +290,9 @@ void frmMain::BuildGeneralTab() {
         ui::SetFieldEnabled(field, !(index <= 9 || index == 12));
         return field;
     };
-    auto net = [this] { return mobjNetConfig.get(); };
+    // The rows write into the network part; without one (after the window was unloaded)
+    // the handler logs the failure instead of writing.
+    auto net = [this] { return &NetworkPart(); };
 
     auto* adapters = AddList(network, 0, [this] { NICSelected(); });
     grid->addWidget(AddLabel(network, 0, QStringLiteral("Network A&dapter:"), adapters), 0, 0);
@@ -314,22 +335,23 @@ void frmMain::BuildGeneralTab() {
 
     auto* switches = new QHBoxLayout;
     switches->addWidget(
-        AddCheckBox(network, 1, QStringLiteral("DNS enab&led"), [this](bool ticked) {
-            mobjNetConfig->DNSEnabled(ticked);
+        AddCheckBox(network, 1, QStringLiteral("DNS enab&led"), [this, net](bool ticked) {
+            net()->DNSEnabled(ticked);
             for (int box : {0, 1, 5, 6})
                 ui::SetFieldEnabled(txtField(box), ticked);
             return kStatusChanged;
         }));
     switches->addWidget(
-        AddCheckBox(network, 2, QStringLiteral("DH&CP enabled"), [this](bool ticked) {
+        AddCheckBox(network, 2, QStringLiteral("DH&CP enabled"), [this, net](bool ticked) {
             DHCPToggled(ticked);
             return kStatusChanged;
         }));
     switches->addWidget(
-        AddCheckBox(network, 3, QStringLiteral("&WINS enabled"), [this](bool ticked) {
+        AddCheckBox(network, 3, QStringLiteral("&WINS enabled"), [this, net](bool ticked) {
             WINSToggled(ticked);
             return kStatusChanged;
         }));
+    switches->addStretch(1);
     grid->addLayout(switches, 6, 0, 1, 4);
 
     auto* wins1 = text(7, 0, [net](const std::string& value) { net()->WINSServer1(value); });
@@ -354,23 +376,24 @@ void frmMain::BuildGeneralTab() {
     grid->addWidget(description, 10, 1, 1, 3);
 
     auto* logon = new QHBoxLayout;
-    logon->addWidget(
-        AddCheckBox(network, 4, QStringLiteral("&Quick logon to network"), [this](bool ticked) {
-            mobjNetConfig->QuickLogon(ticked);
-            return kStatusChanged;
-        }));
-    logon->addWidget(
-        AddCheckBox(network, 5, QStringLiteral("Disa&ble password cache"), [this](bool ticked) {
-            mobjNetConfig->DisablePWDCache(ticked);
-            return kStatusChanged;
-        }));
+    logon->addWidget(AddCheckBox(network, 4, QStringLiteral("&Quick logon to network"),
+                                 [this, net](bool ticked) {
+                                     net()->QuickLogon(ticked);
+                                     return kStatusChanged;
+                                 }));
+    logon->addWidget(AddCheckBox(network, 5, QStringLiteral("Disa&ble password cache"),
+                                 [this, net](bool ticked) {
+                                     net()->DisablePWDCache(ticked);
+                                     return kStatusChanged;
+                                 }));
+    logon->addStretch(1);
     grid->addLayout(logon, 11, 0, 1, 4);
 
     grid->addWidget(AddCheckBox(network, 0, QStringLiteral("Logon to N&T domain"),
-                                [this](bool ticked) {
+                                [this, net](bool ticked) {
                                     const bool member =
                                         ticked && !platform::modAPI::IsXPHomeEdition();
-                                    mobjNetConfig->NTLogonEnabled(member);
+                                    net()->NTLogonEnabled(member);
                                     ui::SetFieldEnabled(txtField(12), member);
                                     cmdButton(2)->setEnabled(mstrOSTag != "NT" && member);
                                     ui::SetFieldEnabled(txtField(13), !ticked);
@@ -383,6 +406,7 @@ void frmMain::BuildGeneralTab() {
     domainRow->addWidget(ntDomain, 1);
     auto* account = AddButton(network, 2, QStringLiteral("..."), [this] { ModifyCredentials(); });
     account->setEnabled(false);
+    account->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     domainRow->addWidget(account);
     grid->addLayout(domainRow, 13, 1, 1, 3);
     auto* workgroup = text(13, 15, [net](const std::string& value) { net()->Workgroup(value); });
@@ -392,10 +416,10 @@ void frmMain::BuildGeneralTab() {
     auto* printer = fraFrame(1);
     auto* printerGrid = new QGridLayout(printer);
     printerGrid->addWidget(AddCheckBox(printer, 6, QStringLiteral("Enable default &printer"),
-                                       [this](bool ticked) {
+                                       [this, net](bool ticked) {
                                            cboList(2)->setEnabled(ticked);
                                            cmdButton(0)->setEnabled(ticked);
-                                           mobjNetConfig->EnableDefaultPrinter(ticked);
+                                           net()->EnableDefaultPrinter(ticked);
                                            return kStatusChanged;
                                        }),
                            0, 0, 1, 3);
@@ -403,8 +427,26 @@ void frmMain::BuildGeneralTab() {
     printerGrid->addWidget(AddLabel(printer, 11, QStringLiteral("&Default Printer:"), printers), 1,
                            0);
     printerGrid->addWidget(printers, 1, 1);
-    printerGrid->addWidget(
-        AddButton(printer, 0, QStringLiteral("..."), [this] { PrinterOptions(); }), 1, 2);
+    printerGrid->setColumnStretch(1, 1);
+    auto* advanced = AddButton(printer, 0, QStringLiteral("..."), [this] { PrinterOptions(); });
+    advanced->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    printerGrid->addWidget(advanced, 1, 2);
+
+    // What's This topics of the tab; a label carries the topic of its box.
+    for (int index = 0; index <= 13; ++index)
+        ui::SetHelpTopic(txtField(index), 10010 + 10 * index);
+    for (int index = 0; index <= 6; ++index)
+        ui::SetHelpTopic(chkOption(index), 10150 + 10 * index);
+    for (int index = 0; index <= 2; ++index)
+        ui::SetHelpTopic(cboList(index), 10220 + 10 * index);
+    ui::SetHelpTopic(cmdButton(0), 10250);
+    ui::SetHelpTopic(cmdButton(2), 10260);
+    for (QGroupBox* frame : {network, printer}) {
+        for (QLabel* label : frame->findChildren<QLabel*>()) {
+            if (label->buddy() != nullptr)
+                ui::SetHelpTopic(label, ui::HelpTopic(label->buddy()));
+        }
+    }
 }
 
 // --- Filling ---------------------------------------------------------------------------------
@@ -412,7 +454,7 @@ void frmMain::BuildGeneralTab() {
 void frmMain::InitializeNICControls() {
     Log("InitializeNICControls");
     try {
-        netconfig::INetConfig& net = *mobjNetConfig;
+        netconfig::INetConfig& net = NetworkPart();
         const std::string delimiter = modIPAddress::FamilyDelimiter(mstrOSTag);
         // Back to the first entry with the part's own lists in the arrays, so that the
         // entries shown before never reach the part.
@@ -502,7 +544,7 @@ void frmMain::InitializeNICControls() {
 void frmMain::NICSelected() {
     Log("NICSelected");
     try {
-        netconfig::INetConfig& net = *mobjNetConfig;
+        netconfig::INetConfig& net = NetworkPart();
         const QString shownSystem = QStringLiteral("[%1]").arg(
             ui::ToQString(platform::modLocalization::GetMessageText(60)));
         if (!windowTitle().contains(shownSystem) && !mblnLoading && mblnShowNICWarning) {
@@ -585,9 +627,9 @@ void frmMain::EnableNICControls(bool enable) {
 void frmMain::DHCPToggled(bool on) {
     Log("DHCPToggled");
     const bool exclusive = !IsFamily2K(mstrOSTag);
-    mobjNetConfig->DHCPEnabled(on);
+    NetworkPart().DHCPEnabled(on);
     if (exclusive)
-        mobjNetConfig->WINSEnabled(false);
+        NetworkPart().WINSEnabled(false);
     ui::SetFieldEnabled(txtField(2), !on);
     const bool editable = txtField(2)->isEnabled();
     ui::SetFieldEnabled(txtField(3), editable);
@@ -617,9 +659,9 @@ void frmMain::DHCPToggled(bool on) {
 
 void frmMain::WINSToggled(bool on) {
     Log("WINSToggled");
-    mobjNetConfig->WINSEnabled(chkOption(3)->isChecked());
+    NetworkPart().WINSEnabled(chkOption(3)->isChecked());
     if (!IsFamily2K(mstrOSTag)) {
-        mobjNetConfig->DHCPEnabled(false);
+        NetworkPart().DHCPEnabled(false);
         chkOption(2)->setEnabled(!chkOption(3)->isChecked());
     }
     for (int box : {7, 8, 9})
@@ -634,8 +676,8 @@ void frmMain::DefaultPrinterSelected() {
     if (name == kNoPrinters)
         return;
     UpdateStatusBar(kStatusChanged);
-    mobjNetConfig->DefaultPrinter(ui::FromQString(name));
-    mobjNetConfig->GetAdvPrinterSettings();
+    NetworkPart().DefaultPrinter(ui::FromQString(name));
+    NetworkPart().GetAdvPrinterSettings();
 }
 
 void frmMain::PrinterOptions() {
@@ -643,7 +685,7 @@ void frmMain::PrinterOptions() {
 #if __has_include("app/frmPrinter.h")
     try {
         frmPrinter dialog(this);
-        dialog.oNetConfig(mobjNetConfig.get());
+        dialog.oNetConfig(&NetworkPart());
         ui::RunDialog(dialog);
         if (dialog.Changed())
             UpdateStatusBar(kStatusChanged);
@@ -656,7 +698,7 @@ void frmMain::PrinterOptions() {
 void frmMain::ModifyCredentials() {
     Log("ModifyCredentials");
     try {
-        EditDomainAccount(*mobjNetConfig, this);
+        EditDomainAccount(NetworkPart(), this);
     } catch (const std::exception& error) {
         LogFailure("ModifyCredentials", error);
     }

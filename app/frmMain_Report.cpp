@@ -7,7 +7,6 @@
 #include "app/clsSettings.h"
 #include "app/clsWdoConfig.h"
 #include "app/frmMain.h"
-#include "app/frmPrintSetup.h"
 #include "browsers/InternetExplorerLib.h"
 #include "browsers/NavigatorLib.h"
 #include "browsers/OperaLib.h"
@@ -18,6 +17,7 @@
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "ui/FileDialogs.h"
+#include "ui/PrinterSetupDialog.h"
 
 namespace app {
 
@@ -56,8 +56,7 @@ void frmMain::ExportSettings() {
 void frmMain::PrintSetup() {
     LogMessage("frmMain - PrintSetup", LOG_DEBUG);
     try {
-        frmPrintSetup dialog(this);
-        (void)dialog.Run();
+        (void)ui::ShowPrinterDialog(this, ui::PD_PRINTSETUP);
     } catch (const std::exception& error) {
         LogCaught("frmMain:PrintSetup", error);
     }

@@ -3,12 +3,16 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/Installation.h"
 #include "app/frmMain.h"
 #include "ui/AnsiText.h"
+#include "ui/NetscapeWarningDialog.h"
 #include "ui/QtMessageBox.h"
+#include "winsys/Machine.h"
 
 namespace {
 
@@ -39,16 +43,35 @@ std::vector<std::string> ProgramArguments() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    try {
+        winsys::CurrentMachine();
+    } catch (const winsys::MachineError& error) {
+        // Without its machine the program has nothing to show or change.
+        std::cerr << "Wendaro: " << error.what() << '\n';
+        return 2;
+    }
     ui::ChooseQtPlatform();
     QApplication application(argc, argv);
     ui::ScopedQtMessageBox messageBox;
+    ui::ScopedNetscapeWarningView netscapeWarning;
 
     app::frmMain window;
     messageBox.Get().SetOwner(&window);
     window.SetCommandLine(CommandLineText(argc, argv));
     window.SetCommandArguments(ProgramArguments());
-    if (!window.Form_Load())
+    const bool show = window.Form_Load();
+    // The first run on a machine registers the program, as its installer would have.
+    (void)app::InstallIntoMachine(QCoreApplication::applicationFilePath().toStdString());
+    if (!show)
         return window.CommandLineExitCode();
+
     window.show();
+    if (ui::IsHeadless()) {
+        // Nobody can use a window without a display: it closes once it has been built.
+        QApplication::processEvents();
+        std::cerr << "Wendaro: no display; the main window closes after starting.\n";
+        window.close();
+        return 0;
+    }
     return QApplication::exec();
 }

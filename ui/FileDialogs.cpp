@@ -1,5 +1,6 @@
 #include "ui/FileDialogs.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <filesystem>
 #include <system_error>
@@ -17,6 +18,27 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxPath = 254;
+
+// The toolkit's own dialog would tell of a missing file in a box of its own, which neither
+// a test nor the message box service can answer; this one asks through MsgBox.
+class CommonFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        if (acceptMode() == QFileDialog::AcceptOpen && !selectedFiles().isEmpty()) {
+            const QFileInfo chosen(selectedFiles().first());
+            if (!chosen.isDir() && !chosen.isFile()) {
+                platform::MsgBox(MachinePathOf(FromQString(chosen.filePath())) +
+                                     "\r\nFile not found.\r\nPlease verify the correct file name "
+                                     "was given.",
+                                 platform::vbExclamation, FromQString(windowTitle()));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
 
 // "Name|*.a|Other|*.*" as the toolkit's name filters "Name (*.a)" ...
 QStringList NameFilters(const std::string& filter) {
@@ -79,7 +101,7 @@ std::string MachinePathOf(const std::string& hostPath) {
 
 std::string ShowOpenFileDialog(QWidget* owner, const std::string& filter, const std::string& title,
                                const std::string& initialFolder) {
-    QFileDialog dialog(owner);
+    CommonFileDialog dialog(owner);
     Prepare(dialog, filter, title, initialFolder);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -89,7 +111,7 @@ std::string ShowOpenFileDialog(QWidget* owner, const std::string& filter, const 
 std::string ShowSaveFileDialog(QWidget* owner, const std::string& filter, const std::string& title,
                                const std::string& initialFolder,
                                const std::string& defaultExtension) {
-    QFileDialog dialog(owner);
+    CommonFileDialog dialog(owner);
     Prepare(dialog, filter, title, initialFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);

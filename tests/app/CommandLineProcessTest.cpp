@@ -217,6 +217,14 @@ TEST_F(CommandLineProcessTest, HostPathsAreNeverCutOrReadAsSwitches) {
     EXPECT_EQ(Setting("Recent", "File1"), lab);
     EXPECT_TRUE(Events("ExitWindowsEx").empty());
 
+    // Alone, as the file association passes it: the profile opens in the window (which,
+    // without a display, closes once it is built).
+    ASSERT_TRUE(platform::modUtilities::SaveRegSetting("Wendaro", "Recent", "File1", "none"));
+    run = Start({lab});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(Setting("Recent", "File1"), lab);
+    EXPECT_TRUE(Events("ExitWindowsEx").empty());
+
     // Quoted the Windows way inside one argument, with blanks.
     run = Start({"/Load \"C:\\Profiles\\my lab.wdo\" /hidden"});
     ASSERT_TRUE(run.ended);
@@ -245,6 +253,15 @@ TEST_F(CommandLineProcessTest, FailedHiddenRunEndsNonZeroAndSaysWhat) {
     // An apply that leaves a setting unwritten: a computer name Windows refuses.
     MakeProfile("C:\\Profiles\\bad.wdo", {{"Network", "ComputerName", "BAD*NAME"}});
     run = Start({"/load", "C:\\Profiles\\bad.wdo", "/apply", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("Wdo: Settings not applied: ComputerName"), std::string::npos)
+        << run.errors;
+
+    // The same profile applying itself while it opens.
+    ASSERT_TRUE(
+        winsys::WritePrivateProfileStringA("Advanced", "AutoApply", "1", "C:\\Profiles\\bad.wdo"));
+    run = Start({"/load", "C:\\Profiles\\bad.wdo", "/hidden"});
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("Wdo: Settings not applied: ComputerName"), std::string::npos)

@@ -1,5 +1,5 @@
-// The command line inside the window, for runs that end by showing it: the Part's edge
-// cases of the Windows way, and a lone profile path given as an argument.
+// The command line inside the window, for runs that end by showing it: the edge cases
+// of the Windows way, and a lone profile path given as an argument.
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -99,6 +99,21 @@ TEST_F(CommandLineWindowTest, AutoApplyProfileWithApplyIsAppliedTwice) {
         if (line.find("frmMain - ApplyConfiguration") != std::string::npos)
             ++applies;
     EXPECT_EQ(applies, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The value handed to export keeps the blank before the next switch; the report trims its
+// file name itself.
+TEST_F(CommandLineWindowTest, ExportTrimsTheBlankBeforeTheNextSwitch) {
+    EXPECT_FALSE(harness.Start("/export C:\\Profiles\\report.txt /hidden"));
+    EXPECT_TRUE(harness.Window().CommandLineFailures().empty());
+    const std::string report =
+        testing_support::ReadFile(harness.Machine().HostPath("C:\\Profiles\\report.txt"));
+    EXPECT_NE(report.find("Configuration File..........[Current Configuration]\r\n"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -84,6 +84,17 @@ TEST_F(CredentialsDialogTest, StoredAccountIsShownAndTickingThePromptKeepsTheTex
     EXPECT_EQ(config_.NTDomainPassword(), "");
 }
 
+// Enter in a text box is OK, the dialog's default button.
+TEST_F(CredentialsDialogTest, EnterTakesTheAccount) {
+    runner_.Expect([&](QDialog& dialog) {
+        Type(&dialog, "txtField(0)", "joiner");
+        QTest::keyClick(Field(dialog, 0), Qt::Key_Return);
+    });
+    const auto account = app::AskDomainAccount(nullptr);
+    ASSERT_TRUE(account.has_value());
+    EXPECT_EQ(account->userName, "joiner");
+}
+
 TEST_F(CredentialsDialogTest, CancelEscapeAndClosingChangeNothing) {
     const std::vector<std::function<void(QDialog&)>> ways = {
         [](QDialog& dialog) { Click(&dialog, "cmdButton(1)"); },

@@ -66,7 +66,7 @@ protected:
             auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setText(host);
-            static_cast<QDialog*>(files)->done(QDialog::Accepted);
+            static_cast<QDialog*>(files)->accept();
         });
     }
 
@@ -237,6 +237,7 @@ struct SectionCase {
     const char* key;
     const char* button;
     int tab;
+    int viewItem;
 };
 
 class SectionFlagsTest : public FileCommandsTest,
@@ -252,6 +253,7 @@ TEST_P(SectionFlagsTest, SectionOffInTheProfileShowsOnToolbarAndTab) {
     ASSERT_TRUE(Window().OpenConfigurationFile(kOffice));
     EXPECT_FALSE(Window().ToolButton(QString::fromLatin1(section.button))->isChecked());
     EXPECT_FALSE(Window().SSTab()->isTabEnabled(section.tab));
+    EXPECT_FALSE(Window().mnuView(section.viewItem)->isChecked());
     EXPECT_TRUE(Window().SSTab()->isTabEnabled(Window().SSTab()->currentIndex()));
     for (int tab = 0; tab < 4; ++tab)
         if (tab != section.tab)
@@ -259,11 +261,11 @@ TEST_P(SectionFlagsTest, SectionOffInTheProfileShowsOnToolbarAndTab) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, SectionFlagsTest,
-                         ::testing::Values(SectionCase{"General", "tlbEnableGeneral", 0},
-                                           SectionCase{"Internet Explorer", "tlbEnableIE", 1},
-                                           SectionCase{"Netscape Navigator", "tlbEnableNetscape",
-                                                       2},
-                                           SectionCase{"Opera", "tlbEnableOpera", 3}),
+                         ::testing::Values(SectionCase{"General", "tlbEnableGeneral", 0, 2},
+                                           SectionCase{"Internet Explorer", "tlbEnableIE", 1, 3},
+                                           SectionCase{"Netscape Navigator", "tlbEnableNetscape", 2,
+                                                       4},
+                                           SectionCase{"Opera", "tlbEnableOpera", 3, 5}),
                          [](const auto& info) { return std::string(info.param.button); });
 
 // A profile that enables Netscape on a machine without it leaves its tab and button locked.

@@ -308,7 +308,7 @@ TEST_F(MenuCommandsTest, ExportThroughTheDialogWritesTheReport) {
     harness.Dialogs().Expect([&](QDialog& dialog) {
         title = dialog.windowTitle().toStdString();
         dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(host);
-        dialog.done(QDialog::Accepted);
+        dialog.accept();
     });
     ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(4)")));
     EXPECT_EQ(title, "Export");

@@ -1,0 +1,184 @@
+// The open, save and print-setup dialogs over the machine's files and printers.
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "netconfig/ProgramPrinter.h"
+#include "platform/MessageBox.h"
+#include "platform/clsEasyRegistry.h"
+#include "tests/common/TestMachine.h"
+#include "tests/gui_common/GuiTestSupport.h"
+#include "ui/FileDialogs.h"
+#include "ui/PrinterSetupDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFilter = "Wendaro Files (*.wdo)|*.wdo|All Files (*.*)|*.*";
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    FileDialogTest() {
+        fs::create_directories(machine_.HostPath("C:\\Profiles"));
+        testing_support::WriteFile(machine_.HostPath("C:\\Profiles\\office.wdo"), "[Advanced]\r\n");
+    }
+    // A step that types `hostPath` into the file name and presses the dialog's Open/Save.
+    static gui_testing::ScriptedDialogRunner::Step Choose(const fs::path& hostPath) {
+        return [hostPath](QDialog& dialog) {
+            gui_testing::Type(&dialog, QStringLiteral("fileNameEdit"),
+                              QString::fromStdString(hostPath.string()));
+            dialog.accept();
+        };
+    }
+
+    testing_support::TestMachine machine_{"xp"};
+    testing_support::ScriptedMessageBox boxes_;
+    gui_testing::ScriptedDialogRunner dialogs_;
+};
+
+TEST_F(FileDialogTest, TheFilterBecomesNameFiltersWithOrWithoutItsFinalBar) {
+    const QStringList expected = {QStringLiteral("Wendaro Files (*.wdo)"),
+                                  QStringLiteral("All Files (*.*)")};
+    for (const std::string& filter : {std::string(kFilter), std::string(kFilter) + "|"}) {
+        dialogs_.Expect([&expected](QDialog& dialog) {
+            EXPECT_EQ(dynamic_cast<QFileDialog&>(dialog).nameFilters(), expected);
+            dialog.reject();
+        });
+        EXPECT_EQ(ui::ShowOpenFileDialog(nullptr, filter, "Open", ""), "");
+    }
+}
+
+TEST_F(FileDialogTest, OpenStartsInTheFolderAndGivesAWindowsPath) {
+    dialogs_.Expect([this](QDialog& dialog) {
+        EXPECT_EQ(
+            fs::path(dynamic_cast<QFileDialog&>(dialog).directory().absolutePath().toStdString()),
+            fs::path(machine_.HostPath("C:\\Profiles")));
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Open Configuration");
+        Choose(machine_.HostPath("C:\\Profiles\\office.wdo"))(dialog);
+    });
+    EXPECT_EQ(ui::ShowOpenFileDialog(nullptr, kFilter, "Open Configuration", "C:\\Profiles"),
+              "C:\\Profiles\\office.wdo");
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
+}
+
+TEST_F(FileDialogTest, OpenTakesOnlyExistingFilesAndHostPathsStayHostPaths) {
+    dialogs_.Expect(Choose(machine_.HostPath("C:\\Profiles\\missing.wdo")));
+    EXPECT_EQ(ui::ShowOpenFileDialog(nullptr, kFilter, "Open", ""), "");
+    ASSERT_EQ(boxes_.ShownBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.ShownBoxes()[0].prompt,
+              "C:\\Profiles\\missing.wdo\r\nFile not found.\r\nPlease verify the correct file "
+              "name was given.");
+
+    const fs::path outside = machine_.ProgramDir() / "elsewhere.wdo";
+    testing_support::WriteFile(outside, "[Advanced]\r\n");
+    dialogs_.Expect(Choose(outside));
+    EXPECT_EQ(ui::ShowOpenFileDialog(nullptr, kFilter, "Open", ""), outside.string());
+    EXPECT_EQ(boxes_.ShownBoxes().size(), 1u);
+}
+
+TEST_F(FileDialogTest, CancelAndAHeadlessRunGiveNothing) {
+    dialogs_.Expect([](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(ui::ShowOpenFileDialog(nullptr, kFilter, "Open", ""), "");
+    dialogs_.AllowUnexpected = true;
+    EXPECT_EQ(ui::ShowSaveFileDialog(nullptr, kFilter, "Save", "", "wdo"), "");
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
+}
+
+TEST_F(FileDialogTest, SaveAsksBeforeCreatingAndAddsTheExtension) {
+    dialogs_.Expect(Choose(machine_.HostPath("C:\\Profiles\\home")));
+    boxes_.Answer(platform::vbYes);
+    EXPECT_EQ(ui::ShowSaveFileDialog(nullptr, kFilter, "Save Configuration", "C:\\Profiles", "wdo"),
+              "C:\\Profiles\\home.wdo");
+    ASSERT_EQ(boxes_.ShownBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.ShownBoxes()[0].prompt,
+              "C:\\Profiles\\home.wdo does not exist.\r\nDo you want to create it?");
+    EXPECT_EQ(boxes_.ShownBoxes()[0].title, "Save Configuration");
+}
+
+TEST_F(FileDialogTest, SaveOverAnExistingFileNeedsAYes) {
+    dialogs_.Expect(Choose(machine_.HostPath("C:\\Profiles\\office.wdo")));
+    boxes_.Answer(platform::vbNo);
+    EXPECT_EQ(ui::ShowSaveFileDialog(nullptr, kFilter, "Save", "C:\\Profiles", "wdo"), "");
+    dialogs_.Expect(Choose(machine_.HostPath("C:\\Profiles\\office.wdo")));
+    boxes_.Answer(platform::vbYes);
+    EXPECT_EQ(ui::ShowSaveFileDialog(nullptr, kFilter, "Save", "C:\\Profiles", "wdo"),
+              "C:\\Profiles\\office.wdo");
+    ASSERT_EQ(boxes_.ShownBoxes().size(), 2u);
+    EXPECT_EQ(boxes_.ShownBoxes()[1].prompt,
+              "C:\\Profiles\\office.wdo already exists.\r\nDo you want to replace it?");
+}
+
+TEST_F(FileDialogTest, APathTooLongForTheBufferIsNotReturned) {
+    const std::string longName(250, 'n');
+    dialogs_.Expect(Choose(machine_.HostPath("C:\\Profiles\\" + longName + ".wdo")));
+    EXPECT_EQ(ui::ShowSaveFileDialog(nullptr, kFilter, "Save", "C:\\Profiles", "wdo"), "");
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
+}
+
+// --- Print setup ----------------------------------------------------------------------
+
+class PrinterDialogTest : public ::testing::Test {
+protected:
+    testing_support::TestMachine machine_{"xp"};
+    gui_testing::ScriptedDialogRunner dialogs_;
+};
+
+TEST_F(PrinterDialogTest, OkMakesTheChosenPrinterCurrentWithItsSettings) {
+    const std::vector<std::string> printers = netconfig::ProgramPrinter::Installed();
+    ASSERT_GE(printers.size(), 2u);
+    const std::string before = netconfig::ProgramPrinter::Current().value_or("");
+    std::string other;
+    for (const std::string& printer : printers)
+        if (printer != before)
+            other = printer;
+
+    dialogs_.Expect([&](QDialog& dialog) {
+        auto* list = gui_testing::Find<QComboBox>(&dialog, QStringLiteral("cboPrinter"));
+        EXPECT_EQ(list->count(), static_cast<int>(printers.size()));
+        EXPECT_EQ(list->currentText().toStdString(), before);
+        list->setCurrentIndex(list->findText(QString::fromStdString(other)));
+        gui_testing::Click(&dialog, QStringLiteral("optOrientation(1)"));
+        gui_testing::Find<QSpinBox>(&dialog, QStringLiteral("txtCopies"))->setValue(3);
+        gui_testing::Click(&dialog, QStringLiteral("cmdOK"));
+    });
+    EXPECT_TRUE(ui::ShowPrinterDialog(nullptr, 0));
+    EXPECT_EQ(netconfig::ProgramPrinter::Current(), other);
+    EXPECT_TRUE(ui::CurrentPrintSettings().landscape);
+    EXPECT_EQ(ui::CurrentPrintSettings().copies, 3);
+}
+
+TEST_F(PrinterDialogTest, CancelChangesNothingAndTheSetupFormHasNoCopies) {
+    const auto before = netconfig::ProgramPrinter::Current();
+    dialogs_.Expect([](QDialog& dialog) {
+        EXPECT_TRUE(gui_testing::Find<QSpinBox>(&dialog, QStringLiteral("txtCopies"))->isHidden());
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Print Setup");
+        auto* list = gui_testing::Find<QComboBox>(&dialog, QStringLiteral("cboPrinter"));
+        list->setCurrentIndex(list->count() - 1);
+        gui_testing::Click(&dialog, QStringLiteral("optOrientation(1)"));
+        gui_testing::Click(&dialog, QStringLiteral("cmdCancel"));
+    });
+    EXPECT_FALSE(ui::ShowPrinterDialog(nullptr, ui::PD_PRINTSETUP));
+    EXPECT_EQ(netconfig::ProgramPrinter::Current(), before);
+    EXPECT_FALSE(ui::CurrentPrintSettings().landscape);
+}
+
+TEST(PrinterDialog, WithoutPrintersNothingIsShown) {
+    testing_support::TestMachine machine("xp");
+    gui_testing::ScriptedDialogRunner dialogs;
+    platform::clsEasyRegistry registry;
+    registry.SuppressErrors(true);
+    registry.Cd("\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers");
+    for (const std::string& key : registry.DirKey().value_or(std::vector<std::string>{}))
+        registry.DeleteKey(key);
+    ASSERT_TRUE(netconfig::ProgramPrinter::Installed().empty());
+    EXPECT_FALSE(ui::ShowPrinterDialog(nullptr, ui::PD_PRINTSETUP));
+    EXPECT_TRUE(dialogs.Shown().empty());
+}
+
+}  // namespace
