@@ -334,7 +334,7 @@ void clsSettings::PrintAllSettings(const ReportDocument& document, const netconf
         std::size_t end = text.find(kEol, start);
         if (end == std::string::npos)
             end = text.size();
-        if (y > pageHeight) {
+        if (y + metrics.descent() > pageHeight) {
             output.newPage();
             ++pages;
             y = metrics.ascent();

@@ -324,6 +324,10 @@ public:
 
 private:
     class WhatsThisState;
+    // The document and its network part; raise error 91 when the window holds none (a
+    // display that could not be built, an unloaded window).
+    clsWdoConfig& Document() const;
+    netconfig::INetConfig& NetPart() const;
     std::string FileDialogFolder() const;
     void ShowSectionFlags();
     void SetSectionFlag(int section, bool enabled);

@@ -120,7 +120,7 @@ void frmMain::ApplyFromCommandLine() {
 void frmMain::LoadFromCommandLine(const std::string& path) {
     mvarNotApplied.clear();
     mblnApplyFailed = false;
-    if (!OpenConfigurationFile(path) || IsUnloaded() || !mobjConfig->AutoApply())
+    if (!OpenConfigurationFile(path) || IsUnloaded() || !Document().AutoApply())
         return;
     ReportApplyFailures();
 }
@@ -153,10 +153,10 @@ void frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool
             LoadFromCommandLine(value);
             break;
         case SwitchId::Uid:
-            mobjNetConfig->NTDomainUserName(value);
+            NetPart().NTDomainUserName(value);
             break;
         case SwitchId::Pwd:
-            mobjNetConfig->NTDomainPassword(value);
+            NetPart().NTDomainPassword(value);
             break;
         case SwitchId::Save:
             (void)SaveConfigurationFile(value);

@@ -7,6 +7,7 @@
 #include "app/IAddIn.h"
 #include "app/clsWdoConfig.h"
 #include "app/frmMain.h"
+#include "netconfig/INetConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "platform/clsMRUList.h"
@@ -47,6 +48,20 @@ std::string CompletePath(const std::string& path) {
 }
 
 }  // namespace
+
+clsWdoConfig& frmMain::Document() const {
+    if (!mobjConfig)
+        throw platform::RaisedError(91, "Object variable or With block variable not set",
+                                    "frmMain");
+    return *mobjConfig;
+}
+
+netconfig::INetConfig& frmMain::NetPart() const {
+    if (!mobjNetConfig)
+        throw platform::RaisedError(91, "Object variable or With block variable not set",
+                                    "frmMain");
+    return *mobjNetConfig;
+}
 
 std::string frmMain::FileDialogFolder() const {
     if (mobjConfig && !mobjConfig->ConfFile().empty())
@@ -94,7 +109,7 @@ bool frmMain::OpenConfigurationFile(std::string path) {
             RecordCommandFailure("The file '" + path + "' could not be opened.");
             return false;
         }
-        if (mobjConfig->LoadConfigurationFile(path, mcolAddIns) == clsWdoConfig::kLoadInvalid) {
+        if (Document().LoadConfigurationFile(path, mcolAddIns) == clsWdoConfig::kLoadInvalid) {
             mobjMRU->RemoveRecentFile(path);
             InitializeMenu();
             platform::MsgBox(loc::GetMessageText(14), platform::vbCritical);
@@ -108,17 +123,17 @@ bool frmMain::OpenConfigurationFile(std::string path) {
 
         InitializeNICControls();
         InitializeMiscControls();
-        if (mobjConfig->IEInstalled())
+        if (Document().IEInstalled())
             InitializeIEControls();
-        if (mobjConfig->NNInstalled())
+        if (Document().NNInstalled())
             InitializeNetscapeControls();
-        if (mobjConfig->OperaInstalled())
+        if (Document().OperaInstalled())
             InitializeOperaControls();
 
         mobjMRU->SetRecentFile(path);
         InitializeMenu();
 
-        const bool writable = !mobjConfig->ReadOnly();
+        const bool writable = !Document().ReadOnly();
         mnuFile(1)->setEnabled(writable);
         mnuFile(2)->setEnabled(writable);
         ToolButton(QStringLiteral("tlbSave"))->setEnabled(writable);
@@ -128,10 +143,10 @@ bool frmMain::OpenConfigurationFile(std::string path) {
         ShowSectionFlags();
         EnableNextTab();
         mblnLoading = false;
-        mblnAutoReset = mobjConfig->AutoReboot();
+        mblnAutoReset = Document().AutoReboot();
         opened = true;
 
-        if (mobjConfig->AutoApply())
+        if (Document().AutoApply())
             ApplyCurrentConfiguration();
         if (IsUnloaded())
             return opened;
@@ -163,10 +178,10 @@ void frmMain::ShowSectionFlags() {
         bool enabled;
     };
     const Section sections[] = {
-        {"tlbEnableGeneral", 0, 2, true, mobjConfig->ApplyGeneral()},
-        {"tlbEnableIE", 1, 3, mobjConfig->IEInstalled(), mobjConfig->ApplyIE()},
-        {"tlbEnableNetscape", 2, 4, mobjConfig->NNInstalled(), mobjConfig->ApplyNN()},
-        {"tlbEnableOpera", 3, 5, mobjConfig->OperaInstalled(), mobjConfig->ApplyOpera()},
+        {"tlbEnableGeneral", 0, 2, true, Document().ApplyGeneral()},
+        {"tlbEnableIE", 1, 3, Document().IEInstalled(), Document().ApplyIE()},
+        {"tlbEnableNetscape", 2, 4, Document().NNInstalled(), Document().ApplyNN()},
+        {"tlbEnableOpera", 3, 5, Document().OperaInstalled(), Document().ApplyOpera()},
     };
     for (const Section& section : sections)
         if (section.installed)
@@ -182,10 +197,10 @@ void frmMain::ShowSectionFlags() {
 frmMain::SaveOutcome frmMain::SaveFile() {
     LogMessage("frmMain - SaveFile", LOG_DEBUG);
     try {
-        if (mobjConfig->ConfFile().empty())
+        if (Document().ConfFile().empty())
             return SaveFileAs();
-        return SaveConfigurationFile(mobjConfig->ConfFile()) ? SaveOutcome::Saved
-                                                             : SaveOutcome::Failed;
+        return SaveConfigurationFile(Document().ConfFile()) ? SaveOutcome::Saved
+                                                            : SaveOutcome::Failed;
     } catch (const std::exception& error) {
         LogCaught("frmMain:SaveFile", error);
         return SaveOutcome::Failed;
@@ -215,7 +230,7 @@ bool frmMain::SaveConfigurationFile(const std::string& path) {
             RecordCommandFailure("The profile was not saved: an address is invalid.");
             return false;
         }
-        if (mobjConfig->SaveConfigurationFile(path, mcolAddIns) == clsWdoConfig::kSaveDone) {
+        if (Document().SaveConfigurationFile(path, mcolAddIns) == clsWdoConfig::kSaveDone) {
             setWindowTitle(ui::ToQString(FilePart(path) + " - Wendaro"));
             UpdateStatusBar(kStatusSaved);
             mobjMRU->SetRecentFile(path);

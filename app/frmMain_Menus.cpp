@@ -294,16 +294,16 @@ constexpr SectionControls kSections[4] = {{2, "tlbEnableGeneral", 0},
 void frmMain::SetSectionFlag(int section, bool enabled) {
     switch (section) {
         case 0:
-            mobjConfig->ApplyGeneral(enabled);
+            Document().ApplyGeneral(enabled);
             break;
         case 1:
-            mobjConfig->ApplyIE(enabled);
+            Document().ApplyIE(enabled);
             break;
         case 2:
-            mobjConfig->ApplyNN(enabled);
+            Document().ApplyNN(enabled);
             break;
         default:
-            mobjConfig->ApplyOpera(enabled);
+            Document().ApplyOpera(enabled);
             break;
     }
 }
@@ -311,13 +311,13 @@ void frmMain::SetSectionFlag(int section, bool enabled) {
 bool frmMain::SectionFlag(int section) const {
     switch (section) {
         case 0:
-            return mobjConfig->ApplyGeneral();
+            return Document().ApplyGeneral();
         case 1:
-            return mobjConfig->ApplyIE();
+            return Document().ApplyIE();
         case 2:
-            return mobjConfig->ApplyNN();
+            return Document().ApplyNN();
         default:
-            return mobjConfig->ApplyOpera();
+            return Document().ApplyOpera();
     }
 }
 

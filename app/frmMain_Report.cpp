@@ -27,15 +27,15 @@ namespace loc = platform::modLocalization;
 
 void frmMain::ExportReport(const std::string& file) {
     clsSettings report;
-    report.ConfigFile(mobjConfig->ConfFile());
-    report.ExportAllSettings(clsSettings::DocumentOf(*mobjConfig), *mobjNetConfig, mobjIE.get(),
+    report.ConfigFile(Document().ConfFile());
+    report.ExportAllSettings(clsSettings::DocumentOf(Document()), NetPart(), mobjIE.get(),
                              mobjNN.get(), mobjOpera.get(), file);
 }
 
 void frmMain::PrintReport() {
     clsSettings report;
-    report.ConfigFile(mobjConfig->ConfFile());
-    report.PrintAllSettings(clsSettings::DocumentOf(*mobjConfig), *mobjNetConfig, mobjIE.get(),
+    report.ConfigFile(Document().ConfFile());
+    report.PrintAllSettings(clsSettings::DocumentOf(Document()), NetPart(), mobjIE.get(),
                             mobjNN.get(), mobjOpera.get());
 }
 

@@ -286,3 +286,23 @@ TEST_F(MissingBrowserTest, SectionOfAMissingBrowserStaysLocked) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a document (a display that could not be built) the commands report an error
+// instead of ending the program.
+TEST_F(FileCommandsTest, CommandsWithoutADocumentFailCleanly) {
+    MakeProfile(kOffice);
+    Window().mobjConfig.reset();
+    EXPECT_FALSE(Window().OpenConfigurationFile(kOffice));
+    EXPECT_EQ(harness.Prompts().back(), "Error opening file 'C:\\Profiles\\office.wdo'.");
+    EXPECT_FALSE(Window().SaveConfigurationFile(kOffice));
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuView(2)")));
+    EXPECT_FALSE(Window().mblnLoading);
+    bool logged = false;
+    for (const auto& line : harness.Machine().LogLines())
+        logged = logged || line.find("(91) : frmMain:mnuView_Click") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
+}  // namespace

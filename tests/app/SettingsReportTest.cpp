@@ -251,6 +251,8 @@ TEST_F(SettingsReportOutputTest, PrintMakesAPdfInTheSpoolFolderAndJournalsIt) {
     EXPECT_EQ(file.rfind("C:\\WINDOWS\\spool\\PRINTERS\\", 0), 0u) << file;
     const std::string pdf = ReadFile(m.HostPath(file));
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    // About a hundred lines of 10 point text do not fit one page: the printout goes on.
+    EXPECT_EQ(jobs[0].Get("pages"), "2");
 }
 
 TEST_F(SettingsReportOutputTest, PrintWithoutPrinterFailsBeforeAnyFile) {
