@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "winsys/Ini.h"
 #include "winsys/Machine.h"
@@ -212,6 +214,42 @@ namespace {
 
 constexpr char kVersionMagic[8] = {'W', 'D', 'O', 'V', 'E', 'R', '1', '\0'};
 
+constexpr std::size_t AlignedOffset(std::size_t offset) {
+    return (offset + 3) / 4 * 4;
+}
+
+// "a.b.c.d" as fixed file information (file and product version alike); nullopt for an
+// empty or malformed text.
+std::optional<VS_FIXEDFILEINFO> ParseFileVersionNumber(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    DWORD parts[4] = {0, 0, 0, 0};
+    std::size_t index = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size() && index < 4) {
+        const std::size_t dot = std::min(text.find('.', pos), text.size());
+        const std::string part = text.substr(pos, dot - pos);
+        if (part.empty() || part.size() > 5 ||
+            part.find_first_not_of("0123456789") != std::string::npos) {
+            return std::nullopt;
+        }
+        const unsigned long value = std::stoul(part);
+        if (value > 0xFFFF) {
+            return std::nullopt;
+        }
+        parts[index++] = static_cast<DWORD>(value);
+        pos = dot + 1;
+    }
+    if (pos <= text.size()) {
+        return std::nullopt;  // more than four parts
+    }
+    VS_FIXEDFILEINFO info;
+    info.dwFileVersionMS = info.dwProductVersionMS = (parts[0] << 16) | parts[1];
+    info.dwFileVersionLS = info.dwProductVersionLS = (parts[2] << 16) | parts[3];
+    return info;
+}
+
 // The block: magic, a 32-bit count of translations, the translations as pairs of 16-bit
 // words, then "LLLLCCCC\Name" NUL value NUL for each string, and a closing NUL.
 std::vector<char> BuildVersionBlock(const std::string& key) {
@@ -243,7 +281,9 @@ std::vector<char> BuildVersionBlock(const std::string& key) {
             strings.emplace_back(name, ini::Read(files, key, name, ""));
         }
     }
-    if (translations.empty() && strings.empty()) {
+    const std::optional<VS_FIXEDFILEINFO> fixed =
+        ParseFileVersionNumber(ini::Read(files, key, "FileVersionNumber", ""));
+    if (translations.empty() && strings.empty() && !fixed) {
         return {};
     }
     std::vector<char> block(kVersionMagic, kVersionMagic + 8);
@@ -262,6 +302,13 @@ std::vector<char> BuildVersionBlock(const std::string& key) {
         block.push_back('\0');
     }
     block.push_back('\0');
+    // A marker byte says whether the fixed information follows, aligned to four bytes.
+    block.push_back(fixed ? '\1' : '\0');
+    if (fixed) {
+        block.resize(AlignedOffset(block.size()), '\0');
+        const char* bytes = reinterpret_cast<const char*>(&*fixed);
+        block.insert(block.end(), bytes, bytes + sizeof(VS_FIXEDFILEINFO));
+    }
     return block;
 }
 
@@ -326,6 +373,19 @@ BOOL VerQueryValueA(const void* block, const char* subBlock, const void** buffer
     std::memcpy(&count, b + 8, 4);
     const char* translations = b + 12;
     std::string query = subBlock;
+    if (query == "\\" || query.empty()) {
+        const char* p = translations + count * 4;
+        while (*p != '\0') {
+            p += std::strlen(p) + 1;  // name
+            p += std::strlen(p) + 1;  // value
+        }
+        if (p[1] != '\1') {
+            return FALSE;
+        }
+        *buffer = b + AlignedOffset(static_cast<std::size_t>(p + 2 - b));
+        *length = sizeof(VS_FIXEDFILEINFO);
+        return TRUE;
+    }
     if (EqualsNoCase(query, "\\VarFileInfo\\Translation")) {
         if (count == 0) {
             return FALSE;
@@ -370,6 +430,12 @@ void SetFileVersionResource(const std::string& path,
     for (const auto& [name, value] : strings) {
         (void)ini::Write(files, key.c_str(), name.c_str(), value.c_str());
     }
+}
+
+void SetFileVersionNumber(const std::string& path, const std::string& version) {
+    const std::string key = CanonicalFileKey(path);
+    auto lock = CurrentMachine().LockState();
+    (void)ini::Write(FilesIni(), key.c_str(), "FileVersionNumber", version.c_str());
 }
 
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer) {

@@ -33,8 +33,27 @@ DWORD GetFileAttributesA(const char* path);
 BOOL SetFileAttributesA(const char* path, DWORD attributes);
 
 // Version resources. The block that GetFileVersionInfoA fills is this layer's own format;
-// only VerQueryValueA reads it. Sub-blocks: "\VarFileInfo\Translation" (pairs of 16-bit
-// language id and code page) and "\StringFileInfo\LLLLCCCC\Name" (a NUL-terminated text).
+// only VerQueryValueA reads it. Sub-blocks: "\" (the fixed file information, when files.ini
+// gives the file a FileVersionNumber "a.b.c.d"), "\VarFileInfo\Translation" (pairs of
+// 16-bit language id and code page) and "\StringFileInfo\LLLLCCCC\Name" (a NUL-terminated
+// text).
+// The fixed file information of the root block "\".
+struct VS_FIXEDFILEINFO {
+    DWORD dwSignature = 0xFEEF04BD;
+    DWORD dwStrucVersion = 0x00010000;
+    DWORD dwFileVersionMS = 0;  // major in the high word, minor in the low word
+    DWORD dwFileVersionLS = 0;  // build in the high word, revision in the low word
+    DWORD dwProductVersionMS = 0;
+    DWORD dwProductVersionLS = 0;
+    DWORD dwFileFlagsMask = 0x3F;
+    DWORD dwFileFlags = 0;
+    DWORD dwFileOS = 0x00040004;  // VOS_NT_WINDOWS32
+    DWORD dwFileType = 0;
+    DWORD dwFileSubtype = 0;
+    DWORD dwFileDateMS = 0;
+    DWORD dwFileDateLS = 0;
+};
+
 DWORD GetFileVersionInfoSizeA(const char* path, DWORD* handle);
 BOOL GetFileVersionInfoA(const char* path, DWORD handle, DWORD size, void* data);
 // On success *buffer points into `block` and *length is the length: in bytes for the
@@ -45,6 +64,9 @@ BOOL VerQueryValueA(const void* block, const char* subBlock, const void** buffer
 void SetFileVersionResource(const std::string& path,
                             const std::vector<std::pair<WORD, WORD>>& translations,
                             const std::vector<std::pair<std::string, std::string>>& strings);
+// Gives a file of the machine the numeric file version of its fixed file information
+// ("6.0.2900.2180"; missing parts are 0). Templates write FileVersionNumber in files.ini.
+void SetFileVersionNumber(const std::string& path, const std::string& version);
 
 DWORD GetCurrentDirectoryA(DWORD size, char* buffer);
 BOOL SetCurrentDirectoryA(const char* path);

@@ -13,6 +13,7 @@
 
 #include "winsys/ComputerName.h"
 #include "winsys/Dhcp.h"
+#include "winsys/EndSession.h"
 #include "winsys/Journal.h"
 #include "winsys/Machine.h"
 #include "winsys/StateFile.h"
@@ -271,6 +272,8 @@ BOOL ExitWindowsEx(unsigned flags, DWORD /*reserved*/) {
     LONG result = ERROR_SUCCESS;
     if (!logOff && machine.IsNtFamily() && !PrivilegeEnabled(machine)) {
         result = ERROR_PRIVILEGE_NOT_HELD;
+    } else if ((flags & EWX_FORCE) == 0 && !QueryEndSession(logOff)) {
+        result = ERROR_CANCELLED;  // a program refused the end of the session
     }
     Journal("ExitWindowsEx", {{"flags", std::to_string(flags)},
                               {"action", ActionName(flags)},

@@ -69,6 +69,8 @@ BOOL AdjustTokenPrivileges(HANDLE token, BOOL disableAllPrivileges,
                            const TOKEN_PRIVILEGES* newState, DWORD bufferLength,
                            TOKEN_PRIVILEGES* previousState, DWORD* returnLength);
 
+// Unless EWX_FORCE is given, the programs of this host are asked first (EndSession.h); a
+// refusal fails the call with ERROR_CANCELLED and nothing happens.
 // Journal entry "ExitWindowsEx" (flags, action, result), also for a refused request.
 BOOL ExitWindowsEx(unsigned flags, DWORD reserved);
 // Journal entry "SetSystemPowerState" (suspend, force, result).

@@ -46,6 +46,9 @@ constexpr int SW_RESTORE = 9;
 
 constexpr LONG ERROR_INVALID_WINDOW_HANDLE = 1400;
 
+// The name of a show command ("SW_SHOWMINIMIZED"), "" for an unknown one; for journals.
+const char* ShowCommandName(int command);
+
 // EnumWindows calls `callback` for each top-level window in Z order until it returns FALSE.
 // The callback sees the windows as they were when the call began; it may call every other
 // function here.
@@ -67,7 +70,8 @@ HWND GetForegroundWindow();
 HWND FindWindowA(const char* className, const char* windowName);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // HWND_BROADCAST with WM_WININICHANGE is journaled as a broadcast with the section text
-// that lParam points to (a const char*, or 0 for none).
+// that lParam points to (a const char*, or 0 for none). A window of a program of this host
+// answers through its window procedure (WindowProc.h); other programs' windows answer 0.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- Placing windows (templates, tests, the program's own windows) ---

@@ -15,6 +15,7 @@
 #include "winsys/StateFile.h"
 #include "winsys/Text.h"
 #include "winsys/WinUser.h"
+#include "winsys/WindowProc.h"
 
 namespace winsys {
 
@@ -198,33 +199,6 @@ HWND AddWindow(const WindowSpec& spec, long process) {
     });
 }
 
-const char* CommandName(int command) {
-    switch (command) {
-        case SW_HIDE:
-            return "SW_HIDE";
-        case SW_SHOWNORMAL:
-            return "SW_SHOWNORMAL";
-        case SW_SHOWMINIMIZED:
-            return "SW_SHOWMINIMIZED";
-        case SW_SHOWMAXIMIZED:
-            return "SW_SHOWMAXIMIZED";
-        case SW_SHOWNOACTIVATE:
-            return "SW_SHOWNOACTIVATE";
-        case SW_SHOW:
-            return "SW_SHOW";
-        case SW_MINIMIZE:
-            return "SW_MINIMIZE";
-        case SW_SHOWMINNOACTIVE:
-            return "SW_SHOWMINNOACTIVE";
-        case SW_SHOWNA:
-            return "SW_SHOWNA";
-        case SW_RESTORE:
-            return "SW_RESTORE";
-        default:
-            return "";
-    }
-}
-
 // WM_CLOSE to one window: counts the request and closes the window when its answer says so.
 // Returns FALSE for an unknown window.
 BOOL DeliverClose(HWND window) {
@@ -276,6 +250,33 @@ void JournalBroadcast(UINT message, LPARAM lParam) {
 }
 
 }  // namespace
+
+const char* ShowCommandName(int command) {
+    switch (command) {
+        case SW_HIDE:
+            return "SW_HIDE";
+        case SW_SHOWNORMAL:
+            return "SW_SHOWNORMAL";
+        case SW_SHOWMINIMIZED:
+            return "SW_SHOWMINIMIZED";
+        case SW_SHOWMAXIMIZED:
+            return "SW_SHOWMAXIMIZED";
+        case SW_SHOWNOACTIVATE:
+            return "SW_SHOWNOACTIVATE";
+        case SW_SHOW:
+            return "SW_SHOW";
+        case SW_MINIMIZE:
+            return "SW_MINIMIZE";
+        case SW_SHOWMINNOACTIVE:
+            return "SW_SHOWMINNOACTIVE";
+        case SW_SHOWNA:
+            return "SW_SHOWNA";
+        case SW_RESTORE:
+            return "SW_RESTORE";
+        default:
+            return "";
+    }
+}
 
 BOOL EnumWindows(const std::function<BOOL(HWND, LPARAM)>& callback, LPARAM lParam) {
     // A snapshot, so that the callback may use the table (and even close windows) freely.
@@ -386,7 +387,7 @@ BOOL ShowWindow(HWND window, int command) {
     }
     Journal("ShowWindow", {{"window", HandleText(window)},
                            {"class", outcome.className},
-                           {"command", CommandName(command)}});
+                           {"command", ShowCommandName(command)}});
     return outcome.wasVisible ? TRUE : FALSE;
 }
 
@@ -451,7 +452,7 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM /*wParam*/, LPARAM lParam) {
     return TRUE;
 }
 
-LRESULT SendMessageA(HWND window, UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (window == HWND_BROADCAST) {
         JournalBroadcast(message, lParam);
         return 1;
@@ -459,7 +460,14 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM /*wParam*/, LPARAM lParam
     if (message == WM_CLOSE) {
         (void)DeliverClose(window);
     }
-    return 0;
+    // A window of a program of this host answers through its window procedure.
+    LRESULT result = 0;
+    if (const auto info = Lookup(window)) {
+        (void)DeliverToProgramWindow(*info, message, wParam, lParam, &result);
+    } else {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    }
+    return result;
 }
 
 HWND PlaceWindow(const WindowSpec& spec) {

@@ -49,6 +49,16 @@ fs::path TestMachine::HostPath(const std::string& windowsPath) const {
     return winsys::ResolvePath(windowsPath);
 }
 
+std::vector<winsys::JournalEntry> TestMachine::JournalEntries(const std::string& event) {
+    std::vector<winsys::JournalEntry> found;
+    for (auto& entry : winsys::ReadJournal(Get())) {
+        if (entry.event == event) {
+            found.push_back(entry);
+        }
+    }
+    return found;
+}
+
 std::vector<std::string> TestMachine::LogLines() const {
     std::vector<std::string> lines;
     std::ifstream in(programDir_.Path() / "DEBUG.LOG", std::ios::binary);

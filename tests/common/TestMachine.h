@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "winsys/Journal.h"
 #include "winsys/Machine.h"
 
 namespace testing_support {
@@ -40,6 +41,8 @@ public:
     std::filesystem::path HostPath(const std::string& windowsPath) const;
     // The lines of DEBUG.LOG in the program folder (without line ends).
     std::vector<std::string> LogLines() const;
+    // The machine's journal entries of one event, oldest first.
+    std::vector<winsys::JournalEntry> JournalEntries(const std::string& event);
 
 private:
     TempDir machineDir_;

@@ -46,16 +46,6 @@ Adjusted SetShutdownPrivilege(bool enable, DWORD access = TOKEN_ADJUST_PRIVILEGE
     return adjusted;
 }
 
-std::vector<JournalEntry> EntriesOf(Machine& machine, const std::string& event) {
-    std::vector<JournalEntry> found;
-    for (auto& entry : ReadJournal(machine)) {
-        if (entry.event == event) {
-            found.push_back(entry);
-        }
-    }
-    return found;
-}
-
 }  // namespace
 
 TEST(Power, RequestsNeedTheShutdownPrivilegeOnTheNtFamilyOnly) {
@@ -84,7 +74,7 @@ TEST(Power, RequestsNeedTheShutdownPrivilegeOnTheNtFamilyOnly) {
         const BOOL accepted = ExitWindowsEx(c.flags, 0);
         EXPECT_EQ(accepted != FALSE, c.expectedError == 0) << c.machine << " " << c.flags;
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.expectedError)) << c.machine;
-        const auto entries = EntriesOf(m.Get(), "ExitWindowsEx");
+        const auto entries = m.JournalEntries("ExitWindowsEx");
         ASSERT_EQ(entries.size(), 1u) << c.machine;
         EXPECT_EQ(entries[0].Get("flags"), std::to_string(c.flags));
         EXPECT_EQ(entries[0].Get("result"), std::to_string(c.expectedError));
@@ -104,7 +94,7 @@ TEST(Power, SuspendNeedsThePrivilegeOnTheNtFamily) {
             ASSERT_TRUE(SetShutdownPrivilege(true).ok);
         }
         EXPECT_EQ(SetSystemPowerState(TRUE, FALSE) != FALSE, c.accepted) << c.machine;
-        const auto entries = EntriesOf(m.Get(), "SetSystemPowerState");
+        const auto entries = m.JournalEntries("SetSystemPowerState");
         ASSERT_EQ(entries.size(), 1u);
         EXPECT_EQ(entries[0].Get("suspend"), "1");
         EXPECT_EQ(entries[0].Get("force"), "0");

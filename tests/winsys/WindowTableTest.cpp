@@ -29,16 +29,6 @@ std::vector<std::string> TitlesInZOrder() {
     return titles;
 }
 
-std::vector<JournalEntry> EntriesOf(Machine& machine, const std::string& event) {
-    std::vector<JournalEntry> found;
-    for (auto& entry : ReadJournal(machine)) {
-        if (entry.event == event) {
-            found.push_back(entry);
-        }
-    }
-    return found;
-}
-
 }  // namespace
 
 TEST(WindowTable, NewWindowsGoOnTopAndEnumerationStopsWhenAsked) {
@@ -160,7 +150,7 @@ TEST(WindowTable, CloseRequestsAreAnsweredAsEachWindowWasPlaced) {
         }
         EXPECT_EQ(IsWindow(window) == FALSE, c.closed)
             << "closeAfter " << c.closeAfter << ", requests " << c.requests;
-        const auto entries = EntriesOf(m.Get(), "WM_CLOSE");
+        const auto entries = m.JournalEntries("WM_CLOSE");
         ASSERT_EQ(entries.size(), static_cast<std::size_t>(c.requests));
         EXPECT_EQ(entries.back().Get("class"), "IEFrame");
         EXPECT_EQ(entries.back().Get("closed"), c.closed ? "1" : "0");
@@ -299,7 +289,7 @@ TEST(WindowTable, BroadcastsAreJournaledWithTheirSection) {
     EXPECT_NE(SendMessageA(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(kSection)),
               0);
     EXPECT_NE(SendMessageA(HWND_BROADCAST, WM_WININICHANGE, 0, 0), 0);
-    const auto entries = EntriesOf(m.Get(), "Broadcast");
+    const auto entries = m.JournalEntries("Broadcast");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].Get("message"), "WM_WININICHANGE");
     EXPECT_EQ(entries[0].Get("section"), "windows");

@@ -1,0 +1,509 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clsEasyRegistry.h"
+#include "tests/common/TestMachine.h"
+#include "tests/gui_common/GuiTestSupport.h"
+#include "tests/tray/TrayTestSupport.h"
+#include "tray/MainProgram.h"
+#include "tray/frmSysTray.h"
+#include "tray/modWinProc.h"
+#include "ui/FormSupport.h"
+#include "ui/frmAbout.h"
+#include "winsys/Application.h"
+#include "winsys/EndSession.h"
+#include "winsys/FileSystem.h"
+#include "winsys/Journal.h"
+#include "winsys/NotifyIcon.h"
+#include "winsys/Power.h"
+
+using gui_testing::Find;
+using gui_testing::ScriptedDialogRunner;
+using gui_testing::TriggerAction;
+using testing_support::ScriptedMessageBox;
+using testing_support::TestMachine;
+using namespace tray_testing;
+
+namespace {
+
+constexpr const char* kRunKey =
+    "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+QAction* Item(tray::frmSysTray& tray, const QString& name) {
+    return Find<QAction>(tray.ConfigureMenu(), name);
+}
+
+QAction* Recent(tray::frmSysTray& tray, int index) {
+    return Item(tray, ui::ArrayName(QStringLiteral("mnuFileRecent"), index));
+}
+
+// The menu as a person sees it: it has to be open before an item can be chosen.
+bool Choose(tray::frmSysTray& tray, const QString& name) {
+    tray.PopupConfigureMenu();
+    return TriggerAction(tray.ConfigureMenu(), name);
+}
+
+std::vector<std::string> Paths(int count) {
+    std::vector<std::string> paths;
+    for (int i = 1; i <= count; ++i) {
+        paths.push_back("C:\\Profiles\\site" + std::to_string(i) + ".wdo");
+    }
+    return paths;
+}
+
+void ProcessPostedEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// --- Finding the main program --------------------------------------------------------
+
+TEST(TrayMainProgram, FoundInTheOrderAppPathsOwnFolderProgramFiles) {
+    {
+        TestMachine m("xp");
+        InstallMainProgram(m);
+        testing_support::WriteFile(m.ProgramDir() / "Wdo.exe", "beside");
+        RegisterAppPath("E:\\Nowhere\\wdo.exe");
+        EXPECT_EQ(tray::FindMainProgram(), "E:\\Nowhere\\wdo.exe")
+            << "the App Paths text is taken as it stands";
+    }
+    {
+        TestMachine m("xp");
+        InstallMainProgram(m);
+        testing_support::WriteFile(m.ProgramDir() / "Wdo.exe", "beside");
+        EXPECT_EQ(tray::FindMainProgram(), (m.ProgramDir() / "Wdo.exe").string());
+    }
+    {
+        TestMachine m("xp");
+        InstallMainProgram(m);
+        EXPECT_EQ(tray::FindMainProgram(), kInstalledMain);
+    }
+    {
+        TestMachine m("2000");
+        m->SetIdentityValue("Folders", "Windows", "D:\\WINNT");
+        testing_support::WriteFile(m->DriveRoot('D') / "Program Files" / "Wendaro" / "Wdo.exe",
+                                   "on D");
+        InstallMainProgram(m);  // on C:, which is not the Windows drive
+        EXPECT_EQ(tray::FindMainProgram(), "D:\\Program Files\\Wendaro\\Wdo.exe");
+    }
+    {
+        TestMachine m("xp");
+        testing_support::WriteFile(m.HostPath("C:\\Program Files\\Wendaro\\Wdo.exe\\x"), "");
+        EXPECT_EQ(tray::FindMainProgram(), "") << "a folder of that name is no program";
+    }
+}
+
+TEST(TrayMainProgram, NotFoundDisablesOpenAndQuickApplyAndShowsNoRecentItems) {
+    TestMachine m("xp");
+    SetRecentFiles(m, Paths(2));
+    tray::frmSysTray tray;
+    EXPECT_EQ(tray.MainPath(), "");
+    EXPECT_FALSE(Item(tray, "mnuOpen")->isEnabled());
+    EXPECT_FALSE(Item(tray, "mnuQuickApply")->isEnabled());
+    EXPECT_FALSE(Item(tray, "sepRecent")->isVisible());
+    for (int i = 1; i <= tray::kRecentItems; ++i) {
+        EXPECT_FALSE(Recent(tray, i)->isVisible()) << i;
+    }
+    for (const char* name : {"mnuClose", "mnuCloseDisable", "mnuAbout"}) {
+        EXPECT_TRUE(Item(tray, name)->isEnabled()) << name;
+    }
+}
+
+// --- The menu ---------------------------------------------------------------------------
+
+TEST(TrayMenu, ItemsInTheirOrderWithTheirCaptions) {
+    TestMachine m("xp");
+    InstallMainProgram(m);
+    tray::frmSysTray tray;
+    EXPECT_EQ(tray.ConfigureMenu()->objectName(), "mnuConfigure");
+    EXPECT_EQ(tray.ConfigureMenu()->title(), "&Configure");
+    QStringList names;
+    QStringList captions;
+    for (QAction* action : tray.ConfigureMenu()->actions()) {
+        names << action->objectName();
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(names, (QStringList{"mnuOpen", "mnuQuickApply", "mnuSep_01", "mnuClose",
+                                  "mnuCloseDisable", "mnuSep1", "mnuAbout", "sepRecent",
+                                  "mnuFileRecent(1)", "mnuFileRecent(2)", "mnuFileRecent(3)",
+                                  "mnuFileRecent(4)", "mnuFileRecent(5)"}));
+    EXPECT_EQ(captions, (QStringList{"&Open Wendaro...", "&Quick Apply...", "-", "&Close",
+                                     "Close and &Disable", "-", "&About Wendaro", "-", "&1. ",
+                                     "&2. ", "&3. ", "&4. ", "&5. "}));
+    EXPECT_EQ(tray.windowTitle(), "Wendaro System Tray");
+    EXPECT_FALSE(tray.isVisible());
+}
+
+TEST(TrayMenu, RecentItemsForZeroOneFiveAndSevenFiles) {
+    struct Case {
+        int files;
+        int shown;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{5, 5}, Case{7, 5}}) {
+        TestMachine m("xp");
+        InstallMainProgram(m);
+        SaveSetting("Recent", "MaxFile", "10");
+        SetRecentFiles(m, Paths(c.files));
+        tray::frmSysTray tray;
+        EXPECT_TRUE(Item(tray, "mnuOpen")->isEnabled()) << c.files;
+        EXPECT_EQ(Item(tray, "mnuQuickApply")->isEnabled(), c.files > 0) << c.files;
+        EXPECT_EQ(Item(tray, "sepRecent")->isVisible(), c.files > 0) << c.files;
+        for (int i = 1; i <= tray::kRecentItems; ++i) {
+            QAction* item = Recent(tray, i);
+            EXPECT_EQ(item->isVisible(), i <= c.shown) << c.files << " item " << i;
+            if (i <= c.shown) {
+                EXPECT_EQ(item->text(), QStringLiteral("&%1. site%1.wdo").arg(i));
+            }
+        }
+    }
+}
+
+TEST(TrayMenu, APathWithoutBackslashIsItsOwnCaptionAndCaptionsStayAsAtStart) {
+    TestMachine m("xp");
+    InstallMainProgram(m);
+    SetRecentFiles(m, {"plain.wdo"}, false);
+    tray::frmSysTray tray;
+    EXPECT_EQ(Recent(tray, 1)->text(), "&1. plain.wdo");
+    SetRecentFiles(m, {"C:\\Profiles\\other.wdo", "plain.wdo"});
+    EXPECT_EQ(Recent(tray, 1)->text(), "&1. plain.wdo");
+    EXPECT_FALSE(Recent(tray, 2)->isVisible());
+}
+
+// --- Commands ------------------------------------------------------------------------------
+
+TEST(TrayCommands, OpenAndRecentItemsStartTheMainProgramInANormalWindow) {
+    TestMachine m("xp");
+    RegisterAppPath("C:\\Program Files\\Wendaro\\Wdo.exe");
+    SetRecentFiles(m, {"C:\\My Profiles\\Office.wdo", "C:\\Profiles\\home.wdo"});
+    RecordingStarter starter;
+    tray::frmSysTray tray;
+
+    ASSERT_TRUE(Choose(tray, "mnuOpen"));
+    ASSERT_TRUE(Choose(tray, "mnuFileRecent(1)"));
+    ASSERT_TRUE(Choose(tray, "mnuFileRecent(2)"));
+    ASSERT_EQ(starter.Calls().size(), 3u);
+    EXPECT_EQ(starter.Calls()[0].commandLine, "C:\\Program Files\\Wendaro\\Wdo.exe");
+    EXPECT_EQ(starter.Calls()[1].commandLine,
+              "C:\\Program Files\\Wendaro\\Wdo.exe \"C:\\My Profiles\\Office.wdo\"");
+    EXPECT_EQ(starter.Calls()[2].commandLine,
+              "C:\\Program Files\\Wendaro\\Wdo.exe \"C:\\Profiles\\home.wdo\"");
+    for (const auto& call : starter.Calls()) {
+        EXPECT_EQ(call.windowStyle, tray::vbNormalFocus);
+    }
+}
+
+TEST(TrayCommands, ARecentItemStartsThePathItsCaptionNamesAndAVanishedOneNothing) {
+    TestMachine m("xp");
+    InstallMainProgram(m);
+    SetRecentFiles(m, {"C:\\Profiles\\office.wdo", "C:\\Profiles\\home.wdo"});
+    RecordingStarter starter;
+    ScriptedMessageBox boxes;
+    tray::frmSysTray tray;
+
+    // The main program opens another profile: the stored list moves on, the captions stay.
+    SetRecentFiles(
+        m, {"C:\\Profiles\\hotel.wdo", "C:\\Profiles\\office.wdo", "C:\\Profiles\\home.wdo"});
+    ASSERT_TRUE(Choose(tray, "mnuFileRecent(1)"));
+    ASSERT_EQ(starter.Calls().size(), 1u);
+    EXPECT_EQ(starter.Calls()[0].commandLine,
+              std::string(kInstalledMain) + " \"C:\\Profiles\\office.wdo\"");
+
+    std::filesystem::remove(m.HostPath("C:\\Profiles\\home.wdo"));
+    ASSERT_TRUE(Choose(tray, "mnuFileRecent(2)"));
+    EXPECT_EQ(starter.Calls().size(), 1u) << "a vanished profile starts nothing";
+    ASSERT_EQ(boxes.ShownBoxes().size(), 1u);
+    EXPECT_EQ(boxes.ShownBoxes()[0].prompt,
+              "The file 'C:\\Profiles\\home.wdo' could not be opened.");
+    EXPECT_EQ(boxes.ShownBoxes()[0].title, "WdoSysTray");
+    EXPECT_EQ(boxes.ShownBoxes()[0].buttons, platform::vbExclamation);
+}
+
+TEST(TrayCommands, TheVanishedProfileMessageComesInTheUsersLanguage) {
+    TestMachine m("xp");
+    InstallMainProgram(m);
+    SetRecentFiles(m, {"C:\\Profiles\\office.wdo"}, false);
+    testing_support::WriteFile(m.ProgramDir() / "de-DE.wlf",
+                               "[Messages]\r\n12=Die Datei '{%0}' konnte nicht ge\xF6"
+                               "ffnet werden.\r\n");
+    SaveSetting("UserInfo", "Language", "de-DE");
+    RecordingStarter starter;
+    ScriptedMessageBox boxes;
+    tray::frmSysTray tray;
+    ASSERT_TRUE(Choose(tray, "mnuFileRecent(1)"));
+    EXPECT_TRUE(starter.Calls().empty());
+    ASSERT_EQ(boxes.ShownBoxes().size(), 1u);
+    EXPECT_EQ(boxes.ShownBoxes()[0].prompt,
+              "Die Datei 'C:\\Profiles\\office.wdo' konnte nicht ge\xF6"
+              "ffnet werden.");
+}
+
+TEST(TrayCommands, AFailedStartOfOpenIsIgnored) {
+    TestMachine m("xp");
+    InstallMainProgram(m);
+    RecordingStarter starter;
+    starter.taskId = 0;
+    ScriptedMessageBox boxes;
+    tray::frmSysTray tray;
+    ASSERT_TRUE(Choose(tray, "mnuOpen"));
+    EXPECT_EQ(starter.Calls().size(), 1u);
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+    EXPECT_FALSE(tray.IsUnloaded());
+}
+
+TEST(TrayCommands, CloseRemovesTheIconAndCloseAndDisableAlsoTheStartAtLogin) {
+    for (const bool disable : {false, true}) {
+        TestMachine m("xp");
+        InstallMainProgram(m);
+        {
+            platform::clsEasyRegistry run;
+            run.SuppressErrors(true);
+            run.Cd("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
+            run.MakeKey("Run");
+            run.Cd(kRunKey);
+            run.ValueOf("WdoSysTray", platform::kRegTypeString, std::string("C:\\WdoSysTray.exe"));
+            run.ValueOf("Wendaro", platform::kRegTypeString, std::string("C:\\Wdo.exe"));
+        }
+        SaveSetting("Options", "TrayIcon", "1");
+        ScriptedMessageBox boxes;
+        tray::frmSysTray tray;
+        bool unloaded = false;
+        QObject::connect(&tray, &tray::frmSysTray::Unloaded, [&] { unloaded = true; });
+        EXPECT_EQ(winsys::ListNotifyIcons().size(), 1u);
+        EXPECT_EQ(Setting("Options", "TrayIconActive"), "1");
+
+        ASSERT_TRUE(Choose(tray, disable ? "mnuCloseDisable" : "mnuClose"));
+        ProcessPostedEvents();
+
+        EXPECT_TRUE(unloaded);
+        EXPECT_TRUE(boxes.ShownBoxes().empty()) << "closing asks nothing";
+        EXPECT_TRUE(winsys::ListNotifyIcons().empty());
+        EXPECT_EQ(Setting("Options", "TrayIconActive"), "0");
+        EXPECT_FALSE(winsys::IsWindow(tray.Handle()));
+        EXPECT_EQ(Setting("Options", "TrayIcon"), disable ? "0" : "1");
+        platform::clsEasyRegistry run;
+        run.SuppressErrors(true);
+        run.Cd(kRunKey);
+        (void)run.ValueOf("WdoSysTray");
+        EXPECT_EQ(run.LastError() == 0, !disable);
+        EXPECT_EQ(run.ValueOf("Wendaro").text, "C:\\Wdo.exe")
+            << "the main program's own entry stays";
+        const auto closes = m.JournalEntries("WM_CLOSE");
+        ASSERT_EQ(closes.size(), 1u);
+        EXPECT_EQ(closes[0].Get("class"), "WdoSysTrayClass");
+    }
+}
+
+TEST(TrayCommands, AboutIsModelessAndASecondClickBringsTheSameWindow) {
+    TestMachine m("xp");
+    winsys::SetAppTitle("WdoSysTray");
+    tray::frmSysTray tray;
+    ASSERT_TRUE(Choose(tray, "mnuAbout"));
+    auto* about = qobject_cast<ui::frmAbout*>(tray.AboutBox());
+    winsys::SetAppTitle("Wendaro");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->lblLabel(6)->text(), "WdoSysTray") << "the tray program's own title";
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_FALSE(about->isModal());
+    EXPECT_EQ(about->parentWidget(), nullptr);
+    ASSERT_TRUE(Choose(tray, "mnuAbout"));
+    EXPECT_EQ(tray.AboutBox(), about);
+    about->close();
+    ProcessPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tray.AboutBox(), nullptr);
+}
+
+// --- The icon ----------------------------------------------------------------------------
+
+TEST(TrayIcon, TheRecordSizeFollowsTheShellVersion) {
+    struct Case {
+        const char* machine;
+        int shellMajor;
+        winsys::DWORD size;
+    };
+    for (const Case c :
+         {Case{"98", 4, 88}, Case{"me", 5, 488}, Case{"2000", 5, 488}, Case{"xp", 6, 504}}) {
+        TestMachine m(c.machine);
+        ASSERT_EQ(winsys::ShellMajorVersion(), c.shellMajor);
+        tray::frmSysTray tray;
+        const auto& data = tray.NotifyIconData();
+        EXPECT_EQ(data.cbSize, c.size) << c.machine;
+        EXPECT_EQ(data.hWnd, tray.Handle());
+        EXPECT_EQ(data.uID, 1u);
+        EXPECT_EQ(data.uFlags, 7u);
+        EXPECT_EQ(data.uCallbackMessage, 0x401u);
+        EXPECT_STREQ(data.szTip, "Wendaro");
+        const auto adds = m.JournalEntries("Shell_NotifyIcon");
+        ASSERT_EQ(adds.size(), 1u);
+        EXPECT_EQ(adds[0].Get("message"), "NIM_ADD");
+        EXPECT_EQ(adds[0].Get("size"), std::to_string(c.size));
+        EXPECT_EQ(adds[0].Get("result"), "0") << "the shell took the record";
+    }
+    // A shell without version information: the first form.
+    TestMachine m("xp");
+    winsys::SetFileVersionNumber("C:\\WINDOWS\\system32\\SHELL32.DLL", "");
+    tray::frmSysTray tray;
+    EXPECT_EQ(tray.NotifyIconData().cbSize, 88u);
+}
+
+TEST(TrayIcon, TrayIconActiveWhileRunningAndTheSameRecordDeletesTheIcon) {
+    TestMachine m("2000");
+    SaveSetting("Options", "TrayIconActive", "0");
+    {
+        tray::frmSysTray tray;
+        EXPECT_EQ(Setting("Options", "TrayIconActive"), "1");
+        ASSERT_EQ(winsys::ListNotifyIcons().size(), 1u);
+        EXPECT_EQ(winsys::ListNotifyIcons()[0].window, tray.Handle());
+        EXPECT_TRUE(tray::modWinProc::IsSubclassed());
+    }
+    EXPECT_EQ(Setting("Options", "TrayIconActive"), "0");
+    EXPECT_TRUE(winsys::ListNotifyIcons().empty());
+    EXPECT_FALSE(tray::modWinProc::IsSubclassed());
+    const auto calls = m.JournalEntries("Shell_NotifyIcon");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].Get("message"), "NIM_DELETE");
+    EXPECT_EQ(calls[1].Get("size"), "488");
+    EXPECT_EQ(calls[1].Get("result"), "0");
+}
+
+TEST(TrayIcon, OnlyADoubleClickAndTheRightButtonsReleaseAct) {
+    struct Case {
+        winsys::UINT mouse;
+        bool quickApply;
+        bool menu;
+    };
+    const Case cases[] = {
+        {winsys::WM_LBUTTONDBLCLK, true, false},  {winsys::WM_RBUTTONUP, false, true},
+        {winsys::WM_LBUTTONDOWN, false, false},   {winsys::WM_LBUTTONUP, false, false},
+        {winsys::WM_RBUTTONDOWN, false, false},   {winsys::WM_MOUSEMOVE, false, false},
+        {winsys::WM_RBUTTONDBLCLK, false, false},
+    };
+    for (const auto& c : cases) {
+        TestMachine m("xp");
+        InstallMainProgram(m);
+        const winsys::HWND other = winsys::PlaceWindow({"Notepad", "Untitled", true, false, 1});
+        ScriptedDialogRunner dialogs;
+        dialogs.AllowUnexpected = true;
+        tray::frmSysTray tray;
+        ASSERT_EQ(winsys::GetForegroundWindow(), other);
+
+        // The callback as the shell sends it, through the window's procedures.
+        (void)winsys::SendMessageA(tray.Handle(), tray::kTrayCallbackMessage, 1,
+                                   static_cast<winsys::LPARAM>(c.mouse));
+        EXPECT_EQ(dialogs.Shown(), c.quickApply ? std::vector<std::string>{"frmQuickApply"}
+                                                : std::vector<std::string>{})
+            << std::hex << c.mouse;
+        EXPECT_EQ(tray.ConfigureMenu()->isVisible(), c.menu) << std::hex << c.mouse;
+        EXPECT_EQ(winsys::GetForegroundWindow() == tray.Handle(), c.menu)
+            << "the tray window comes to the front before its menu";
+        tray.ConfigureMenu()->hide();
+    }
+}
+
+TEST(TrayIcon, WindowProcPassesOtherMessagesAndOtherWindowsOn) {
+    TestMachine m("xp");
+    ScriptedDialogRunner dialogs;
+    dialogs.AllowUnexpected = true;
+    tray::frmSysTray tray;
+    // Another window's callback number is no icon callback.
+    const winsys::HWND other = winsys::CreateProgramWindow({"C", "other", false, false, 1});
+    EXPECT_EQ(tray::modWinProc::WindowProc(other, tray::kTrayCallbackMessage, 1,
+                                           winsys::WM_LBUTTONDBLCLK),
+              0);
+    EXPECT_TRUE(dialogs.Shown().empty());
+    // A message that is no callback reaches the window's own procedure.
+    EXPECT_EQ(tray::modWinProc::WindowProc(tray.Handle(), winsys::WM_QUERYENDSESSION, 0, 0),
+              winsys::TRUE);
+    EXPECT_EQ(tray::modWinProc::WindowProc(tray.Handle(), tray::kTrayCallbackMessage, 1,
+                                           winsys::WM_LBUTTONDBLCLK),
+              0);
+    EXPECT_EQ(dialogs.Shown(), std::vector<std::string>{"frmQuickApply"});
+}
+
+// --- The end of the session ---------------------------------------------------------------
+
+TEST(TraySessionEnd, TheOfferAsksOnlyWithAutoShutdownAndRefusesOnlyWhenTheMainProgramStarted) {
+    struct Case {
+        const char* autoShutdown;
+        int answer;   // 0: no question expected
+        long taskId;  // what the start gives
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1", platform::vbYes, 4242, true},
+        {"1", platform::vbNo, 4242, false},
+        {"1", platform::vbYes, 0, false},  // the start failed: nothing to keep the session for
+        {"0", 0, 4242, false},
+        {"yes", 0, 4242, false},
+        {nullptr, 0, 4242, false},
+    };
+    for (const auto& c : cases) {
+        const std::string label = c.autoShutdown != nullptr ? c.autoShutdown : "<none>";
+        TestMachine m("xp");
+        InstallMainProgram(m);
+        if (c.autoShutdown != nullptr) {
+            SaveSetting("Options", "AutoShutdown", c.autoShutdown);
+        }
+        RecordingStarter starter;
+        starter.taskId = c.taskId;
+        ScriptedMessageBox boxes;
+        if (c.answer != 0) {
+            boxes.Answer(c.answer);
+        }
+        tray::frmSysTray tray;
+
+        const winsys::BOOL ended = winsys::ExitWindowsEx(winsys::EWX_LOGOFF, 0);
+        EXPECT_EQ(ended == winsys::FALSE, c.refused) << label;
+        if (c.refused) {
+            EXPECT_EQ(winsys::GetLastError(), static_cast<winsys::DWORD>(winsys::ERROR_CANCELLED));
+        }
+        if (c.answer != 0) {
+            ASSERT_EQ(boxes.ShownBoxes().size(), 1u) << label;
+            EXPECT_EQ(boxes.ShownBoxes()[0].prompt,
+                      "Wendaro has been set to run at Shut Down/Log Off.\r\n\r\n"
+                      "Would you like to run Wendaro now?");
+            EXPECT_EQ(boxes.ShownBoxes()[0].title, "Wendaro");
+            EXPECT_EQ(boxes.ShownBoxes()[0].buttons, platform::vbYesNo + platform::vbQuestion);
+        } else {
+            EXPECT_TRUE(boxes.ShownBoxes().empty()) << label;
+        }
+        const bool started = c.answer == platform::vbYes;
+        ASSERT_EQ(starter.Calls().size(), started ? 1u : 0u) << label;
+        if (started) {
+            EXPECT_EQ(starter.Calls()[0].commandLine, kInstalledMain);
+            EXPECT_EQ(starter.Calls()[0].windowStyle, tray::vbNormalFocus);
+        }
+        // A session that ends unloads the tray program; a refused one keeps it running.
+        EXPECT_EQ(tray.IsUnloaded(), !c.refused) << label;
+        EXPECT_EQ(Setting("Options", "TrayIconActive"), c.refused ? "1" : "0") << label;
+        EXPECT_EQ(winsys::ListNotifyIcons().empty(), !c.refused) << label;
+        const auto exits = m.JournalEntries("ExitWindowsEx");
+        ASSERT_EQ(exits.size(), 1u);
+        EXPECT_EQ(exits[0].Get("result"), c.refused ? "1223" : "0") << label;
+    }
+}
+
+TEST(TraySessionEnd, ARestartIsOfferedTooAndAForcedOneIsNot) {
+    TestMachine m("98");
+    InstallMainProgram(m);
+    SaveSetting("Options", "AutoShutdown", "1");
+    RecordingStarter starter;
+    ScriptedMessageBox boxes;
+    boxes.Answer(platform::vbYes);
+    tray::frmSysTray tray;
+    EXPECT_TRUE(winsys::ExitWindowsEx(winsys::EWX_REBOOT | winsys::EWX_FORCE, 0));
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+    EXPECT_FALSE(winsys::ExitWindowsEx(winsys::EWX_REBOOT, 0));
+    EXPECT_EQ(boxes.ShownBoxes().size(), 1u);
+    EXPECT_EQ(starter.Calls().size(), 1u);
+    EXPECT_FALSE(tray.IsUnloaded());
+}

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/common/TestMachine.h"
+#include "winsys/Journal.h"
+#include "winsys/Process.h"
+#include "winsys/WinUser.h"
+
+using namespace winsys;
+using testing_support::ReadFile;
+using testing_support::TestMachine;
+using testing_support::WriteFile;
+
+namespace {
+
+// A program of the machine that writes how many arguments it got, the first one and the
+// machine it runs on into out.txt in the machine folder.
+void InstallTool(TestMachine& m, const std::string& windowsPath) {
+    const auto host = m.HostPath(windowsPath);
+    WriteFile(host,
+              "#!/bin/sh\nprintf '%s|%s|%s' \"$#\" \"$1\" \"$WENDARO_MACHINE\" "
+              "> \"$WENDARO_MACHINE/out.txt\"\nexit 3\n");
+    std::filesystem::permissions(host, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+}
+
+}  // namespace
+
+TEST(StartProcess, TheProgramIsFoundAsWindowsDoesAndGetsTheRestAsItsCommandLine) {
+    struct Case {
+        std::string commandLine;
+        std::string expected;  // number of arguments | first argument
+    };
+    const Case cases[] = {
+        {"C:\\Program Files\\Test Tool\\tool.exe /Load C:\\My Profiles\\a.wdo /Apply /Hidden",
+         "1|/Load C:\\My Profiles\\a.wdo /Apply /Hidden"},
+        {"C:\\Program Files\\Test Tool\\tool /Apply", "1|/Apply"},
+        {"\"C:\\Program Files\\Test Tool\\tool.exe\"   \"C:\\x y.wdo\"", "1|\"C:\\x y.wdo\""},
+        {"C:\\Program Files\\Test Tool\\tool.exe", "0|"},
+    };
+    for (const auto& c : cases) {
+        TestMachine m("xp");
+        InstallTool(m, "C:\\Program Files\\Test Tool\\tool.exe");
+        const DWORD pid = StartProcess(c.commandLine, SW_SHOWMINIMIZED);
+        ASSERT_NE(pid, 0u) << c.commandLine;
+        int code = 0;
+        ASSERT_TRUE(WaitForProcessEnd(pid, 20000, &code));
+        EXPECT_EQ(code, 3);
+        EXPECT_EQ(ReadFile(m->Folder() / "out.txt"), c.expected + "|" + m->Folder().string())
+            << c.commandLine;
+        const auto journal = ReadJournal(m.Get());
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.back().event, "CreateProcess");
+        EXPECT_EQ(journal.back().Get("commandLine"), c.commandLine);
+        EXPECT_EQ(journal.back().Get("show"), "SW_SHOWMINIMIZED");
+        EXPECT_EQ(journal.back().Get("pid"), std::to_string(pid));
+    }
+}
+
+TEST(StartProcess, AMissingOrUnrunnableProgramStartsNothing) {
+    TestMachine m("xp");
+    WriteFile(m.HostPath("C:\\Program Files\\Test Tool\\data.exe"), "not a program");
+    struct Case {
+        std::string commandLine;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {"C:\\Program Files\\Test Tool\\missing.exe /Apply", ERROR_FILE_NOT_FOUND},
+        {"", ERROR_FILE_NOT_FOUND},
+        {"C:\\Program Files\\Test Tool\\data.exe /Apply", ERROR_BAD_EXE_FORMAT},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StartProcess(c.commandLine, SW_SHOWNORMAL), 0u) << c.commandLine;
+        EXPECT_EQ(GetLastError(), c.error) << c.commandLine;
+        const auto journal = ReadJournal(m.Get());
+        ASSERT_FALSE(journal.empty());
+        EXPECT_EQ(journal.back().Get("result"), std::to_string(c.error));
+        EXPECT_EQ(journal.back().Get("pid"), "0");
+    }
+}

@@ -1,0 +1,77 @@
+#include "tray/MainProgram.h"
+
+#include "platform/RaisedError.h"
+#include "platform/clsEasyRegistry.h"
+#include "platform/modUtilities.h"
+#include "winsys/Application.h"
+#include "winsys/Folders.h"
+
+namespace tray {
+
+namespace {
+
+bool FileFound(const std::string& path) {
+    try {
+        return platform::modUtilities::FileExists(path);
+    } catch (const platform::RaisedError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string FindMainProgram() {
+    platform::clsEasyRegistry registry;
+    registry.SuppressErrors(true);
+    registry.Cd(
+        "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\wdo.exe");
+    if (registry.LastError() == 0) {
+        const std::string path = registry.ValueOf("").text;
+        if (registry.LastError() == 0) {
+            return path;
+        }
+    }
+    // The program folder is a host folder here, whose separator is "/".
+    const std::string own = winsys::AppPath();
+    const std::string beside = own + (!own.empty() && own[0] == '/' ? "/" : "\\") + "Wdo.exe";
+    if (FileFound(beside)) {
+        return beside;
+    }
+    char windows[256] = {};
+    const unsigned length = winsys::GetWindowsDirectoryA(windows, 255);
+    const std::string windowsDir(windows, length < 255 ? length : 0);
+    const std::size_t slash = windowsDir.find('\\');
+    if (slash != std::string::npos) {
+        const std::string programFiles =
+            windowsDir.substr(0, slash + 1) + "Program Files\\Wendaro\\Wdo.exe";
+        if (FileFound(programFiles)) {
+            return programFiles;
+        }
+    }
+    return "";
+}
+
+std::string OpenCommandLine(const std::string& mainPath) {
+    return mainPath;
+}
+
+std::string OpenProfileCommandLine(const std::string& mainPath, const std::string& profile) {
+    return mainPath + " \"" + profile + "\"";
+}
+
+std::string QuickApplyCommandLine(const std::string& mainPath, const std::string& profile,
+                                  ApplyEnding ending) {
+    std::string line = mainPath + " /Load " + profile + " /Apply /Hidden";
+    if (ending == ApplyEnding::Reboot) {
+        line += " /Reboot";
+    } else if (ending == ApplyEnding::Shutdown) {
+        line += " /Shutdown";
+    }
+    return line;
+}
+
+bool ProfileExists(const std::string& path) {
+    return FileFound(path);
+}
+
+}  // namespace tray

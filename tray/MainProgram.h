@@ -1,0 +1,27 @@
+#pragma once
+// Where the tray program finds the main program, and the command lines it starts it with.
+
+#include <string>
+
+namespace tray {
+
+// The main program's path, looked for in this order: the default value of the App Paths
+// entry wdo.exe (taken as it stands, not checked), Wdo.exe in the tray program's own
+// folder, Program Files\Wendaro\Wdo.exe on the drive of the Windows folder; "" when none.
+std::string FindMainProgram();
+
+// The command lines; the main program's path is never quoted (its command line is split
+// at "/", so blanks in it do no harm).
+std::string OpenCommandLine(const std::string& mainPath);
+std::string OpenProfileCommandLine(const std::string& mainPath, const std::string& profile);
+
+// Quick Apply's three endings.
+enum class ApplyEnding { Apply, Reboot, Shutdown };
+std::string QuickApplyCommandLine(const std::string& mainPath, const std::string& profile,
+                                  ApplyEnding ending);
+
+// Whether a profile the user picked is still there (a normal file); false also for a path
+// no file can have.
+bool ProfileExists(const std::string& path);
+
+}  // namespace tray
