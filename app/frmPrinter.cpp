@@ -128,8 +128,8 @@ void frmPrinter::ReadPrinterSettings() {
         // A working capture on a device the list lacks stays as it is.
         cboField_[1]->addItem(device);
     }
-    if (!ui::SetIndexByText(cboField_[1], device) && cboField_[1]->currentIndex() < 0)
-        ui::SetIndex(cboField_[1], 0);
+    const int index = cboField_[1]->findText(device, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ui::SetIndex(cboField_[1], index >= 0 ? index : 0);
 }
 
 void frmPrinter::WritePrinterSettings() {
