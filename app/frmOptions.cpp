@@ -65,7 +65,10 @@ bool RunValueExists(const std::string& name) {
 
 void WriteRunValue(const std::string& name, const std::string& program) {
     platform::clsEasyRegistry registry;
-    Quiet(registry).Cd(kRunKey);
+    // A machine without any start entry may lack the key itself.
+    Quiet(registry).Cd("\\HKEY_LOCAL_MACHINE");
+    registry.MakeKey(std::string(kRunKey).substr(std::string("\\HKEY_LOCAL_MACHINE\\").size()));
+    registry.Cd(kRunKey);
     registry.ValueOf(name, platform::kRegTypeString,
                      std::string("\"" + InstalledProgramFile(program) + "\""));
 }

@@ -97,7 +97,8 @@ TEST_F(PrinterDialogTest, AnEnabledPartIsChangedAtOnceAndCancelWritesNothing) {
 
 TEST_F(PrinterDialogTest, EveryPortAndDeviceChosenIsWrittenOnOkWithoutMarkingChanged) {
     Open({true, "LPT1:", "(None)", "", false});
-    const QStringList ports = {"LPT1:", "LPT2:", "LPT3:", "COM1:", "COM2:", "COM3:", "COM4:", "FILE:"};
+    const QStringList ports = {
+        "LPT1:", "LPT2:", "LPT3:", "COM1:", "COM2:", "COM3:", "COM4:", "FILE:"};
     QStringList devices = {"(None)"};
     for (int number = 1; number <= 9; ++number)
         devices << QStringLiteral("LPT%1").arg(number);
@@ -126,7 +127,7 @@ TEST_F(PrinterDialogTest, TheStoredDeviceIsShownAndKept) {
         const char* shown;
         int count;
     } cases[] = {
-        {"(None)", "(None)", 10}, {"LPT1", "LPT1", 10}, {"LPT9", "LPT9", 10},
+        {"(None)", "(None)", 10}, {"LPT1", "LPT1", 10},   {"LPT9", "LPT9", 10},
         {"", "(None)", 10},       {"LPT1:", "LPT1:", 11}, {"lpt2", "lpt2", 11},
     };
     for (const auto& c : cases) {
