@@ -36,9 +36,10 @@ int ctlTarnwick::ParseVersionFile(const QByteArray& contents) {
     const QList<QByteArray> lines = contents.split('\n');
     for (const QByteArray& raw : lines) {
         const QByteArray line = raw.trimmed();
-        if (!line.toLower().startsWith("version="))
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0 || line.left(equals).trimmed().toLower() != "version")
             continue;
-        const QList<QByteArray> parts = line.mid(8).trimmed().split('.');
+        const QList<QByteArray> parts = line.mid(equals + 1).trimmed().split('.');
         if (parts.size() != 3)
             return -1;
         int numbers[3] = {};
