@@ -1,0 +1,197 @@
+#include "app/clsWdoConfig.h"
+
+#include <exception>
+
+#include "app/IAddIn.h"
+#include "browsers/InternetExplorerLib.h"
+#include "browsers/NavigatorLib.h"
+#include "browsers/OperaLib.h"
+#include "netconfig/INetConfig.h"
+#include "netconfig/clsNetConfig2K.h"
+#include "netconfig/clsNetConfig9x.h"
+#include "netconfig/clsNetConfigNT.h"
+#include "platform/MessageBox.h"
+#include "platform/RaisedError.h"
+#include "platform/modAPI.h"
+#include "platform/modLocalization.h"
+#include "platform/modLogging.h"
+#include "platform/modUtilities.h"
+
+namespace app {
+
+using platform::modLogging::LOG_DEBUG;
+using platform::modLogging::LogMessage;
+
+namespace {
+
+// The error a handler sees, whatever was thrown.
+platform::RaisedError AsRaised(const std::exception& error, const std::string& source) {
+    if (const auto* raised = dynamic_cast<const platform::RaisedError*>(&error))
+        return *raised;
+    return platform::RaisedError(0, error.what(), source);
+}
+
+std::string Trim(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+SystemFacts SystemFacts::Detect() {
+    SystemFacts facts;
+    facts.osTag = platform::modAPI::GetCurrentOSTag();
+    facts.ieVersion = platform::modAPI::GetIEVersion();
+    facts.nnVersion = platform::modAPI::GetNNVersion();
+    facts.operaVersion = platform::modAPI::GetOperaVersion();
+    return facts;
+}
+
+clsWdoConfig::clsWdoConfig() : clsWdoConfig(SystemFacts::Detect()) {}
+
+clsWdoConfig::clsWdoConfig(const SystemFacts& facts) {
+    LogMessage("clsWdoConfig - Class_Initialize", LOG_DEBUG);
+    try {
+        const std::string& tag = facts.osTag;
+        if (tag == "2K" || tag == "XP" || tag == "2003") {
+            mobjNetConfig = std::make_shared<netconfig::clsNetConfig2K>();
+        } else if (tag == "NT") {
+            mobjNetConfig = std::make_shared<netconfig::clsNetConfigNT>();
+        } else if (tag == "9x") {
+            mobjNetConfig = std::make_shared<netconfig::clsNetConfig9x>();
+        } else {
+            platform::MsgBox(platform::modLocalization::GetMessageText(34),
+                             platform::vbInformation);
+            throw UnsupportedSystem();
+        }
+
+        // A browser counts only from the first version the parts know how to handle.
+        mblnIEInstalled = facts.ieVersion > 3.0F;
+        mblnNNInstalled = facts.nnVersion > 4.0F;
+        mblnOperaInstalled = facts.operaVersion > 7.0F;
+        if (mblnIEInstalled)
+            mobjIE = std::make_shared<browsers::InternetExplorerLib>();
+        if (mblnNNInstalled)
+            mobjNN = std::make_shared<browsers::NavigatorLib>();
+        if (mblnOperaInstalled)
+            mobjOpera = std::make_shared<browsers::OperaLib>();
+
+        ConfFile("");
+        LoadCurrentConfiguration();
+    } catch (const UnsupportedSystem&) {
+        throw;
+    } catch (const std::exception& error) {
+        platform::RaisedError raised = AsRaised(error, "clsWdoConfig:Initialize");
+        platform::modLogging::LogError("clsWdoConfig:Initialize", raised);
+        throw raised;
+    }
+}
+
+clsWdoConfig::~clsWdoConfig() {
+    LogMessage("clsWdoConfig - Class_Terminate", LOG_DEBUG);
+    mobjNetConfig.reset();
+    mobjIE.reset();
+    mobjNN.reset();
+    mobjOpera.reset();
+}
+
+void clsWdoConfig::LoadCurrentConfiguration() {
+    LogMessage("clsWdoConfig - LoadCurrentConfiguration", LOG_DEBUG);
+    try {
+        mobjNetConfig->LoadConfiguration();
+        if (mblnIEInstalled)
+            mobjIE->LoadConfiguration();
+        if (mblnNNInstalled)
+            mobjNN->LoadConfiguration();
+        if (mblnOperaInstalled)
+            mobjOpera->LoadConfiguration();
+    } catch (const std::exception& error) {
+        platform::RaisedError raised = AsRaised(error, "clsWdoConfig:LoadCurrentConfiguration");
+        platform::modLogging::LogError("clsWdoConfig:LoadCurrentConfiguration", raised);
+        throw raised;
+    }
+}
+
+void clsWdoConfig::Comments(const std::string& value) {
+    mstrComments = Trim(value);
+}
+
+std::shared_ptr<netconfig::INetConfig> clsWdoConfig::GetNetConfig() const {
+    LogMessage("clsWdoConfig - GetNetConfig", LOG_DEBUG);
+    return mobjNetConfig;
+}
+
+std::shared_ptr<browsers::InternetExplorerLib> clsWdoConfig::GetIEConfig() const {
+    LogMessage("clsWdoConfig - GetIEConfig", LOG_DEBUG);
+    return mobjIE;
+}
+
+std::shared_ptr<browsers::NavigatorLib> clsWdoConfig::GetNNConfig() const {
+    LogMessage("clsWdoConfig - GetNNConfig", LOG_DEBUG);
+    return mobjNN;
+}
+
+std::shared_ptr<browsers::OperaLib> clsWdoConfig::GetOperaConfig() const {
+    LogMessage("clsWdoConfig - GetOperaConfig", LOG_DEBUG);
+    return mobjOpera;
+}
+
+// --- Applying ---------------------------------------------------------------------------
+
+bool clsWdoConfig::ApplyConfiguration(const AddInCollection& addIns) {
+    LogMessage("clsWdoConfig - ApplyConfiguration", LOG_DEBUG);
+    bool restart = false;
+    try {
+        if (mblnApplyGeneral) {
+            // The network part shows its own messages for the steps that failed.
+            (void)mobjNetConfig->ApplyConfiguration();
+        }
+        if (mblnIEInstalled && mblnApplyIE && mobjIE->IsModified())
+            ApplyBrowser(*mobjIE, "IEFrame", "Internet Explorer", nullptr);
+        if (mblnNNInstalled && mblnApplyNN && mobjNN->IsModified())
+            ApplyBrowser(*mobjNN, "MozillaWindowClass", "Netscape",
+                         "Note: If Quick Launch is running, it must be closed before applying any "
+                         "changes.");
+        if (mblnOperaInstalled && mblnApplyOpera && mobjOpera->IsModified())
+            ApplyBrowser(*mobjOpera, "OpWindow", "Opera", nullptr);
+        for (const auto& addIn : addIns) {
+            addIn->Initialize("IgnoreMapErrors");
+            addIn->ApplySettings();
+            restart = restart || addIn->Restart();
+        }
+    } catch (const std::exception& error) {
+        platform::modLogging::LogError("clsWdoConfig:ApplyConfiguration",
+                                       AsRaised(error, "clsWdoConfig:ApplyConfiguration"));
+        return false;
+    }
+    return restart;
+}
+
+void clsWdoConfig::ApplyBrowser(browsers::IBrowser& browser, const char* windowClass,
+                                const char* name, const char* note) {
+    using namespace platform;
+    if (modUtilities::IsWindowClassOpen(windowClass)) {
+        const std::string name_(name);
+        std::string prompt = name_ + " is currently running.  Any changes applied while " + name_ +
+                             " is open may not be retained when you close your browser.";
+        if (note != nullptr)
+            prompt += std::string("\r\n\r\n") + note;
+        prompt +=
+            "\r\n\r\nWould you like Wendaro to close your browser before applying the changes?";
+        if (MsgBox(prompt, vbYesNo + vbQuestion, "Apply Configuration") == vbYes) {
+            // A window that will not close is left alone: the settings are written anyway,
+            // as after No, and the user learns why they may not last.
+            if (!modUtilities::CloseWindowClass(windowClass)) {
+                MsgBox(name_ + " could not be closed.  The changes are applied while it is open.",
+                       vbExclamation, kDefaultCaption);
+            }
+        }
+    }
+    // The part shows its own messages for what it could not write.
+    (void)browser.ApplyConfiguration();
+}
+
+}  // namespace app

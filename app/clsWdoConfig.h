@@ -1,0 +1,143 @@
+#pragma once
+// The profile document: one whole profile of the main program. It holds the network part
+// (the INetConfig implementation of the running Windows family), one part per installed
+// browser, and the profile's own flags. A new document reads the running system into
+// every part; opening a profile loads a file into it, saving writes it out, applying hands
+// each enabled part to its own apply in the order network, Internet Explorer, Netscape,
+// Opera, then the add-ins.
+//
+// Ownership: the parts are shared; the main window keeps its own references to them and
+// edits them through their properties. The document lets them go on destruction, network
+// first, then Internet Explorer, Netscape, Opera.
+//
+// Failures: construction raises the error of a part that cannot read the system
+// (platform::RaisedError) and, on a system no part serves, shows message 34 and raises
+// UnsupportedSystem. A profile that cannot be loaded leaves the document as it was before
+// the load (result kLoadInvalid); a save that fails leaves the previous file whole.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace netconfig {
+class INetConfig;
+}
+namespace browsers {
+class IBrowser;
+class InternetExplorerLib;
+class NavigatorLib;
+class OperaLib;
+}  // namespace browsers
+
+namespace app {
+
+class AddInCollection;
+
+// What the document is built from: the Windows family and the browsers' version numbers
+// (0 for a browser that is not there).
+struct SystemFacts {
+    std::string osTag;
+    float ieVersion = 0;
+    float nnVersion = 0;
+    float operaVersion = 0;
+
+    // The running machine's facts.
+    static SystemFacts Detect();
+};
+
+// The program must end: the system is none that the program supports.
+class UnsupportedSystem : public std::runtime_error {
+public:
+    UnsupportedSystem() : std::runtime_error("unsupported operating system") {}
+};
+
+class clsWdoConfig {
+public:
+    // Results of LoadConfigurationFile.
+    static constexpr int kLoadComplete = 0;
+    static constexpr int kLoadInvalid = 1;
+    // Results of SaveConfigurationFile.
+    static constexpr int kSaveFailed = 0;
+    static constexpr int kSaveDone = 1;
+
+    // Reads the running system (SystemFacts::Detect()).
+    clsWdoConfig();
+    explicit clsWdoConfig(const SystemFacts& facts);
+    ~clsWdoConfig();
+    clsWdoConfig(const clsWdoConfig&) = delete;
+    clsWdoConfig& operator=(const clsWdoConfig&) = delete;
+
+    std::string Comments() const { return mstrComments; }
+    // Stores the text without leading and trailing blanks.
+    void Comments(const std::string& value);
+    bool AutoApply() const { return mblnAutoApply; }
+    void AutoApply(bool value) { mblnAutoApply = value; }
+    bool AutoReboot() const { return mblnAutoReboot; }
+    void AutoReboot(bool value) { mblnAutoReboot = value; }
+    bool ReadOnly() const { return mblnReadOnly; }
+    void ApplyGeneral(bool value) { mblnApplyGeneral = value; }
+    bool ApplyGeneral() const { return mblnApplyGeneral; }
+    void ApplyIE(bool value) { mblnApplyIE = value; }
+    bool ApplyIE() const { return mblnApplyIE; }
+    void ApplyNN(bool value) { mblnApplyNN = value; }
+    bool ApplyNN() const { return mblnApplyNN; }
+    void ApplyOpera(bool value) { mblnApplyOpera = value; }
+    bool ApplyOpera() const { return mblnApplyOpera; }
+    void ConfFile(const std::string& value) { mstrConfFile = value; }
+    std::string ConfFile() const { return mstrConfFile; }
+    bool IEInstalled() const { return mblnIEInstalled; }
+    bool NNInstalled() const { return mblnNNInstalled; }
+    bool OperaInstalled() const { return mblnOperaInstalled; }
+
+    std::shared_ptr<netconfig::INetConfig> GetNetConfig() const;
+    // Null when the browser is not installed.
+    std::shared_ptr<browsers::InternetExplorerLib> GetIEConfig() const;
+    std::shared_ptr<browsers::NavigatorLib> GetNNConfig() const;
+    std::shared_ptr<browsers::OperaLib> GetOperaConfig() const;
+
+    // Loads the profile file into the document and its parts without marking anything
+    // changed. kLoadInvalid, and the document exactly as before, when the file is no
+    // readable profile: not text, larger than any profile, or a part or an add-in could
+    // not load it (a damaged scrambled account, say). A missing file loads as defaults.
+    [[nodiscard]] int LoadConfigurationFile(const std::string& file, const AddInCollection& addIns);
+    // Writes the whole profile; ConfFile takes the path first. The new content is written
+    // beside the file and replaces it in one step once complete, so a failure shows its
+    // message and leaves the previous file byte for byte. kSaveDone or kSaveFailed.
+    [[nodiscard]] int SaveConfigurationFile(const std::string& file, const AddInCollection& addIns);
+    // Applies every enabled part, asking first whether to close a browser whose window is
+    // open, then the add-ins. True when an add-in asks for a restart.
+    bool ApplyConfiguration(const AddInCollection& addIns);
+
+private:
+    void LoadCurrentConfiguration();
+    void LoadAdvancedSettings();
+    void SaveAdvancedSettings(const std::string& file) const;
+    bool LoadParts(const std::string& file, const AddInCollection& addIns);
+    struct Snapshot;
+    Snapshot TakeSnapshot(const AddInCollection& addIns) const;
+    void RestoreSnapshot(const Snapshot& snapshot, const AddInCollection& addIns);
+    void WriteSections(const std::string& file, const AddInCollection& addIns,
+                       bool everyPart) const;
+    void ApplyBrowser(browsers::IBrowser& browser, const char* windowClass, const char* name,
+                      const char* note);
+
+    std::shared_ptr<netconfig::INetConfig> mobjNetConfig;
+    std::shared_ptr<browsers::InternetExplorerLib> mobjIE;
+    std::shared_ptr<browsers::NavigatorLib> mobjNN;
+    std::shared_ptr<browsers::OperaLib> mobjOpera;
+    bool mblnIEInstalled = false;
+    bool mblnNNInstalled = false;
+    bool mblnOperaInstalled = false;
+    bool mblnApplyGeneral = true;
+    bool mblnApplyIE = true;
+    bool mblnApplyNN = true;
+    bool mblnApplyOpera = true;
+    bool mblnAutoApply = false;
+    bool mblnAutoReboot = false;
+    bool mblnReadOnly = false;
+    std::string mstrConfFile;
+    std::string mstrComments;
+};
+
+}  // namespace app

@@ -1,0 +1,247 @@
+#pragma once
+// The main program's window and its first object: creating and loading it starts the
+// program, unloading it ends it. One class split into a file per concern:
+//   frmMain.cpp             layout, start-up, life cycle, refresh, localization
+//   frmMain_Status.cpp      UpdateStatusBar and the four panels
+//   frmMain_General.cpp     General tab               frmMain_Apply.cpp     applying
+//   frmMain_File.cpp        open, save, recent files  frmMain_Menus.cpp     commands wiring
+//   frmMain_CommandLine.cpp command-line switches
+//   frmMain_IE.cpp, frmMain_Netscape.cpp, frmMain_Opera.cpp   browser tabs
+//   frmMain_Advanced.cpp    Advanced tab              frmMain_AddIns.cpp    add-ins
+//
+// Controls carry their names as objectName: menus `mnuMain(0..3)`, menu items
+// `mnuFile(i)`, `mnuView(i)`, `mnuAddIns(i)`, `mnuAddInTools(i)`, `mnuHelp(i)` (QAction),
+// toolbar `tbarTools` with its buttons named by key (`tlbOpen`, `tlbApply`...), the tab
+// strip `SSTab` with `picContainer(0..4)` and the frames `fraFrame(0..14)`, the status bar
+// `sbStatus` with the panels `sbStatusPanel(1..4)`. A menu item whose command is not wired
+// yet stays disabled.
+//
+// The window registers itself in the machine's window table (class kWindowClass), so that
+// a second copy finds the first through the same calls as any other program's window.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/IAddIn.h"
+#include "winsys/WinUser.h"
+
+class QAction;
+class QFileSystemWatcher;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+
+namespace platform {
+class clsMRUList;
+}
+namespace netconfig {
+class INetConfig;
+}
+namespace browsers {
+class InternetExplorerLib;
+class NavigatorLib;
+class OperaLib;
+}  // namespace browsers
+
+namespace app {
+
+class clsWdoConfig;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The window class under which the main window stands in the machine's window table.
+    static constexpr const char* kWindowClass = "WdoMainWindow";
+    // What every caption of the main window ends with; a second copy looks for it.
+    static constexpr const char* kTitleSuffix = "- Wendaro";
+
+    // Builds the controls (menus, toolbar, tabs, status bar); loads nothing.
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // ------------------------------------------------------------------------------------
+    // --- Start-up and life cycle (i8) ---
+    // ------------------------------------------------------------------------------------
+
+    // The command line after the program path, as ProcessCommandLineSwitches sees it.
+    void SetCommandLine(const std::string& commandLine) { mstrCommandLine = commandLine; }
+    const std::string& CommandLine() const { return mstrCommandLine; }
+
+    // The load step. False when the program ends without showing the window (unsupported
+    // system, switches that end the program); the window has then been unloaded.
+    bool Form_Load();
+    // The first activation: a second copy gives way to the first and closes.
+    void Form_Activate();
+    // The closing question. True when the window may close.
+    bool Form_QueryUnload();
+    // Writes the recent files back and lets go of the document and the parts.
+    void Form_Unload();
+    // True once the window has been unloaded (it then only waits to be destroyed).
+    bool IsUnloaded() const { return mblnUnloaded; }
+
+    void InitializeMenu();
+    void InitializeForm();
+    void RefreshDisplay();
+    void EnableNextTab();
+    void LocalizeForm();
+    // Shows the language dialog; on OK the captions change at once.
+    void SelectLanguage();
+    // The handle of this window in the machine's window table (0 before the load).
+    winsys::HWND WindowHandle() const { return mhWnd; }
+
+    // ------------------------------------------------------------------------------------
+    // --- Change state and status bar (i8, frmMain_Status.cpp) ---
+    // ------------------------------------------------------------------------------------
+    // Codes: 0 saved, 1 applied, 3 changed, 4 restart needed, 5 changed and restart needed.
+    static constexpr std::int32_t kStatusSaved = 0;
+    static constexpr std::int32_t kStatusApplied = 1;
+    static constexpr std::int32_t kStatusChanged = 3;
+    static constexpr std::int32_t kStatusRestart = 4;
+    static constexpr std::int32_t kStatusChangedRestart = 5;
+    void UpdateStatusBar(std::int32_t code);
+    // Panel 3 (unsaved changes) and panel 4 (restart needed) are shown.
+    bool HasUnsavedChanges() const;
+    bool NeedsRestart() const;
+
+    // ------------------------------------------------------------------------------------
+    // --- Controls (i8): access by index as the other parts address them ---
+    // ------------------------------------------------------------------------------------
+    QMenu* mnuMain(int index) const;
+    QAction* mnuFile(int index) const;  // 13 and up: the recent files (null when not made)
+    QAction* mnuView(int index) const;
+    QAction* mnuAddInTools(int index) const;
+    QAction* mnuHelp(int index) const;
+    QMenu* AddInsMenu() const { return mmnuAddIns; }
+    QToolBar* tbarTools() const { return mtbarTools; }
+    // A toolbar button by its key ("tlbSave") or its number 1..11.
+    QAction* ToolButton(const QString& key) const;
+    QAction* ToolButton(int number) const;
+    QTabWidget* SSTab() const { return mSSTab; }
+    // The container of a tab page (0..4), where the tab's controls go.
+    QWidget* picContainer(int tab) const;
+    QGroupBox* fraFrame(int index) const;
+    QLabel* StatusPanel(int panel) const;  // 1..4
+
+    // ------------------------------------------------------------------------------------
+    // --- Shared state of the window's parts ---
+    // Public so that the parts' tests can read it; only the window's procedures write it.
+    // ------------------------------------------------------------------------------------
+    std::unique_ptr<clsWdoConfig> mobjConfig;
+    std::shared_ptr<netconfig::INetConfig> mobjNetConfig;
+    std::shared_ptr<browsers::InternetExplorerLib> mobjIE;
+    std::shared_ptr<browsers::NavigatorLib> mobjNN;
+    std::shared_ptr<browsers::OperaLib> mobjOpera;
+    std::unique_ptr<platform::clsMRUList> mobjMRU;
+    AddInCollection mcolAddIns;
+    bool mblnRefreshing = false;
+    bool mblnLoading = false;
+    bool mblnAutoReset = false;
+    bool mblnChanged = false;
+    bool mblnAdapterAvailable = false;
+    bool mblnExitAfterSwitches = false;
+    bool mblnShowNICWarning = false;
+    bool mblnActivated = false;
+    std::string mstrOSTag;
+
+    // ------------------------------------------------------------------------------------
+    // --- General tab (i9, frmMain_General.cpp) ---
+    // ------------------------------------------------------------------------------------
+    // Fills the General tab from mobjNetConfig; clears the part's marks unless loading.
+    void InitializeNICControls();
+    // --- end General tab ---
+
+    // ------------------------------------------------------------------------------------
+    // --- Applying (i9, frmMain_Apply.cpp) ---
+    // ------------------------------------------------------------------------------------
+    // --- end Applying ---
+
+    // ------------------------------------------------------------------------------------
+    // --- Files, menus and command line (i10: frmMain_File.cpp, frmMain_Menus.cpp,
+    //     frmMain_CommandLine.cpp) ---
+    // ------------------------------------------------------------------------------------
+    // How a save asked for by the closing question ended.
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    // Saves the document to its file (Save As when it has none). Failed: an error was
+    // shown (message 19) and the file was not written; Cancelled: the Save As dialog was
+    // cancelled.
+    SaveOutcome SaveFile();
+    // Connects the menu items and toolbar buttons to their commands and enables them.
+    void InitializeCommands();
+    // Enables the frames of the tab now shown; `previousTab` is the tab shown before.
+    void SSTab_Click(int previousTab);
+    // Splits the command line and runs its switches; may set mblnExitAfterSwitches.
+    void ProcessCommandLineSwitches();
+    // --- end Files, menus and command line ---
+
+    // ------------------------------------------------------------------------------------
+    // --- Browser tabs (i11: frmMain_IE.cpp, frmMain_Netscape.cpp, frmMain_Opera.cpp) ---
+    // ------------------------------------------------------------------------------------
+    void InitializeIEControls();
+    void InitializeNetscapeControls();
+    void LoadNNProfiles();
+    void InitializeOperaControls();
+    // --- end Browser tabs ---
+
+    // ------------------------------------------------------------------------------------
+    // --- Advanced tab, options, add-ins (i12: frmMain_Advanced.cpp, frmMain_AddIns.cpp) ---
+    // ------------------------------------------------------------------------------------
+    void InitializeMiscControls();
+    // Loads the active add-ins into mcolAddIns and lists them in the Add-Ins menu.
+    void InitializeAddIns();
+    // --- end Advanced tab, options, add-ins ---
+
+    // ------------------------------------------------------------------------------------
+    // --- Tray (i13) ---
+    // ------------------------------------------------------------------------------------
+    // --- end Tray ---
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbar();
+    void BuildTabs();
+    void BuildStatusBar();
+    void RegisterWindow();
+    void SyncWindowTable();
+    void OnWindowTableChanged();
+    void SetBrowserSection(bool installed, int tab, const QString& button, int viewItem);
+    QAction* AddMenuItem(QMenu* menu, const QString& name, int index, const QString& caption,
+                         int helpTopic);
+
+    std::string mstrCommandLine;
+    bool mblnUnloaded = false;
+    bool mblnSyncingTable = false;
+    bool mblnWasForeground = false;
+    winsys::HWND mhWnd = 0;
+
+    std::vector<QMenu*> mmnuMain;
+    std::map<int, QAction*> mmnuFile;
+    std::vector<QAction*> mmnuView;
+    std::vector<QAction*> mmnuAddInTools;
+    std::map<int, QAction*> mmnuHelp;
+    QMenu* mmnuFileMenu = nullptr;
+    QMenu* mmnuAddIns = nullptr;
+    QToolBar* mtbarTools = nullptr;
+    std::vector<QAction*> mtoolButtons;  // 1..11 at index 0..10
+    QTabWidget* mSSTab = nullptr;
+    std::vector<QWidget*> mpicContainer;
+    std::vector<QGroupBox*> mfraFrame;
+    std::vector<QLabel*> mpnlStatus;  // panels 1..4 at index 0..3
+    QFileSystemWatcher* mWindowTableWatcher = nullptr;
+};
+
+}  // namespace app

@@ -1,0 +1,9 @@
+// The General tab: network and printer settings.
+
+#include "app/frmMain.h"
+
+namespace app {
+
+void frmMain::InitializeNICControls() {}
+
+}  // namespace app

@@ -1,0 +1,9 @@
+// The Opera tab.
+
+#include "app/frmMain.h"
+
+namespace app {
+
+void frmMain::InitializeOperaControls() {}
+
+}  // namespace app

@@ -1,0 +1,63 @@
+#pragma once
+// One main window on a fresh machine, loaded as the program loads it but not shown, with
+// scripted answers for its message boxes and dialogs. Tests of every part of the window
+// start from here:
+//
+//   app_testing::MainWindowHarness harness("98");
+//   harness.Boxes().Answer(platform::vbNo);      // answers queued before the start
+//   ASSERT_TRUE(harness.Start());                 // Form_Load, as the program runs it
+//   app::frmMain& window = harness.Window();
+//
+// The harness owns the machine, the scripted services and the window; the window goes
+// first when the harness ends.
+
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "app/frmMain.h"
+#include "tests/common/TestMachine.h"
+#include "tests/gui_common/GuiTestSupport.h"
+
+namespace app_testing {
+
+class MainWindowHarness {
+public:
+    explicit MainWindowHarness(const std::string& templateName = "xp");
+    ~MainWindowHarness();
+    MainWindowHarness(const MainWindowHarness&) = delete;
+    MainWindowHarness& operator=(const MainWindowHarness&) = delete;
+
+    testing_support::TestMachine& Machine() { return machine_; }
+    testing_support::ScriptedMessageBox& Boxes() { return boxes_; }
+    gui_testing::ScriptedDialogRunner& Dialogs() { return dialogs_; }
+
+    // Makes the window and runs its load step with `commandLine`; Form_Load's result.
+    bool Start(const std::string& commandLine = {});
+    // Only after Start.
+    app::frmMain& Window() { return *window_; }
+    bool HasWindow() const { return window_ != nullptr; }
+    // Asks the window to close, as the close box does; true when it closed.
+    bool Close();
+    // Lets the window go (as when the program ends), so a test can start another.
+    void Destroy() { window_.reset(); }
+
+    // Texts of the message boxes shown so far, in order.
+    std::vector<std::string> Prompts() const;
+
+    // Writes a value into the settings store (\HKEY_LOCAL_MACHINE\Software\Wendaro).
+    void SaveSetting(const std::string& section, const std::string& key, const std::string& value);
+    // A host path for a new file of the test's machine.
+    std::string HostFile(const std::string& name) const;
+
+private:
+    testing_support::TestMachine machine_;
+    testing_support::ScriptedMessageBox boxes_;
+    gui_testing::ScriptedDialogRunner dialogs_;
+    std::unique_ptr<app::frmMain> window_;
+};
+
+// The visible state of a control a person would look at.
+bool IsShown(const QObject* object);
+
+}  // namespace app_testing
