@@ -150,7 +150,7 @@ AddInObject::~AddInObject() {
 }
 
 std::string AddInObject::Invoke(const std::string& member, int kind,
-                                const std::vector<std::string>& args) {
+                                const std::vector<std::string>& args) const {
     std::vector<const char*> texts;
     for (const auto& arg : args)
         texts.push_back(arg.c_str());
@@ -170,15 +170,15 @@ std::string AddInObject::Invoke(const std::string& member, int kind,
 }
 
 std::string AddInObject::CallMethod(const std::string& member,
-                                    const std::vector<std::string>& args) {
+                                    const std::vector<std::string>& args) const {
     return Invoke(member, WDO_ADDIN_METHOD, args);
 }
 
-std::string AddInObject::GetProperty(const std::string& member) {
+std::string AddInObject::GetProperty(const std::string& member) const {
     return Invoke(member, WDO_ADDIN_GET, {});
 }
 
-bool AddInObject::GetBoolean(const std::string& member) {
+bool AddInObject::GetBoolean(const std::string& member) const {
     const std::string value = GetProperty(member);
     return value == "True" || value == "true" || value == "-1" || value == "1";
 }

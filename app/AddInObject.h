@@ -36,11 +36,12 @@ public:
     const std::string& ClassName() const { return className_; }
 
     // Calls a method; returns what it returned (usually nothing).
-    std::string CallMethod(const std::string& member, const std::vector<std::string>& args = {});
+    std::string CallMethod(const std::string& member,
+                           const std::vector<std::string>& args = {}) const;
     // Reads a property.
-    std::string GetProperty(const std::string& member);
+    std::string GetProperty(const std::string& member) const;
     // Reads a Boolean property; an empty (null) result counts as False.
-    bool GetBoolean(const std::string& member);
+    bool GetBoolean(const std::string& member) const;
 
     // The library's host path that the class leads to (for messages and tests).
     static std::string LibraryPathOf(const std::string& className);
@@ -50,7 +51,8 @@ public:
 
 private:
     AddInObject(std::string className, const Entry* library, void* instance);
-    std::string Invoke(const std::string& member, int kind, const std::vector<std::string>& args);
+    std::string Invoke(const std::string& member, int kind,
+                       const std::vector<std::string>& args) const;
 
     std::string className_;
     const Entry* library_;

@@ -136,6 +136,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildTabs();
     BuildStatusBar();
     InitializeCommands();
+    InitializeAdvancedPart();
 }
 
 frmMain::~frmMain() {

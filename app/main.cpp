@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <string>
 
+#include "app/ProgramFolder.h"
 #include "app/frmMain.h"
+#include "ui/LookAndFeel.h"
 #include "ui/QtMessageBox.h"
 
 namespace {
@@ -29,6 +31,7 @@ std::string CommandLineText(int argc, char** argv) {
 int main(int argc, char** argv) {
     ui::ChooseQtPlatform();
     QApplication application(argc, argv);
+    ui::ApplyLookAndFeel(app::InstalledProgramHostPath("Wdo.exe.manifest"));
     ui::ScopedQtMessageBox messageBox;
 
     app::frmMain window;
