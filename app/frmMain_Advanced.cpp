@@ -38,7 +38,7 @@ void frmMain::InitializeAdvancedPart() {
     for (int index : {13, 14}) {
         auto* box = new QCheckBox(QString::fromLatin1(captions[index - 13]), fraFrame(10));
         box->setObjectName(ui::ArrayName(QStringLiteral("chkOption"), index));
-        options->addWidget(box);
+        options->addWidget(box, 0, Qt::AlignLeft);
         connect(box, &QCheckBox::toggled, this,
                 [this, index](bool ticked) { AdvancedOption_Click(index, ticked); });
     }
