@@ -1,11 +1,12 @@
 #include "app/AddInHostServices.h"
 
+#include "app/RegistryText.h"
+
 #include <QDialog>
 #include <algorithm>
 #include <cstring>
 
 #include "platform/MessageBox.h"
-#include "platform/clsEasyRegistry.h"
 #include "platform/modLogging.h"
 #include "ui/DialogRunner.h"
 #include "winsys/Ini.h"
@@ -59,24 +60,7 @@ int GetRegistryValue(const char* keyPath, const char* name, char* buffer, int si
 }
 
 int SetRegistryValue(const char* keyPath, const char* name, const char* value) {
-    const std::string path = Text(keyPath);
-    // "\HKEY_X\rest": the root is opened, the rest created below it.
-    const auto rootEnd = path.find('\\', 1);
-    platform::clsEasyRegistry registry;
-    registry.SuppressErrors(true);
-    if (rootEnd != std::string::npos) {
-        registry.Cd(path.substr(0, rootEnd));
-        if (registry.LastError() != 0)
-            return registry.LastError();
-        registry.MakeKey(path.substr(rootEnd + 1));
-        if (registry.LastError() != 0)
-            return registry.LastError();
-    }
-    registry.Cd(path);
-    if (registry.LastError() != 0)
-        return registry.LastError();
-    registry.ValueOf(Text(name), platform::kRegTypeString, std::string(Text(value)));
-    return registry.LastError();
+    return WriteRegistryString(Text(keyPath), Text(name), Text(value));
 }
 
 int RunDialog(void* dialog) {
@@ -93,19 +77,6 @@ const WdoHostServices kServices = {WDO_ADDIN_API_VERSION, LogMessage,        Mes
 
 const WdoHostServices* AddInHostServices() {
     return &kServices;
-}
-
-bool ReadRegistryString(const std::string& keyPath, const std::string& name, std::string* value) {
-    platform::clsEasyRegistry registry;
-    registry.SuppressErrors(true);
-    registry.Cd(keyPath);
-    if (registry.LastError() != 0)
-        return false;
-    const platform::RegValue read = registry.ValueOf(name);
-    if (registry.LastError() != 0)
-        return false;
-    *value = read.text;
-    return true;
 }
 
 }  // namespace app

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/AddInHostServices.h"
+#include "app/RegistryText.h"
 #include "platform/RaisedError.h"
 #include "winsys/FileSystem.h"
 

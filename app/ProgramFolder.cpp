@@ -1,6 +1,6 @@
 #include "app/ProgramFolder.h"
 
-#include "app/AddInHostServices.h"
+#include "app/RegistryText.h"
 #include "winsys/Application.h"
 #include "winsys/FileSystem.h"
 

@@ -11,6 +11,7 @@
 
 #include "app/DialogSupport.h"
 #include "app/ProgramFolder.h"
+#include "app/RegistryText.h"
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "platform/clsEasyRegistry.h"
@@ -64,13 +65,8 @@ bool RunValueExists(const std::string& name) {
 }
 
 void WriteRunValue(const std::string& name, const std::string& program) {
-    platform::clsEasyRegistry registry;
     // A machine without any start entry may lack the key itself.
-    Quiet(registry).Cd("\\HKEY_LOCAL_MACHINE");
-    registry.MakeKey(std::string(kRunKey).substr(std::string("\\HKEY_LOCAL_MACHINE\\").size()));
-    registry.Cd(kRunKey);
-    registry.ValueOf(name, platform::kRegTypeString,
-                     std::string("\"" + InstalledProgramFile(program) + "\""));
+    (void)WriteRegistryString(kRunKey, name, "\"" + InstalledProgramFile(program) + "\"");
 }
 
 void DeleteRunValue(const std::string& name) {
