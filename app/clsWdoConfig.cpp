@@ -116,7 +116,7 @@ void clsWdoConfig::LoadCurrentConfiguration() {
 }
 
 void clsWdoConfig::Comments(const std::string& value) {
-    mstrComments = Trim(value);
+    mFields.comments = Trim(value);
 }
 
 std::shared_ptr<netconfig::INetConfig> clsWdoConfig::GetNetConfig() const {
@@ -145,22 +145,24 @@ bool clsWdoConfig::ApplyConfiguration(const AddInCollection& addIns) {
     LogMessage("clsWdoConfig - ApplyConfiguration", LOG_DEBUG);
     bool restart = false;
     try {
-        if (mblnApplyGeneral) {
+        if (mFields.applyGeneral) {
             // The network part shows its own messages for the steps that failed.
             (void)mobjNetConfig->ApplyConfiguration();
         }
-        if (mblnIEInstalled && mblnApplyIE && mobjIE->IsModified())
+        if (mblnIEInstalled && mFields.applyIE && mobjIE->IsModified())
             ApplyBrowser(*mobjIE, "IEFrame", "Internet Explorer", nullptr);
-        if (mblnNNInstalled && mblnApplyNN && mobjNN->IsModified())
+        if (mblnNNInstalled && mFields.applyNN && mobjNN->IsModified())
             ApplyBrowser(*mobjNN, "MozillaWindowClass", "Netscape",
                          "Note: If Quick Launch is running, it must be closed before applying any "
                          "changes.");
-        if (mblnOperaInstalled && mblnApplyOpera && mobjOpera->IsModified())
+        if (mblnOperaInstalled && mFields.applyOpera && mobjOpera->IsModified())
             ApplyBrowser(*mobjOpera, "OpWindow", "Opera", nullptr);
         for (const auto& addIn : addIns) {
             addIn->Initialize("IgnoreMapErrors");
             addIn->ApplySettings();
-            restart = restart || addIn->Restart();
+            // Every add-in is asked, also after one has answered yes.
+            const bool answer = addIn->Restart();
+            restart = restart || answer;
         }
     } catch (const std::exception& error) {
         platform::modLogging::LogError("clsWdoConfig:ApplyConfiguration",

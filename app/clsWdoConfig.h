@@ -68,24 +68,24 @@ public:
     clsWdoConfig(const clsWdoConfig&) = delete;
     clsWdoConfig& operator=(const clsWdoConfig&) = delete;
 
-    std::string Comments() const { return mstrComments; }
+    std::string Comments() const { return mFields.comments; }
     // Stores the text without leading and trailing blanks.
     void Comments(const std::string& value);
-    bool AutoApply() const { return mblnAutoApply; }
-    void AutoApply(bool value) { mblnAutoApply = value; }
-    bool AutoReboot() const { return mblnAutoReboot; }
-    void AutoReboot(bool value) { mblnAutoReboot = value; }
-    bool ReadOnly() const { return mblnReadOnly; }
-    void ApplyGeneral(bool value) { mblnApplyGeneral = value; }
-    bool ApplyGeneral() const { return mblnApplyGeneral; }
-    void ApplyIE(bool value) { mblnApplyIE = value; }
-    bool ApplyIE() const { return mblnApplyIE; }
-    void ApplyNN(bool value) { mblnApplyNN = value; }
-    bool ApplyNN() const { return mblnApplyNN; }
-    void ApplyOpera(bool value) { mblnApplyOpera = value; }
-    bool ApplyOpera() const { return mblnApplyOpera; }
-    void ConfFile(const std::string& value) { mstrConfFile = value; }
-    std::string ConfFile() const { return mstrConfFile; }
+    bool AutoApply() const { return mFields.autoApply; }
+    void AutoApply(bool value) { mFields.autoApply = value; }
+    bool AutoReboot() const { return mFields.autoReboot; }
+    void AutoReboot(bool value) { mFields.autoReboot = value; }
+    bool ReadOnly() const { return mFields.readOnly; }
+    void ApplyGeneral(bool value) { mFields.applyGeneral = value; }
+    bool ApplyGeneral() const { return mFields.applyGeneral; }
+    void ApplyIE(bool value) { mFields.applyIE = value; }
+    bool ApplyIE() const { return mFields.applyIE; }
+    void ApplyNN(bool value) { mFields.applyNN = value; }
+    bool ApplyNN() const { return mFields.applyNN; }
+    void ApplyOpera(bool value) { mFields.applyOpera = value; }
+    bool ApplyOpera() const { return mFields.applyOpera; }
+    void ConfFile(const std::string& value) { mFields.confFile = value; }
+    std::string ConfFile() const { return mFields.confFile; }
     bool IEInstalled() const { return mblnIEInstalled; }
     bool NNInstalled() const { return mblnNNInstalled; }
     bool OperaInstalled() const { return mblnOperaInstalled; }
@@ -114,8 +114,8 @@ private:
     void LoadAdvancedSettings();
     void SaveAdvancedSettings(const std::string& file) const;
     bool LoadParts(const std::string& file, const AddInCollection& addIns);
-    struct Snapshot;
-    Snapshot TakeSnapshot(const AddInCollection& addIns) const;
+    class Snapshot;
+    void TakeSnapshot(Snapshot& snapshot, const AddInCollection& addIns) const;
     void RestoreSnapshot(const Snapshot& snapshot, const AddInCollection& addIns);
     void WriteSections(const std::string& file, const AddInCollection& addIns,
                        bool everyPart) const;
@@ -129,15 +129,19 @@ private:
     bool mblnIEInstalled = false;
     bool mblnNNInstalled = false;
     bool mblnOperaInstalled = false;
-    bool mblnApplyGeneral = true;
-    bool mblnApplyIE = true;
-    bool mblnApplyNN = true;
-    bool mblnApplyOpera = true;
-    bool mblnAutoApply = false;
-    bool mblnAutoReboot = false;
-    bool mblnReadOnly = false;
-    std::string mstrConfFile;
-    std::string mstrComments;
+    // The profile's own values, kept together so that a failed load can put them back.
+    struct Fields {
+        bool applyGeneral = true;
+        bool applyIE = true;
+        bool applyNN = true;
+        bool applyOpera = true;
+        bool autoApply = false;
+        bool autoReboot = false;
+        bool readOnly = false;
+        std::string confFile;
+        std::string comments;
+    };
+    Fields mFields;
 };
 
 }  // namespace app

@@ -77,14 +77,14 @@ void ThrowIfFailed(const browsers::BrowserResult& result) {
 }
 
 // The comment header: rule, program and version, an empty comment, two lines of text,
-// rule, then two empty lines.
+// rule, then two empty lines before the first section.
 std::string Header() {
     const std::string rule = ";" + std::string(44, '-') + "\r\n";
     return rule + "; Wendaro - v" + std::to_string(winsys::AppMajor()) + "." +
            std::to_string(winsys::AppMinor()) + "." + std::to_string(winsys::AppRevision()) +
            "\r\n;\r\n; Network profile: the settings Wendaro applies to this computer.\r\n"
            "; Sections and keys are read by name; keep one value per line.\r\n" +
-           rule + "\r\n";
+           rule + "\r\n\r\n";
 }
 
 // Writes `content` to a new file and flushes it to disk; false when that fails.
@@ -146,38 +146,22 @@ std::string WhyNotAProfile(const fs::path& host) {
 
 }  // namespace
 
-// What a failed load puts back: the document's own fields and a file with every part's
-// section and the add-ins' entries as they were.
-struct clsWdoConfig::Snapshot {
-    std::string confFile;
-    std::string comments;
-    bool applyGeneral, applyIE, applyNN, applyOpera;
-    bool autoApply, autoReboot, readOnly;
-    fs::path file;
-
+// What a failed load puts back: the document's own values, and a temporary file with every
+// part's section and the add-ins' entries as they were.
+class clsWdoConfig::Snapshot {
+public:
     Snapshot() = default;
     Snapshot(const Snapshot&) = delete;
-    Snapshot(Snapshot&& other) noexcept { *this = std::move(other); }
-    Snapshot& operator=(Snapshot&& other) noexcept {
-        confFile = std::move(other.confFile);
-        comments = std::move(other.comments);
-        applyGeneral = other.applyGeneral;
-        applyIE = other.applyIE;
-        applyNN = other.applyNN;
-        applyOpera = other.applyOpera;
-        autoApply = other.autoApply;
-        autoReboot = other.autoReboot;
-        readOnly = other.readOnly;
-        file = std::move(other.file);
-        other.file.clear();
-        return *this;
-    }
+    Snapshot& operator=(const Snapshot&) = delete;
     ~Snapshot() {
         if (!file.empty()) {
             std::error_code ignored;
             fs::remove(file, ignored);
         }
     }
+
+    Fields fields;
+    fs::path file;  // empty when no file could be made
 };
 
 // --- Saving -----------------------------------------------------------------------------
@@ -186,12 +170,12 @@ int clsWdoConfig::SaveConfigurationFile(const std::string& file, const AddInColl
     LogMessage("clsWdoConfig - SaveConfigurationFile", LOG_DEBUG);
     ConfFile(file);
 
-    const fs::path target = winsys::ResolvePath(mstrConfFile);
+    const fs::path target = winsys::ResolvePath(mFields.confFile);
     fs::path partial;
     try {
         if (target.empty())
             throw platform::RaisedError(kErrPathFileAccess, "Path/File access error", kSaveSource);
-        const winsys::DWORD attributes = winsys::GetFileAttributesA(mstrConfFile.c_str());
+        const winsys::DWORD attributes = winsys::GetFileAttributesA(mFields.confFile.c_str());
         if (attributes != winsys::INVALID_FILE_ATTRIBUTES &&
             (attributes & winsys::FILE_ATTRIBUTE_READONLY) != 0)
             throw platform::RaisedError(kErrPathFileAccess, "Path/File access error", kSaveSource);
@@ -217,7 +201,7 @@ int clsWdoConfig::SaveConfigurationFile(const std::string& file, const AddInColl
         }
         const auto* raised = dynamic_cast<const platform::RaisedError*>(&error);
         if (raised != nullptr && raised->Number() == kErrPathFileAccess) {
-            platform::MsgBox(platform::modLocalization::GetMessageText(35, mstrConfFile) +
+            platform::MsgBox(platform::modLocalization::GetMessageText(35, mFields.confFile) +
                                  "\r\n\r\n" + platform::modLocalization::GetMessageText(36),
                              platform::vbExclamation, "Wendaro");
         } else {
@@ -234,27 +218,27 @@ int clsWdoConfig::SaveConfigurationFile(const std::string& file, const AddInColl
 
 void clsWdoConfig::SaveAdvancedSettings(const std::string& file) const {
     LogMessage("clsWdoConfig - SaveAdvancedSettings", LOG_DEBUG);
-    WriteValue(file, kAdvanced, "AutoApply", Flag(mblnAutoApply));
-    WriteValue(file, kAdvanced, "AutoReboot", Flag(mblnAutoReboot));
-    WriteValue(file, kAdvanced, "Comments", mstrComments);
+    WriteValue(file, kAdvanced, "AutoApply", Flag(mFields.autoApply));
+    WriteValue(file, kAdvanced, "AutoReboot", Flag(mFields.autoReboot));
+    WriteValue(file, kAdvanced, "Comments", mFields.comments);
 }
 
 // The sections in the file's order. `everyPart`: every part that exists, whatever the
 // section switches say (the snapshot of a load).
 void clsWdoConfig::WriteSections(const std::string& file, const AddInCollection& addIns,
                                  bool everyPart) const {
-    WriteValue(file, kEnabledSections, "General", Flag(mblnApplyGeneral));
-    WriteValue(file, kEnabledSections, "Internet Explorer", Flag(mblnApplyIE));
-    WriteValue(file, kEnabledSections, "Netscape Navigator", Flag(mblnApplyNN));
-    WriteValue(file, kEnabledSections, "Opera", Flag(mblnApplyOpera));
+    WriteValue(file, kEnabledSections, "General", Flag(mFields.applyGeneral));
+    WriteValue(file, kEnabledSections, "Internet Explorer", Flag(mFields.applyIE));
+    WriteValue(file, kEnabledSections, "Netscape Navigator", Flag(mFields.applyNN));
+    WriteValue(file, kEnabledSections, "Opera", Flag(mFields.applyOpera));
     SaveAdvancedSettings(file);
-    if (everyPart || mblnApplyGeneral)
+    if (everyPart || mFields.applyGeneral)
         ThrowIfFailed(mobjNetConfig->SaveConfigurationFile(file));
-    if (mblnIEInstalled && (everyPart || mblnApplyIE))
+    if (mblnIEInstalled && (everyPart || mFields.applyIE))
         ThrowIfFailed(mobjIE->SaveConfigurationFile(file));
-    if (mblnNNInstalled && (everyPart || mblnApplyNN))
+    if (mblnNNInstalled && (everyPart || mFields.applyNN))
         ThrowIfFailed(mobjNN->SaveConfigurationFile(file));
-    if (mblnOperaInstalled && (everyPart || mblnApplyOpera))
+    if (mblnOperaInstalled && (everyPart || mFields.applyOpera))
         ThrowIfFailed(mobjOpera->SaveConfigurationFile(file));
     for (const auto& addIn : addIns)
         addIn->SaveSettings(file);
@@ -271,14 +255,17 @@ int clsWdoConfig::LoadConfigurationFile(const std::string& file, const AddInColl
         return kLoadInvalid;
     }
 
-    Snapshot before = TakeSnapshot(addIns);
-    mstrConfFile = file;
-    mblnApplyGeneral = ReadValue(mstrConfFile, kEnabledSections, "General", "1") == "1";
-    mblnApplyIE = ReadValue(mstrConfFile, kEnabledSections, "Internet Explorer", "1") == "1";
-    mblnApplyNN = ReadValue(mstrConfFile, kEnabledSections, "Netscape Navigator", "1") == "1";
-    mblnApplyOpera = ReadValue(mstrConfFile, kEnabledSections, "Opera", "1") == "1";
+    Snapshot before;
+    TakeSnapshot(before, addIns);
+    mFields.confFile = file;
+    mFields.applyGeneral = ReadValue(mFields.confFile, kEnabledSections, "General", "1") == "1";
+    mFields.applyIE =
+        ReadValue(mFields.confFile, kEnabledSections, "Internet Explorer", "1") == "1";
+    mFields.applyNN =
+        ReadValue(mFields.confFile, kEnabledSections, "Netscape Navigator", "1") == "1";
+    mFields.applyOpera = ReadValue(mFields.confFile, kEnabledSections, "Opera", "1") == "1";
     LoadAdvancedSettings();
-    if (!LoadParts(mstrConfFile, addIns)) {
+    if (!LoadParts(mFields.confFile, addIns)) {
         RestoreSnapshot(before, addIns);
         return kLoadInvalid;
     }
@@ -287,22 +274,22 @@ int clsWdoConfig::LoadConfigurationFile(const std::string& file, const AddInColl
 
 void clsWdoConfig::LoadAdvancedSettings() {
     LogMessage("clsWdoConfig - LoadAdvancedSettings", LOG_DEBUG);
-    mblnAutoApply = ReadValue(mstrConfFile, kAdvanced, "AutoApply", "") == "1";
-    mblnAutoReboot = ReadValue(mstrConfFile, kAdvanced, "AutoReboot", "") == "1";
-    mstrComments = ReadValue(mstrConfFile, kAdvanced, "Comments", "");
-    mblnReadOnly = ReadValue(mstrConfFile, kAdvanced, "ReadOnly", "") == "1";
+    mFields.autoApply = ReadValue(mFields.confFile, kAdvanced, "AutoApply", "") == "1";
+    mFields.autoReboot = ReadValue(mFields.confFile, kAdvanced, "AutoReboot", "") == "1";
+    mFields.comments = ReadValue(mFields.confFile, kAdvanced, "Comments", "");
+    mFields.readOnly = ReadValue(mFields.confFile, kAdvanced, "ReadOnly", "") == "1";
 }
 
 // Each enabled part, then the add-ins; false at the first that cannot load its entries.
 bool clsWdoConfig::LoadParts(const std::string& file, const AddInCollection& addIns) {
     try {
-        if (mblnApplyGeneral)
+        if (mFields.applyGeneral)
             ThrowIfFailed(mobjNetConfig->LoadConfigurationFile(file));
-        if (mblnIEInstalled && mblnApplyIE)
+        if (mblnIEInstalled && mFields.applyIE)
             ThrowIfFailed(mobjIE->LoadConfigurationFile(file));
-        if (mblnNNInstalled && mblnApplyNN)
+        if (mblnNNInstalled && mFields.applyNN)
             ThrowIfFailed(mobjNN->LoadConfigurationFile(file));
-        if (mblnOperaInstalled && mblnApplyOpera)
+        if (mblnOperaInstalled && mFields.applyOpera)
             ThrowIfFailed(mobjOpera->LoadConfigurationFile(file));
         for (const auto& addIn : addIns)
             addIn->LoadSettings(file);
@@ -316,22 +303,15 @@ bool clsWdoConfig::LoadParts(const std::string& file, const AddInCollection& add
     return true;
 }
 
-clsWdoConfig::Snapshot clsWdoConfig::TakeSnapshot(const AddInCollection& addIns) const {
-    Snapshot snapshot;
-    snapshot.confFile = mstrConfFile;
-    snapshot.comments = mstrComments;
-    snapshot.applyGeneral = mblnApplyGeneral;
-    snapshot.applyIE = mblnApplyIE;
-    snapshot.applyNN = mblnApplyNN;
-    snapshot.applyOpera = mblnApplyOpera;
-    snapshot.autoApply = mblnAutoApply;
-    snapshot.autoReboot = mblnAutoReboot;
-    snapshot.readOnly = mblnReadOnly;
-
+void clsWdoConfig::TakeSnapshot(Snapshot& snapshot, const AddInCollection& addIns) const {
+    snapshot.fields = mFields;
     std::string pattern = (fs::temp_directory_path() / "wdo-snapshot-XXXXXX").string();
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return snapshot;
+    if (fd < 0) {
+        platform::modLogging::LogError("clsWdoConfig:TakeSnapshot", 0,
+                                       "no temporary file for the values before the load");
+        return;
+    }
     ::close(fd);
     snapshot.file = pattern;
     try {
@@ -341,7 +321,6 @@ clsWdoConfig::Snapshot clsWdoConfig::TakeSnapshot(const AddInCollection& addIns)
         // itself, and the log tells what could not be kept.
         platform::modLogging::LogError("clsWdoConfig:TakeSnapshot", 0, error.what());
     }
-    return snapshot;
 }
 
 void clsWdoConfig::RestoreSnapshot(const Snapshot& snapshot, const AddInCollection& addIns) {
@@ -362,15 +341,7 @@ void clsWdoConfig::RestoreSnapshot(const Snapshot& snapshot, const AddInCollecti
             }
         }
     }
-    mstrConfFile = snapshot.confFile;
-    mstrComments = snapshot.comments;
-    mblnApplyGeneral = snapshot.applyGeneral;
-    mblnApplyIE = snapshot.applyIE;
-    mblnApplyNN = snapshot.applyNN;
-    mblnApplyOpera = snapshot.applyOpera;
-    mblnAutoApply = snapshot.autoApply;
-    mblnAutoReboot = snapshot.autoReboot;
-    mblnReadOnly = snapshot.readOnly;
+    mFields = snapshot.fields;
 }
 
 }  // namespace app

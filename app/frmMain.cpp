@@ -472,7 +472,7 @@ void frmMain::InitializeForm() {
         mblnLoading = false;
         mblnChanged = false;
 
-        mobjConfig = std::make_unique<clsWdoConfig>();
+        mobjConfig = mDocumentFactory ? mDocumentFactory() : std::make_unique<clsWdoConfig>();
 
         ToolButton(QStringLiteral("tlbSave"))->setEnabled(true);
         mnuFile(1)->setEnabled(true);

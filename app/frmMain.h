@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -95,6 +96,10 @@ public:
     void LocalizeForm();
     // Shows the language dialog; on OK the captions change at once.
     void SelectLanguage();
+    // Makes the profile document of InitializeForm (tests put failures in here); the
+    // default reads the running system.
+    using DocumentFactory = std::function<std::unique_ptr<clsWdoConfig>()>;
+    void SetDocumentFactory(DocumentFactory factory) { mDocumentFactory = std::move(factory); }
     // The handle of this window in the machine's window table (0 before the load).
     winsys::HWND WindowHandle() const { return mhWnd; }
 
@@ -242,6 +247,7 @@ private:
                          int helpTopic);
 
     std::string mstrCommandLine;
+    DocumentFactory mDocumentFactory;
     bool mblnUnloaded = false;
     bool mblnSyncingTable = false;
     bool mblnWasForeground = false;

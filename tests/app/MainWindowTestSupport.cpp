@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "platform/RaisedError.h"
 #include "platform/modUtilities.h"
+#include "winsys/Ini.h"
 
 namespace app_testing {
 
@@ -39,6 +41,38 @@ void MainWindowHarness::SaveSetting(const std::string& section, const std::strin
 
 std::string MainWindowHarness::HostFile(const std::string& name) const {
     return (machine_.Folder() / name).string();
+}
+
+void FakeAddIn::Initialize(const std::string& options) {
+    Record("Initialize(" + options + ")");
+}
+
+void FakeAddIn::ApplySettings() {
+    Record("ApplySettings()");
+    if (failApply)
+        throw platform::RaisedError(5, "add-in could not apply", name_ + ":ApplySettings");
+}
+
+bool FakeAddIn::Restart() const {
+    Record("Restart()");
+    return answerRestart;
+}
+
+void FakeAddIn::LoadSettings(const std::string& file) {
+    Record("LoadSettings()");
+    if (failLoad)
+        throw platform::RaisedError(5, "add-in could not load", name_ + ":LoadSettings");
+    char buffer[255] = {};
+    winsys::GetPrivateProfileStringA(name_.c_str(), "Value", "", buffer, sizeof buffer,
+                                     file.c_str());
+    loadedValue = buffer;
+}
+
+void FakeAddIn::SaveSettings(const std::string& file) {
+    Record("SaveSettings()");
+    if (failSave)
+        throw platform::RaisedError(5, "add-in could not save", name_ + ":SaveSettings");
+    winsys::WritePrivateProfileStringA(name_.c_str(), "Value", value.c_str(), file.c_str());
 }
 
 bool IsShown(const QObject* object) {

@@ -14,7 +14,9 @@
 #include <QString>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/IAddIn.h"
 #include "app/frmMain.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
@@ -55,6 +57,37 @@ private:
     testing_support::ScriptedMessageBox boxes_;
     gui_testing::ScriptedDialogRunner dialogs_;
     std::unique_ptr<app::frmMain> window_;
+};
+
+// An add-in that records every call and fails where it is told to (raising RaisedError).
+class FakeAddIn : public app::IAddIn {
+public:
+    explicit FakeAddIn(std::string name, std::vector<std::string>* journal = nullptr)
+        : name_(std::move(name)), journal_(journal != nullptr ? journal : &own_) {}
+
+    std::string Name() const override { return name_; }
+    void Initialize(const std::string& options) override;
+    void ApplySettings() override;
+    bool Restart() const override;
+    void LoadSettings(const std::string& file) override;
+    void SaveSettings(const std::string& file) override;
+
+    // Calls as "name:Operation(argument)", shared between add-ins given the same journal.
+    const std::vector<std::string>& Calls() const { return *journal_; }
+    bool answerRestart = false;
+    bool failApply = false;
+    bool failLoad = false;
+    bool failSave = false;
+    // Written by SaveSettings into [<name>] Value; read back by LoadSettings.
+    std::string value = "saved";
+    std::string loadedValue;
+
+private:
+    void Record(const std::string& call) const { journal_->push_back(name_ + ":" + call); }
+
+    std::string name_;
+    std::vector<std::string> own_;
+    std::vector<std::string>* journal_;
 };
 
 // The visible state of a control a person would look at.

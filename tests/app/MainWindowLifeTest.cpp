@@ -1,0 +1,358 @@
+// The main window's life: the change state on the status bar, the recent files of the File
+// menu, refreshing, a second copy giving way, the closing question and the unload.
+
+#include <QAction>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/clsWdoConfig.h"
+#include "platform/MessageBox.h"
+#include "platform/RaisedError.h"
+#include "platform/clsMRUList.h"
+#include "platform/modUtilities.h"
+#include "tests/app/MainWindowTestSupport.h"
+#include "winsys/FileSystem.h"
+#include "winsys/WinUser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::frmMain;
+using app_testing::IsShown;
+using app_testing::MainWindowHarness;
+
+bool AnyLine(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// --- Status bar -------------------------------------------------------------------------
+
+struct StatusCase {
+    const char* name;
+    bool loading, refreshing, readOnly, unsavedBefore, restartBefore;
+    int code;
+    bool unsavedAfter, restartAfter;
+};
+
+class StatusBarTest : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(StatusBarTest, CodesChangeThePanelsUnderTheGuards) {
+    const StatusCase& status = GetParam();
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    if (status.readOnly) {
+        const std::string file = harness.HostFile("readonly.wdo");
+        testing_support::WriteFile(file, "[Advanced]\r\nReadOnly=1\r\n");
+        ASSERT_EQ(window.mobjConfig->LoadConfigurationFile(file, window.mcolAddIns),
+                  app::clsWdoConfig::kLoadComplete);
+    }
+    window.StatusPanel(3)->setVisible(status.unsavedBefore);
+    window.StatusPanel(4)->setVisible(status.restartBefore);
+    window.mblnLoading = status.loading;
+    window.mblnRefreshing = status.refreshing;
+    ASSERT_FALSE(window.mblnChanged);
+
+    window.UpdateStatusBar(status.code);
+
+    EXPECT_TRUE(window.mblnChanged);
+    EXPECT_EQ(window.HasUnsavedChanges(), status.unsavedAfter);
+    EXPECT_EQ(window.NeedsRestart(), status.restartAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, StatusBarTest,
+    ::testing::Values(
+        StatusCase{"SavedHidesUnsaved", false, false, false, true, true, 0, false, true},
+        StatusCase{"AppliedHidesRestart", false, false, false, true, true, 1, true, false},
+        StatusCase{"AppliedWithNothingShown", false, false, false, false, false, 1, false, false},
+        StatusCase{"ChangedShowsUnsaved", false, false, false, false, false, 3, true, false},
+        StatusCase{"ChangedWhileLoading", true, false, false, false, false, 3, false, false},
+        StatusCase{"ChangedOnReadOnly", false, false, true, false, false, 3, false, false},
+        StatusCase{"RestartShowsRestart", false, false, false, false, false, 4, false, true},
+        StatusCase{"BothShowBoth", false, false, false, false, false, 5, true, true},
+        StatusCase{"BothWhileLoading", true, false, false, false, false, 5, false, true},
+        StatusCase{"BothOnReadOnly", false, false, true, false, false, 5, false, true},
+        StatusCase{"AnyCodeWhileRefreshing", false, true, false, false, true, 5, false, true},
+        StatusCase{"SavedWhileRefreshing", false, true, false, true, false, 0, true, false},
+        StatusCase{"UnknownCode", false, false, false, false, false, 7, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- Recent files -----------------------------------------------------------------------
+
+struct RecentCase {
+    const char* maxFile;  // nullptr: no setting
+    int shown;
+};
+
+class RecentFilesTest : public ::testing::TestWithParam<RecentCase> {};
+
+TEST_P(RecentFilesTest, TheFileMenuListsAsManyAsAllowed) {
+    MainWindowHarness harness("xp");
+    harness.SaveSetting("Recent", "File1", "C:\\Profiles\\office.wdo");
+    harness.SaveSetting("Recent", "File2", "C:\\Profiles\\home.wdo");
+    harness.SaveSetting("Recent", "File3", "travel.wdo");
+    if (GetParam().maxFile != nullptr)
+        harness.SaveSetting("Recent", "MaxFile", GetParam().maxFile);
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+
+    const int shown = GetParam().shown;
+    EXPECT_EQ(IsShown(window.mnuFile(12)), shown > 0);
+    const char* captions[] = {"&1. office.wdo", "&2. home.wdo", "&3. travel.wdo"};
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        QAction* item = window.mnuFile(12 + i);
+        if (i <= shown) {
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(IsShown(item));
+            EXPECT_EQ(item->text().toStdString(), captions[i - 1]);
+            EXPECT_EQ(item->objectName().toStdString(), "mnuFile(" + std::to_string(12 + i) + ")");
+        } else if (item != nullptr) {
+            EXPECT_FALSE(IsShown(item));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MaxFile, RecentFilesTest,
+                         ::testing::Values(RecentCase{nullptr, 3}, RecentCase{"2", 2},
+                                           RecentCase{"0", 0}),
+                         [](const auto& info) {
+                             return std::string("MaxFile") +
+                                    (info.param.maxFile ? info.param.maxFile : "Missing");
+                         });
+
+TEST(RecentFiles, AShorterListHidesTheItemsMadeBefore) {
+    MainWindowHarness harness("xp");
+    harness.SaveSetting("Recent", "File1", "C:\\a.wdo");
+    harness.SaveSetting("Recent", "File2", "C:\\b.wdo");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    ASSERT_TRUE(IsShown(window.mnuFile(14)));
+    harness.SaveSetting("Recent", "MaxFile", "1");
+    window.InitializeMenu();
+    EXPECT_TRUE(IsShown(window.mnuFile(13)));
+    EXPECT_FALSE(IsShown(window.mnuFile(14)));
+}
+
+// --- Refresh and a failed build of the display ------------------------------------------
+
+TEST(Refresh, ReadsTheRunningSystemAgainAndDropsTheProfile) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    const std::string file = harness.HostFile("readonly.wdo");
+    testing_support::WriteFile(file, "[Advanced]\r\nReadOnly=1\r\n");
+    ASSERT_EQ(window.mobjConfig->LoadConfigurationFile(file, window.mcolAddIns),
+              app::clsWdoConfig::kLoadComplete);
+    // What opening a read-only profile does to the window.
+    window.setWindowTitle(QStringLiteral("[readonly.wdo] - Wendaro"));
+    window.ToolButton(QStringLiteral("tlbSave"))->setEnabled(false);
+    window.mnuFile(1)->setEnabled(false);
+    window.mnuFile(2)->setEnabled(false);
+    window.UpdateStatusBar(frmMain::kStatusRestart);
+    const app::clsWdoConfig* before = window.mobjConfig.get();
+
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, QStringLiteral("mnuView(0)")));
+
+    EXPECT_NE(window.mobjConfig.get(), before);
+    EXPECT_TRUE(window.mobjConfig->ConfFile().empty());
+    EXPECT_FALSE(window.mobjConfig->ReadOnly());
+    EXPECT_EQ(window.windowTitle().toStdString(), "[Current Configuration] - Wendaro");
+    EXPECT_TRUE(window.ToolButton(QStringLiteral("tlbSave"))->isEnabled());
+    EXPECT_TRUE(window.mnuFile(1)->isEnabled());
+    EXPECT_TRUE(window.mnuFile(2)->isEnabled());
+    EXPECT_FALSE(window.NeedsRestart());
+    EXPECT_FALSE(window.mblnChanged);
+}
+
+TEST(Refresh, AFailedBuildLeavesTheEditsWorking) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    window.SetDocumentFactory([]() -> std::unique_ptr<app::clsWdoConfig> {
+        throw platform::RaisedError(70, "Permission denied", "clsWdoConfig:Initialize");
+    });
+    window.RefreshDisplay();
+
+    ASSERT_EQ(harness.Boxes().ShownBoxes().size(), 1u);
+    EXPECT_EQ(harness.Boxes().ShownBoxes()[0].prompt, "Permission denied");
+    EXPECT_EQ(harness.Boxes().ShownBoxes()[0].title, "Error");
+    EXPECT_EQ(harness.Boxes().ShownBoxes()[0].buttons, platform::vbExclamation);
+    EXPECT_TRUE(
+        AnyLine(harness.Machine().LogLines(), "Permission denied (70) : frmMain:InitializeForm"));
+    EXPECT_FALSE(window.mblnRefreshing);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    window.UpdateStatusBar(frmMain::kStatusChanged);
+    EXPECT_TRUE(window.HasUnsavedChanges());
+}
+
+// --- A second copy ----------------------------------------------------------------------
+
+TEST(SecondCopy, GivesWayToTheFirstAndBringsItForward) {
+    MainWindowHarness harness("xp");
+    const winsys::HWND first =
+        winsys::PlaceWindow({frmMain::kWindowClass, "[office.wdo] - Wendaro", true, true, 1});
+    (void)winsys::PlaceWindow({"Notepad", "notes - Notepad", true, false, 1});
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    window.show();
+    window.Form_Activate();
+
+    EXPECT_TRUE(window.IsUnloaded());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.windowTitle().isEmpty());
+    EXPECT_EQ(winsys::GetForegroundWindow(), first);
+    EXPECT_FALSE(winsys::IsIconic(first));
+    // The closing copy has left the window table.
+    for (const winsys::WindowInfo& info : winsys::ListWindows())
+        EXPECT_FALSE(info.className == frmMain::kWindowClass && info.handle != first);
+}
+
+TEST(SecondCopy, AFirstCopyWithAnotherCaseStillEndsTheSecond) {
+    MainWindowHarness harness("xp");
+    const winsys::HWND first =
+        winsys::PlaceWindow({frmMain::kWindowClass, "[office.wdo] - WENDARO", true, true, 1});
+    ASSERT_TRUE(harness.Start());
+    harness.Window().Form_Activate();
+    EXPECT_TRUE(harness.Window().IsUnloaded());
+    // The title compares with exact case: nothing was brought forward.
+    EXPECT_TRUE(winsys::IsIconic(first));
+}
+
+TEST(SecondCopy, TheOnlyCopyStaysAndStandsInTheWindowTable) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    window.show();
+    window.Form_Activate();
+    EXPECT_FALSE(window.IsUnloaded());
+    EXPECT_TRUE(window.mblnActivated);
+    ASSERT_NE(window.WindowHandle(), 0u);
+    char title[256] = {};
+    winsys::GetWindowTextA(window.WindowHandle(), title, sizeof title);
+    EXPECT_STREQ(title, "[Current Configuration] - Wendaro");
+    EXPECT_TRUE(winsys::IsWindowVisible(window.WindowHandle()));
+}
+
+TEST(SecondCopy, TheFirstCopysRealWindowComesBack) {
+    MainWindowHarness firstHarness("xp");
+    ASSERT_TRUE(firstHarness.Start());
+    frmMain& first = firstHarness.Window();
+    first.show();
+    first.Form_Activate();
+    first.showMinimized();
+    QApplication::processEvents();
+    ASSERT_TRUE(winsys::IsIconic(first.WindowHandle()));
+
+    app::frmMain second;
+    ASSERT_TRUE(second.Form_Load());
+    second.show();
+    second.Form_Activate();
+    EXPECT_TRUE(second.IsUnloaded());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first.isMinimized(); }, 3000));
+    EXPECT_FALSE(first.IsUnloaded());
+}
+
+// --- Closing ----------------------------------------------------------------------------
+
+TEST(Closing, WithoutUnsavedChangesNothingIsAsked) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    harness.Window().UpdateStatusBar(frmMain::kStatusRestart);
+    EXPECT_TRUE(harness.Close());
+    EXPECT_TRUE(harness.Boxes().ShownBoxes().empty());
+    EXPECT_TRUE(harness.Window().IsUnloaded());
+}
+
+TEST(Closing, CancelKeepsTheWindowAndNoClosesWithoutSaving) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    const std::string file = harness.HostFile("office.wdo");
+    ASSERT_EQ(window.mobjConfig->SaveConfigurationFile(file, window.mcolAddIns),
+              app::clsWdoConfig::kSaveDone);
+    const std::string before = testing_support::ReadFile(file);
+    window.mobjConfig->Comments("edited");
+    window.UpdateStatusBar(frmMain::kStatusChanged);
+
+    harness.Boxes().Answer(platform::vbCancel);
+    EXPECT_FALSE(harness.Close());
+    EXPECT_FALSE(window.IsUnloaded());
+    ASSERT_EQ(harness.Boxes().ShownBoxes().size(), 1u);
+    EXPECT_EQ(harness.Boxes().ShownBoxes()[0].prompt, "Save configuration?");
+    EXPECT_EQ(harness.Boxes().ShownBoxes()[0].buttons,
+              platform::vbYesNoCancel + platform::vbQuestion);
+
+    harness.Boxes().Answer(platform::vbNo);
+    EXPECT_TRUE(harness.Close());
+    EXPECT_TRUE(window.IsUnloaded());
+    EXPECT_EQ(testing_support::ReadFile(file), before);
+}
+
+TEST(Closing, YesSavesTheProfileAndCloses) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    const std::string file = harness.HostFile("office.wdo");
+    window.mobjConfig->ConfFile(file);
+    window.mobjConfig->Comments("edited");
+    window.UpdateStatusBar(frmMain::kStatusChanged);
+    harness.Boxes().Answer(platform::vbYes);
+    EXPECT_TRUE(harness.Close());
+    EXPECT_NE(testing_support::ReadFile(file).find("Comments=edited"), std::string::npos);
+}
+
+TEST(Closing, YesWithAFailedSaveKeepsTheWindowOpen) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    const std::string file = harness.HostFile("locked.wdo");
+    testing_support::WriteFile(file, "[Advanced]\r\nComments=old\r\n");
+    ASSERT_TRUE(winsys::SetFileAttributesA(file.c_str(), winsys::FILE_ATTRIBUTE_READONLY));
+    window.mobjConfig->ConfFile(file);
+    window.UpdateStatusBar(frmMain::kStatusChanged);
+    harness.Boxes().Answer(platform::vbYes);
+
+    EXPECT_FALSE(harness.Close());
+    EXPECT_FALSE(window.IsUnloaded());
+    EXPECT_TRUE(window.HasUnsavedChanges());
+    const std::vector<std::string> prompts = harness.Prompts();
+    ASSERT_GE(prompts.size(), 2u);
+    EXPECT_EQ(prompts.front(), "Save configuration?");
+    EXPECT_EQ(prompts.back(), "Error saving configuration.");
+}
+
+TEST(Closing, YesWithoutAFileClosesEvenWhenTheSaveAsIsCancelled) {
+    MainWindowHarness harness("xp");
+    harness.Dialogs().AllowUnexpected = true;  // the Save As dialog, cancelled
+    ASSERT_TRUE(harness.Start());
+    harness.Window().UpdateStatusBar(frmMain::kStatusChanged);
+    harness.Boxes().Answer(platform::vbYes);
+    EXPECT_TRUE(harness.Close());
+    EXPECT_TRUE(harness.Window().IsUnloaded());
+}
+
+TEST(Closing, TheUnloadKeepsTheRecentFiles) {
+    MainWindowHarness harness("xp");
+    harness.SaveSetting("Recent", "File1", "C:\\old.wdo");
+    ASSERT_TRUE(harness.Start());
+    harness.Window().mobjMRU->SetRecentFile("C:\\new.wdo");
+    EXPECT_TRUE(harness.Close());
+    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Recent", "File1", ""),
+              "C:\\new.wdo");
+    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Recent", "File2", ""),
+              "C:\\old.wdo");
+    EXPECT_EQ(harness.Window().mobjConfig, nullptr);
+    EXPECT_EQ(harness.Window().mobjNetConfig, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,281 @@
+// The profile file: what a save writes, what a load reads, and the two ways it must not
+// lose anything: a save that fails keeps the previous file whole, and a file that cannot
+// be loaded leaves the document as it was.
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/IAddIn.h"
+#include "app/clsWdoConfig.h"
+#include "browsers/InternetExplorerLib.h"
+#include "browsers/OperaLib.h"
+#include "netconfig/INetConfig.h"
+#include "platform/MessageBox.h"
+#include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/TestMachine.h"
+#include "winsys/FileSystem.h"
+#include "winsys/Ini.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::clsWdoConfig;
+using app_testing::FakeAddIn;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::optional<std::string> Value(const fs::path& file, const char* section, const char* key) {
+    return winsys::ini::Read(file, section, key);
+}
+
+class ProfileFileTest : public ::testing::Test {
+protected:
+    // A profile of the running system, saved: the previous content of later saves.
+    fs::path SavedProfile(const std::string& name) {
+        clsWdoConfig document;
+        const fs::path file = machine_.Folder() / name;
+        EXPECT_EQ(document.SaveConfigurationFile(file.string(), noAddIns_),
+                  clsWdoConfig::kSaveDone);
+        return file;
+    }
+    bool AnyLogLine(const std::string& text) const {
+        for (const std::string& line : machine_.LogLines()) {
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    testing_support::TestMachine machine_{"xp"};
+    testing_support::ScriptedMessageBox boxes_;
+    app::AddInCollection noAddIns_;
+};
+
+TEST_F(ProfileFileTest, TheWholeDocumentSurvivesASaveAndALoad) {
+    const std::string comments(254, 'c');
+    auto addIn = std::make_shared<FakeAddIn>("Drives");
+    addIn->value = "Z:=\\\\server\\share";
+    app::AddInCollection addIns;
+    ASSERT_TRUE(addIns.Add(addIn));
+    std::string systemHomePage;
+    {
+        clsWdoConfig document;
+        systemHomePage = document.GetIEConfig()->DefaultHomePage();
+        document.ApplyIE(false);
+        document.AutoApply(true);
+        document.AutoReboot(true);
+        document.Comments(comments);
+        document.GetNetConfig()->ComputerName("OFFICE-PC");
+        document.GetIEConfig()->DefaultHomePage("http://not-saved/");
+        document.GetOperaConfig()->DefaultHomePage("http://opera-home/");
+        ASSERT_EQ(document.SaveConfigurationFile("C:\\office.wdo", addIns),
+                  clsWdoConfig::kSaveDone);
+        EXPECT_EQ(document.ConfFile(), "C:\\office.wdo");
+    }
+    const fs::path file = machine_.HostPath("C:\\office.wdo");
+    const std::vector<std::string> lines = Lines(ReadFile(file));
+    ASSERT_GE(lines.size(), 9u);
+    const std::string rule = ";" + std::string(44, '-') + "\r";
+    EXPECT_EQ(lines[0], rule);
+    EXPECT_EQ(lines[1], "; Wendaro - v3.0.0\r");
+    EXPECT_EQ(lines[2], ";\r");
+    EXPECT_EQ(lines[3].substr(0, 2), "; ");
+    EXPECT_EQ(lines[4].substr(0, 2), "; ");
+    EXPECT_EQ(lines[5], rule);
+    EXPECT_EQ(lines[6], "\r");
+    EXPECT_EQ(lines[7], "\r");
+    EXPECT_EQ(lines[8], "[Enabled Sections]\r");
+    EXPECT_EQ(Value(file, "Enabled Sections", "Internet Explorer"), "0");
+    EXPECT_EQ(Value(file, "Enabled Sections", "Opera"), "1");
+    EXPECT_EQ(Value(file, "Advanced", "AutoApply"), "1");
+    EXPECT_EQ(Value(file, "Advanced", "ReadOnly"), std::nullopt);
+    EXPECT_EQ(Value(file, "Internet Explorer", "DefHomePage"), std::nullopt);
+    EXPECT_EQ(Value(file, "Drives", "Value"), "Z:=\\\\server\\share");
+
+    clsWdoConfig loaded;
+    EXPECT_EQ(loaded.LoadConfigurationFile("C:\\office.wdo", addIns), clsWdoConfig::kLoadComplete);
+    EXPECT_EQ(loaded.ConfFile(), "C:\\office.wdo");
+    EXPECT_TRUE(loaded.ApplyGeneral());
+    EXPECT_FALSE(loaded.ApplyIE());
+    EXPECT_TRUE(loaded.ApplyNN());
+    EXPECT_TRUE(loaded.ApplyOpera());
+    EXPECT_TRUE(loaded.AutoApply());
+    EXPECT_TRUE(loaded.AutoReboot());
+    EXPECT_FALSE(loaded.ReadOnly());
+    EXPECT_EQ(loaded.Comments(), comments);
+    EXPECT_EQ(loaded.GetNetConfig()->ComputerName(), "OFFICE-PC");
+    EXPECT_EQ(loaded.GetOperaConfig()->DefaultHomePage(), "http://opera-home/");
+    // A disabled section leaves its part as the running system has it.
+    EXPECT_EQ(loaded.GetIEConfig()->DefaultHomePage(), systemHomePage);
+    // Loading marks nothing: applying it needs the window's refill.
+    EXPECT_FALSE(loaded.GetOperaConfig()->IsModified());
+    EXPECT_EQ(addIn->loadedValue, "Z:=\\\\server\\share");
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
+}
+
+TEST_F(ProfileFileTest, AdvancedValuesReadAsTheFileHasThem) {
+    const struct {
+        const char* autoApply;
+        bool expected;
+    } cases[] = {{"1", true}, {"true", false}, {"yes", false}, {"-1", false}, {"{IGNORE}", false}};
+    for (const auto& value : cases) {
+        SCOPED_TRACE(value.autoApply);
+        const fs::path file = machine_.Folder() / "advanced.wdo";
+        WriteFile(file, std::string("[Advanced]\r\nAutoApply=") + value.autoApply +
+                            "\r\nReadOnly=1\r\nComments=" + std::string(300, 'x') + "\r\n");
+        clsWdoConfig document;
+        ASSERT_EQ(document.LoadConfigurationFile(file.string(), noAddIns_),
+                  clsWdoConfig::kLoadComplete);
+        EXPECT_EQ(document.AutoApply(), value.expected);
+        EXPECT_TRUE(document.ReadOnly());
+        EXPECT_EQ(document.Comments(), std::string(254, 'x'));
+        // Without [Enabled Sections] every section takes part.
+        EXPECT_TRUE(document.ApplyGeneral() && document.ApplyIE() && document.ApplyNN() &&
+                    document.ApplyOpera());
+    }
+}
+
+TEST_F(ProfileFileTest, ASaveOverAProfileDropsWhatTheDocumentDoesNotWrite) {
+    const fs::path file = machine_.Folder() / "old.wdo";
+    WriteFile(file,
+              "; hand-written\r\n[Advanced]\r\nReadOnly=1\r\nComments=old\r\n[Custom]\r\nKey=1\r\n"
+              "[Drives]\r\nValue=stale\r\n");
+    clsWdoConfig document;
+    ASSERT_EQ(document.LoadConfigurationFile(file.string(), noAddIns_),
+              clsWdoConfig::kLoadComplete);
+    ASSERT_TRUE(document.ReadOnly());
+    ASSERT_EQ(document.SaveConfigurationFile(file.string(), noAddIns_), clsWdoConfig::kSaveDone);
+    const std::string content = ReadFile(file);
+    EXPECT_EQ(content.find("hand-written"), std::string::npos);
+    EXPECT_EQ(Value(file, "Advanced", "ReadOnly"), std::nullopt);
+    EXPECT_EQ(Value(file, "Advanced", "Comments"), "old");
+    EXPECT_EQ(Value(file, "Custom", "Key"), std::nullopt);
+    EXPECT_EQ(Value(file, "Drives", "Value"), std::nullopt);
+}
+
+TEST_F(ProfileFileTest, ABrowserThatIsNotInstalledWritesNoSection) {
+    clsWdoConfig document(app::SystemFacts{"XP", 6.0F, 0.0F, 0.0F});
+    const fs::path file = machine_.Folder() / "no-opera.wdo";
+    ASSERT_EQ(document.SaveConfigurationFile(file.string(), noAddIns_), clsWdoConfig::kSaveDone);
+    EXPECT_EQ(Value(file, "Enabled Sections", "Opera"), "1");
+    EXPECT_EQ(winsys::ini::Keys(file, "Opera").size(), 0u);
+    EXPECT_EQ(winsys::ini::Keys(file, "Netscape Navigator").size(), 0u);
+    EXPECT_GT(winsys::ini::Keys(file, "Internet Explorer").size(), 0u);
+    EXPECT_GT(winsys::ini::Keys(file, "Network").size(), 0u);
+}
+
+TEST_F(ProfileFileTest, ASaveThatFailsHalfWayLeavesThePreviousFileByteForByte) {
+    const fs::path file = SavedProfile("office.wdo");
+    const std::string before = ReadFile(file);
+    auto failing = std::make_shared<FakeAddIn>("Drives");
+    failing->failSave = true;
+    app::AddInCollection addIns;
+    ASSERT_TRUE(addIns.Add(failing));
+
+    clsWdoConfig document;
+    document.GetNetConfig()->ComputerName("CHANGED");
+    document.Comments("changed");
+    EXPECT_EQ(document.SaveConfigurationFile(file.string(), addIns), clsWdoConfig::kSaveFailed);
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(document.ConfFile(), file.string());
+    ASSERT_EQ(boxes_.ShownBoxes().size(), 1u);
+    EXPECT_EQ(boxes_.ShownBoxes()[0].prompt, "Error: add-in could not save");
+    EXPECT_EQ(boxes_.ShownBoxes()[0].buttons, platform::vbExclamation);
+    EXPECT_EQ(boxes_.ShownBoxes()[0].title, "Wendaro");
+    EXPECT_TRUE(AnyLogLine("add-in could not save (5) : clsWdoConfig:SaveConfigurationFile"));
+    // Nothing of the attempt is left beside the profile.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename().string());
+    for (const std::string& name : names)
+        EXPECT_EQ(name.find("office.wdo."), std::string::npos) << name;
+}
+
+TEST_F(ProfileFileTest, AReadOnlyProfileIsNotReplaced) {
+    const fs::path file = SavedProfile("locked.wdo");
+    const std::string before = ReadFile(file);
+    ASSERT_TRUE(winsys::SetFileAttributesA(file.c_str(), winsys::FILE_ATTRIBUTE_READONLY));
+    clsWdoConfig document;
+    document.Comments("changed");
+    EXPECT_EQ(document.SaveConfigurationFile(file.string(), noAddIns_), clsWdoConfig::kSaveFailed);
+    EXPECT_EQ(ReadFile(file), before);
+    ASSERT_EQ(boxes_.ShownBoxes().size(), 1u);
+    EXPECT_EQ(
+        boxes_.ShownBoxes()[0].prompt,
+        "Error accessing file '" + file.string() +
+            "'.\r\n\r\nMake sure the file is not set to Read Only or the file is not in use.");
+    EXPECT_EQ(boxes_.ShownBoxes()[0].title, "Wendaro");
+    EXPECT_FALSE(AnyLogLine("ERROR"));
+}
+
+// --- Files that are no profile ----------------------------------------------------------
+
+struct DamagedCase {
+    const char* name;
+    std::string content;  // what follows the values every case changes, in [Network]
+    bool addInFails;
+};
+
+class DamagedProfileTest : public ProfileFileTest,
+                           public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedProfileTest, LeavesTheDocumentAsItWas) {
+    const DamagedCase& damaged = GetParam();
+    // The document shows a loaded profile first.
+    const fs::path good = machine_.Folder() / "good.wdo";
+    WriteFile(good,
+              "[Advanced]\r\nComments=good\r\n[Network]\r\nComputerName=GOOD-PC\r\n"
+              "[Internet Explorer]\r\nDefHomePage=http://good/\r\n");
+    clsWdoConfig document;
+    ASSERT_EQ(document.LoadConfigurationFile(good.string(), noAddIns_),
+              clsWdoConfig::kLoadComplete);
+    const std::string operaHome = document.GetOperaConfig()->DefaultHomePage();
+
+    auto addIn = std::make_shared<FakeAddIn>("Drives");
+    addIn->failLoad = damaged.addInFails;
+    app::AddInCollection addIns;
+    ASSERT_TRUE(addIns.Add(addIn));
+
+    const fs::path file = machine_.Folder() / "damaged.wdo";
+    WriteFile(file,
+              "[Enabled Sections]\r\nOpera=0\r\n[Advanced]\r\nAutoApply=1\r\nComments=bad\r\n"
+              "[Internet Explorer]\r\nDefHomePage=http://bad/\r\n"
+              "[Network]\r\nComputerName=BAD-PC\r\n" +
+                  damaged.content);
+    EXPECT_EQ(document.LoadConfigurationFile(file.string(), addIns), clsWdoConfig::kLoadInvalid);
+
+    EXPECT_EQ(document.ConfFile(), good.string());
+    EXPECT_EQ(document.Comments(), "good");
+    EXPECT_FALSE(document.AutoApply());
+    EXPECT_TRUE(document.ApplyOpera());
+    EXPECT_EQ(document.GetNetConfig()->ComputerName(), "GOOD-PC");
+    EXPECT_EQ(document.GetIEConfig()->DefaultHomePage(), "http://good/");
+    EXPECT_EQ(document.GetOperaConfig()->DefaultHomePage(), operaHome);
+    EXPECT_TRUE(AnyLogLine("clsWdoConfig:LoadConfigurationFile"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedProfileTest,
+    ::testing::Values(DamagedCase{"NotText", std::string("[Opera]\r\nHome=\0\x01\x02", 17), false},
+                      DamagedCase{"TooLarge",
+                                  "[Padding]\r\n" + std::string(2 * 1024 * 1024, 'p') + "\r\n",
+                                  false},
+                      DamagedCase{"DamagedAccount", "NTDomainUserName=ZZ01\r\n", false},
+                      DamagedCase{"PartCannotLoad",
+                                  "[Netscape Navigator]\r\nNNDEFHOMEPAGE=IsWindows9x(\"only 9x\r\n",
+                                  false},
+                      DamagedCase{"AddInCannotLoad", "", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
