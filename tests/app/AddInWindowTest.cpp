@@ -49,6 +49,7 @@ TEST(AddInWindowTest, TheTakenAddInsAreOfferedInTheirOrderBeforeTheManager) {
     InstallAddIn("First", "TestAddIn.First", "*", "1");
     InstallAddIn("Inactive", "TestAddIn.First", "*", "0");
     InstallAddIn("Elsewhere", "TestAddIn.First", "9x", "1");
+    InstallAddIn("NoClass", "", "*", "1");
     InstallAddIn("Second", "TestAddIn.Second", "2k,xp", "1");
     ASSERT_TRUE(harness.Start());
     EXPECT_EQ(MenuItems(harness.Window()),
