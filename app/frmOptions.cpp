@@ -56,12 +56,8 @@ platform::clsEasyRegistry& Quiet(platform::clsEasyRegistry& registry) {
 }
 
 bool RunValueExists(const std::string& name) {
-    platform::clsEasyRegistry registry;
-    Quiet(registry).Cd(kRunKey);
-    if (registry.LastError() != 0)
-        return false;
-    registry.ValueOf(name);
-    return registry.LastError() == 0;
+    std::string ignored;
+    return ReadRegistryString(kRunKey, name, &ignored);
 }
 
 void WriteRunValue(const std::string& name, const std::string& program) {
@@ -76,12 +72,8 @@ void DeleteRunValue(const std::string& name) {
 }
 
 bool AssociationPresent() {
-    platform::clsEasyRegistry registry;
-    Quiet(registry).Cd(kOpenCommandKey);
-    if (registry.LastError() != 0)
-        return false;
-    std::string command = registry.ValueOf("").text;
-    if (registry.LastError() != 0)
+    std::string command;
+    if (!ReadRegistryString(kOpenCommandKey, "", &command))
         return false;
     std::transform(command.begin(), command.end(), command.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
