@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -50,7 +51,7 @@ private:
 // may outlive any one add-in object.
 struct LoadedLibraries {
     std::mutex mutex;
-    std::map<std::pair<dev_t, ino_t>, AddInObject::Entry*> byFile;
+    std::map<std::pair<dev_t, ino_t>, std::unique_ptr<AddInObject::Entry>> byFile;
     std::set<int> usedDescriptorNumbers;
 };
 
@@ -95,7 +96,7 @@ AddInObject::Entry* LoadLibraryFile(const std::string& className, const std::str
     const std::lock_guard lock(libraries.mutex);
     const auto key = std::make_pair(info.st_dev, info.st_ino);
     if (auto found = libraries.byFile.find(key); found != libraries.byFile.end())
-        return found->second;
+        return found->second.get();
 
     // The loader knows libraries by name: a descriptor number used for an earlier library
     // would find that one again, so each load goes through a number not used before.
@@ -127,8 +128,8 @@ AddInObject::Entry* LoadLibraryFile(const std::string& className, const std::str
         ::dlclose(handle);
         CannotCreate(className, "'" + path + "' is no Wendaro add-in library");
     }
-    AddInObject::Entry* kept = entry.release();
-    libraries.byFile.emplace(key, kept);
+    AddInObject::Entry* kept = entry.get();
+    libraries.byFile.emplace(key, std::move(entry));
     return kept;
 }
 
