@@ -32,7 +32,9 @@
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "ui/AnsiText.h"
+#include "ui/DialogRunner.h"
 #include "ui/FormSupport.h"
+#include "ui/frmLanguage.h"
 #include "winsys/Machine.h"
 
 namespace app {
@@ -673,6 +675,15 @@ void frmMain::LocalizeForm() {
 
 void frmMain::SelectLanguage() {
     LogMessage("frmMain - SelectLanguage", LOG_DEBUG);
+    try {
+        ui::frmLanguage dialog(this);
+        (void)ui::RunDialog(dialog);
+        // The dialog has stored the language; the other windows take it when they open.
+        if (!dialog.Cancelled())
+            LocalizeForm();
+    } catch (const std::exception& error) {
+        LogFailure("frmMain:SelectLanguage", error);
+    }
 }
 
 // --- Activation, closing, unloading -----------------------------------------------------

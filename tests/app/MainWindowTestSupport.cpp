@@ -75,6 +75,12 @@ void FakeAddIn::SaveSettings(const std::string& file) {
     winsys::WritePrivateProfileStringA(name_.c_str(), "Value", value.c_str(), file.c_str());
 }
 
+std::filesystem::path BundledLanguageFile() {
+    // WENDARO_TEST_DATA is tests/app/data of the source tree; the files live in lang/.
+    return std::filesystem::path(WENDARO_TEST_DATA).parent_path().parent_path().parent_path() /
+           "lang" / "de-DE.wlf";
+}
+
 bool IsShown(const QObject* object) {
     if (const auto* action = qobject_cast<const QAction*>(object))
         return action->isVisible();

@@ -12,6 +12,7 @@
 // first when the harness ends.
 
 #include <QString>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ private:
     std::vector<std::string> own_;
     std::vector<std::string>* journal_;
 };
+
+// The language file shipped with the program (German).
+std::filesystem::path BundledLanguageFile();
 
 // The visible state of a control a person would look at.
 bool IsShown(const QObject* object);
