@@ -9,6 +9,7 @@
 #include "app/ctlTarnwick.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
+#include "winsys/Journal.h"
 
 namespace {
 
@@ -158,6 +159,27 @@ TEST_F(UpdateCheckTest, TheAccountGoesOverPlainHttpOnlyForTheUsersOwnAddress) {
         EXPECT_EQ(line.find("s3cret-Pw"), std::string::npos) << line;
         EXPECT_EQ(line.find("updater"), std::string::npos) << line;
     }
+}
+
+// The home-page link of a newer version opens the page through the machine's shell.
+TEST_F(UpdateCheckTest, TheHomePageLinkOpensThePage) {
+    LocalWebServer server(LocalWebServer::Mode::Answer, Ok("Version=9.0.0\n"));
+    control.SetHomePageURL(QStringLiteral("http://home.example/download/"));
+    control.SetServerHost(QStringLiteral("127.0.0.1"));
+    control.SetServerPort(server.Port());
+    control.SetVersionFileURL(QStringLiteral("http://127.0.0.1/wdo_version.htm"));
+    control.SetCurrentVersion(30000);
+    dialogs->Expect([](QDialog& window) {
+        auto* link = gui_testing::Find<QLabel>(&window, QStringLiteral("lblHomePage"));
+        ASSERT_TRUE(link->text().contains(QStringLiteral("http://home.example/download/")));
+        emit link->linkActivated(QStringLiteral("http://home.example/download/"));
+    });
+    control.CheckForUpdate();
+    const auto journal = winsys::ReadJournal(machine.Get());
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [](const winsys::JournalEntry& entry) {
+        return entry.event == "ShellExecute" &&
+               entry.Get("target") == "http://home.example/download/";
+    }));
 }
 
 TEST(UpdateCheckParseTest, VersionNumbersOfTheFile) {
