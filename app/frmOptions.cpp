@@ -338,8 +338,11 @@ void frmOptions::SaveOptions() {
             if (Setting("Options", "TrayIconActive", "0") == "0" &&
                 platform::MsgBox(platform::modLocalization::GetMessageText(27),
                                  platform::vbYesNo) == platform::vbYes) {
-                const std::filesystem::path tray = InstalledProgramHostPath("WdoSysTray.exe");
+                // Programs of this host have no extension; the Windows name comes first.
+                std::filesystem::path tray = InstalledProgramHostPath("WdoSysTray.exe");
                 std::error_code ignored;
+                if (!std::filesystem::is_regular_file(tray, ignored))
+                    tray = InstalledProgramHostPath("WdoSysTray");
                 if (std::filesystem::is_regular_file(tray, ignored)) {
                     QProcess::startDetached(QString::fromStdString(tray.string()), {});
                 } else {

@@ -253,7 +253,8 @@ TEST_F(OptionsDialogTest, TheTrayProgramIsOfferedAndAMissingOneLeavesNoRunValue)
 
     // Present, it is started; No starts nothing and keeps the Run value.
     const auto marker = machine.ProgramDir() / "started";
-    const auto tray = machine.ProgramDir() / "WdoSysTray.exe";
+    // The host's program has no extension.
+    const auto tray = machine.ProgramDir() / "WdoSysTray";
     testing_support::WriteFile(tray, "#!/bin/sh\ntouch '" + marker.string() + "'\n");
     std::filesystem::permissions(tray, std::filesystem::perms::owner_all);
     Open();
