@@ -1,11 +1,10 @@
 #include "app/AddInHostServices.h"
 
-#include "app/RegistryText.h"
-
 #include <QDialog>
 #include <algorithm>
 #include <cstring>
 
+#include "app/RegistryText.h"
 #include "platform/MessageBox.h"
 #include "platform/modLogging.h"
 #include "ui/DialogRunner.h"

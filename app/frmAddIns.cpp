@@ -1,6 +1,5 @@
 #include "app/frmAddIns.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
