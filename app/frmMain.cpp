@@ -1,6 +1,7 @@
 #include "app/frmMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileSystemWatcher>
 #include <QFrame>
@@ -139,6 +140,17 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildStatusBar();
     InitializeCommands();
     InitializeAdvancedPart();
+
+    // Waiting for a browser to close keeps this window's events running under the hourglass.
+    platform::modUtilities::WindowCloseWait wait = platform::modUtilities::GetWindowCloseWait();
+    wait.doEvents = [] { QApplication::processEvents(); };
+    wait.busyPointer = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    platform::modUtilities::SetWindowCloseWait(wait);
 }
 
 frmMain::~frmMain() {

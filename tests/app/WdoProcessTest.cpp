@@ -1,0 +1,134 @@
+// The real Wdo executable, started as a process on a fresh machine without a display: it
+// must end by itself and leave the machine as its command asked.
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "platform/clsEasyRegistry.h"
+#include "platform/modUtilities.h"
+#include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/TestMachine.h"
+#include "winsys/Journal.h"
+#include "winsys/WinUser.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kWdo = fs::path(WENDARO_BINARY_DIR) / "app" / "Wdo";
+
+fs::path ExampleProfile() {
+    return app_testing::BundledLanguageFile().parent_path().parent_path() / "examples" /
+           "office.wdo";
+}
+
+struct ProcessRun {
+    bool ended = false;
+    int exitCode = -1;
+    std::string errors;
+};
+
+// Runs Wdo on `machine` with no display at all, as a service or a terminal would.
+ProcessRun RunWdo(testing_support::TestMachine& machine, const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("WENDARO_MACHINE"),
+                       QString::fromStdString(machine.Get().Folder().string()));
+    environment.insert(QStringLiteral("WENDARO_PROGRAM_DIR"),
+                       QString::fromStdString(machine.ProgramDir().string()));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QString::fromStdString(kWdo.string()), arguments);
+    ProcessRun run;
+    run.ended = process.waitForFinished(20000);
+    if (!run.ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    run.exitCode = process.exitCode();
+    run.errors = process.readAllStandardError().toStdString();
+    return run;
+}
+
+std::string Setting(const char* section, const char* key) {
+    return platform::modUtilities::GetRegSetting("Wendaro", section, key, "(none)");
+}
+
+std::string RegistryText(const std::string& key, const std::string& value) {
+    platform::clsEasyRegistry registry;
+    registry.SuppressErrors(true);
+    registry.Cd(key);
+    return registry.LastError() == 0 ? registry.ValueOf(value).text : "(none)";
+}
+
+bool Journaled(testing_support::TestMachine& machine, const std::string& event,
+               const std::string& key, const std::string& value) {
+    for (const auto& entry : winsys::ReadJournal(machine.Get())) {
+        if (entry.event == event && entry.Get(key) == value)
+            return true;
+    }
+    return false;
+}
+
+constexpr const char* kAppPath =
+    "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\wdo.exe";
+
+TEST(WdoProcess, AHiddenLoadAppliesTheExampleProfileAndEnds) {
+    ASSERT_TRUE(fs::exists(kWdo)) << kWdo;
+    testing_support::TestMachine machine("xp");
+    const ProcessRun run = RunWdo(machine, {QStringLiteral("--load-hidden"),
+                                            QString::fromStdString(ExampleProfile().string())});
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+
+    EXPECT_TRUE(Journaled(machine, "SetComputerName", "name", "OFFICE-PC"));
+    EXPECT_TRUE(Journaled(machine, "NetJoinDomain", "name", "OFFICE"));
+    EXPECT_EQ(RegistryText("\\HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main",
+                           "Start Page"),
+              "http://intranet.office.example.com/");
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), ExampleProfile().string());
+    EXPECT_EQ(Setting("Recent", "File1"), ExampleProfile().string());
+    EXPECT_EQ(RegistryText(kAppPath, ""), kWdo.string());
+    EXPECT_EQ(RegistryText(kAppPath, "Path"), kWdo.parent_path().string());
+    const auto log = machine.LogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.front().find("---"), std::string::npos);
+}
+
+TEST(WdoProcess, WithoutADisplayThePlainStartEndsAndLeavesNoWindowBehind) {
+    testing_support::TestMachine machine("98");
+    const ProcessRun run = RunWdo(machine, {});
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
+    for (const winsys::WindowInfo& window : winsys::ListWindows())
+        EXPECT_NE(window.className, "WdoMainWindow");
+    EXPECT_EQ(RegistryText(kAppPath, ""), kWdo.string());
+}
+
+TEST(WdoProcess, AnUnsupportedSystemIsToldAndTheProgramEnds) {
+    testing_support::TestMachine machine("unsupported");
+    const ProcessRun run = RunWdo(machine, {});
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.errors.find("Non-Supported Operating System"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("no display"), std::string::npos) << run.errors;
+}
+
+TEST(WdoProcess, AFileThatIsNoProfileIsRefused) {
+    testing_support::TestMachine machine("xp");
+    const fs::path file = machine.Folder() / "binary.wdo";
+    testing_support::WriteFile(file, std::string("\0\1\2\3", 4));
+    const ProcessRun run =
+        RunWdo(machine, {QStringLiteral("--load-hidden"), QString::fromStdString(file.string())});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("invalid configuration file"), std::string::npos) << run.errors;
+    EXPECT_EQ(Setting("Recent", "File1"), "(none)");
+}
+
+}  // namespace
