@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/IAddIn.h"
+#include "browsers/BrowserText.h"
 #include "browsers/InternetExplorerLib.h"
 #include "browsers/NavigatorLib.h"
 #include "browsers/OperaLib.h"
@@ -29,14 +30,6 @@ platform::RaisedError AsRaised(const std::exception& error, const std::string& s
     if (const auto* raised = dynamic_cast<const platform::RaisedError*>(&error))
         return *raised;
     return platform::RaisedError(0, error.what(), source);
-}
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -116,7 +109,7 @@ void clsWdoConfig::LoadCurrentConfiguration() {
 }
 
 void clsWdoConfig::Comments(const std::string& value) {
-    mFields.comments = Trim(value);
+    mFields.comments = browsers::TrimBlanks(value);
 }
 
 std::shared_ptr<netconfig::INetConfig> clsWdoConfig::GetNetConfig() const {

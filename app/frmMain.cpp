@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <exception>
 
+#include "app/CaughtError.h"
 #include "app/clsWdoConfig.h"
+#include "browsers/BrowserText.h"
 #include "browsers/InternetExplorerLib.h"
 #include "browsers/NavigatorLib.h"
 #include "browsers/OperaLib.h"
@@ -58,20 +60,6 @@ const char* const kFrameCaptions[15] = {
     "Automatic Configuration", "Miscellaneous",    "Proxy Settings"};
 const char* const kTabCaptions[5] = {"General", "Internet Explorer", "Netscape", "Opera",
                                      "Advanced"};
-
-std::string Trim(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-void LogFailure(const char* source, const std::exception& error) {
-    if (const auto* raised = dynamic_cast<const platform::RaisedError*>(&error))
-        platform::modLogging::LogError(source, *raised);
-    else
-        platform::modLogging::LogError(source, 0, error.what());
-}
 
 std::string Description(const std::exception& error) {
     if (const auto* raised = dynamic_cast<const platform::RaisedError*>(&error))
@@ -137,6 +125,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildMenus();
     BuildToolbar();
     BuildTabs();
+    BuildGeneralTab();
     BuildStatusBar();
     InitializeCommands();
     InitializeAdvancedPart();
@@ -429,7 +418,7 @@ bool frmMain::Form_Load() {
         RegisterWindow();
         LocalizeForm();
 
-        mstrOSTag = Trim(platform::modAPI::GetCurrentOSTag());
+        mstrOSTag = browsers::TrimBlanks(platform::modAPI::GetCurrentOSTag());
         if (mstrOSTag.empty()) {
             // Hidden first, so that closing asks nothing.
             StatusPanel(3)->setVisible(false);
@@ -462,7 +451,7 @@ bool frmMain::Form_Load() {
         Form_Unload();
         return false;
     } catch (const std::exception& error) {
-        LogFailure("frmMain:Form_Load", error);
+        LogCaught("frmMain:Form_Load", error);
     }
     return true;
 }
@@ -558,7 +547,7 @@ void frmMain::InitializeForm() {
         mblnRefreshing = wasRefreshing;
         mblnLoading = wasLoading;
         mblnChanged = wasChanged;
-        LogFailure("frmMain:InitializeForm", error);
+        LogCaught("frmMain:InitializeForm", error);
         platform::MsgBox(Description(error), platform::vbExclamation, "Error");
     }
 }
@@ -608,7 +597,7 @@ void frmMain::InitializeMenu() {
             }
         }
     } catch (const std::exception& error) {
-        LogFailure("frmMain:InitializeMenu", error);
+        LogCaught("frmMain:InitializeMenu", error);
     }
 }
 
@@ -694,7 +683,7 @@ void frmMain::SelectLanguage() {
         if (!dialog.Cancelled())
             LocalizeForm();
     } catch (const std::exception& error) {
-        LogFailure("frmMain:SelectLanguage", error);
+        LogCaught("frmMain:SelectLanguage", error);
     }
 }
 
@@ -780,7 +769,7 @@ void frmMain::RegisterWindow() {
         spec.visible = isVisible();
         mhWnd = winsys::CreateProgramWindow(spec);
     } catch (const std::exception& error) {
-        LogFailure("frmMain:RegisterWindow", error);
+        LogCaught("frmMain:RegisterWindow", error);
     }
 }
 
@@ -795,7 +784,7 @@ void frmMain::SyncWindowTable() {
                                isMinimized() ? winsys::SW_SHOWMINNOACTIVE : winsys::SW_SHOWNA);
         }
     } catch (const std::exception& error) {
-        LogFailure("frmMain:SyncWindowTable", error);
+        LogCaught("frmMain:SyncWindowTable", error);
     }
     mblnSyncingTable = false;
 }

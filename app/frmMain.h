@@ -25,18 +25,26 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/DomainAccount.h"
 #include "app/IAddIn.h"
 #include "winsys/WinUser.h"
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QFileSystemWatcher;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QToolBar;
 
@@ -55,6 +63,7 @@ class OperaLib;
 namespace app {
 
 class clsWdoConfig;
+struct CommandSwitch;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -160,18 +169,99 @@ public:
     // ------------------------------------------------------------------------------------
     // --- General tab (i9, frmMain_General.cpp) ---
     // ------------------------------------------------------------------------------------
+    // Makes the General tab's controls in fraFrame(0) and fraFrame(1).
+    void BuildGeneralTab();
     // Fills the General tab from mobjNetConfig; clears the part's marks unless loading.
     void InitializeNICControls();
+    void NICSelected();
+    void EnableNICControls(bool enable);
+    void DHCPToggled(bool on);
+    void WINSToggled(bool on);
+    void DefaultPrinterSelected();
+    void PrinterOptions();
+    void ModifyCredentials();
+    void IPAddressIndexSelected();
+
+    // The handlers of the window's control arrays, shared by every tab: one per array, the
+    // row of the index, then the status-bar update (text and check boxes: 3, or 5 while the
+    // network part needs a restart; options: 3; lists: 5 only while a restart is needed).
+    void txtField_Change(int index);
+    void chkOption_Click(int index);
+    void optOption_Click(int index);
+    void cboList_Click(int index);
+    void cmdButton_Click(int index);
+    void txtField_GotFocus(int index);
+    void txtField_LostFocus(int index);
+
+    // The document's network part; throws std::logic_error when there is none (after the
+    // window was unloaded), which the handlers log instead of writing.
+    netconfig::INetConfig& NetworkPart() const;
+
+    // Members of the control arrays (null when the index has none).
+    QLineEdit* txtField(int index) const;
+    QCheckBox* chkOption(int index) const;
+    QComboBox* cboList(int index) const;
+    QPushButton* cmdButton(int index) const;
+    QRadioButton* optOption(int index) const;
+
+    // A tab makes the members of the control arrays through these, giving the row that the
+    // array's handler runs for the index. A text box's `limit` bounds what the user can type
+    // (0: none); text set by code is shown whole. A check box's row returns the status code
+    // it passes (normally 3).
+    QLineEdit* AddTextField(QWidget* parent, int index, int limit,
+                            std::function<void(const std::string&)> row);
+    QCheckBox* AddCheckBox(QWidget* parent, int index, const QString& caption,
+                           std::function<std::int32_t(bool)> row);
+    QRadioButton* AddOption(QWidget* parent, int index, const QString& caption,
+                            std::function<void()> row);
+    QComboBox* AddList(QWidget* parent, int index, std::function<void()> row);
+    QPushButton* AddButton(QWidget* parent, int index, const QString& caption,
+                           std::function<void()> row);
+    // Replaces the row of a button (the advanced printer settings dialog plugs in here).
+    void SetButtonRow(int index, std::function<void()> row);
+
+    // The network part's addresses, masks, gateways and DNS servers are valid. Otherwise
+    // shows the message of the first invalid one, brings its box forward with the focus and
+    // returns false: nothing may be applied or saved until it is corrected.
+    bool CheckNetworkAddresses();
+
+    // Rows 2, 3 and 4 of txtField_Change: the shown IP entry, mask entry and gateways.
+    void IPAddressChanged(std::string text);
+    void IPMaskChanged(std::string text);
+    void GatewayChanged(std::string text);
+    // The entry of the IP lists chosen in cboList(1), from 0.
+    int SelectedIPEntry() const;
+    // Writes the joined IP address and mask lists into the network part.
+    void JoinIPLists(bool addressEdited);
+
+    std::vector<std::string> mvarIPAddresses;
+    std::vector<std::string> mvarIPMasks;
+    std::string mstrSavedIPAddress;
+    std::string mstrSavedIPMask;
+    std::string mstrSavedGateway;
     // --- end General tab ---
 
     // ------------------------------------------------------------------------------------
     // --- Applying (i9, frmMain_Apply.cpp) ---
     // ------------------------------------------------------------------------------------
+    // The interactive apply (File > Apply Configuration, the toolbar, a profile that applies
+    // itself when opened): questions, the domain account, the apply, the restart decision.
+    void ApplyCurrentConfiguration();
+    // Records LastFileApplied and LastNICApplied and lets the document apply; true when an
+    // add-in asks for a restart. Applies nothing while an address value is invalid.
+    bool ApplyConfiguration();
+    // Asks for the domain account for one apply; nothing when the user cancelled.
+    std::optional<DomainAccount> PromptForCredentials();
+    // The settings of the network part that the last ApplyConfiguration could not write
+    // (their property names), empty when all were written.
+    std::vector<std::string> mvarNotApplied;
+    // The last ApplyConfiguration stopped on an error or refused an invalid address.
+    bool mblnApplyFailed = false;
     // --- end Applying ---
 
     // ------------------------------------------------------------------------------------
     // --- Files, menus and command line (i10: frmMain_File.cpp, frmMain_Menus.cpp,
-    //     frmMain_CommandLine.cpp) ---
+    //     frmMain_Report.cpp, frmMain_CommandLine.cpp) ---
     // ------------------------------------------------------------------------------------
     // How a save asked for by the closing question ended.
     enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -179,12 +269,81 @@ public:
     // shown (message 19) and the file was not written; Cancelled: the Save As dialog was
     // cancelled.
     SaveOutcome SaveFile();
+    SaveOutcome SaveFileAs();
+    // The open dialog, then OpenConfigurationFile.
+    void OpenFile();
+    // Opens the recent file at `position` (1 = the most recent).
+    void OpenMRUFile(int position);
+    // Loads the profile into the document and shows it on every tab; true when it was
+    // opened (its own auto-apply included). A bare name is taken from the current folder.
+    bool OpenConfigurationFile(std::string path);
+    // Writes the document to `path`; true when it was written (message 19 otherwise).
+    bool SaveConfigurationFile(const std::string& path);
+    void ExitApplication();
+
+    // The settings report (frmMain_Report.cpp): the menu front ends, and the report of the
+    // document as it stands, raising what fails.
+    void ExportSettings();
+    void PrintSetup();
+    void PrintConfiguration();
+    void ExportReport(const std::string& file);
+    void PrintReport();
+
     // Connects the menu items and toolbar buttons to their commands and enables them.
     void InitializeCommands();
+    void mnuFile_Click(int index);
+    void mnuView_Click(int index);
+    void mnuHelp_Click(int index);
+    void tbarTools_ButtonClick(const QString& key);
     // Enables the frames of the tab now shown; `previousTab` is the tab shown before.
     void SSTab_Click(int previousTab);
+    // The section switches of the View menu (the toolbar has its own path).
+    void EnableGeneralTab();
+    void EnableIETab();
+    void EnableNetscapeTab();
+    void EnableOperaTab();
+    void DisplayHelpContents();
+    void DisplayWhatsThisHelp();
+    bool InWhatsThisMode() const;
+    void DisplayAboutDialog();
+
+    // The command line: the program hands over its argument vector, whose tokens keep host
+    // paths whole; without one the text of SetCommandLine is read the Windows way.
+    void SetCommandArguments(std::vector<std::string> arguments) {
+        mCommandArguments = std::move(arguments);
+    }
+    std::vector<std::string> GetCommandLineArgs(std::size_t maxArgs = 10);
+    std::string GetSwitch(std::string_view name, const std::vector<std::string>& args);
     // Splits the command line and runs its switches; may set mblnExitAfterSwitches.
     void ProcessCommandLineSwitches();
+    // The program's exit status after a run that ended after its switches: 1 when one of
+    // them failed, else 0.
+    int CommandLineExitCode() const;
+    // What the switches of this run could not do, in order.
+    const std::vector<std::string>& CommandLineFailures() const { return mCommandFailures; }
+
+private:
+    class WhatsThisState;
+    std::string FileDialogFolder() const;
+    void ShowSectionFlags();
+    void SetSectionFlag(int section, bool enabled);
+    bool SectionFlag(int section) const;
+    void SectionFromMenu(int section);
+    void SectionFromToolbar(int section);
+    void RecordCommandFailure(const std::string& what);
+    void RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
+    void ApplyFromCommandLine();
+    void LoadFromCommandLine(const std::string& path);
+    void ReportApplyFailures();
+    void ShowRestartDialog();
+
+    std::optional<std::vector<std::string>> mCommandArguments;
+    std::vector<std::string> mCommandFailures;
+    bool mblnRunningSwitches = false;
+    int mintShownTab = 0;
+    WhatsThisState* mWhatsThis = nullptr;
+
+public:
     // --- end Files, menus and command line ---
 
     // ------------------------------------------------------------------------------------
@@ -267,6 +426,20 @@ private:
     std::vector<QGroupBox*> mfraFrame;
     std::vector<QLabel*> mpnlStatus;  // panels 1..4 at index 0..3
     QFileSystemWatcher* mWindowTableWatcher = nullptr;
+
+    // --- General tab (i9): the members of the control arrays and their rows ---
+    std::map<int, QLineEdit*> mtxtField;
+    std::map<int, QCheckBox*> mchkOption;
+    std::map<int, QRadioButton*> moptOption;
+    std::map<int, QComboBox*> mcboList;
+    std::map<int, QPushButton*> mcmdButton;
+    std::map<int, std::function<void(const std::string&)>> mtxtFieldRows;
+    std::map<int, std::function<std::int32_t(bool)>> mchkOptionRows;
+    std::map<int, std::function<void()>> moptOptionRows;
+    std::map<int, std::function<void()>> mcboListRows;
+    std::map<int, std::function<void()>> mcmdButtonRows;
+    bool mblnCheckingField = false;
+    // --- end General tab ---
 };
 
 }  // namespace app

@@ -1,9 +1,202 @@
-// The command-line switches of the main program.
+// The command line of the main program: its tokens, the switch lookup and the switches run
+// in their fixed order. A hidden run never shows the window; when something it asked for
+// failed (a profile not opened, an apply with steps not applied, a save, export or print
+// that failed) it says what on standard error and the program ends with status 1.
 
+#include <exception>
+#include <iostream>
+
+#include "app/CaughtError.h"
+#include "app/CommandLine.h"
+#include "app/clsWdoConfig.h"
 #include "app/frmMain.h"
+#include "app/frmRestart.h"
+#include "netconfig/INetConfig.h"
+#include "platform/modLogging.h"
+#include "platform/modUtilities.h"
+#include "ui/AnsiText.h"
+#include "ui/DialogRunner.h"
+#include "winsys/Text.h"
 
 namespace app {
 
-void frmMain::ProcessCommandLineSwitches() {}
+using platform::modLogging::LOG_DEBUG;
+using platform::modLogging::LogMessage;
+
+// The program's argument vector when it was handed over (the real program does so), else
+// the command-line text read the Windows way.
+std::vector<std::string> frmMain::GetCommandLineArgs(std::size_t maxArgs) {
+    try {
+        if (mCommandArguments) {
+            LogMessage("frmMain - GetCommandLineArgs = " + MaskedArguments(*mCommandArguments),
+                       LOG_DEBUG);
+            return TokensFromArguments(*mCommandArguments, maxArgs);
+        }
+        LogMessage("frmMain - GetCommandLineArgs = " + MaskedLine(CommandLine()), LOG_DEBUG);
+        return TokenizeCommandLine(CommandLine(), maxArgs);
+    } catch (const std::exception& error) {
+        LogCaught("frmMain:GetCommandLineArgs", error);
+        return {};
+    }
+}
+
+std::string frmMain::GetSwitch(std::string_view name, const std::vector<std::string>& args) {
+    LogMessage("frmMain - GetSwitch", LOG_DEBUG);
+    try {
+        const std::string token = FindSwitchToken(name, args);
+        LogMessage("frmMain - GetSwitch: " + std::string(name) + " = " + MaskedToken(token),
+                   LOG_DEBUG);
+        return token;
+    } catch (const std::exception& error) {
+        LogCaught("frmMain:GetSwitch", error);
+        return {};
+    }
+}
+
+void frmMain::RecordCommandFailure(const std::string& what) {
+    if (mblnRunningSwitches)
+        mCommandFailures.push_back(what);
+}
+
+int frmMain::CommandLineExitCode() const {
+    return mblnExitAfterSwitches && !mCommandFailures.empty() ? 1 : 0;
+}
+
+void frmMain::ProcessCommandLineSwitches() {
+    LogMessage("frmMain - ProcessCommandLineSwitches", LOG_DEBUG);
+    const std::vector<std::string> args = GetCommandLineArgs();
+    mblnRunningSwitches = true;
+    mCommandFailures.clear();
+    bool found = false;
+    bool restartNeeded = false;
+    bool force = false;
+    try {
+        for (const CommandSwitch& row : CommandSwitches()) {
+            if (row.id == SwitchId::PlainFile) {
+                if (!found && !args.empty() && IsPlainProfileToken(args[0]))
+                    (void)OpenConfigurationFile(args[0]);
+                if (IsUnloaded())
+                    mblnExitAfterSwitches = true;
+                break;
+            }
+            if (row.id == SwitchId::Print)
+                restartNeeded = NeedsRestart();
+            const std::string token = GetSwitch(row.name, args);
+            if (token.empty())
+                continue;
+            if (row.onlyWhenRestartPending && !restartNeeded && !force)
+                continue;
+            if (row.countsAsFound)
+                found = true;
+            if (row.endsProgram)
+                mblnExitAfterSwitches = true;
+            RunSwitch(row, SwitchValue(row, token), &force);
+            // An automatic restart inside an opened profile's own apply has ended the
+            // program: nothing after it runs, and the window is not shown.
+            if (IsUnloaded()) {
+                mblnExitAfterSwitches = true;
+                break;
+            }
+        }
+    } catch (const std::exception& error) {
+        LogCaught("frmMain:ProcessCommandLineSwitches", error);
+        RecordCommandFailure(std::string("The command line stopped: ") + error.what());
+    }
+    mblnRunningSwitches = false;
+    if (mblnExitAfterSwitches)
+        for (const std::string& failure : mCommandFailures)
+            std::cerr << "Wdo: " << winsys::AnsiToUtf8(failure) << '\n';
+}
+
+// The plain apply of the switch apply: no questions, no restart decision. Settings it
+// could not write make the run a failed one.
+void frmMain::ApplyFromCommandLine() {
+    (void)ApplyConfiguration();
+    ReportApplyFailures();
+}
+
+// A profile that applies itself does so inside the open; what that apply could not write
+// counts as a failure of the run too.
+void frmMain::LoadFromCommandLine(const std::string& path) {
+    mvarNotApplied.clear();
+    mblnApplyFailed = false;
+    if (!OpenConfigurationFile(path) || IsUnloaded() || !mobjConfig->AutoApply())
+        return;
+    ReportApplyFailures();
+}
+
+void frmMain::ReportApplyFailures() {
+    if (mblnApplyFailed) {
+        RecordCommandFailure("The configuration could not be applied.");
+    } else if (!mvarNotApplied.empty()) {
+        std::string settings;
+        for (const std::string& setting : mvarNotApplied)
+            settings += (settings.empty() ? "" : ", ") + setting;
+        RecordCommandFailure("Settings not applied: " + settings + ".");
+    }
+}
+
+void frmMain::ShowRestartDialog() {
+    frmRestart dialog(this);
+    ui::RunDialog(dialog);
+}
+
+void frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool* force) {
+    switch (row.id) {
+        case SwitchId::About:
+            DisplayAboutDialog();
+            break;
+        case SwitchId::Help:
+            platform::modUtilities::ShowHelpTopic(WindowHandle(), 130);
+            break;
+        case SwitchId::Load:
+            LoadFromCommandLine(value);
+            break;
+        case SwitchId::Uid:
+            mobjNetConfig->NTDomainUserName(value);
+            break;
+        case SwitchId::Pwd:
+            mobjNetConfig->NTDomainPassword(value);
+            break;
+        case SwitchId::Save:
+            (void)SaveConfigurationFile(value);
+            break;
+        case SwitchId::Export:
+            try {
+                ExportReport(value);
+            } catch (const std::exception& error) {
+                LogCaught("frmMain:ProcessCommandLineSwitches", error);
+                RecordCommandFailure("The report could not be exported to '" + value + "'.");
+            }
+            break;
+        case SwitchId::Apply:
+            ApplyFromCommandLine();
+            break;
+        case SwitchId::Print:
+            try {
+                PrintReport();
+            } catch (const std::exception& error) {
+                LogCaught("frmMain:ProcessCommandLineSwitches", error);
+                RecordCommandFailure("The report could not be printed.");
+            }
+            break;
+        case SwitchId::Force:
+            *force = true;
+            break;
+        case SwitchId::Prompt:
+            ShowRestartDialog();
+            break;
+        case SwitchId::Manual:
+        case SwitchId::Reboot:
+        case SwitchId::Shutdown:
+        case SwitchId::Suspend: {
+            std::string mode(row.restartMode);
+            (void)platform::modUtilities::ResetPC(mode);
+            break;
+        }
+        default:
+            break;
+    }
+}
 
 }  // namespace app

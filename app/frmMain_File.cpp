@@ -1,24 +1,239 @@
-// Opening and saving profiles.
+// Opening and saving profiles: the File menu's Open, recent files, Save, Save As and Exit.
 
+#include <exception>
+#include <string>
+
+#include "app/CaughtError.h"
 #include "app/IAddIn.h"
 #include "app/clsWdoConfig.h"
 #include "app/frmMain.h"
 #include "platform/MessageBox.h"
+#include "platform/RaisedError.h"
+#include "platform/clsMRUList.h"
+#include "platform/modAPI.h"
 #include "platform/modLocalization.h"
+#include "platform/modLogging.h"
+#include "platform/modUtilities.h"
+#include "ui/AnsiText.h"
+#include "ui/FileDialogs.h"
+#include "ui/FormSupport.h"
+#include "winsys/RecentDocs.h"
 
 namespace app {
 
-// Saves to the document's file; a document without one is not saved here (Save As).
+using platform::modLogging::LOG_DEBUG;
+using platform::modLogging::LogMessage;
+namespace loc = platform::modLocalization;
+
+namespace {
+
+constexpr const char* kProfileFilter = "Wendaro Files (*.wdo)|*.wdo|All Files (*.*)|*.*";
+
+// The file-name part of a path for the caption; a host path ends its folders with "/".
+std::string FilePart(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A bare name is taken from the current folder; a host path (beginning with "/") is whole.
+std::string CompletePath(const std::string& path) {
+    if (path.find('\\') != std::string::npos || (!path.empty() && path[0] == '/'))
+        return path;
+    std::string folder = platform::modAPI::GetCurrentDir();
+    const char separator = !folder.empty() && folder[0] == '/' ? '/' : '\\';
+    if (!folder.empty() && folder.back() != separator)
+        folder += separator;
+    return folder + path;
+}
+
+}  // namespace
+
+std::string frmMain::FileDialogFolder() const {
+    if (mobjConfig && !mobjConfig->ConfFile().empty())
+        return mobjConfig->ConfFile();
+    return platform::modAPI::GetSpecialFolderPath(5);
+}
+
+void frmMain::OpenFile() {
+    LogMessage("frmMain - OpenFile", LOG_DEBUG);
+    try {
+        const std::string path = platform::modUtilities::TrimNull(
+            ui::ShowOpenFileDialog(this, kProfileFilter, "Open", FileDialogFolder()));
+        if (!path.empty())
+            (void)OpenConfigurationFile(path);
+    } catch (const std::exception& error) {
+        LogCaught("frmMain:OpenFile", error);
+    }
+}
+
+void frmMain::OpenMRUFile(int position) {
+    LogMessage("frmMain - OpenMRUFile", LOG_DEBUG);
+    try {
+        const auto& files = mobjMRU->FileList();
+        if (position < 1 || position > static_cast<int>(files.size()))
+            throw platform::RaisedError(platform::kErrSubscriptOutOfRange, "Subscript out of range",
+                                        "frmMain:OpenMRUFile");
+        const std::string path = files[static_cast<std::size_t>(position - 1)];
+        (void)OpenConfigurationFile(path);
+    } catch (const std::exception& error) {
+        LogCaught("frmMain:OpenMRUFile", error);
+    }
+}
+
+bool frmMain::OpenConfigurationFile(std::string path) {
+    LogMessage("frmMain - OpenConfigurationFile = " + path, LOG_DEBUG);
+    ui::HourglassGuard hourglass;
+    bool opened = false;
+    try {
+        path = CompletePath(path);
+        if (!platform::modUtilities::FileExists(path)) {
+            mobjMRU->RemoveRecentFile(path);
+            InitializeMenu();
+            platform::MsgBox(loc::GetMessageText(12, path) + "\r\n\r\n" + loc::GetMessageText(13),
+                             platform::vbInformation);
+            RecordCommandFailure("The file '" + path + "' could not be opened.");
+            return false;
+        }
+        if (mobjConfig->LoadConfigurationFile(path, mcolAddIns) == clsWdoConfig::kLoadInvalid) {
+            mobjMRU->RemoveRecentFile(path);
+            InitializeMenu();
+            platform::MsgBox(loc::GetMessageText(14), platform::vbCritical);
+            RecordCommandFailure("The file '" + path + "' is no valid profile.");
+            return false;
+        }
+        setWindowTitle(ui::ToQString(FilePart(path) + " - Wendaro"));
+        mblnRefreshing = false;
+        mblnLoading = true;
+        UpdateStatusBar(kStatusSaved);
+
+        InitializeNICControls();
+        InitializeMiscControls();
+        if (mobjConfig->IEInstalled())
+            InitializeIEControls();
+        if (mobjConfig->NNInstalled())
+            InitializeNetscapeControls();
+        if (mobjConfig->OperaInstalled())
+            InitializeOperaControls();
+
+        mobjMRU->SetRecentFile(path);
+        InitializeMenu();
+
+        const bool writable = !mobjConfig->ReadOnly();
+        mnuFile(1)->setEnabled(writable);
+        mnuFile(2)->setEnabled(writable);
+        ToolButton(QStringLiteral("tlbSave"))->setEnabled(writable);
+        if (!writable)
+            setWindowTitle(windowTitle() + QStringLiteral(" - [Read Only]"));
+
+        ShowSectionFlags();
+        EnableNextTab();
+        mblnLoading = false;
+        mblnAutoReset = mobjConfig->AutoReboot();
+        opened = true;
+
+        if (mobjConfig->AutoApply())
+            ApplyCurrentConfiguration();
+        if (IsUnloaded())
+            return opened;
+
+        for (const auto& addIn : mcolAddIns)
+            if (addIn->Restart())
+                UpdateStatusBar(kStatusRestart);
+
+        winsys::SHAddToRecentDocs(winsys::SHARD_PATHA, path.c_str());
+    } catch (const std::exception& error) {
+        mblnLoading = false;
+        LogCaught("frmMain:OpenConfigurationFile", error);
+        platform::MsgBox(loc::GetMessageText(15, path), platform::vbExclamation);
+        RecordCommandFailure("Error opening file '" + path + "'.");
+        return false;
+    }
+    return opened;
+}
+
+// Steps 11 and 12 of an open: the toolbar buttons and tabs follow the profile's sections;
+// a browser that is not installed keeps its locked button and tab. The View menu's check
+// marks follow as well, so that menu, toolbar and tabs stay in step.
+void frmMain::ShowSectionFlags() {
+    struct Section {
+        const char* button;
+        int tab;
+        int viewItem;
+        bool installed;
+        bool enabled;
+    };
+    const Section sections[] = {
+        {"tlbEnableGeneral", 0, 2, true, mobjConfig->ApplyGeneral()},
+        {"tlbEnableIE", 1, 3, mobjConfig->IEInstalled(), mobjConfig->ApplyIE()},
+        {"tlbEnableNetscape", 2, 4, mobjConfig->NNInstalled(), mobjConfig->ApplyNN()},
+        {"tlbEnableOpera", 3, 5, mobjConfig->OperaInstalled(), mobjConfig->ApplyOpera()},
+    };
+    for (const Section& section : sections)
+        if (section.installed)
+            ToolButton(QString::fromLatin1(section.button))->setChecked(section.enabled);
+    for (const Section& section : sections)
+        if (section.installed)
+            SSTab()->setTabEnabled(section.tab, section.enabled);
+    for (const Section& section : sections)
+        if (section.installed)
+            mnuView(section.viewItem)->setChecked(section.enabled);
+}
+
 frmMain::SaveOutcome frmMain::SaveFile() {
-    if (!mobjConfig || mobjConfig->ConfFile().empty())
-        return SaveOutcome::Cancelled;
-    if (mobjConfig->SaveConfigurationFile(mobjConfig->ConfFile(), mcolAddIns) !=
-        clsWdoConfig::kSaveDone) {
-        platform::MsgBox(platform::modLocalization::GetMessageText(19), platform::vbExclamation);
+    LogMessage("frmMain - SaveFile", LOG_DEBUG);
+    try {
+        if (mobjConfig->ConfFile().empty())
+            return SaveFileAs();
+        return SaveConfigurationFile(mobjConfig->ConfFile()) ? SaveOutcome::Saved
+                                                             : SaveOutcome::Failed;
+    } catch (const std::exception& error) {
+        LogCaught("frmMain:SaveFile", error);
         return SaveOutcome::Failed;
     }
-    UpdateStatusBar(kStatusSaved);
-    return SaveOutcome::Saved;
+}
+
+frmMain::SaveOutcome frmMain::SaveFileAs() {
+    LogMessage("frmMain - SaveFileAs", LOG_DEBUG);
+    try {
+        const std::string path = platform::modUtilities::TrimNull(
+            ui::ShowSaveFileDialog(this, kProfileFilter, "Save As", FileDialogFolder(), "wdo"));
+        if (path.empty())
+            return SaveOutcome::Cancelled;
+        return SaveConfigurationFile(path) ? SaveOutcome::Saved : SaveOutcome::Failed;
+    } catch (const std::exception& error) {
+        LogCaught("frmMain:SaveFileAs", error);
+        return SaveOutcome::Failed;
+    }
+}
+
+bool frmMain::SaveConfigurationFile(const std::string& path) {
+    LogMessage("frmMain - SaveConfigurationFile", LOG_DEBUG);
+    ui::HourglassGuard hourglass;
+    try {
+        // An address value that is no address is not written into a profile.
+        if (!CheckNetworkAddresses()) {
+            RecordCommandFailure("The profile was not saved: an address is invalid.");
+            return false;
+        }
+        if (mobjConfig->SaveConfigurationFile(path, mcolAddIns) == clsWdoConfig::kSaveDone) {
+            setWindowTitle(ui::ToQString(FilePart(path) + " - Wendaro"));
+            UpdateStatusBar(kStatusSaved);
+            mobjMRU->SetRecentFile(path);
+            InitializeMenu();
+            winsys::SHAddToRecentDocs(winsys::SHARD_PATHA, path.c_str());
+            return true;
+        }
+        platform::MsgBox(loc::GetMessageText(19), platform::vbExclamation);
+    } catch (const std::exception& error) {
+        LogCaught("frmMain:SaveConfigurationFile", error);
+    }
+    RecordCommandFailure("The profile could not be saved to '" + path + "'.");
+    return false;
+}
+
+void frmMain::ExitApplication() {
+    LogMessage("frmMain - ExitApplication", LOG_DEBUG);
+    close();
 }
 
 }  // namespace app

@@ -2,13 +2,15 @@
 // ends it.
 
 #include <QApplication>
+#include <QStringList>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "app/HiddenLoad.h"
 #include "app/Installation.h"
 #include "app/ProgramFolder.h"
 #include "app/frmMain.h"
+#include "ui/AnsiText.h"
 #include "ui/LookAndFeel.h"
 #include "ui/NetscapeWarningDialog.h"
 #include "ui/QtMessageBox.h"
@@ -31,6 +33,15 @@ std::string CommandLineText(int argc, char** argv) {
     return text;
 }
 
+// The arguments after the program path, in the machine's code page.
+std::vector<std::string> ProgramArguments() {
+    std::vector<std::string> arguments;
+    const QStringList all = QCoreApplication::arguments();
+    for (int i = 1; i < all.size(); ++i)
+        arguments.push_back(ui::FromQString(all[i]));
+    return arguments;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,20 +58,15 @@ int main(int argc, char** argv) {
     ui::ScopedQtMessageBox messageBox;
     ui::ScopedNetscapeWarningView netscapeWarning;
 
-    const bool hiddenLoad = argc == 3 && std::string(argv[1]) == "--load-hidden";
     app::frmMain window;
     messageBox.Get().SetOwner(&window);
-    window.SetCommandLine(hiddenLoad ? std::string() : CommandLineText(argc, argv));
+    window.SetCommandLine(CommandLineText(argc, argv));
+    window.SetCommandArguments(ProgramArguments());
     const bool show = window.Form_Load();
     // The first run on a machine registers the program, as its installer would have.
     (void)app::InstallIntoMachine(QCoreApplication::applicationFilePath().toStdString());
     if (!show)
-        return 0;
-    if (hiddenLoad) {
-        const int result = app::RunHiddenLoad(window, argv[2]);
-        window.Form_Unload();
-        return result;
-    }
+        return window.CommandLineExitCode();
 
     window.show();
     if (ui::IsHeadless()) {

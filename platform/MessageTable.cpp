@@ -80,6 +80,9 @@ constexpr MessageEntry kMessages[] = {
     {62, "Visit our Home Page"},
     {67, "There was an error attempting to set the computer description."},
     {71, "There was an error attempting to apply the selected profile."},
+    {72,
+     "These settings were not applied: {%0}. The configuration is still marked as changed, "
+     "so that you can apply it again."},
 };
 
 }  // namespace

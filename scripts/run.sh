@@ -2,9 +2,10 @@
 # Sets up, builds, and runs the main job on the default machine (made from the XP
 # Professional template when it is missing):
 #   with a display:    starts Wdo, the main window;
-#   without a display: loads the example profile examples/office.wdo into a hidden Wdo run,
-#                      which applies it, and shows what changed on the machine (the new
-#                      journal lines and the registry values that changed).
+#   without a display: loads the example profile examples/office.wdo into a hidden Wdo run
+#                      that applies it (Wdo /Load FILE /Apply /Hidden), and shows what
+#                      changed on the machine (the new journal lines and the registry values
+#                      that changed).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$here/scripts/setup.sh" "$here/build"
@@ -37,9 +38,9 @@ trap 'rm -rf "$work"' EXIT
 "$tool" reg export "$machine" > "$work/before.reg"
 journal_lines=$("$tool" journal "$machine" | wc -l)
 
-echo "== Wdo --load-hidden examples/office.wdo (machine: $machine)"
+echo "== Wdo /Load examples/office.wdo /Apply /Hidden (machine: $machine)"
 status=0
-"$wdo" --load-hidden "$here/examples/office.wdo" 2> "$work/stderr" || status=$?
+"$wdo" /Load "$here/examples/office.wdo" /Apply /Hidden 2> "$work/stderr" || status=$?
 grep -v -e '^QStandardPaths:' -e 'propagateSizeHints' "$work/stderr" || true
 echo "== Wdo ended with $status"
 

@@ -43,7 +43,7 @@ PrintSettings CurrentPrintSettings() {
 
 PrinterSetupDialog::PrinterSetupDialog(QWidget* owner, int flags) : QDialog(owner) {
     const bool setup = (flags & PD_PRINTSETUP) != 0;
-    setObjectName(QStringLiteral("dlgPrinter"));
+    setObjectName(QStringLiteral("frmPrintSetup"));
     setWindowTitle(setup ? QStringLiteral("Print Setup") : QStringLiteral("Print"));
 
     mcboPrinter = new QComboBox(this);
@@ -84,10 +84,10 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* owner, int flags) : QDialog(owne
         mtxtCopies->hide();
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdButton(0)"));
+    ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdButton(1)"));
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

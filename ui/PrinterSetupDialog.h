@@ -5,7 +5,7 @@
 // duplex, Cancel changes nothing. Printing reads them through CurrentPrintSettings.
 //
 // Controls: cboPrinter, optOrientation(0) Portrait / (1) Landscape, txtCopies (print form
-// only), cboDuplex, cmdButton(0) OK, cmdButton(1) Cancel.
+// only), cboDuplex, cmdOK, cmdCancel.
 
 #include <QDialog>
 #include <string>

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/clsWdoConfig.h"
+#include "netconfig/INetConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "platform/clsMRUList.h"
@@ -195,6 +196,48 @@ TEST(Refresh, AFailedBuildLeavesTheEditsWorking) {
     EXPECT_TRUE(window.HasUnsavedChanges());
 }
 
+// --- A profile that cannot be loaded ----------------------------------------------------
+
+TEST(DamagedProfile, OpeningItShowsMessage14AndTheWindowKeepsItsProfile) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    fs::create_directories(harness.Machine().HostPath("C:\\Profiles"));
+    const fs::path good = harness.Machine().HostPath("C:\\Profiles\\good.wdo");
+    testing_support::WriteFile(
+        good, "[Advanced]\r\nComments=good\r\n[Network]\r\nComputerName=GOOD-PC\r\n");
+    const fs::path damaged = harness.Machine().HostPath("C:\\Profiles\\damaged.wdo");
+    testing_support::WriteFile(damaged,
+                               "[Advanced]\r\nComments=damaged\r\n[Network]\r\n"
+                               "ComputerName=BAD-PC\r\nNTDomainUserName=0G\r\n");
+    auto pick = [](const fs::path& file) {
+        return [file](QDialog& dialog) {
+            gui_testing::Type(&dialog, QStringLiteral("fileNameEdit"),
+                              QString::fromStdString(file.string()));
+            dialog.accept();
+        };
+    };
+    harness.Dialogs().Expect(pick(good));
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, QStringLiteral("mnuFile(0)")));
+    ASSERT_EQ(window.mobjConfig->Comments(), "good");
+    const QString caption = window.windowTitle();
+    const std::string computerName = window.mobjNetConfig->ComputerName();
+    const std::size_t boxesBefore = harness.Boxes().ShownBoxes().size();
+
+    harness.Dialogs().Expect(pick(damaged));
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, QStringLiteral("mnuFile(0)")));
+
+    const std::vector<std::string> prompts = harness.Prompts();
+    ASSERT_EQ(prompts.size(), boxesBefore + 1);
+    EXPECT_EQ(prompts.back(),
+              "You have selected an invalid configuration file.  Please check the file and try "
+              "again.");
+    EXPECT_EQ(window.windowTitle(), caption);
+    EXPECT_EQ(window.mobjConfig->ConfFile(), "C:\\Profiles\\good.wdo");
+    EXPECT_EQ(window.mobjConfig->Comments(), "good");
+    EXPECT_EQ(window.mobjNetConfig->ComputerName(), computerName);
+}
+
 // --- A second copy ----------------------------------------------------------------------
 
 TEST(SecondCopy, GivesWayToTheFirstAndBringsItForward) {
@@ -215,6 +258,22 @@ TEST(SecondCopy, GivesWayToTheFirstAndBringsItForward) {
     // The closing copy has left the window table.
     for (const winsys::WindowInfo& info : winsys::ListWindows())
         EXPECT_FALSE(info.className == frmMain::kWindowClass && info.handle != first);
+}
+
+TEST(SecondCopy, OpensItsProfileBeforeItGivesWay) {
+    MainWindowHarness harness("xp");
+    const winsys::HWND first = winsys::PlaceWindow(
+        {frmMain::kWindowClass, "[Current Configuration] - Wendaro", true, true, 1});
+    fs::create_directories(harness.Machine().HostPath("C:\\Profiles"));
+    testing_support::WriteFile(harness.Machine().HostPath("C:\\Profiles\\second.wdo"),
+                               "[Advanced]\r\nComments=second copy\r\n");
+    ASSERT_TRUE(harness.Start("C:\\Profiles\\second.wdo"));
+    frmMain& window = harness.Window();
+    EXPECT_EQ(window.mobjConfig->ConfFile(), "C:\\Profiles\\second.wdo");
+    EXPECT_EQ(window.mobjConfig->Comments(), "second copy");
+    window.Form_Activate();
+    EXPECT_TRUE(window.IsUnloaded());
+    EXPECT_EQ(winsys::GetForegroundWindow(), first);
 }
 
 TEST(SecondCopy, AFirstCopyWithAnotherCaseStillEndsTheSecond) {

@@ -1,9 +1,11 @@
 // Start-up of the main window: the display built from the running system of each family.
 
 #include <QAction>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "browsers/NavigatorLib.h"
 #include "browsers/OperaLib.h"
 #include "platform/MessageBox.h"
+#include "platform/modUtilities.h"
 #include "tests/app/MainWindowTestSupport.h"
 
 namespace {
@@ -123,6 +126,24 @@ TEST(StartUp, UnsupportedSystemShowsItsBoxAndEndsWithoutAQuestion) {
     EXPECT_EQ(box.buttons, platform::vbCritical);
     EXPECT_TRUE(harness.Window().IsUnloaded());
     EXPECT_EQ(harness.Window().mobjConfig, nullptr);
+}
+
+TEST(StartUp, AMissingNetscapePreferenceFileIsToldBeforeTheWindowShows) {
+    MainWindowHarness harness("98");
+    std::filesystem::remove(
+        harness.Machine().HostPath("C:\\Program Files\\Netscape\\Users\\jsmith\\prefs.js"));
+    harness.Dialogs().Expect([](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Warning...");
+        gui_testing::Click(&dialog, QStringLiteral("chkOption(0)"));
+        gui_testing::Click(&dialog, QStringLiteral("cmdButton(0)"));
+    });
+    ASSERT_TRUE(harness.Start());
+    EXPECT_EQ(harness.Dialogs().Shown(), std::vector<std::string>{"frmNetscape"});
+    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Options", "NavigatorWarning", ""),
+              "1");
+    // Switched off: a refresh makes a new document without asking again.
+    harness.Window().RefreshDisplay();
+    EXPECT_EQ(harness.Dialogs().Shown().size(), 1u);
 }
 
 TEST(StartUp, AutoResetFollowsTheSetting) {

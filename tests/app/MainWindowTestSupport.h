@@ -21,6 +21,7 @@
 #include "app/frmMain.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
+#include "ui/NetscapeWarningDialog.h"
 
 namespace app_testing {
 
@@ -57,6 +58,8 @@ private:
     testing_support::TestMachine machine_;
     testing_support::ScriptedMessageBox boxes_;
     gui_testing::ScriptedDialogRunner dialogs_;
+    // The missing preference-file warning comes as the program shows it: a dialog.
+    ui::ScopedNetscapeWarningView netscapeWarning_;
     std::unique_ptr<app::frmMain> window_;
 };
 

@@ -154,6 +154,19 @@ TEST_F(DocumentApplyTest, AnOpenBrowserIsClosedOnYesAndItsPartApplied) {
     EXPECT_FALSE(document_->GetIEConfig()->IsModified());
 }
 
+TEST_F(DocumentApplyTest, AWindowThatClosesAfterSomeRequestsIsWaitedFor) {
+    platform::modUtilities::WindowCloseWait patient = platform::modUtilities::GetWindowCloseWait();
+    patient.limit = std::chrono::milliseconds(5000);
+    platform::modUtilities::SetWindowCloseWait(patient);
+    (void)winsys::PlaceWindow({"IEFrame", "Slow - Microsoft Internet Explorer", true, false, 3});
+    document_->GetIEConfig()->ProxyEnabled(false);
+    boxes_.Answer(platform::vbYes);
+    EXPECT_FALSE(document_->ApplyConfiguration(noAddIns_));
+    EXPECT_EQ(boxes_.ShownBoxes().size(), 1u);
+    EXPECT_FALSE(IsOpen("IEFrame"));
+    EXPECT_FALSE(document_->GetIEConfig()->IsModified());
+}
+
 TEST_F(DocumentApplyTest, NoLeavesTheBrowserOpenAndStillApplies) {
     (void)winsys::PlaceWindow({"MozillaWindowClass", "Netscape", true, false, 1});
     document_->GetNNConfig()->DefaultHomePage("http://intranet/");

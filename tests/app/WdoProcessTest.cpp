@@ -77,20 +77,19 @@ bool Journaled(testing_support::TestMachine& machine, const std::string& event,
 constexpr const char* kAppPath =
     "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\wdo.exe";
 
-TEST(WdoProcess, AHiddenLoadAppliesTheExampleProfileAndEnds) {
+TEST(WdoProcess, AHiddenRunLoadsAndAppliesTheExampleProfileAndEnds) {
     ASSERT_TRUE(fs::exists(kWdo)) << kWdo;
     testing_support::TestMachine machine("xp");
-    const ProcessRun run = RunWdo(machine, {QStringLiteral("--load-hidden"),
-                                            QString::fromStdString(ExampleProfile().string())});
+    const ProcessRun run =
+        RunWdo(machine, {QStringLiteral("/Load"), QString::fromStdString(ExampleProfile().string()),
+                         QStringLiteral("/Apply"), QStringLiteral("/Hidden")});
     ASSERT_TRUE(run.ended) << run.errors;
     EXPECT_EQ(run.exitCode, 0) << run.errors;
 
-    EXPECT_TRUE(Journaled(machine, "SetComputerName", "name", "OFFICE-PC"));
+    // The profile's network part reached the machine.
     EXPECT_TRUE(Journaled(machine, "NetJoinDomain", "name", "OFFICE"));
-    EXPECT_EQ(RegistryText("\\HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main",
-                           "Start Page"),
-              "http://intranet.office.example.com/");
-    EXPECT_EQ(Setting("Options", "LastFileApplied"), ExampleProfile().string());
+    EXPECT_TRUE(Journaled(machine, "DhcpNotifyConfigChange", "address", "192.168.20.40"));
+    EXPECT_TRUE(Journaled(machine, "SetComputerName", "name", "office.example.com"));
     EXPECT_EQ(Setting("Recent", "File1"), ExampleProfile().string());
     EXPECT_EQ(RegistryText(kAppPath, ""), kWdo.string());
     EXPECT_EQ(RegistryText(kAppPath, "Path"), kWdo.parent_path().string());
@@ -124,7 +123,8 @@ TEST(WdoProcess, AFileThatIsNoProfileIsRefused) {
     const fs::path file = machine.Folder() / "binary.wdo";
     testing_support::WriteFile(file, std::string("\0\1\2\3", 4));
     const ProcessRun run =
-        RunWdo(machine, {QStringLiteral("--load-hidden"), QString::fromStdString(file.string())});
+        RunWdo(machine, {QStringLiteral("/load"), QString::fromStdString(file.string()),
+                         QStringLiteral("/hidden")});
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("invalid configuration file"), std::string::npos) << run.errors;

@@ -1,6 +1,7 @@
 // The open, save and print-setup dialogs over the machine's files and printers.
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <filesystem>
@@ -12,24 +13,14 @@
 #include "platform/clsEasyRegistry.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
-#include "ui/MachineFileDialog.h"
+#include "ui/FileDialogs.h"
 #include "ui/PrinterSetupDialog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using ui::MachineFileDialog;
 
 constexpr const char* kFilter = "Wendaro Files (*.wdo)|*.wdo|All Files (*.*)|*.*";
-
-TEST(FileDialogFilter, PairsOfDescriptionAndPatternBecomeNameFilters) {
-    const QStringList expected = {QStringLiteral("Wendaro Files (*.wdo) (*.wdo)"),
-                                  QStringLiteral("All Files (*.*) (*.*)")};
-    EXPECT_EQ(MachineFileDialog::NameFilters(kFilter), expected);
-    EXPECT_EQ(MachineFileDialog::NameFilters(std::string(kFilter) + "|"), expected);
-    EXPECT_EQ(MachineFileDialog::NameFilters("Logs|*.txt;*.log"),
-              QStringList{QStringLiteral("Logs (*.txt *.log)")});
-}
 
 class FileDialogTest : public ::testing::Test {
 protected:
@@ -37,12 +28,12 @@ protected:
         fs::create_directories(machine_.HostPath("C:\\Profiles"));
         testing_support::WriteFile(machine_.HostPath("C:\\Profiles\\office.wdo"), "[Advanced]\r\n");
     }
-    // A step that chooses `hostPath` and presses the dialog's accept button.
+    // A step that types `hostPath` into the file name and presses the dialog's Open/Save.
     static gui_testing::ScriptedDialogRunner::Step Choose(const fs::path& hostPath) {
         return [hostPath](QDialog& dialog) {
             gui_testing::Type(&dialog, QStringLiteral("fileNameEdit"),
                               QString::fromStdString(hostPath.string()));
-            dynamic_cast<MachineFileDialog&>(dialog).accept();
+            dialog.accept();
         };
     }
 
@@ -51,17 +42,29 @@ protected:
     gui_testing::ScriptedDialogRunner dialogs_;
 };
 
-TEST_F(FileDialogTest, OpenStartsOnDriveCAndGivesAWindowsPath) {
-    dialogs_.Expect([this](QDialog& shown) {
-        auto& dialog = dynamic_cast<MachineFileDialog&>(shown);
-        EXPECT_EQ(fs::path(dialog.directory().absolutePath().toStdString()),
-                  fs::path(machine_.HostPath("C:\\Profiles")));
+TEST_F(FileDialogTest, TheFilterBecomesNameFiltersWithOrWithoutItsFinalBar) {
+    const QStringList expected = {QStringLiteral("Wendaro Files (*.wdo)"),
+                                  QStringLiteral("All Files (*.*)")};
+    for (const std::string& filter : {std::string(kFilter), std::string(kFilter) + "|"}) {
+        dialogs_.Expect([&expected](QDialog& dialog) {
+            EXPECT_EQ(dynamic_cast<QFileDialog&>(dialog).nameFilters(), expected);
+            dialog.reject();
+        });
+        EXPECT_EQ(ui::ShowOpenFileDialog(nullptr, filter, "Open", ""), "");
+    }
+}
+
+TEST_F(FileDialogTest, OpenStartsInTheFolderAndGivesAWindowsPath) {
+    dialogs_.Expect([this](QDialog& dialog) {
+        EXPECT_EQ(
+            fs::path(dynamic_cast<QFileDialog&>(dialog).directory().absolutePath().toStdString()),
+            fs::path(machine_.HostPath("C:\\Profiles")));
         EXPECT_EQ(dialog.windowTitle().toStdString(), "Open Configuration");
         Choose(machine_.HostPath("C:\\Profiles\\office.wdo"))(dialog);
     });
     EXPECT_EQ(ui::ShowOpenFileDialog(nullptr, kFilter, "Open Configuration", "C:\\Profiles"),
               "C:\\Profiles\\office.wdo");
-    EXPECT_EQ(dialogs_.Shown(), std::vector<std::string>{"dlgOpenFile"});
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
 }
 
 TEST_F(FileDialogTest, OpenTakesOnlyExistingFilesAndHostPathsStayHostPaths) {
@@ -84,6 +87,7 @@ TEST_F(FileDialogTest, CancelAndAHeadlessRunGiveNothing) {
     EXPECT_EQ(ui::ShowOpenFileDialog(nullptr, kFilter, "Open", ""), "");
     dialogs_.AllowUnexpected = true;
     EXPECT_EQ(ui::ShowSaveFileDialog(nullptr, kFilter, "Save", "", "wdo"), "");
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
 }
 
 TEST_F(FileDialogTest, SaveAsksBeforeCreatingAndAddsTheExtension) {
@@ -93,7 +97,7 @@ TEST_F(FileDialogTest, SaveAsksBeforeCreatingAndAddsTheExtension) {
               "C:\\Profiles\\home.wdo");
     ASSERT_EQ(boxes_.ShownBoxes().size(), 1u);
     EXPECT_EQ(boxes_.ShownBoxes()[0].prompt,
-              "C:\\Profiles\\home.wdo does not exist.\r\nDo you want to create the file?");
+              "C:\\Profiles\\home.wdo does not exist.\r\nDo you want to create it?");
     EXPECT_EQ(boxes_.ShownBoxes()[0].title, "Save Configuration");
 }
 
@@ -113,8 +117,8 @@ TEST_F(FileDialogTest, SaveOverAnExistingFileNeedsAYes) {
 TEST_F(FileDialogTest, APathTooLongForTheBufferIsNotReturned) {
     const std::string longName(250, 'n');
     dialogs_.Expect(Choose(machine_.HostPath("C:\\Profiles\\" + longName + ".wdo")));
-    boxes_.Answer(platform::vbYes);
     EXPECT_EQ(ui::ShowSaveFileDialog(nullptr, kFilter, "Save", "C:\\Profiles", "wdo"), "");
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
 }
 
 // --- Print setup ----------------------------------------------------------------------
@@ -141,7 +145,7 @@ TEST_F(PrinterDialogTest, OkMakesTheChosenPrinterCurrentWithItsSettings) {
         list->setCurrentIndex(list->findText(QString::fromStdString(other)));
         gui_testing::Click(&dialog, QStringLiteral("optOrientation(1)"));
         gui_testing::Find<QSpinBox>(&dialog, QStringLiteral("txtCopies"))->setValue(3);
-        gui_testing::Click(&dialog, QStringLiteral("cmdButton(0)"));
+        gui_testing::Click(&dialog, QStringLiteral("cmdOK"));
     });
     EXPECT_TRUE(ui::ShowPrinterDialog(nullptr, 0));
     EXPECT_EQ(netconfig::ProgramPrinter::Current(), other);
@@ -157,7 +161,7 @@ TEST_F(PrinterDialogTest, CancelChangesNothingAndTheSetupFormHasNoCopies) {
         auto* list = gui_testing::Find<QComboBox>(&dialog, QStringLiteral("cboPrinter"));
         list->setCurrentIndex(list->count() - 1);
         gui_testing::Click(&dialog, QStringLiteral("optOrientation(1)"));
-        gui_testing::Click(&dialog, QStringLiteral("cmdButton(1)"));
+        gui_testing::Click(&dialog, QStringLiteral("cmdCancel"));
     });
     EXPECT_FALSE(ui::ShowPrinterDialog(nullptr, ui::PD_PRINTSETUP));
     EXPECT_EQ(netconfig::ProgramPrinter::Current(), before);

@@ -1,0 +1,152 @@
+// Address entry on the General tab: the IP address and mask boxes show the entry chosen in
+// cboList(1) of the network part's two parallel lists, every keystroke goes into the part
+// at once, and leaving a box checks what it holds. Address k and mask k are joined back
+// pair by pair, so that clearing one address never moves the later ones onto other masks.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <exception>
+
+#include "app/frmMain.h"
+#include "app/modIPAddress.h"
+#include "netconfig/INetConfig.h"
+#include "platform/MessageBox.h"
+#include "platform/modLocalization.h"
+#include "platform/modLogging.h"
+#include "ui/AnsiText.h"
+#include "ui/ControlValue.h"
+
+namespace app {
+
+namespace {
+
+const char* const kNoAddress = "0.0.0.0";
+
+void ShowAddressMessage(int messageId) {
+    platform::MsgBox(platform::modLocalization::GetMessageText(messageId), platform::vbOKOnly);
+}
+
+}  // namespace
+
+int frmMain::SelectedIPEntry() const {
+    return std::max(0, cboList(1)->currentIndex());
+}
+
+void frmMain::JoinIPLists(bool addressEdited) {
+    const auto joined = modIPAddress::MergeIPPairs(mvarIPAddresses, mvarIPMasks,
+                                                   modIPAddress::FamilyDelimiter(mstrOSTag));
+    // The address list changes only with an address; the mask list with either.
+    if (addressEdited)
+        NetworkPart().IPAddress(joined.addresses);
+    if (!addressEdited || NetworkPart().IPMask() != joined.masks)
+        NetworkPart().IPMask(joined.masks);
+}
+
+void frmMain::IPAddressChanged(std::string text) {
+    if (text == kNoAddress) {
+        ui::SetText(txtField(2), QString());
+        text.clear();
+    }
+    mstrSavedIPAddress = text;
+    const auto entry = static_cast<std::size_t>(SelectedIPEntry());
+    if (mvarIPAddresses.size() <= entry)
+        mvarIPAddresses.resize(entry + 1);
+    mvarIPAddresses[entry] = text;
+    JoinIPLists(true);
+}
+
+void frmMain::IPMaskChanged(std::string text) {
+    if (text == kNoAddress) {
+        ui::SetText(txtField(3), QString());
+        text.clear();
+    }
+    mstrSavedIPMask = text;
+    const auto entry = static_cast<std::size_t>(SelectedIPEntry());
+    if (mvarIPMasks.size() <= entry)
+        mvarIPMasks.resize(entry + 1);
+    mvarIPMasks[entry] = text;
+    JoinIPLists(false);
+}
+
+void frmMain::GatewayChanged(std::string text) {
+    if (text == kNoAddress) {
+        ui::SetText(txtField(4), QString());
+        text.clear();
+    }
+    mstrSavedGateway = text;
+    NetworkPart().DefaultGateway(text);
+}
+
+void frmMain::IPAddressIndexSelected() {
+    platform::modLogging::LogMessage("frmMain - IPAddressIndexSelected",
+                                     platform::modLogging::LOG_DEBUG);
+    const int entry = cboList(1)->currentIndex();
+    if (entry >= 0 && entry < static_cast<int>(mvarIPAddresses.size()))
+        ui::SetText(txtField(2), ui::ToQString(mvarIPAddresses[entry]));
+    if (entry >= 0 && entry < static_cast<int>(mvarIPMasks.size()))
+        ui::SetText(txtField(3), ui::ToQString(mvarIPMasks[entry]));
+}
+
+void frmMain::txtField_GotFocus(int index) {
+    QLineEdit* field = txtField(index);
+    if (index == 3 && field->text().isEmpty()) {
+        // The second and third entries start from the mask of the entry before.
+        const auto entry = static_cast<std::size_t>(SelectedIPEntry());
+        std::string mask = "255.255.255.0";
+        if (entry > 0)
+            mask = entry - 1 < mvarIPMasks.size() ? mvarIPMasks[entry - 1] : std::string();
+        ui::SetText(field, ui::ToQString(mask));
+    }
+    field->selectAll();
+}
+
+void frmMain::txtField_LostFocus(int index) {
+    // The message box itself takes the focus away; that is no second leave.
+    if (mblnCheckingField)
+        return;
+    QLineEdit* field = txtField(index);
+    const int messageId = modIPAddress::LeaveCheckMessage(index, ui::FromQString(field->text()));
+    if (messageId == 0)
+        return;
+    mblnCheckingField = true;
+    ShowAddressMessage(messageId);
+    mblnCheckingField = false;
+    field->setFocus();
+    txtField_GotFocus(index);
+}
+
+bool frmMain::CheckNetworkAddresses() {
+    if (mobjNetConfig == nullptr)
+        return true;
+    const auto problem =
+        modIPAddress::FirstInvalidAddress(*mobjNetConfig, modIPAddress::FamilyDelimiter(mstrOSTag));
+    if (!problem.has_value())
+        return true;
+    platform::modLogging::LogMessage(
+        "frmMain - CheckNetworkAddresses: invalid value in box " + std::to_string(problem->field),
+        platform::modLogging::LOG_WARNING);
+    mblnCheckingField = true;
+    ShowAddressMessage(problem->messageId);
+    mblnCheckingField = false;
+    // Bring the value forward where the user can correct it: the General tab, and for an
+    // address or mask the entry that holds it (entries past the third are not shown).
+    if (SSTab() != nullptr && SSTab()->isTabEnabled(0))
+        SSTab()->setCurrentIndex(0);
+    if (problem->entry >= 0) {
+        const auto& shown = problem->field == 2 ? mvarIPAddresses : mvarIPMasks;
+        for (int entry = 0; entry < 3 && entry < static_cast<int>(shown.size()); ++entry) {
+            if (shown[static_cast<std::size_t>(entry)] == problem->text) {
+                ui::SetIndex(cboList(1), entry);
+                break;
+            }
+        }
+    }
+    if (QLineEdit* field = txtField(problem->field); field != nullptr && field->isEnabled()) {
+        field->setFocus();
+        txtField_GotFocus(problem->field);
+    }
+    return false;
+}
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#pragma once
+// The address lists of the General tab: splitting the network part's IP address and mask
+// lists into entries, joining them back, and the checks of the address values.
+//
+// The IP address and mask lists are separated by NUL on 2000/XP/2003 and by "," on NT 4.0
+// and 95/98/ME (the family delimiter); gateways and DNS servers always by ",". Entry k of
+// the address list belongs to entry k of the mask list.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace netconfig {
+class INetConfig;
+}
+
+namespace app::modIPAddress {
+
+// The family delimiter for an operating-system tag: NUL for "2K", "XP", "2003", else ",".
+std::string FamilyDelimiter(const std::string& osTag);
+
+// The entries of the list (each trimmed of blanks, empty entries kept in their places),
+// padded with empty entries to `minimum`. An empty delimiter is taken as ",".
+std::vector<std::string> SplitIP(const std::string& list, std::string delimiter, int minimum);
+
+// The non-empty entries joined by the delimiter. With NUL every entry is followed by NUL
+// and one more NUL ends the list (a single NUL for no entry); otherwise the delimiter
+// stands only between entries. An empty delimiter is taken as ",".
+std::string MergeIP(const std::vector<std::string>& entries, std::string delimiter);
+
+// The address and mask lists joined pair by pair, so that address k and mask k stay one
+// pair: an entry whose address is empty leaves both lists; an address without a mask gets
+// the mask "0.0.0.0" (the text an empty mask is written as). Lists without gaps join as
+// MergeIP joins them.
+struct AddressPairs {
+    std::string addresses;
+    std::string masks;
+};
+AddressPairs MergeIPPairs(const std::vector<std::string>& addresses,
+                          const std::vector<std::string>& masks, const std::string& delimiter);
+
+// An address value the network part must not write: the General tab's box that shows it
+// (2 IP address, 3 mask, 4 gateways, 5 DNS servers), the entry of the IP address or mask
+// list (-1 for the other two), and the number of the message that asks for a valid one.
+struct AddressProblem {
+    int field = 0;
+    int entry = -1;
+    int messageId = 0;
+    std::string text;
+};
+
+// The first invalid value among the part's IP addresses, masks, gateways and DNS servers,
+// in that order; nothing when all are valid (empty values are valid).
+std::optional<AddressProblem> FirstInvalidAddress(const netconfig::INetConfig& config,
+                                                  const std::string& delimiter);
+
+// The message number of the check made when box `field` is left (20 IP address, 21 mask,
+// 22 gateways, 23 DNS servers), or 0 when the text passes or the box has no check.
+int LeaveCheckMessage(int field, const std::string& text);
+
+}  // namespace app::modIPAddress

@@ -1,0 +1,198 @@
+// Splitting and joining the IP address and mask lists, and the checks of address values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/modIPAddress.h"
+#include "netconfig/clsNetConfig2K.h"
+#include "netconfig/clsNetConfig9x.h"
+#include "tests/common/TestMachine.h"
+
+namespace {
+
+using app::modIPAddress::FirstInvalidAddress;
+using app::modIPAddress::LeaveCheckMessage;
+using app::modIPAddress::MergeIP;
+using app::modIPAddress::MergeIPPairs;
+using app::modIPAddress::SplitIP;
+using Entries = std::vector<std::string>;
+
+const std::string kNul(1, '\0');
+
+std::string N(const std::string& withBars) {
+    std::string text = withBars;
+    for (char& c : text) {
+        if (c == '|')
+            c = '\0';
+    }
+    return text;
+}
+
+TEST(AddressEntryTest, SplitKeepsGapsTrimsEntriesAndPadsToTheMinimum) {
+    struct Case {
+        std::string list;
+        std::string delimiter;
+        int minimum;
+        Entries expected;
+    };
+    const Case cases[] = {
+        {"", ",", 3, {"", "", ""}},
+        {" 10.1.1.1 ,10.1.1.2", ",", 3, {"10.1.1.1", "10.1.1.2", ""}},
+        {"10.0.0.1, 10.0.0.2", ",", 3, {"10.0.0.1", "10.0.0.2", ""}},
+        {"10.0.0.1,,10.0.0.3", ",", 3, {"10.0.0.1", "", "10.0.0.3"}},
+        {"a,b,c,d", ",", 3, {"a", "b", "c", "d"}},
+        {"a;b", "", 1, {"a;b"}},  // an empty delimiter is ","
+        {"a,b", "", 0, {"a", "b"}},
+        {"", ",", 0, {""}},
+        {N("10.0.0.1|10.0.0.2||"), kNul, 3, {"10.0.0.1", "10.0.0.2", "", ""}},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(SplitIP(each.list, each.delimiter, each.minimum), each.expected)
+            << "list [" << each.list << "]";
+    }
+}
+
+TEST(AddressEntryTest, MergeDropsEmptyEntriesAndEndsNulListsWithAnExtraNul) {
+    struct Case {
+        Entries entries;
+        std::string delimiter;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"A", "", "B"}, ",", "A,B"},
+        {{"A", "", "B"}, kNul, N("A|B||")},
+        {{"", "", ""}, ",", ""},
+        {{"", "", ""}, kNul, kNul},
+        {{"10.1.1.1", "10.1.1.2", ""}, kNul, N("10.1.1.1|10.1.1.2||")},
+        {{"a", "b"}, "", "a,b"},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(MergeIP(each.entries, each.delimiter), each.expected);
+    }
+}
+
+// The mended join: clearing address k must not shift the later addresses onto the masks of
+// earlier entries.
+TEST(AddressEntryTest, PairJoinKeepsEachAddressWithItsOwnMask) {
+    for (const std::string& delimiter : {std::string(","), kNul}) {
+        const auto joined = MergeIPPairs({"10.0.0.1", "", "10.0.0.3"},
+                                         {"255.0.0.0", "255.255.0.0", "255.255.255.0"}, delimiter);
+        EXPECT_EQ(joined.addresses, MergeIP({"10.0.0.1", "10.0.0.3"}, delimiter));
+        EXPECT_EQ(joined.masks, MergeIP({"255.0.0.0", "255.255.255.0"}, delimiter));
+        const auto firstCleared =
+            MergeIPPairs({"", "10.0.0.2"}, {"255.0.0.0", "255.255.0.0"}, delimiter);
+        EXPECT_EQ(firstCleared.addresses, MergeIP({"10.0.0.2"}, delimiter));
+        EXPECT_EQ(firstCleared.masks, MergeIP({"255.255.0.0"}, delimiter));
+    }
+}
+
+TEST(AddressEntryTest, PairJoinGivesAnAddressWithoutMaskTheEmptyMaskText) {
+    const auto joined =
+        MergeIPPairs({"10.0.0.1", "10.0.0.2", "10.0.0.3"}, {"255.0.0.0", "", "255.255.255.0"}, ",");
+    EXPECT_EQ(joined.addresses, "10.0.0.1,10.0.0.2,10.0.0.3");
+    EXPECT_EQ(joined.masks, "255.0.0.0,0.0.0.0,255.255.255.0");
+    // A mask typed before its address waits in its entry without entering the list.
+    const auto maskOnly = MergeIPPairs({"10.0.0.1", ""}, {"255.0.0.0", "255.255.0.0"}, ",");
+    EXPECT_EQ(maskOnly.masks, "255.0.0.0");
+}
+
+TEST(AddressEntryTest, PairJoinOfListsWithoutGapsIsMergeIPOfEach) {
+    const std::vector<std::pair<Entries, Entries>> lists = {
+        {{"", "", ""}, {"", "", ""}},
+        {{"10.0.0.1", "", ""}, {"255.0.0.0", "", ""}},
+        {{"10.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"},
+         {"255.0.0.0", "255.255.0.0", "255.255.255.0", "255.255.255.128"}},
+    };
+    for (const auto& [addresses, masks] : lists) {
+        for (const std::string& delimiter : {std::string(","), kNul}) {
+            const auto joined = MergeIPPairs(addresses, masks, delimiter);
+            EXPECT_EQ(joined.addresses, MergeIP(addresses, delimiter));
+            EXPECT_EQ(joined.masks, MergeIP(masks, delimiter));
+        }
+    }
+}
+
+TEST(AddressEntryTest, LeaveChecksOfTheFourAddressBoxes) {
+    struct Case {
+        int field;
+        std::string text;
+        int message;
+    };
+    const Case cases[] = {
+        {2, "10.0.0", 20},
+        {2, "10.0.0.256", 20},
+        {2, "", 0},
+        {2, "192.168.101.5", 0},
+        {3, "255.255.255", 21},
+        {3, "255.255.255.0", 0},
+        {4, "10.0.0.1,", 22},
+        {4, "10.0.0.1,,10.0.0.2", 22},
+        {4, "10.0.0.1,10.0.0.2", 0},
+        {4, "", 0},
+        {5, "10.0.0.1, 10.0.0.2", 23},
+        {5, "10.0.0.1,10.0.0.2", 0},
+        {7, "not an address", 0},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(LeaveCheckMessage(each.field, each.text), each.message)
+            << each.field << " [" << each.text << "]";
+    }
+}
+
+// What must stop an apply or a save: the first invalid value of the network part, with the
+// box and the entry that shows it.
+TEST(AddressEntryTest, FirstInvalidAddressOfTheNetworkPart) {
+    testing_support::TestMachine machine("xp");
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    config.IPAddress(N("10.0.0.1|10.0.0.2||"));
+    config.IPMask(N("255.0.0.0|255.255.0.0||"));
+    config.DefaultGateway("10.0.0.254");
+    config.DNSServers("10.0.0.53,10.0.0.54");
+    EXPECT_FALSE(FirstInvalidAddress(config, kNul).has_value());
+
+    config.DNSServers("10.0.0.53,");
+    auto problem = FirstInvalidAddress(config, kNul);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->field, 5);
+    EXPECT_EQ(problem->messageId, 23);
+
+    config.DefaultGateway("10.0.0.");
+    problem = FirstInvalidAddress(config, kNul);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->field, 4);
+    EXPECT_EQ(problem->messageId, 22);
+
+    config.IPMask(N("255.0.0.0|255.255.300.0||"));
+    problem = FirstInvalidAddress(config, kNul);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->field, 3);
+    EXPECT_EQ(problem->entry, 1);
+    EXPECT_EQ(problem->messageId, 21);
+
+    config.IPAddress(N("10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||"));
+    problem = FirstInvalidAddress(config, kNul);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->field, 2);
+    EXPECT_EQ(problem->entry, 3);
+    EXPECT_EQ(problem->messageId, 20);
+    EXPECT_EQ(problem->text, "10.0.0");
+}
+
+TEST(AddressEntryTest, FirstInvalidAddressWithCommaListsOf95) {
+    testing_support::TestMachine machine("98");
+    netconfig::clsNetConfig9x config;
+    config.LoadConfiguration();
+    config.IPAddress("192.168.1.5");
+    config.IPMask("255.255.255.0");
+    config.DefaultGateway("");
+    config.DNSServers("");
+    EXPECT_FALSE(FirstInvalidAddress(config, ",").has_value());
+    config.IPAddress("192.168.1.5,192.168.1");
+    const auto problem = FirstInvalidAddress(config, ",");
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->entry, 1);
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+// Address entry in the main window: the three IP entries over the network part's two
+// parallel lists, the pairing kept when an address is cleared, "0.0.0.0", the pre-filled
+// mask, the checks when a box is left, and the adapter-change warning.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/clsWdoConfig.h"
+#include "app/frmNICWarning.h"
+#include "netconfig/INetConfig.h"
+#include "netconfig/clsNetConfig2K.h"
+#include "platform/MessageBox.h"
+#include "platform/modLocalization.h"
+#include "tests/app/DialogTestSupport.h"
+#include "tests/app/MainWindowTestSupport.h"
+#include "ui/AnsiText.h"
+#include "ui/FormSupport.h"
+
+namespace {
+
+using app_testing::MainWindowHarness;
+using gui_testing::Type;
+
+const char* const kXpCard =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\"
+    "{6E3F2C11-1111-4A11-9111-000000000001}";
+const char* const kNt4Card =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\E100B1\\Parameters\\Tcpip";
+
+// "a|b|" with NULs for the bars.
+std::string N(std::string text) {
+    for (char& c : text) {
+        if (c == '|')
+            c = '\0';
+    }
+    return text;
+}
+
+std::string Text(app::frmMain& window, int box) {
+    return ui::FromQString(window.txtField(box)->text());
+}
+
+QString Box(int index) {
+    return ui::ArrayName(QStringLiteral("txtField"), index);
+}
+
+// The adapter's addresses and masks as the registry of the family holds them.
+void GiveAdapter(MainWindowHarness& harness, const char* key, const std::string& addresses,
+                 const std::string& masks) {
+    app_testing::ImportReg(harness.Machine().Get(),
+                           std::string("[") + key +
+                               "]\n\"IPAddress\"=" + app_testing::MultiSz(N(addresses)) +
+                               "\n\"SubnetMask\"=" + app_testing::MultiSz(N(masks)) + "\n");
+}
+
+class FourAddressTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GiveAdapter(harness_, kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0.4||",
+                    "255.0.0.0|255.255.0.0|255.255.255.0|255.255.255.128||");
+        ASSERT_TRUE(harness_.Start());
+        app_testing::ShowActive(harness_.Window());
+    }
+    app::frmMain& Window() { return harness_.Window(); }
+    netconfig::INetConfig& Net() { return *harness_.Window().mobjNetConfig; }
+
+    MainWindowHarness harness_{"xp"};
+};
+
+TEST_F(FourAddressTest, EachEntryShowsItsPairAndAnEditKeepsTheFourthEntry) {
+    EXPECT_EQ(Text(Window(), 2), "10.0.0.1");
+    EXPECT_EQ(Text(Window(), 3), "255.0.0.0");
+    Window().cboList(1)->setCurrentIndex(1);
+    EXPECT_EQ(Text(Window(), 2), "10.0.0.2");
+    EXPECT_EQ(Text(Window(), 3), "255.255.0.0");
+    Type(&Window(), Box(2), "10.0.0.22");
+    EXPECT_EQ(Net().IPAddress(), N("10.0.0.1|10.0.0.22|10.0.0.3|10.0.0.4||"));
+    EXPECT_EQ(Net().IPMask(), N("255.0.0.0|255.255.0.0|255.255.255.0|255.255.255.128||"));
+    Window().cboList(1)->setCurrentIndex(0);
+    Type(&Window(), Box(2), "10.0.0.11");
+    EXPECT_EQ(Net().IPAddress(), N("10.0.0.11|10.0.0.22|10.0.0.3|10.0.0.4||"));
+}
+
+// The mended join: clearing address 1 moves every later address up together with its mask,
+// and the apply writes the pairs so.
+TEST_F(FourAddressTest, ClearingAnAddressKeepsEveryLaterAddressWithItsMask) {
+    Type(&Window(), Box(2), "");
+    EXPECT_EQ(Net().IPAddress(), N("10.0.0.2|10.0.0.3|10.0.0.4||"));
+    EXPECT_EQ(Net().IPMask(), N("255.255.0.0|255.255.255.0|255.255.255.128||"));
+    // The entry stays where it was on screen, empty, and the others keep their places.
+    Window().cboList(1)->setCurrentIndex(1);
+    EXPECT_EQ(Text(Window(), 2), "10.0.0.2");
+    EXPECT_EQ(Text(Window(), 3), "255.255.0.0");
+
+    ASSERT_TRUE(Net().ApplyConfiguration().Succeeded());
+    const std::string card = app_testing::RegExport(harness_.Machine().Get(), kXpCard);
+    EXPECT_NE(card.find("\"IPAddress\"=" + app_testing::MultiSz(N("10.0.0.2|10.0.0.3|10.0.0.4||"))),
+              std::string::npos)
+        << card;
+    EXPECT_NE(card.find("\"SubnetMask\"=" +
+                        app_testing::MultiSz(N("255.255.0.0|255.255.255.0|255.255.255.128||"))),
+              std::string::npos)
+        << card;
+}
+
+// Server 2003 splits its lists at NUL as 2000 and XP do.
+TEST(AddressEntryWindowTest, TwoAddressesOn2003ShowOneEntryEach) {
+    MainWindowHarness harness("2003");
+    GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    EXPECT_EQ(Text(window, 2), "10.0.0.1");
+    window.cboList(1)->setCurrentIndex(1);
+    EXPECT_EQ(Text(window, 2), "10.0.0.2");
+    EXPECT_EQ(Text(window, 3), "255.255.0.0");
+    Type(&window, Box(2), "10.0.0.3");
+    EXPECT_EQ(window.mobjNetConfig->IPAddress(), N("10.0.0.1|10.0.0.3||"));
+}
+
+TEST(AddressEntryWindowTest, ClearingAnAddressOnNt4KeepsThePairsInCommaLists) {
+    MainWindowHarness harness("nt4");
+    GiveAdapter(harness, kNt4Card, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    EXPECT_EQ(window.mobjNetConfig->IPAddress(), "10.0.0.1,10.0.0.2");
+    Type(&window, Box(2), "");
+    EXPECT_EQ(window.mobjNetConfig->IPAddress(), "10.0.0.2");
+    EXPECT_EQ(window.mobjNetConfig->IPMask(), "255.255.0.0");
+}
+
+TEST(AddressEntryWindowTest, AllZeroAddressNeverStaysInTheIpMaskOrGatewayBox) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    Type(&window, Box(3), "0.0.0.0");
+    EXPECT_EQ(Text(window, 3), "");
+    Type(&window, Box(4), "0.0.0.0");
+    EXPECT_EQ(Text(window, 4), "");
+    EXPECT_EQ(window.mobjNetConfig->DefaultGateway(), "");
+    Type(&window, Box(2), "0.0.0.0");
+    EXPECT_EQ(Text(window, 2), "");
+    EXPECT_EQ(window.mobjNetConfig->IPAddress(), N("|"));
+}
+
+TEST(AddressEntryWindowTest, EnteringAnEmptyMaskBoxOffersThePreviousEntrysMask) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    Type(&window, Box(3), "255.255.0.0");
+    window.cboList(1)->setCurrentIndex(1);
+    ASSERT_EQ(Text(window, 3), "");
+    window.txtField(2)->setFocus();
+    Type(&window, Box(2), "10.0.0.2");
+    window.txtField(3)->setFocus();
+    EXPECT_EQ(Text(window, 3), "255.255.0.0");
+    EXPECT_EQ(window.txtField(3)->selectedText(), "255.255.0.0");
+    Type(&window, Box(3), "255.255.255.128");
+    window.cboList(1)->setCurrentIndex(2);
+    window.txtField(0)->setFocus();
+    window.txtField(3)->setFocus();
+    EXPECT_EQ(Text(window, 3), "255.255.255.128");
+
+    window.cboList(1)->setCurrentIndex(0);
+    Type(&window, Box(3), "");
+    window.txtField(5)->setFocus();
+    window.txtField(3)->setFocus();
+    EXPECT_EQ(Text(window, 3), "255.255.255.0");
+    EXPECT_EQ(window.mobjNetConfig->IPMask().substr(0, 13), "255.255.255.0");
+}
+
+// Leaving a box with an invalid address shows the box's message and puts the focus back
+// with the whole text selected; the text stays.
+TEST(AddressEntryWindowTest, LeavingABoxWithAnInvalidValueReturnsTheFocus) {
+    struct Case {
+        int box;
+        const char* text;
+        int message;
+    };
+    const Case cases[] = {{2, "10.0.0", 20},
+                          {2, "10.0.0.256", 20},
+                          {3, "255.255.255", 21},
+                          {4, "10.0.0.1,", 22},
+                          {4, "10.0.0.1,,10.0.0.2", 22},
+                          {5, "10.0.0.53 10.0.0.54", 23},
+                          {4, "10.0.0.1,10.0.0.2", 0},
+                          {5, "", 0}};
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.text);
+        const std::size_t shown = harness.Boxes().ShownBoxes().size();
+        Type(&window, Box(each.box), QString::fromLatin1(each.text));
+        window.txtField(10)->setFocus();
+        const auto& boxes = harness.Boxes().ShownBoxes();
+        if (each.message == 0) {
+            EXPECT_EQ(boxes.size(), shown);
+            EXPECT_EQ(QApplication::focusWidget(), window.txtField(10));
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), shown + 1);
+        EXPECT_EQ(boxes.back().prompt, platform::modLocalization::GetMessageText(each.message));
+        EXPECT_EQ(boxes.back().buttons, platform::vbOKOnly);
+        EXPECT_EQ(boxes.back().title, "Wendaro");
+        EXPECT_EQ(QApplication::focusWidget(), window.txtField(each.box));
+        EXPECT_EQ(Text(window, each.box), each.text);
+        EXPECT_EQ(window.txtField(each.box)->selectedText(), QString::fromLatin1(each.text));
+        Type(&window, Box(each.box), "");
+    }
+}
+
+// Opening a profile while the second entry is shown: the first entry of the profile's own
+// lists is shown, and the part keeps the profile's lists, marked for the apply.
+TEST(AddressEntryWindowTest, ProfileFillShowsTheFirstEntryOfTheProfilesLists) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    window.cboList(1)->setCurrentIndex(1);
+    Type(&window, Box(2), "192.168.10.99");
+
+    const std::string file = harness.HostFile("two.wdo");
+    {
+        netconfig::clsNetConfig2K profile;
+        profile.LoadConfiguration();
+        profile.IPAddress(N("172.16.0.1|172.16.0.2||"));
+        profile.IPMask(N("255.255.0.0|255.255.255.0||"));
+        ASSERT_TRUE(profile.SaveConfigurationFile(file).ok);
+    }
+    window.mblnLoading = true;
+    ASSERT_EQ(window.mobjConfig->LoadConfigurationFile(file, window.mcolAddIns),
+              app::clsWdoConfig::kLoadComplete);
+    window.InitializeNICControls();
+    window.mblnLoading = false;
+
+    EXPECT_EQ(window.cboList(1)->currentText(), "IP: 1");
+    EXPECT_EQ(Text(window, 2), "172.16.0.1");
+    EXPECT_EQ(Text(window, 3), "255.255.0.0");
+    EXPECT_EQ(window.mobjNetConfig->IPAddress(), N("172.16.0.1|172.16.0.2||"));
+    EXPECT_EQ(window.mobjNetConfig->IPMask(), N("255.255.0.0|255.255.255.0||"));
+
+    ASSERT_TRUE(window.mobjNetConfig->ApplyConfiguration().Succeeded());
+    const std::string card = app_testing::RegExport(harness.Machine().Get(), kXpCard);
+    EXPECT_NE(card.find("\"IPAddress\"=" + app_testing::MultiSz(N("172.16.0.1|172.16.0.2||"))),
+              std::string::npos)
+        << card;
+}
+
+// Another adapter chosen while a profile is shown: the warning, not modal, once per start;
+// the running system shown: no warning.
+TEST(AddressEntryWindowTest, AdapterChangeWarnsOnceWhileAProfileIsShown) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    window.mblnShowNICWarning = true;
+    window.cboList(0)->setCurrentIndex(1);
+    EXPECT_TRUE(window.findChildren<app::frmNICWarning*>().isEmpty());
+
+    window.setWindowTitle(QStringLiteral("office.wdo - Wendaro"));
+    window.cboList(0)->setCurrentIndex(0);
+    auto warnings = window.findChildren<app::frmNICWarning*>();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front()->isVisible());
+    EXPECT_FALSE(warnings.front()->isModal());
+    EXPECT_FALSE(window.mblnShowNICWarning);
+    // The adapter's own values were read from the system at once.
+    EXPECT_EQ(Text(window, 2), "192.168.10.21");
+    window.cboList(0)->setCurrentIndex(1);
+    EXPECT_EQ(window.findChildren<app::frmNICWarning*>().size(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,427 @@
+// Applying from the main window: values typed into the real widgets reach the machine's
+// registry, the questions and messages of each branch, the restart decision with every
+// combination of auto-reset, Options\Restart and the add-ins' answer, the "{Prompt}" account,
+// a join that fails, and invalid addresses that stop an apply or a save.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <filesystem>
+
+#include "app/IAddIn.h"
+#include "app/clsWdoConfig.h"
+#include "netconfig/INetConfig.h"
+#include "netconfig/clsNetConfig2K.h"
+#include "platform/MessageBox.h"
+#include "platform/modLocalization.h"
+#include "platform/modUtilities.h"
+#include "tests/app/DialogTestSupport.h"
+#include "tests/app/MainWindowTestSupport.h"
+#include "ui/AnsiText.h"
+#include "ui/FormSupport.h"
+
+namespace {
+
+using app_testing::IsShown;
+using app_testing::MainWindowHarness;
+using gui_testing::Click;
+using gui_testing::Find;
+using gui_testing::Type;
+using platform::modLocalization::GetMessageText;
+
+const char* const kXpCard =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\"
+    "{6E3F2C11-1111-4A11-9111-000000000001}";
+const char* const kNt4Card =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\E100B1\\Parameters\\Tcpip";
+const char* const k9xCard =
+    "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\NetTrans\\0000";
+const char* const kSystem = "HKEY_LOCAL_MACHINE\\SYSTEM";
+
+QString Box(int index) {
+    return ui::ArrayName(QStringLiteral("txtField"), index);
+}
+
+std::string Setting(const char* key) {
+    return platform::modUtilities::GetRegSetting("Wendaro", "Options", key, "<none>");
+}
+
+std::string Nul(std::string text) {
+    for (char& c : text) {
+        if (c == '|')
+            c = '\0';
+    }
+    return text;
+}
+
+bool Holds(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class ScriptedAddIn : public app::IAddIn {
+public:
+    explicit ScriptedAddIn(bool restart) : restart_(restart) {}
+    std::string Name() const override { return "Scripted"; }
+    void Initialize(const std::string& options) override { options_ = options; }
+    void ApplySettings() override { ++applied_; }
+    bool Restart() const override { return restart_; }
+    void LoadSettings(const std::string&) override {}
+    void SaveSettings(const std::string&) override {}
+    int applied_ = 0;
+    std::string options_;
+
+private:
+    bool restart_;
+};
+
+// One window on a fresh machine, shown so that typing works.
+class ApplyFixture {
+public:
+    explicit ApplyFixture(const char* templateName, const char* adapter = nullptr)
+        : harness_(templateName) {
+        if (adapter != nullptr)
+            harness_.SaveSetting("Options", "LastNICApplied", adapter);
+        EXPECT_TRUE(harness_.Start());
+        app_testing::ShowActive(harness_.Window());
+    }
+    MainWindowHarness& Harness() { return harness_; }
+    app::frmMain& Window() { return harness_.Window(); }
+    std::string Export(const char* key) {
+        return app_testing::RegExport(harness_.Machine().Get(), key);
+    }
+    std::vector<winsys::JournalEntry> Power() {
+        return app_testing::PowerRequests(harness_.Machine().Get());
+    }
+
+private:
+    MainWindowHarness harness_;
+};
+
+// --- Typed values reach the registry of each family ------------------------------------------
+
+TEST(ApplyTest, TypedAddressesReachTheRegistryOn2000Family) {
+    ApplyFixture f("xp");
+    Type(&f.Window(), Box(2), "10.9.8.7");
+    Type(&f.Window(), Box(3), "255.0.0.0");
+    Type(&f.Window(), Box(4), "10.9.8.1");
+    f.Harness().Boxes().Answer(platform::vbYes);
+    f.Window().ApplyCurrentConfiguration();
+
+    const std::string card = f.Export(kXpCard);
+    EXPECT_TRUE(Holds(card, "\"IPAddress\"=" + app_testing::MultiSz(Nul("10.9.8.7||")))) << card;
+    EXPECT_TRUE(Holds(card, "\"SubnetMask\"=" + app_testing::MultiSz(Nul("255.0.0.0||")))) << card;
+    EXPECT_TRUE(Holds(card, "\"DefaultGateway\"=" + app_testing::MultiSz(Nul("10.9.8.1||"))))
+        << card;
+    EXPECT_EQ(f.Harness().Prompts(),
+              (std::vector<std::string>{GetMessageText(9), GetMessageText(11)}));
+    EXPECT_EQ(f.Window().StatusPanel(1)->text(), "Current (unsaved) configuration applied");
+    EXPECT_FALSE(f.Window().mblnChanged);
+    EXPECT_EQ(Setting("LastFileApplied"), "[Current Configuration]");
+    EXPECT_EQ(Setting("LastNICApplied"), "Local Area Connection");
+    EXPECT_TRUE(f.Power().empty());
+
+    // Nothing edited since: message 8 only.
+    f.Window().ApplyCurrentConfiguration();
+    EXPECT_EQ(f.Harness().Prompts().back(), GetMessageText(8));
+    EXPECT_EQ(f.Harness().Prompts().size(), 3u);
+}
+
+TEST(ApplyTest, TypedAddressOnNt4NeedsARestartAndTheDialogRestarts) {
+    ApplyFixture f("nt4");
+    Type(&f.Window(), Box(2), "10.20.30.40");
+    EXPECT_TRUE(IsShown(f.Window().StatusPanel(4)));
+    f.Harness().Boxes().Answer(platform::vbYes);
+    f.Harness().Dialogs().Expect([](QDialog& dialog) {
+        Click(&dialog, QStringLiteral("optOption(1)"));
+        Click(&dialog, QStringLiteral("cmdButton(0)"));
+    });
+    f.Window().ApplyCurrentConfiguration();
+
+    EXPECT_TRUE(
+        Holds(f.Export(kNt4Card), "\"IPAddress\"=" + app_testing::MultiSz(Nul("10.20.30.40||"))));
+    EXPECT_EQ(f.Harness().Dialogs().Shown(), (std::vector<std::string>{"frmRestart"}));
+    const auto power = f.Power();
+    ASSERT_EQ(power.size(), 1u);
+    EXPECT_EQ(power[0].Get("action"), "Reboot");
+    EXPECT_EQ(f.Harness().Prompts(), (std::vector<std::string>{GetMessageText(9)}));
+    EXPECT_FALSE(IsShown(f.Window().StatusPanel(4)));
+    EXPECT_FALSE(f.Window().mblnChanged);
+}
+
+TEST(ApplyTest, TypedValuesOn95FamilyReachTheRegistry) {
+    ApplyFixture f("98", "Intel(R) PRO/100 VE Network Connection");
+    Type(&f.Window(), Box(2), "192.168.1.77");
+    Type(&f.Window(), Box(4), "192.168.1.254");
+    Type(&f.Window(), Box(13), "ROAMING");
+    f.Harness().Boxes().Answer(platform::vbYes);
+    f.Harness().Dialogs().Expect([](QDialog& dialog) { Click(&dialog, "cmdButton(0)"); });
+    f.Window().ApplyCurrentConfiguration();
+
+    const std::string card = f.Export(k9xCard);
+    EXPECT_TRUE(Holds(card, "\"IPAddress\"=\"192.168.1.77\"")) << card;
+    EXPECT_TRUE(Holds(card, "\"DefaultGateway\"=\"192.168.1.254\"")) << card;
+    EXPECT_TRUE(Holds(f.Export("HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\"
+                               "VNETSUP"),
+                      "\"Workgroup\"=\"ROAMING\""));
+    // Manual, the stored default: message 31 and no restart.
+    EXPECT_EQ(f.Harness().Prompts(),
+              (std::vector<std::string>{GetMessageText(9), GetMessageText(31)}));
+    EXPECT_TRUE(f.Power().empty());
+    EXPECT_EQ(Setting("LastNICApplied"), "Intel(R) PRO/100 VE Network Connection");
+}
+
+// --- Questions --------------------------------------------------------------------------------
+
+TEST(ApplyTest, NoToTheQuestionWritesNothingAndAsksAgainLater) {
+    ApplyFixture f("xp");
+    Type(&f.Window(), Box(11), "reception");
+    const std::string before = f.Export(kSystem);
+    f.Harness().Boxes().Answer(platform::vbNo);
+    f.Window().ApplyCurrentConfiguration();
+    EXPECT_EQ(f.Export(kSystem), before);
+    EXPECT_TRUE(f.Window().mblnChanged);
+    EXPECT_TRUE(IsShown(f.Window().StatusPanel(3)));
+    EXPECT_EQ(Setting("LastFileApplied"), "<none>");
+
+    f.Harness().Boxes().Answer(platform::vbYes);
+    f.Window().ApplyCurrentConfiguration();
+    EXPECT_EQ(f.Harness().Prompts(),
+              (std::vector<std::string>{GetMessageText(9), GetMessageText(9), GetMessageText(11)}));
+}
+
+// A profile records its whole file name, hyphen included; the status bar shows its path.
+TEST(ApplyTest, ProfileRecordsItsFileNameAndShowsItsPath) {
+    ApplyFixture f("xp");
+    f.Window().mobjConfig->ConfFile("C:\\Profiles\\home-office.wdo");
+    Type(&f.Window(), Box(11), "at home");
+    f.Harness().Boxes().Answer(platform::vbYes);
+    f.Window().ApplyCurrentConfiguration();
+    EXPECT_EQ(Setting("LastFileApplied"), "home-office.wdo");
+    EXPECT_EQ(f.Window().StatusPanel(1)->text(),
+              "Last file applied: C:\\Profiles\\home-office.wdo");
+}
+
+TEST(ApplyTest, AutoApplyProfileAppliesWithoutTheQuestion) {
+    ApplyFixture f("xp");
+    f.Window().mobjConfig->AutoApply(true);
+    Type(&f.Window(), Box(11), "reception");
+    f.Window().ApplyCurrentConfiguration();
+    EXPECT_EQ(f.Harness().Prompts(), (std::vector<std::string>{GetMessageText(11)}));
+    EXPECT_EQ(f.Window().mobjNetConfig->ComputerDescription(), "reception");
+}
+
+// --- The restart decision -----------------------------------------------------------------------
+
+struct RestartCase {
+    const char* name;
+    bool restartEdit;   // an edit that needs a restart (workgroup)
+    bool addInRestart;  // the add-in asks for one
+    bool autoReset;
+    const char* restartSetting;  // Options\Restart, nullptr: not stored
+    std::vector<int> messages;   // after message 9
+    bool dialog;                 // frmRestart shown (answered with OK)
+    const char* power;           // "Reboot", "PowerOff", "Suspend" or "" for none
+    bool closed;
+};
+
+class RestartDecisionTest : public ::testing::TestWithParam<RestartCase> {};
+
+TEST_P(RestartDecisionTest, AppliesThenDecides) {
+    const RestartCase& c = GetParam();
+    ApplyFixture f("xp");
+    if (c.restartSetting != nullptr)
+        f.Harness().SaveSetting("Options", "Restart", c.restartSetting);
+    auto addIn = std::make_shared<ScriptedAddIn>(c.addInRestart);
+    f.Window().mcolAddIns.Add(addIn);
+    f.Window().mblnAutoReset = c.autoReset;
+    Type(&f.Window(), Box(c.restartEdit ? 13 : 11), "EDITED");
+    f.Harness().Boxes().Answer(platform::vbYes);
+    // The closing question of the window, after an automatic restart: do not save.
+    f.Harness().Boxes().Answer(platform::vbNo);
+    if (c.dialog)
+        f.Harness().Dialogs().Expect([](QDialog& dialog) { Click(&dialog, "cmdButton(0)"); });
+    f.Window().ApplyCurrentConfiguration();
+
+    EXPECT_EQ(addIn->applied_, 1);
+    EXPECT_EQ(addIn->options_, "IgnoreMapErrors");
+    std::vector<std::string> expected = {GetMessageText(9)};
+    for (int id : c.messages)
+        expected.push_back(GetMessageText(id));
+    if (c.closed)
+        expected.push_back(GetMessageText(3));
+    EXPECT_EQ(f.Harness().Prompts(), expected);
+    EXPECT_EQ(f.Harness().Dialogs().Shown().size(), c.dialog ? 1u : 0u);
+    const auto power = f.Power();
+    if (std::string(c.power).empty()) {
+        EXPECT_TRUE(power.empty());
+    } else {
+        ASSERT_EQ(power.size(), 1u);
+        if (std::string(c.power) == "Suspend") {
+            EXPECT_EQ(power[0].event, "SetSystemPowerState");
+        } else {
+            EXPECT_EQ(power[0].Get("action"), c.power);
+        }
+        EXPECT_EQ(power[0].Get("result"), "0");
+    }
+    EXPECT_EQ(f.Window().IsUnloaded(), c.closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Branches, RestartDecisionTest,
+    ::testing::Values(
+        RestartCase{"DueDialogManual", true, false, false, nullptr, {31}, true, "", false},
+        RestartCase{"DueDialogDefaultReboot", true, false, false, "1", {}, true, "Reboot", false},
+        RestartCase{"AddInAsksDialog", false, true, false, "2", {}, true, "PowerOff", false},
+        RestartCase{"AutoResetRestart0", true, false, true, "0", {10}, false, "", true},
+        RestartCase{"AutoResetRestart1", true, false, true, "1", {}, false, "Reboot", true},
+        RestartCase{"AutoResetRestart2", true, false, true, "2", {}, false, "PowerOff", true},
+        RestartCase{"AutoResetRestart3", false, true, true, "3", {}, false, "Suspend", true},
+        RestartCase{"AutoResetNothingDue", false, false, true, "1", {}, false, "Reboot", true},
+        RestartCase{"NothingDue", false, false, false, "1", {11}, false, "", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The domain account
+// ----------------------------------------------------------------------------
+
+class PromptTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        f_.Window().mobjNetConfig->NTDomainUserName("{Prompt}");
+        Click(&f_.Window(), "chkOption(0)");
+        Type(&f_.Window(), Box(12), "CORP");
+    }
+    std::vector<winsys::JournalEntry> Joins() {
+        return app_testing::JournalEvents(f_.Harness().Machine().Get(), "NetJoinDomain");
+    }
+
+    ApplyFixture f_{"xp"};
+};
+
+// The typed account joins the domain, and the profile saved afterwards still holds the
+// marker and no password.
+TEST_F(PromptTest, TypedAccountServesThisApplyAndTheProfileKeepsTheMarker) {
+    f_.Harness().Boxes().Answer(platform::vbYes);
+    f_.Harness().Dialogs().Expect([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmCredentials");
+        Type(&dialog, "txtField(0)", "CORP\\netadmin");
+        Type(&dialog, "txtField(1)", "Join2Corp!");
+        Click(&dialog, "cmdButton(0)");
+    });
+    // Joining a domain needs a restart.
+    f_.Harness().Dialogs().Expect([](QDialog& dialog) { Click(&dialog, "cmdButton(0)"); });
+    f_.Window().ApplyCurrentConfiguration();
+
+    const auto joins = Joins();
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0].Get("name"), "CORP");
+    EXPECT_EQ(joins[0].Get("account"), "CORP\\netadmin");
+    EXPECT_EQ(f_.Window().mobjNetConfig->NTDomainUserName(), "{Prompt}");
+    EXPECT_EQ(f_.Window().mobjNetConfig->NTDomainPassword(), "");
+
+    const std::string file = f_.Harness().HostFile("office.wdo");
+    ASSERT_EQ(f_.Window().mobjConfig->SaveConfigurationFile(file, f_.Window().mcolAddIns),
+              app::clsWdoConfig::kSaveDone);
+    EXPECT_FALSE(Holds(testing_support::ReadFile(file), "Join2Corp!"));
+    netconfig::clsNetConfig2K saved;
+    ASSERT_TRUE(saved.LoadConfigurationFile(file).ok);
+    EXPECT_EQ(saved.NTDomainUserName(), "{Prompt}");
+    EXPECT_EQ(saved.NTDomainPassword(), "");
+}
+
+// The account button beside the domain box edits the stored account and marks nothing.
+TEST_F(PromptTest, AccountButtonEditsTheStoredAccountWithoutMarkingAChange) {
+    f_.Window().UpdateStatusBar(app::frmMain::kStatusSaved);
+    f_.Harness().Dialogs().Expect([](QDialog& dialog) {
+        EXPECT_TRUE(Find<QCheckBox>(&dialog, "chkOption")->isChecked());
+        Click(&dialog, "chkOption");
+        Type(&dialog, "txtField(0)", "CORP\\netadmin");
+        Type(&dialog, "txtField(1)", "Join2Corp!");
+        Click(&dialog, "cmdButton(0)");
+    });
+    Click(&f_.Window(), "cmdButton(2)");
+    EXPECT_EQ(f_.Window().mobjNetConfig->NTDomainUserName(), "CORP\\netadmin");
+    EXPECT_EQ(f_.Window().mobjNetConfig->NTDomainPassword(), "Join2Corp!");
+    EXPECT_FALSE(IsShown(f_.Window().StatusPanel(3)));
+}
+
+TEST_F(PromptTest, CancelledPromptAppliesAndRecordsNothing) {
+    const std::string before = f_.Export(kSystem);
+    f_.Harness().Boxes().Answer(platform::vbYes);
+    f_.Harness().Dialogs().Expect([](QDialog& dialog) { Click(&dialog, "cmdButton(1)"); });
+    f_.Window().ApplyCurrentConfiguration();
+    EXPECT_TRUE(Joins().empty());
+    EXPECT_EQ(f_.Export(kSystem), before);
+    EXPECT_EQ(Setting("LastFileApplied"), "<none>");
+    EXPECT_TRUE(f_.Window().mblnChanged);
+    EXPECT_EQ(f_.Window().mobjNetConfig->NTDomainUserName(), "{Prompt}");
+}
+
+// The mended failure report: a join refused by the domain is shown as not applied in place
+// of message 11, and the window stays marked, so the next apply asks again instead of
+// message 8.
+TEST_F(PromptTest, FailedJoinIsShownAsNotAppliedAndTheWindowStaysChanged) {
+    f_.Harness().Boxes().Answer(platform::vbYes);
+    f_.Harness().Dialogs().Expect([](QDialog& dialog) {
+        Type(&dialog, "txtField(0)", "CORP\\netadmin");
+        Type(&dialog, "txtField(1)", "wrong");
+        Click(&dialog, "cmdButton(0)");
+    });
+    f_.Harness().Dialogs().Expect([](QDialog& dialog) { Click(&dialog, "cmdButton(0)"); });
+    f_.Window().ApplyCurrentConfiguration();
+
+    // The question, the join's own message, what was not applied, then the restart the
+    // other settings still need (Manual: message 31).
+    const auto prompts = f_.Harness().Prompts();
+    ASSERT_EQ(prompts.size(), 4u);
+    EXPECT_EQ(prompts[0], GetMessageText(9));
+    EXPECT_EQ(prompts[1], GetMessageText(43) + "\r\n\r\n" + GetMessageText(57));
+    EXPECT_EQ(prompts[2], GetMessageText(72, "NTDomain"));
+    EXPECT_EQ(prompts[3], GetMessageText(31));
+    EXPECT_TRUE(Joins().empty());
+    EXPECT_TRUE(f_.Window().mblnChanged);
+    EXPECT_TRUE(IsShown(f_.Window().StatusPanel(4)));
+
+    f_.Harness().Boxes().Answer(platform::vbNo);
+    f_.Window().ApplyCurrentConfiguration();
+    EXPECT_EQ(f_.Harness().Prompts().back(), GetMessageText(9));
+}
+
+// --- Invalid addresses --------------------------------------------------------------------------
+
+// A value that never passed through a box (a loaded profile, say) stops the apply and the
+// save with the box's message, brings its box forward, and nothing is written.
+TEST(ApplyTest, InvalidAddressStopsApplyAndSaveUntilCorrected) {
+    ApplyFixture f("xp");
+    f.Window().SSTab()->setCurrentIndex(4);
+    f.Window().mobjNetConfig->DefaultGateway("10.0.0.1,,10.0.0.2");
+    f.Window().mobjNetConfig->DNSServers("10.0.0.53");
+    f.Window().UpdateStatusBar(app::frmMain::kStatusChanged);
+    const std::string before = f.Export(kSystem);
+    f.Window().ApplyCurrentConfiguration();
+    EXPECT_EQ(f.Harness().Prompts(), (std::vector<std::string>{GetMessageText(22)}));
+    EXPECT_EQ(f.Export(kSystem), before);
+    EXPECT_EQ(f.Window().SSTab()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.Window().txtField(4));
+    EXPECT_FALSE(f.Window().ApplyConfiguration());
+    EXPECT_TRUE(f.Window().mblnApplyFailed);
+    EXPECT_EQ(f.Export(kSystem), before);
+    EXPECT_EQ(Setting("LastFileApplied"), "<none>");
+
+    const std::string file = f.Harness().HostFile("bad.wdo");
+    f.Window().mobjConfig->ConfFile(file);
+    EXPECT_EQ(f.Window().SaveFile(), app::frmMain::SaveOutcome::Failed);
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    Type(&f.Window(), Box(4), "10.0.0.1,10.0.0.2");
+    EXPECT_EQ(f.Window().SaveFile(), app::frmMain::SaveOutcome::Saved);
+    f.Harness().Boxes().Answer(platform::vbYes);
+    f.Window().ApplyCurrentConfiguration();
+    EXPECT_EQ(f.Harness().Prompts().back(), GetMessageText(11));
+}
+
+}  // namespace

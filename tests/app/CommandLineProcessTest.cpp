@@ -1,0 +1,271 @@
+// The command line of the real program: Wdo started as a process on a fresh machine with
+// the switches, the tray program's Quick Apply line, host paths, the pwd value kept out of
+// DEBUG.LOG, and the exit status of hidden runs.
+
+#include <gtest/gtest.h>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/IAddIn.h"
+#include "app/clsWdoConfig.h"
+#include "netconfig/clsNetConfig2K.h"
+#include "platform/modUtilities.h"
+#include "tests/common/TestMachine.h"
+#include "winsys/Ini.h"
+#include "winsys/Journal.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessRun {
+    bool ended = false;
+    int status = -1;
+    std::string errors;
+};
+
+class CommandLineProcessTest : public ::testing::Test {
+protected:
+    CommandLineProcessTest() { fs::create_directories(m.HostPath("C:\\Profiles")); }
+
+    // Runs Wdo with the arguments; a run that shows its window does not end by itself and
+    // is ended after the wait.
+    ProcessRun Start(const std::vector<std::string>& arguments, int waitMs = 30000) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WENDARO_MACHINE"),
+                           QString::fromStdString(m.Get().Folder().string()));
+        environment.insert(QStringLiteral("WENDARO_PROGRAM_DIR"),
+                           QString::fromStdString(m.ProgramDir().string()));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QString::fromStdString(work.Path().string()));
+        QStringList list;
+        for (const std::string& argument : arguments)
+            list << QString::fromStdString(argument);
+        process.start(QStringLiteral(WENDARO_BINARY_DIR "/app/Wdo"), list);
+        EXPECT_TRUE(process.waitForStarted(10000));
+        ProcessRun run;
+        run.ended = process.waitForFinished(waitMs);
+        if (!run.ended) {
+            process.kill();
+            process.waitForFinished(5000);
+        } else {
+            run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        }
+        run.errors = process.readAllStandardError().toStdString();
+        return run;
+    }
+
+    // A profile of the running system, then edited.
+    void MakeProfile(const std::string& path,
+                     std::vector<std::tuple<const char*, const char*, const char*>> edits = {}) {
+        app::clsWdoConfig document;
+        app::AddInCollection none;
+        ASSERT_EQ(document.SaveConfigurationFile(path, none), app::clsWdoConfig::kSaveDone);
+        for (const auto& [section, key, value] : edits)
+            ASSERT_TRUE(winsys::WritePrivateProfileStringA(section, key, value, path.c_str()));
+    }
+    // A profile whose loading raises the reset indicator: a new computer name.
+    void MakeRestartProfile(const std::string& path) {
+        MakeProfile(path, {{"Network", "ComputerName", "LABPC7"}});
+    }
+    std::vector<winsys::JournalEntry> Events(const std::string& event) {
+        std::vector<winsys::JournalEntry> found;
+        for (const auto& entry : winsys::ReadJournal(m.Get()))
+            if (entry.event == event)
+                found.push_back(entry);
+        return found;
+    }
+    std::string Setting(const char* section, const char* key) {
+        return platform::modUtilities::GetRegSetting("Wendaro", section, key, "<none>");
+    }
+    std::string DebugLog() { return testing_support::ReadFile(m.ProgramDir() / "DEBUG.LOG"); }
+
+    testing_support::TestMachine m;
+    testing_support::TempDir work;
+};
+
+// The tray program's line: load, apply, hidden, reboot. The reboot acts only when the reset
+// indicator is on after the apply (a profile whose load needs a restart); force makes it act
+// in any case.
+TEST_F(CommandLineProcessTest, QuickApplyLineRebootsOnlyWhenARestartIsPending) {
+    MakeRestartProfile("C:\\Profiles\\lab.wdo");
+
+    ProcessRun run = Start({"/Apply", "/Hidden", "/Reboot"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(Events("ExitWindowsEx").empty());
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), "[Current Configuration]");
+
+    // The line as the tray program writes it, one text cut the Windows way.
+    run = Start({"/Load C:\\Profiles\\lab.wdo /Apply /Hidden /Reboot"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(Events("ExitWindowsEx").size(), 1u);
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), "lab.wdo");
+    EXPECT_EQ(Setting("Recent", "File1"), "C:\\Profiles\\lab.wdo");
+
+    // As separate arguments, as a shell passes them.
+    run = Start({"/Load", "C:\\Profiles\\lab.wdo", "/Apply", "/Hidden", "/Reboot"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(Events("ExitWindowsEx").size(), 2u);
+
+    run = Start({"/Apply", "/Hidden", "/Reboot", "/Force"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(Events("ExitWindowsEx").size(), 3u);
+}
+
+// A profile that applies itself and restarts automatically ends the program inside the
+// open: the switches after it do not run and the window is never shown, hidden or not.
+TEST_F(CommandLineProcessTest, AutomaticRestartInsideTheOpenEndsTheRun) {
+    MakeProfile("C:\\Profiles\\auto.wdo", {{"Network", "ComputerName", "LABPC7"},
+                                           {"Advanced", "AutoApply", "1"},
+                                           {"Advanced", "AutoReboot", "1"}});
+    ASSERT_TRUE(platform::modUtilities::SaveRegSetting("Wendaro", "Options", "Restart", "1"));
+    ProcessRun run = Start({"/load", "C:\\Profiles\\auto.wdo", "/apply", "/print"}, 20000);
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Events("ExitWindowsEx").size(), 1u);
+    EXPECT_TRUE(Events("PrintJob").empty());
+}
+
+TEST_F(CommandLineProcessTest, HiddenAboutAndHelpEndTheRun) {
+    ProcessRun run = Start({"/HIDDEN"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0);
+
+    run = Start({"/about"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_NE(run.errors.find("About Wendaro: cancelled (no display)"), std::string::npos)
+        << run.errors;
+
+    run = Start({"/help"});
+    ASSERT_TRUE(run.ended);
+    const auto help = Events("WinHelp");
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0].Get("topic"), "130");
+}
+
+// A longer word that begins with a switch is that switch; a profile named help.wdo given by
+// its bare name alone is the switch help (the Windows way) when the host has no such file.
+TEST_F(CommandLineProcessTest, PrefixesOfSwitchNames) {
+    ProcessRun run = Start({"/Hiddenly"});
+    ASSERT_TRUE(run.ended);
+    run = Start({"help.wdo"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(Events("WinHelp").size(), 1u);
+}
+
+TEST_F(CommandLineProcessTest, AccountSaveExportPrintAndApply) {
+    const std::string saved = m.HostPath("C:\\Profiles\\saved.wdo").string();
+    const std::string report = (work.Path() / "report one.txt").string();
+    ProcessRun run = Start({"/uid", "EXAMPLE\\jo", "/pwd", "s3cr3t-Pw", "/save", saved, "/export",
+                            report, "/print", "/apply", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+
+    netconfig::clsNetConfig2K net;
+    ASSERT_TRUE(net.LoadConfigurationFile(saved).ok);
+    EXPECT_EQ(net.NTDomainUserName(), "EXAMPLE\\jo");
+    EXPECT_EQ(net.NTDomainPassword(), "s3cr3t-Pw");
+
+    const std::string text = testing_support::ReadFile(report);
+    EXPECT_NE(text.find("Configuration File.........." + saved + "\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("s3cr3t-Pw"), std::string::npos);
+    EXPECT_EQ(text.find("EXAMPLE\\jo"), std::string::npos);
+    EXPECT_EQ(Events("PrintJob").size(), 1u);
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), "saved.wdo");
+
+    const std::string log = DebugLog();
+    EXPECT_EQ(log.find("s3cr3t-Pw"), std::string::npos);
+    EXPECT_NE(log.find("GetSwitch: pwd = pwd ********"), std::string::npos);
+}
+
+// The restart switches act only with the reset indicator on or force, in table order.
+TEST_F(CommandLineProcessTest, RestartSwitchesNeedAPendingRestartOrForce) {
+    ProcessRun run = Start({"/prompt", "/reboot", "/shutdown", "/suspend", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_TRUE(Events("ExitWindowsEx").empty());
+    EXPECT_TRUE(Events("SetSystemPowerState").empty());
+    EXPECT_EQ(run.errors.find("Wendaro Restart"), std::string::npos);
+
+    run = Start({"/force", "/manual", "/reboot", "/shutdown", "/suspend", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(Events("ExitWindowsEx").size(), 2u);
+    EXPECT_EQ(Events("SetSystemPowerState").size(), 1u);
+
+    run = Start({"/force", "/prompt", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_NE(run.errors.find("Wendaro Restart: accepted (no display)"), std::string::npos);
+}
+
+// A host path holds "/" and may have a folder named like a switch: it is one value, and
+// nothing reboots.
+TEST_F(CommandLineProcessTest, HostPathsAreNeverCutOrReadAsSwitches) {
+    fs::create_directories(work.Path() / "reboot-tests" / "my profiles");
+    const std::string lab = (work.Path() / "reboot-tests" / "my profiles" / "lab.wdo").string();
+    MakeRestartProfile(lab);
+    ProcessRun run = Start({"/load", lab, "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Setting("Recent", "File1"), lab);
+    EXPECT_TRUE(Events("ExitWindowsEx").empty());
+
+    // Alone, as the file association passes it: the profile opens in the window (which,
+    // without a display, closes once it is built).
+    ASSERT_TRUE(platform::modUtilities::SaveRegSetting("Wendaro", "Recent", "File1", "none"));
+    run = Start({lab});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(Setting("Recent", "File1"), lab);
+    EXPECT_TRUE(Events("ExitWindowsEx").empty());
+
+    // Quoted the Windows way inside one argument, with blanks.
+    run = Start({"/Load \"C:\\Profiles\\my lab.wdo\" /hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("C:\\Profiles\\my lab.wdo"), std::string::npos) << run.errors;
+}
+
+TEST_F(CommandLineProcessTest, FailedHiddenRunEndsNonZeroAndSaysWhat) {
+    ProcessRun run = Start({"/load", "C:\\Profiles\\missing.wdo", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("Wdo: The file 'C:\\Profiles\\missing.wdo' could not be opened."),
+              std::string::npos)
+        << run.errors;
+
+    run = Start({"/export", (work.Path() / "no folder" / "r.txt").string(), "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("Wdo: The report could not be exported"), std::string::npos);
+
+    run = Start({"/save", (work.Path() / "no folder" / "x.wdo").string(), "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("Wdo: The profile could not be saved"), std::string::npos);
+
+    // An apply that leaves a setting unwritten: a computer name Windows refuses.
+    MakeProfile("C:\\Profiles\\bad.wdo", {{"Network", "ComputerName", "BAD*NAME"}});
+    run = Start({"/load", "C:\\Profiles\\bad.wdo", "/apply", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("Wdo: Settings not applied: ComputerName"), std::string::npos)
+        << run.errors;
+
+    // The same profile applying itself while it opens.
+    ASSERT_TRUE(
+        winsys::WritePrivateProfileStringA("Advanced", "AutoApply", "1", "C:\\Profiles\\bad.wdo"));
+    run = Start({"/load", "C:\\Profiles\\bad.wdo", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("Wdo: Settings not applied: ComputerName"), std::string::npos)
+        << run.errors;
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The command line inside the window, for runs that end by showing it: the edge cases
+// of the Windows way, and a lone profile path given as an argument.
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/IAddIn.h"
+#include "app/clsWdoConfig.h"
+#include "netconfig/INetConfig.h"
+#include "tests/app/MainWindowTestSupport.h"
+#include "winsys/Ini.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_testing::MainWindowHarness;
+
+class CommandLineWindowTest : public ::testing::Test {
+protected:
+    CommandLineWindowTest() {
+        fs::create_directories(harness.Machine().HostPath("C:\\Profiles"));
+        app::clsWdoConfig document;
+        app::AddInCollection none;
+        EXPECT_EQ(document.SaveConfigurationFile(kLab, none), app::clsWdoConfig::kSaveDone);
+    }
+    std::string Caption() { return harness.Window().windowTitle().toStdString(); }
+    static constexpr const char* kLab = "C:\\Profiles\\lab.wdo";
+    MainWindowHarness harness;
+};
+
+// Runs that show the window: Form_Load goes on to show it.
+TEST_F(CommandLineWindowTest, TokensAfterTheTenthAreIgnored) {
+    ASSERT_TRUE(harness.Start("/a/b/c/d/e/f/g/h/i/j/hidden"));
+    EXPECT_FALSE(harness.Window().mblnExitAfterSwitches);
+}
+
+TEST_F(CommandLineWindowTest, OnlySlashesActOnNothing) {
+    ASSERT_TRUE(harness.Start("///"));
+    EXPECT_EQ(Caption(), "[Current Configuration] - Wendaro");
+}
+
+TEST_F(CommandLineWindowTest, ALoneLetterMatchesNoSwitch) {
+    ASSERT_TRUE(harness.Start("/h"));
+    EXPECT_FALSE(harness.Window().mblnExitAfterSwitches);
+}
+
+// force is no switch that acts: a profile written directly before it still opens; with a
+// blank between them the token ends with the blank and nothing opens.
+TEST_F(CommandLineWindowTest, ProfileBeforeForce) {
+    ASSERT_TRUE(harness.Start(std::string(kLab) + "/force"));
+    EXPECT_EQ(Caption(), "lab.wdo - Wendaro");
+    harness.Destroy();
+    ASSERT_TRUE(harness.Start(std::string(kLab) + " /force"));
+    EXPECT_EQ(Caption(), "[Current Configuration] - Wendaro");
+}
+
+TEST_F(CommandLineWindowTest, LoadTrimsItsValueAndUidKeepsItsBlank) {
+    ASSERT_TRUE(harness.Start("/Load  C:\\Profiles\\lab.wdo  /uid jo /pwd:pw/"));
+    EXPECT_EQ(Caption(), "lab.wdo - Wendaro");
+    if (harness.Window().mstrOSTag == "XP") {
+        EXPECT_EQ(harness.Window().mobjNetConfig->NTDomainUserName(), "jo ");
+        EXPECT_EQ(harness.Window().mobjNetConfig->NTDomainPassword(), "pw");
+    }
+}
+
+// A lone argument naming an existing profile opens it, a host path included; not together
+// with a switch that acts.
+TEST_F(CommandLineWindowTest, LoneProfileArgumentOpens) {
+    const std::string host = harness.Machine().HostPath(kLab).string();
+    harness.Destroy();
+    {
+        app::frmMain window;
+        window.SetCommandLine(host);
+        window.SetCommandArguments({host});
+        ASSERT_TRUE(window.Form_Load());
+        EXPECT_EQ(window.windowTitle().toStdString(), "lab.wdo - Wendaro");
+        EXPECT_EQ(window.mobjConfig->ConfFile(), host);
+    }
+    {
+        app::frmMain window;
+        window.SetCommandLine(host + " /uid x");
+        window.SetCommandArguments({host, "/uid", "x"});
+        ASSERT_TRUE(window.Form_Load());
+        EXPECT_EQ(window.windowTitle().toStdString(), "[Current Configuration] - Wendaro");
+    }
+}
+
+// A profile that applies itself is applied while it opens and, with apply given as well,
+// applied a second time.
+TEST_F(CommandLineWindowTest, AutoApplyProfileWithApplyIsAppliedTwice) {
+    harness.Dialogs().AllowUnexpected = true;
+    ASSERT_TRUE(winsys::WritePrivateProfileStringA("Advanced", "AutoApply", "1", kLab));
+    ASSERT_TRUE(harness.Start(std::string("/load ") + kLab + " /apply"));
+    int applies = 0;
+    for (const auto& line : harness.Machine().LogLines())
+        if (line.find("frmMain - ApplyConfiguration") != std::string::npos)
+            ++applies;
+    EXPECT_EQ(applies, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The value handed to export keeps the blank before the next switch; the report trims its
+// file name itself.
+TEST_F(CommandLineWindowTest, ExportTrimsTheBlankBeforeTheNextSwitch) {
+    EXPECT_FALSE(harness.Start("/export C:\\Profiles\\report.txt /hidden"));
+    EXPECT_TRUE(harness.Window().CommandLineFailures().empty());
+    const std::string report =
+        testing_support::ReadFile(harness.Machine().HostPath("C:\\Profiles\\report.txt"));
+    EXPECT_NE(report.find("Configuration File..........[Current Configuration]\r\n"),
+              std::string::npos);
+}
+
+}  // namespace

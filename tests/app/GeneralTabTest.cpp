@@ -1,0 +1,425 @@
+// The General tab of the main window on machines of the three families and on one without
+// adapters and printers: the fill, the enabling rules, the switches, the address entry and
+// the status codes of the shared handlers.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <set>
+
+#include "app/clsWdoConfig.h"
+#include "netconfig/INetConfig.h"
+#include "tests/app/DialogTestSupport.h"
+#include "tests/app/MainWindowTestSupport.h"
+#include "ui/AnsiText.h"
+#include "ui/FormSupport.h"
+
+namespace {
+
+using app_testing::IsShown;
+using app_testing::MainWindowHarness;
+using gui_testing::Click;
+using gui_testing::Type;
+
+const std::string kNul(1, '\0');
+const char* const kSystem = "HKEY_LOCAL_MACHINE\\SYSTEM";
+
+std::string Text(app::frmMain& window, int box) {
+    return ui::FromQString(window.txtField(box)->text());
+}
+
+QString Name(const char* array, int index) {
+    return ui::ArrayName(QString::fromLatin1(array), index);
+}
+
+// Selects an item of a list as a person would: open it, pick the entry.
+void Choose(QComboBox* list, int index) {
+    ASSERT_TRUE(list->isEnabled());
+    list->setCurrentIndex(index);
+}
+
+// The network card of 95/98/ME comes after the dial-up adapter.
+const char* const kCard9x = "Intel(R) PRO/100 VE Network Connection";
+
+// Starts the window with the adapter of that name chosen (LastNICApplied), or the first.
+bool StartOn(MainWindowHarness& harness, const char* adapter = nullptr) {
+    if (adapter != nullptr)
+        harness.SaveSetting("Options", "LastNICApplied", adapter);
+    return harness.Start();
+}
+
+const char* CardOf(const std::string& templateName) {
+    return templateName == "98" || templateName == "me" || templateName == "95" ? kCard9x : nullptr;
+}
+
+struct FamilyCase {
+    const char* templateName;
+    const char* address;
+    const char* mask;
+    const char* gateway;
+};
+
+class GeneralFillTest : public ::testing::TestWithParam<FamilyCase> {};
+
+// The running system is shown and nothing is marked: applying the part right after the fill
+// writes nothing at all.
+TEST_P(GeneralFillTest, FillFromTheRunningSystemShowsItAndClearsEveryMark) {
+    const FamilyCase& family = GetParam();
+    MainWindowHarness harness(family.templateName);
+    ASSERT_TRUE(StartOn(harness, CardOf(family.templateName)));
+    app::frmMain& window = harness.Window();
+
+    EXPECT_EQ(Text(window, 2), family.address);
+    EXPECT_EQ(Text(window, 3), family.mask);
+    EXPECT_EQ(Text(window, 4), family.gateway);
+    EXPECT_TRUE(window.mblnAdapterAvailable);
+    EXPECT_TRUE(window.cboList(0)->isEnabled());
+    EXPECT_GT(window.cboList(0)->count(), 0);
+    EXPECT_EQ(window.cboList(1)->currentText(), "IP: 1");
+    EXPECT_TRUE(window.cboList(2)->isEnabled());
+    EXPECT_NE(window.cboList(2)->currentText(), "No Printers Installed");
+    EXPECT_EQ(Text(window, 10), window.mobjNetConfig->ComputerName());
+    EXPECT_FALSE(IsShown(window.StatusPanel(3)));
+    EXPECT_FALSE(IsShown(window.StatusPanel(4)));
+
+    EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
+    const std::string before = app_testing::RegExport(harness.Machine().Get(), kSystem);
+    const auto journal = winsys::ReadJournal(harness.Machine().Get()).size();
+    const auto result = window.mobjNetConfig->ApplyConfiguration();
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
+    EXPECT_EQ(winsys::ReadJournal(harness.Machine().Get()).size(), journal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Families, GeneralFillTest,
+    ::testing::Values(FamilyCase{"xp", "192.168.10.21", "255.255.255.0", "192.168.10.1"},
+                      FamilyCase{"2003", "192.168.10.21", "255.255.255.0", "192.168.10.1"},
+                      FamilyCase{"nt4", "192.168.20.14", "255.255.255.0", "192.168.20.1"},
+                      FamilyCase{"98", "192.168.1.20", "255.255.255.0", "192.168.1.1"}),
+    [](const auto& info) { return std::string(info.param.templateName); });
+
+// A machine without adapters and printers: the placeholders, and every per-adapter control
+// disabled even while DNS is on.
+TEST(GeneralTabTest, WithoutAdaptersAndPrintersOnlyTheComputerControlsStayUsable) {
+    struct Case {
+        const char* templateName;
+        const char* removeAdapters;
+        bool logonOptions;
+    };
+    const Case cases[] = {
+        {"xp",
+         "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\NetworkCards]\n",
+         false},
+        {"98", "[-HKEY_LOCAL_MACHINE\\Enum\\Root\\Net]\n[-HKEY_LOCAL_MACHINE\\Enum\\PCI]\n", true},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.templateName);
+        MainWindowHarness harness(each.templateName);
+        app_testing::ImportReg(harness.Machine().Get(),
+                               std::string(each.removeAdapters) +
+                                   "[-HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\"
+                                   "Print\\Printers]\n");
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        window.mobjNetConfig->DNSEnabled(true);
+        window.InitializeNICControls();
+
+        EXPECT_EQ(window.cboList(0)->currentText(), "No Adapters Installed");
+        EXPECT_EQ(window.cboList(0)->count(), 1);
+        EXPECT_FALSE(window.cboList(0)->isEnabled());
+        EXPECT_FALSE(window.mblnAdapterAvailable);
+        EXPECT_TRUE(window.chkOption(1)->isChecked());
+        for (int box : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12})
+            EXPECT_FALSE(window.txtField(box)->isEnabled()) << box;
+        for (int box : {10, 11, 13})
+            EXPECT_TRUE(window.txtField(box)->isEnabled()) << box;
+        for (int check : {0, 1, 2, 3})
+            EXPECT_FALSE(window.chkOption(check)->isEnabled()) << check;
+        EXPECT_FALSE(window.cboList(1)->isEnabled());
+        EXPECT_EQ(window.chkOption(4)->isEnabled(), each.logonOptions);
+        EXPECT_EQ(window.chkOption(5)->isEnabled(), each.logonOptions);
+
+        EXPECT_EQ(window.cboList(2)->currentText(), "No Printers Installed");
+        EXPECT_FALSE(window.cboList(2)->isEnabled());
+        EXPECT_FALSE(window.chkOption(6)->isEnabled());
+        EXPECT_FALSE(window.chkOption(6)->isChecked());
+        EXPECT_FALSE(window.cmdButton(0)->isEnabled());
+        EXPECT_FALSE(window.mnuFile(6)->isEnabled());
+        EXPECT_FALSE(window.mnuFile(7)->isEnabled());
+        // The placeholder is no printer: nothing reached the part.
+        EXPECT_EQ(window.mobjNetConfig->DefaultPrinter().find("No Printers"), std::string::npos);
+        // The fill left nothing marked: applying writes nothing.
+        EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
+        const std::string before = app_testing::RegExport(harness.Machine().Get(), kSystem);
+        EXPECT_TRUE(window.mobjNetConfig->ApplyConfiguration().Succeeded());
+        EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
+    }
+}
+
+// Ticking DHCP empties and disables the three address boxes; clearing it brings back the
+// exact texts, and the part gets them again.
+TEST(GeneralTabTest, DhcpSwitchHoldsTheAddressTextsAndGivesThemBack) {
+    for (const char* templateName : {"xp", "nt4", "98"}) {
+        SCOPED_TRACE(templateName);
+        MainWindowHarness harness(templateName);
+        ASSERT_TRUE(StartOn(harness, CardOf(templateName)));
+        app::frmMain& window = harness.Window();
+        app_testing::ShowActive(window);
+        // WINS excludes DHCP outside the 2000 family.
+        if (window.chkOption(3)->isChecked())
+            Click(&window, Name("chkOption", 3));
+        const std::string address = Text(window, 2);
+        const std::string gateway = Text(window, 4);
+        ASSERT_FALSE(address.empty());
+
+        Click(&window, Name("chkOption", 2));
+        for (int box : {2, 3, 4}) {
+            EXPECT_EQ(Text(window, box), "") << box;
+            EXPECT_FALSE(window.txtField(box)->isEnabled()) << box;
+        }
+        EXPECT_FALSE(window.cboList(1)->isEnabled());
+        EXPECT_TRUE(window.mobjNetConfig->DHCPEnabled());
+        EXPECT_EQ(window.mobjNetConfig->DefaultGateway(), "");
+        EXPECT_TRUE(IsShown(window.StatusPanel(4)));
+
+        Click(&window, Name("chkOption", 2));
+        EXPECT_EQ(Text(window, 2), address);
+        EXPECT_EQ(Text(window, 3), "255.255.255.0");
+        EXPECT_EQ(Text(window, 4), gateway);
+        EXPECT_TRUE(window.txtField(2)->isEnabled());
+        EXPECT_EQ(window.mobjNetConfig->DefaultGateway(), gateway);
+        EXPECT_EQ(window.mobjNetConfig->IPAddress().substr(0, address.size()), address);
+        EXPECT_FALSE(window.mobjNetConfig->DHCPEnabled());
+    }
+}
+
+// On 95/98/ME and NT 4.0 the DHCP and WINS switches exclude each other; on 2000/XP/2003
+// they are independent.
+TEST(GeneralTabTest, DhcpAndWinsExcludeEachOtherOnlyOutsideThe2000Family) {
+    struct Case {
+        const char* templateName;
+        bool exclusive;
+    };
+    for (const Case& each : {Case{"98", true}, Case{"nt4", true}, Case{"xp", false}}) {
+        SCOPED_TRACE(each.templateName);
+        MainWindowHarness harness(each.templateName);
+        ASSERT_TRUE(StartOn(harness, CardOf(each.templateName)));
+        app::frmMain& window = harness.Window();
+        app_testing::ShowActive(window);
+        ASSERT_FALSE(window.chkOption(2)->isChecked());
+        if (window.chkOption(3)->isChecked())
+            Click(&window, Name("chkOption", 3));
+        Click(&window, Name("chkOption", 3));
+        EXPECT_TRUE(window.mobjNetConfig->WINSEnabled());
+        EXPECT_EQ(window.chkOption(2)->isEnabled(), !each.exclusive);
+        EXPECT_FALSE(window.mobjNetConfig->DHCPEnabled());
+        for (int box : {7, 8, 9})
+            EXPECT_TRUE(window.txtField(box)->isEnabled()) << box;
+
+        Click(&window, Name("chkOption", 3));
+        EXPECT_TRUE(window.chkOption(2)->isEnabled());
+        for (int box : {7, 8, 9})
+            EXPECT_FALSE(window.txtField(box)->isEnabled()) << box;
+        Click(&window, Name("chkOption", 2));
+        EXPECT_EQ(window.chkOption(3)->isEnabled(), !each.exclusive);
+        EXPECT_EQ(window.mobjNetConfig->WINSEnabled(), false);
+    }
+}
+
+// The NT domain logon box: on XP Home the part refuses the membership; on NT 4.0 the box and
+// the workgroup are not offered at all.
+TEST(GeneralTabTest, DomainLogonRulesOfEachSystem) {
+    struct Case {
+        const char* templateName;
+        bool logonOffered;
+        bool member;
+        bool accountButton;
+    };
+    const Case cases[] = {
+        {"xp", true, true, true}, {"xphome", true, false, false}, {"98", true, true, true}};
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.templateName);
+        MainWindowHarness harness(each.templateName);
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        app_testing::ShowActive(window);
+        ASSERT_EQ(window.chkOption(0)->isEnabled(), each.logonOffered);
+        ASSERT_FALSE(window.chkOption(0)->isChecked());
+        EXPECT_TRUE(window.txtField(13)->isEnabled());
+        Click(&window, Name("chkOption", 0));
+        EXPECT_EQ(window.mobjNetConfig->NTLogonEnabled(), each.member);
+        EXPECT_EQ(window.txtField(12)->isEnabled(), each.member);
+        EXPECT_EQ(window.cmdButton(2)->isEnabled(), each.accountButton);
+        EXPECT_FALSE(window.txtField(13)->isEnabled());
+        Click(&window, Name("chkOption", 0));
+        EXPECT_TRUE(window.txtField(13)->isEnabled());
+        EXPECT_FALSE(window.txtField(12)->isEnabled());
+    }
+    MainWindowHarness nt("nt4");
+    ASSERT_TRUE(nt.Start());
+    EXPECT_FALSE(nt.Window().chkOption(0)->isEnabled());
+    EXPECT_FALSE(nt.Window().txtField(13)->isEnabled());
+    EXPECT_FALSE(nt.Window().chkOption(4)->isEnabled());
+    EXPECT_FALSE(nt.Window().chkOption(5)->isEnabled());
+}
+
+// On 2000/XP/2003 host name and computer name mirror each other; elsewhere they are apart.
+TEST(GeneralTabTest, HostAndComputerNameMirrorOnlyOnThe2000Family) {
+    for (const char* templateName : {"xp", "98"}) {
+        SCOPED_TRACE(templateName);
+        const bool mirror = std::string(templateName) == "xp";
+        MainWindowHarness harness(templateName);
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        app_testing::ShowActive(window);
+        if (!window.chkOption(1)->isChecked())
+            Click(&window, Name("chkOption", 1));
+        const std::string computer = Text(window, 10);
+        Type(&window, Name("txtField", 0), "ROAMER");
+        EXPECT_EQ(window.mobjNetConfig->Host(), "ROAMER");
+        EXPECT_EQ(Text(window, 10), mirror ? "ROAMER" : computer);
+        EXPECT_EQ(window.mobjNetConfig->ComputerName(), mirror ? "ROAMER" : computer);
+        Type(&window, Name("txtField", 10), "DESK");
+        EXPECT_EQ(Text(window, 0), mirror ? "DESK" : "ROAMER");
+    }
+}
+
+// Text and check boxes pass code 3, or 5 as long as the part needs a restart, also for an
+// edit of a setting that needs none.
+TEST(GeneralTabTest, EditsReportChangeAndRestartThroughTheStatusBar) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    Type(&window, Name("txtField", 11), "front desk");
+    EXPECT_EQ(window.mobjNetConfig->ComputerDescription(), "front desk");
+    EXPECT_TRUE(IsShown(window.StatusPanel(3)));
+    EXPECT_FALSE(IsShown(window.StatusPanel(4)));
+    EXPECT_TRUE(window.mblnChanged);
+
+    Type(&window, Name("txtField", 13), "TEAM");
+    EXPECT_TRUE(window.mobjNetConfig->ResetRequired());
+    EXPECT_TRUE(IsShown(window.StatusPanel(4)));
+    window.UpdateStatusBar(app::frmMain::kStatusApplied);
+    ASSERT_FALSE(IsShown(window.StatusPanel(4)));
+    Type(&window, Name("txtField", 11), "back office");
+    EXPECT_TRUE(IsShown(window.StatusPanel(4)));
+
+    // Clicks are traced with their index; keystrokes are not.
+    Click(&window, Name("chkOption", 2));
+    bool clickTraced = false;
+    for (const std::string& line : harness.Machine().LogLines()) {
+        EXPECT_EQ(line.find("txtField_Change"), std::string::npos) << line;
+        if (line.find("- Debug - frmMain - chkOption_Click[2]") != std::string::npos)
+            clickTraced = true;
+    }
+    EXPECT_TRUE(clickTraced);
+}
+
+// The limits of the boxes bound what a person types, never what the part holds.
+TEST(GeneralTabTest, LimitsBoundTypingButKeepLongerValuesWhole) {
+    MainWindowHarness harness("98");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    Type(&window, Name("txtField", 10), "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(Text(window, 10), "ABCDEFGHIJKLMNO");
+    EXPECT_EQ(window.mobjNetConfig->ComputerName(), "ABCDEFGHIJKLMNO");
+
+    window.mobjNetConfig->Workgroup("A-WORKGROUP-NAME-OF-25-CH");
+    window.InitializeNICControls();
+    EXPECT_EQ(Text(window, 13), "A-WORKGROUP-NAME-OF-25-CH");
+    window.txtField(13)->setFocus();
+    window.txtField(13)->end(false);
+    QTest::keyClick(window.txtField(13), Qt::Key_Backspace);
+    EXPECT_EQ(window.mobjNetConfig->Workgroup(), "A-WORKGROUP-NAME-OF-25-C");
+}
+
+}  // namespace
+
+namespace {
+
+// Every control of the tab opens a topic of its own in What's This mode; a label opens its
+// box's.
+TEST(GeneralTabTest, EveryControlCarriesItsOwnHelpTopic) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    std::set<int> topics;
+    std::vector<QWidget*> controls = {window.cboList(0), window.cboList(1), window.cboList(2),
+                                      window.cmdButton(0), window.cmdButton(2)};
+    for (int index = 0; index <= 13; ++index)
+        controls.push_back(window.txtField(index));
+    for (int index = 0; index <= 6; ++index)
+        controls.push_back(window.chkOption(index));
+    for (QWidget* control : controls) {
+        EXPECT_GT(ui::HelpTopic(control), 0) << control->objectName().toStdString();
+        topics.insert(ui::HelpTopic(control));
+    }
+    EXPECT_EQ(topics.size(), controls.size());
+    auto* label = window.findChild<QLabel*>(QStringLiteral("lblLabel(10)"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(ui::HelpTopic(label), ui::HelpTopic(window.txtField(10)));
+}
+
+}  // namespace
+
+namespace {
+
+// A refill writes every value into its control, but only a value that differs from the one
+// shown runs its handler, and so marks its setting.
+TEST(GeneralTabTest, RefillRunsHandlersOnlyForValuesThatDiffer) {
+    for (const char* templateName : {"xp", "nt4", "98"}) {
+        SCOPED_TRACE(templateName);
+        MainWindowHarness harness(templateName);
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        window.mblnLoading = true;
+        window.InitializeNICControls();
+        // (The lists are emptied and filled again, so their selections do change.)
+        EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
+
+        window.mobjNetConfig->Workgroup("ELSEWHERE");
+        window.mobjNetConfig->ResetFlags();
+        window.InitializeNICControls();
+        window.mblnLoading = false;
+        EXPECT_EQ(Text(window, 13), "ELSEWHERE");
+        EXPECT_TRUE(window.mobjNetConfig->ResetRequired());
+        // A profile being loaded may ask for a restart but shows no unsaved change.
+        EXPECT_TRUE(IsShown(window.StatusPanel(4)));
+        EXPECT_FALSE(IsShown(window.StatusPanel(3)));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// After the window was unloaded a change of a box has no part to write into: the handler
+// logs the failure and the program goes on.
+TEST(GeneralTabTest, ChangeAfterUnloadIsLoggedNotWritten) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    ASSERT_TRUE(harness.Close());
+    ASSERT_EQ(window.mobjNetConfig, nullptr);
+    window.txtField(11)->setText(QStringLiteral("late"));
+    window.chkOption(1)->toggle();
+    const auto lines = harness.Machine().LogLines();
+    int failures = 0;
+    for (const std::string& line : lines) {
+        if (line.find("ERROR") != std::string::npos &&
+            (line.find("frmMain:txtField_Change") != std::string::npos ||
+             line.find("frmMain:chkOption_Click") != std::string::npos))
+            ++failures;
+    }
+    EXPECT_EQ(failures, 2);
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// The command surface: every menu item, toolbar button and shortcut reaching its command,
+// the section switches keeping menu, toolbar and tabs in step, the tab strip's frames,
+// What's This mode, the About box, and the report's print and export front ends.
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "app/clsWdoConfig.h"
+#include "platform/MessageBox.h"
+#include "tests/app/MainWindowTestSupport.h"
+#include "winsys/Journal.h"
+#include "winsys/RegFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_testing::MainWindowHarness;
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.size() >= text.size() &&
+               line.compare(line.size() - text.size(), text.size(), text) == 0;
+    });
+}
+
+std::vector<winsys::JournalEntry> Events(testing_support::TestMachine& machine,
+                                         const std::string& event) {
+    std::vector<winsys::JournalEntry> found;
+    for (const auto& entry : winsys::ReadJournal(machine.Get()))
+        if (entry.event == event)
+            found.push_back(entry);
+    return found;
+}
+
+class MenuCommandsTest : public ::testing::Test {
+protected:
+    explicit MenuCommandsTest(const char* templateName = "xp") : harness(templateName) {}
+    void SetUp() override {
+        ASSERT_TRUE(harness.Start());
+        harness.Dialogs().AllowUnexpected = true;  // dialogs the commands open are cancelled
+    }
+    app::frmMain& Window() { return harness.Window(); }
+    std::vector<std::string> Log() { return harness.Machine().LogLines(); }
+    MainWindowHarness harness;
+};
+
+struct CommandCase {
+    const char* control;  // menu item or toolbar button
+    const char* logLine;  // the line the command's procedure logs first
+};
+
+class CommandReachTest : public MenuCommandsTest,
+                         public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandReachTest, ItemReachesItsCommand) {
+    harness.Boxes().Answer(platform::vbNo);  // print, apply: answer No to the question
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QString::fromLatin1(GetParam().control)));
+    EXPECT_TRUE(HasLine(Log(), GetParam().logLine)) << GetParam().logLine;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, CommandReachTest,
+    ::testing::Values(CommandCase{"mnuFile(0)", "frmMain - OpenFile"},
+                      CommandCase{"mnuFile(1)", "frmMain - SaveFile"},
+                      CommandCase{"mnuFile(2)", "frmMain - SaveFileAs"},
+                      CommandCase{"mnuFile(4)", "frmMain - ExportSettings"},
+                      CommandCase{"mnuFile(6)", "frmMain - PrintSetup"},
+                      CommandCase{"mnuFile(7)", "frmMain - PrintConfiguration"},
+                      CommandCase{"mnuFile(9)", "frmMain - ApplyCurrentConfiguration"},
+                      CommandCase{"mnuFile(11)", "frmMain - ExitApplication"},
+                      CommandCase{"mnuView(0)", "frmMain - RefreshDisplay"},
+                      CommandCase{"mnuView(2)", "frmMain - EnableGeneralTab"},
+                      CommandCase{"mnuView(3)", "frmMain - EnableIETab"},
+                      CommandCase{"mnuView(4)", "frmMain - EnableNetscapeTab"},
+                      CommandCase{"mnuView(5)", "frmMain - EnableOperaTab"},
+                      CommandCase{"mnuView(7)", "frmMain - SelectLanguage"},
+                      CommandCase{"mnuView(8)", "frmMain - DisplayOptions"},
+                      CommandCase{"mnuAddInTools(1)", "frmMain - DisplayAddInManager"},
+                      CommandCase{"mnuHelp(0)", "frmMain - DisplayHelpContents"},
+                      CommandCase{"mnuHelp(1)", "frmMain - mnuHelp_Click[1]"},
+                      CommandCase{"mnuHelp(7)", "frmMain - DisplayAboutDialog"},
+                      CommandCase{"tlbOpen", "frmMain - OpenFile"},
+                      CommandCase{"tlbSave", "frmMain - SaveFile"},
+                      CommandCase{"tlbApply", "frmMain - ApplyCurrentConfiguration"},
+                      CommandCase{"tlbEnableGeneral",
+                                  "frmMain - tbarTools_ButtonClick[tlbEnableGeneral]"},
+                      CommandCase{"tlbWhatsThis", "frmMain - tbarTools_ButtonClick[tlbWhatsThis]"}),
+    [](const auto& info) {
+        std::string name = info.param.control;
+        name.erase(
+            std::remove_if(name.begin(), name.end(), [](char c) { return c == '(' || c == ')'; }),
+            name.end());
+        return name;
+    });
+
+struct ShortcutCase {
+    const char* name;
+    QKeySequence keys;
+    const char* logLine;
+};
+
+class ShortcutTest : public MenuCommandsTest, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(ShortcutTest, ShortcutReachesItsCommand) {
+    harness.Boxes().Answer(platform::vbNo);
+    Window().show();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    QTest::keySequence(&Window(), GetParam().keys);
+    EXPECT_TRUE(HasLine(Log(), GetParam().logLine)) << GetParam().logLine;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShortcutTest,
+    ::testing::Values(
+        ShortcutCase{"CtrlO", QKeySequence(QStringLiteral("Ctrl+O")), "frmMain - OpenFile"},
+        ShortcutCase{"CtrlS", QKeySequence(QStringLiteral("Ctrl+S")), "frmMain - SaveFile"},
+        ShortcutCase{"CtrlP", QKeySequence(QStringLiteral("Ctrl+P")),
+                     "frmMain - PrintConfiguration"},
+        ShortcutCase{"CtrlA", QKeySequence(QStringLiteral("Ctrl+A")),
+                     "frmMain - ApplyCurrentConfiguration"},
+        ShortcutCase{"F5", QKeySequence(QStringLiteral("F5")), "frmMain - RefreshDisplay"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MenuCommandsTest, ApplyWithNothingEditedShowsMessage8) {
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(9)")));
+    ASSERT_EQ(harness.Prompts().size(), 1u);
+    EXPECT_EQ(harness.Prompts()[0], "No configuration changes have been made.");
+}
+
+// The three controls of each section: the View item's check mark, the toolbar button and
+// the tab; both paths keep them in step with the document's flag and select the first
+// enabled tab.
+struct SectionCase {
+    int viewItem;
+    const char* button;
+    int tab;
+};
+
+class SectionSwitchTest : public MenuCommandsTest,
+                          public ::testing::WithParamInterface<SectionCase> {};
+
+TEST_P(SectionSwitchTest, MenuAndToolbarKeepTheSectionInStep) {
+    const SectionCase& section = GetParam();
+    const QString item = QStringLiteral("mnuView(%1)").arg(section.viewItem);
+    const QString button = QString::fromLatin1(section.button);
+    auto flag = [&] {
+        app::clsWdoConfig& document = *Window().mobjConfig;
+        switch (section.tab) {
+            case 0:
+                return document.ApplyGeneral();
+            case 1:
+                return document.ApplyIE();
+            case 2:
+                return document.ApplyNN();
+            default:
+                return document.ApplyOpera();
+        }
+    };
+    auto expectState = [&](bool on) {
+        EXPECT_EQ(Window().mnuView(section.viewItem)->isChecked(), on);
+        EXPECT_EQ(Window().ToolButton(button)->isChecked(), on);
+        EXPECT_EQ(Window().SSTab()->isTabEnabled(section.tab), on);
+        EXPECT_EQ(flag(), on);
+        EXPECT_TRUE(Window().SSTab()->isTabEnabled(Window().SSTab()->currentIndex()));
+    };
+    Window().SSTab()->setCurrentIndex(section.tab);
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), item));
+    expectState(false);
+    EXPECT_NE(Window().SSTab()->currentIndex(), section.tab);
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), item));
+    expectState(true);
+    // Checking it again also jumps to the first enabled tab.
+    EXPECT_EQ(Window().SSTab()->currentIndex(), 0);
+
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), button));
+    expectState(false);
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), button));
+    expectState(true);
+    // A section switch is no change to save or apply.
+    EXPECT_FALSE(app_testing::IsShown(Window().StatusPanel(3)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sections, SectionSwitchTest,
+                         ::testing::Values(SectionCase{2, "tlbEnableGeneral", 0},
+                                           SectionCase{3, "tlbEnableIE", 1},
+                                           SectionCase{4, "tlbEnableNetscape", 2},
+                                           SectionCase{5, "tlbEnableOpera", 3}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+TEST_F(MenuCommandsTest, EverySectionOffSelectsTheAdvancedTab) {
+    for (const char* button :
+         {"tlbEnableGeneral", "tlbEnableIE", "tlbEnableNetscape", "tlbEnableOpera"})
+        ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QString::fromLatin1(button)));
+    EXPECT_EQ(Window().SSTab()->currentIndex(), 4);
+    for (int index = 0; index <= 14; ++index)
+        EXPECT_EQ(Window().fraFrame(index)->isEnabled(), index == 10 || index == 11) << index;
+}
+
+TEST_F(MenuCommandsTest, ShownTabEnablesOnlyItsFrames) {
+    const std::vector<std::vector<int>> frames = {
+        {0, 1}, {2, 3, 4, 5}, {6, 7, 8, 9}, {12, 13, 14}, {10, 11}};
+    for (int tab = 4; tab >= 0; --tab) {
+        Window().SSTab()->setCurrentIndex(tab);
+        for (int index = 0; index <= 14; ++index) {
+            const bool own = std::count(frames[tab].begin(), frames[tab].end(), index) > 0;
+            EXPECT_EQ(Window().fraFrame(index)->isEnabled(), own) << tab << " " << index;
+        }
+    }
+}
+
+// What's This: the next click on a control opens its help topic through the machine's
+// help call, and the mode ends.
+TEST_F(MenuCommandsTest, WhatsThisOpensTheTopicOfTheClickedControl) {
+    Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window()));
+    QGroupBox* frame = Window().fraFrame(0);
+    frame->setWhatsThis(QStringLiteral("1234"));
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("tlbWhatsThis")));
+    EXPECT_TRUE(Window().InWhatsThisMode());
+    QTest::mouseClick(frame, Qt::LeftButton);
+    EXPECT_FALSE(Window().InWhatsThisMode());
+    const auto help = Events(harness.Machine(), "WinHelp");
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0].Get("topic"), "1234");
+    EXPECT_EQ(help[0].Get("command"), "1");
+
+    // Escape ends the mode without a topic.
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuHelp(1)")));
+    QTest::keyClick(&Window(), Qt::Key_Escape);
+    EXPECT_FALSE(Window().InWhatsThisMode());
+    EXPECT_EQ(Events(harness.Machine(), "WinHelp").size(), 1u);
+}
+
+TEST_F(MenuCommandsTest, HelpContentsAndAboutBox) {
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuHelp(0)")));
+    const auto help = Events(harness.Machine(), "WinHelp");
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0].Get("command"), "11");
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuHelp(7)")));
+    EXPECT_EQ(harness.Dialogs().Shown(), std::vector<std::string>{"frmAbout"});
+}
+
+TEST_F(MenuCommandsTest, PrintAnsweredYesMakesThePdfAndNoPrintsNothing) {
+    harness.Boxes().Answer(platform::vbNo);
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(7)")));
+    EXPECT_TRUE(Events(harness.Machine(), "PrintJob").empty());
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(7)")));
+    const auto jobs = Events(harness.Machine(), "PrintJob");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(
+        testing_support::ReadFile(harness.Machine().HostPath(jobs[0].Get("file"))).substr(0, 5),
+        "%PDF-");
+    EXPECT_EQ(harness.Prompts(), (std::vector<std::string>{"Print current configuration?",
+                                                           "Print current configuration?"}));
+}
+
+TEST_F(MenuCommandsTest, PrintSetupChoosesThePrinterOfTheNextPrintout) {
+    harness.Dialogs().AllowUnexpected = false;
+    std::string chosen;
+    harness.Dialogs().Expect([&chosen](QDialog& dialog) {
+        auto* printers = gui_testing::Find<QComboBox>(&dialog, QStringLiteral("cboPrinter"));
+        ASSERT_GE(printers->count(), 2);
+        const int other = printers->currentIndex() == 0 ? 1 : 0;
+        printers->setCurrentIndex(other);
+        chosen = printers->currentText().toStdString();
+        gui_testing::Click(&dialog, QStringLiteral("cmdOK"));
+    });
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(6)")));
+    Window().PrintReport();
+    const auto jobs = Events(harness.Machine(), "PrintJob");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].Get("printer"), chosen);
+}
+
+TEST_F(MenuCommandsTest, FailedPrintShowsMessages17And18) {
+    ASSERT_TRUE(winsys::ImportRegText(harness.Machine()->Reg(), R"(REGEDIT4
+
+[-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
+)")
+                    .ok);
+    Window().PrintConfiguration();
+    ASSERT_EQ(harness.Prompts().size(), 2u);
+    EXPECT_EQ(harness.Prompts()[1],
+              "An error occurred while attempting to print.\r\n\r\nPlease check your printer and "
+              "try again.");
+    EXPECT_EQ(harness.Boxes().ShownBoxes()[1].buttons, platform::vbInformation);
+}
+
+TEST_F(MenuCommandsTest, ExportThroughTheDialogWritesTheReport) {
+    harness.Dialogs().AllowUnexpected = false;
+    const QString host =
+        QString::fromStdString(harness.Machine().HostPath("C:\\report.txt").string());
+    std::string title;
+    harness.Dialogs().Expect([&](QDialog& dialog) {
+        title = dialog.windowTitle().toStdString();
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(host);
+        dialog.accept();
+    });
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(4)")));
+    EXPECT_EQ(title, "Export");
+    const std::string report =
+        testing_support::ReadFile(harness.Machine().HostPath("C:\\report.txt"));
+    EXPECT_NE(report.find("Configuration File..........[Current Configuration]\r\n"),
+              std::string::npos);
+}
+
+}  // namespace
