@@ -778,10 +778,20 @@ void frmMain::SyncWindowTable() {
         return;
     mblnSyncingTable = true;
     try {
-        winsys::SetWindowTextA(mhWnd, ui::FromQString(windowTitle()).c_str());
-        if (isVisible()) {
-            winsys::ShowWindow(mhWnd,
-                               isMinimized() ? winsys::SW_SHOWMINNOACTIVE : winsys::SW_SHOWNA);
+        const std::string title = ui::FromQString(windowTitle());
+        char shown[256] = {};
+        winsys::GetWindowTextA(mhWnd, shown, sizeof shown);
+        if (title != shown)
+            winsys::SetWindowTextA(mhWnd, title.c_str());
+        // The table tells other programs what a person sees; each change is journaled, so
+        // only real changes are written.
+        const bool visible = isVisible();
+        const bool minimized = visible && isMinimized();
+        if (visible != (winsys::IsWindowVisible(mhWnd) != 0) ||
+            minimized != (winsys::IsIconic(mhWnd) != 0)) {
+            winsys::ShowWindow(mhWnd, !visible    ? winsys::SW_HIDE
+                                      : minimized ? winsys::SW_SHOWMINNOACTIVE
+                                                  : winsys::SW_SHOWNOACTIVATE);
         }
     } catch (const std::exception& error) {
         LogCaught("frmMain:SyncWindowTable", error);
