@@ -129,6 +129,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildBrowserTabs();
     BuildStatusBar();
     InitializeCommands();
+    InitializeAdvancedPart();
 
     // Waiting for a browser to close keeps this window's events running under the hourglass.
     platform::modUtilities::WindowCloseWait wait = platform::modUtilities::GetWindowCloseWait();

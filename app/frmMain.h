@@ -397,9 +397,28 @@ public:
     // ------------------------------------------------------------------------------------
     // --- Advanced tab, options, add-ins (i12: frmMain_Advanced.cpp, frmMain_AddIns.cpp) ---
     // ------------------------------------------------------------------------------------
+    // Builds the Advanced tab's controls and the version checker ctlTarnwick1, and connects
+    // the Options, Add-In Manager and update commands; once, by the constructor.
+    void InitializeAdvancedPart();
+    // Fills the Advanced tab from the document.
     void InitializeMiscControls();
+    // chkOption(13) and (14): the row, then the status bar (3, or 5 when a restart is due).
+    void AdvancedOption_Click(int index, bool ticked);
+    // The restart box's row: asks message 25 unless a profile is being loaded; code 3.
+    std::int32_t AutoRebootToggled(bool ticked);
     // Loads the active add-ins into mcolAddIns and lists them in the Add-Ins menu.
     void InitializeAddIns();
+    // Element `index` of the add-in items (mnuAddIns(index)), or null.
+    QAction* mnuAddIns(int index) const;
+    QAction* AddInMenuItem(int index);
+    void mnuAddIns_Click(int index);
+    void mnuAddInTools_Click(int index);
+    void DisplayAddInManager();
+    // View > Options: the options dialog; after OK the automatic reset and the recent files
+    // are read again.
+    void DisplayOptions();
+    // Help > Check for Program Updates: hands the Updates settings to ctlTarnwick1.
+    void CheckForUpdates();
     // --- end Advanced tab, options, add-ins ---
 
     // ------------------------------------------------------------------------------------

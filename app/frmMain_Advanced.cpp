@@ -1,9 +1,115 @@
-// The Advanced tab: the profile's own options and comments.
+// The Advanced tab: the profile's own options (apply when opened, restart after applying)
+// and its comment; and the building and wiring of this part of the window.
 
+#include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "app/clsWdoConfig.h"
+#include "app/ctlTarnwick.h"
 #include "app/frmMain.h"
+#include "netconfig/INetConfig.h"
+#include "platform/MessageBox.h"
+#include "platform/modLocalization.h"
+#include "platform/modLogging.h"
+#include "ui/AnsiText.h"
+#include "ui/ControlValue.h"
+#include "ui/FormSupport.h"
 
 namespace app {
 
-void frmMain::InitializeMiscControls() {}
+namespace {
+
+constexpr int kCommentLength = 250;
+
+void LogClick(int index) {
+    platform::modLogging::LogMessage("frmMain - chkOption_Click[" + std::to_string(index) + "]",
+                                     platform::modLogging::LOG_DEBUG);
+}
+
+}  // namespace
+
+void frmMain::InitializeAdvancedPart() {
+    auto* options = new QVBoxLayout(fraFrame(10));
+    const char* captions[] = {"&Automatically apply changes when loaded",
+                              "Automatically &reset when changes are applied"};
+    for (int index : {13, 14}) {
+        auto* box = new QCheckBox(QString::fromLatin1(captions[index - 13]), fraFrame(10));
+        box->setObjectName(ui::ArrayName(QStringLiteral("chkOption"), index));
+        options->addWidget(box, 0, Qt::AlignLeft);
+        connect(box, &QCheckBox::toggled, this,
+                [this, index](bool ticked) { AdvancedOption_Click(index, ticked); });
+    }
+    auto* comments = new QVBoxLayout(fraFrame(11));
+    auto* field = new QLineEdit(fraFrame(11));
+    field->setObjectName(ui::ArrayName(QStringLiteral("txtField"), 42));
+    // A longer text written into the field is cut, and the cut text is what the handler
+    // stores.
+    field->setMaxLength(kCommentLength);
+    comments->addWidget(field);
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (mobjConfig != nullptr)
+            mobjConfig->Comments(ui::FromQString(text));
+        UpdateStatusBar(mobjNetConfig != nullptr && mobjNetConfig->ResetRequired()
+                            ? kStatusChangedRestart
+                            : kStatusChanged);
+    });
+
+    new ctlTarnwick(this);
+
+    auto wire = [this](QAction* item, auto command) {
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, command);
+    };
+    wire(mnuView(8), [this] { DisplayOptions(); });
+    wire(mnuAddInTools(1), [this] { mnuAddInTools_Click(1); });
+    wire(mnuHelp(5), [this] { CheckForUpdates(); });
+    connect(mnuAddIns(0), &QAction::triggered, this, [this] { mnuAddIns_Click(0); });
+}
+
+void frmMain::InitializeMiscControls() {
+    platform::modLogging::LogMessage("frmMain - InitializeMiscControls",
+                                     platform::modLogging::LOG_DEBUG);
+    ui::SetText(findChild<QLineEdit*>(ui::ArrayName(QStringLiteral("txtField"), 42)),
+                ui::ToQString(mobjConfig->Comments()));
+    ui::SetChecked(findChild<QCheckBox*>(ui::ArrayName(QStringLiteral("chkOption"), 13)),
+                   mobjConfig->AutoApply());
+    ui::SetChecked(findChild<QCheckBox*>(ui::ArrayName(QStringLiteral("chkOption"), 14)),
+                   mobjConfig->AutoReboot());
+}
+
+void frmMain::AdvancedOption_Click(int index, bool ticked) {
+    LogClick(index);
+    std::int32_t code = kStatusChanged;
+    if (index == 13 && mobjConfig != nullptr)
+        mobjConfig->AutoApply(ticked);
+    else if (index == 14)
+        code = AutoRebootToggled(ticked);
+    if (mobjNetConfig != nullptr && mobjNetConfig->ResetRequired())
+        code = kStatusChangedRestart;
+    UpdateStatusBar(code);
+}
+
+std::int32_t frmMain::AutoRebootToggled(bool ticked) {
+    if (mobjConfig == nullptr)
+        return kStatusChanged;
+    if (mblnLoading) {
+        mobjConfig->AutoReboot(ticked);
+    } else if (ticked) {
+        if (platform::MsgBox(platform::modLocalization::GetMessageText(25), platform::vbYesNo,
+                             platform::kDefaultCaption) == platform::vbYes) {
+            mobjConfig->AutoReboot(true);
+        } else {
+            mobjConfig->AutoReboot(false);
+            ui::SetChecked(findChild<QCheckBox*>(ui::ArrayName(QStringLiteral("chkOption"), 14)),
+                           false);
+        }
+    } else {
+        mobjConfig->AutoReboot(false);
+    }
+    return kStatusChanged;
+}
 
 }  // namespace app

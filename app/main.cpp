@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app/Installation.h"
+#include "app/ProgramFolder.h"
 #include "app/frmMain.h"
 #include "ui/AnsiText.h"
+#include "ui/LookAndFeel.h"
 #include "ui/NetscapeWarningDialog.h"
 #include "ui/QtMessageBox.h"
 #include "winsys/Machine.h"
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     }
     ui::ChooseQtPlatform();
     QApplication application(argc, argv);
+    ui::ApplyLookAndFeel(app::InstalledProgramHostPath("Wdo.exe.manifest"));
     ui::ScopedQtMessageBox messageBox;
     ui::ScopedNetscapeWarningView netscapeWarning;
 

@@ -85,6 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"mnuView(4)", "frmMain - EnableNetscapeTab"},
                       CommandCase{"mnuView(5)", "frmMain - EnableOperaTab"},
                       CommandCase{"mnuView(7)", "frmMain - SelectLanguage"},
+                      CommandCase{"mnuView(8)", "frmMain - DisplayOptions"},
+                      CommandCase{"mnuAddInTools(1)", "frmMain - DisplayAddInManager"},
                       CommandCase{"mnuHelp(0)", "frmMain - DisplayHelpContents"},
                       CommandCase{"mnuHelp(1)", "frmMain - mnuHelp_Click[1]"},
                       CommandCase{"mnuHelp(7)", "frmMain - DisplayAboutDialog"},
@@ -135,10 +137,6 @@ TEST_F(MenuCommandsTest, ApplyWithNothingEditedShowsMessage8) {
     ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(9)")));
     ASSERT_EQ(harness.Prompts().size(), 1u);
     EXPECT_EQ(harness.Prompts()[0], "No configuration changes have been made.");
-}
-
-TEST_F(MenuCommandsTest, OptionsStaysDisabledUntilItsDialogExists) {
-    EXPECT_FALSE(Window().mnuView(8)->isEnabled());
 }
 
 // The three controls of each section: the View item's check mark, the toolbar button and

@@ -1,0 +1,81 @@
+#include "app/AddInHostServices.h"
+
+#include <QDialog>
+#include <algorithm>
+#include <cstring>
+
+#include "app/RegistryText.h"
+#include "platform/MessageBox.h"
+#include "platform/modLogging.h"
+#include "ui/DialogRunner.h"
+#include "winsys/Ini.h"
+
+namespace app {
+
+namespace {
+
+std::string Text(const char* text) {
+    return text != nullptr ? text : "";
+}
+
+int CopyOut(const std::string& text, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0)
+        return static_cast<int>(text.size());
+    const int length = std::min(static_cast<int>(text.size()), size - 1);
+    std::memcpy(buffer, text.data(), static_cast<std::size_t>(length));
+    buffer[length] = '\0';
+    return length;
+}
+
+void LogMessage(const char* text, int level) {
+    platform::modLogging::LogMessage(Text(text), level);
+}
+
+int MessageBox(const char* prompt, int buttons, const char* title) {
+    const std::string caption = Text(title);
+    return platform::MsgBox(Text(prompt), buttons,
+                            caption.empty() ? platform::kDefaultCaption : caption);
+}
+
+int GetProfileValue(const char* file, const char* section, const char* key,
+                    const char* defaultValue, char* buffer, int size) {
+    std::string value(1024, '\0');
+    const auto length = winsys::GetPrivateProfileStringA(
+        section, key, defaultValue != nullptr ? defaultValue : "", value.data(),
+        static_cast<winsys::DWORD>(value.size()), file);
+    value.resize(length);
+    return CopyOut(value, buffer, size);
+}
+
+int WriteProfileValue(const char* file, const char* section, const char* key, const char* value) {
+    return winsys::WritePrivateProfileStringA(section, key, value, file) ? 1 : 0;
+}
+
+int GetRegistryValue(const char* keyPath, const char* name, char* buffer, int size) {
+    std::string value;
+    if (!ReadRegistryString(Text(keyPath), Text(name), &value))
+        return -1;
+    return CopyOut(value, buffer, size);
+}
+
+int SetRegistryValue(const char* keyPath, const char* name, const char* value) {
+    return WriteRegistryString(Text(keyPath), Text(name), Text(value));
+}
+
+int RunDialog(void* dialog) {
+    if (dialog == nullptr)
+        return 0;
+    return ui::RunDialog(*static_cast<QDialog*>(dialog)) == QDialog::Accepted ? 1 : 0;
+}
+
+const WdoHostServices kServices = {WDO_ADDIN_API_VERSION, LogMessage,        MessageBox,
+                                   GetProfileValue,       WriteProfileValue, GetRegistryValue,
+                                   SetRegistryValue,      RunDialog};
+
+}  // namespace
+
+const WdoHostServices* AddInHostServices() {
+    return &kServices;
+}
+
+}  // namespace app

@@ -1,0 +1,196 @@
+// The add-in mechanism: creating objects by class from registered libraries, calling their
+// members by name, and the sample add-in's profile section and apply.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QLineEdit>
+#include <filesystem>
+
+#include "AddInTestSupport.h"
+#include "app/AddInObject.h"
+#include "app/AddInSettings.h"
+#include "platform/RaisedError.h"
+#include "tests/common/TestMachine.h"
+#include "tests/gui_common/GuiTestSupport.h"
+#include "winsys/Ini.h"
+
+namespace {
+
+using namespace addin_testing;
+using app::AddInObject;
+
+int CreateError(const std::string& className) {
+    try {
+        AddInObject::Create(className);
+    } catch (const platform::RaisedError& error) {
+        EXPECT_EQ(error.Source(), className);
+        return error.Number();
+    }
+    return 0;
+}
+
+// A copy of the sample library in a folder of the test, with the given permissions.
+std::string CopyOfSample(const testing_support::TempDir& folder, std::filesystem::perms mode) {
+    const auto copy = folder.Path() / "CopyOfTimeServer.so";
+    std::filesystem::copy_file(SampleLibrary(), copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(copy, mode);
+    return copy.string();
+}
+
+TEST(AddInTest, EveryClassThatCannotBeMadeIsTheCreationError) {
+    testing_support::TestMachine machine;
+    testing_support::TempDir folder;
+    testing_support::WriteFile(folder.Path() / "NotALibrary.so", "plain text");
+    RegisterClass("Missing.Library", (folder.Path() / "Gone.so").string());
+    RegisterClass("Text.Library", (folder.Path() / "NotALibrary.so").string());
+    RegisterClass("TestAddIn.Unknown", TestLibrary());
+    const struct {
+        const char* className;
+        const char* why;
+    } cases[] = {
+        {"Not.Registered", "no class key"},
+        {"", "empty class"},
+        {"Missing.Library", "library missing"},
+        {"Text.Library", "no shared library"},
+        {"TestAddIn.Unknown", "class unknown to the library"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CreateError(c.className), app::kErrCannotCreateObject) << c.why;
+}
+
+// Code run inside the program comes only from a file nobody else may change.
+TEST(AddInTest, ALibraryWritableByOthersIsRefusedAndTheSameFileKeptPrivateLoads) {
+    testing_support::TestMachine machine;
+    testing_support::TempDir folder;
+    using std::filesystem::perms;
+    const std::string copy = CopyOfSample(
+        folder, perms::owner_all | perms::group_write | perms::others_read | perms::others_write);
+    RegisterClass(kSampleClass, copy);
+    EXPECT_EQ(CreateError(kSampleClass), app::kErrCannotCreateObject);
+    std::filesystem::permissions(copy, perms::owner_all | perms::group_read | perms::others_read);
+    EXPECT_NE(AddInObject::Create(kSampleClass), nullptr);
+    std::filesystem::permissions(copy, perms::owner_all | perms::group_write);
+    EXPECT_EQ(CreateError(kSampleClass), app::kErrCannotCreateObject) << "group may write";
+}
+
+TEST(AddInTest, AMissingMemberAndAFailingMemberAreDistinctErrors) {
+    testing_support::TestMachine machine;
+    RegisterClass("TestAddIn.Partial", TestLibrary());
+    SetTestBehaviour("TestAddIn.Partial", "Missing", "Show,Restart");
+    SetTestBehaviour("TestAddIn.Partial", "Failing", "ApplySettings");
+    auto object = AddInObject::Create("TestAddIn.Partial");
+    try {
+        object->CallMethod("Show", {""});
+        ADD_FAILURE() << "Show is missing";
+    } catch (const platform::RaisedError& error) {
+        EXPECT_EQ(error.Number(), app::kErrNoSuchMember);
+    }
+    EXPECT_THROW(object->GetBoolean("Restart"), platform::RaisedError);
+    try {
+        object->CallMethod("ApplySettings");
+        ADD_FAILURE() << "ApplySettings fails";
+    } catch (const platform::RaisedError& error) {
+        EXPECT_EQ(error.Number(), app::kErrAddInCallFailed);
+        EXPECT_EQ(error.Description(), "ApplySettings failed on purpose");
+    }
+    EXPECT_NO_THROW(object->CallMethod("Initialize", {"IgnoreMapErrors"}));
+    const auto lines = machine.LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("TestAddIn TestAddIn.Partial Initialize(IgnoreMapErrors)") !=
+               std::string::npos;
+    }));
+}
+
+TEST(AddInTest, ABooleanAnswerThatIsNullCountsAsFalse) {
+    testing_support::TestMachine machine;
+    RegisterClass("TestAddIn.Answers", TestLibrary());
+    auto object = AddInObject::Create("TestAddIn.Answers");
+    EXPECT_FALSE(object->GetBoolean("Changed"));
+    SetTestBehaviour("TestAddIn.Answers", "Changed", "True");
+    EXPECT_TRUE(object->GetBoolean("Changed"));
+}
+
+TEST(AddInTest, TheOperatingSystemRuleIgnoresCaseAndNeedsAClass) {
+    const struct {
+        const char* className;
+        const char* os;
+        const char* tag;
+        bool taken;
+    } cases[] = {
+        {"A.B", "XP", "XP", true},    {"A.B", "xp", "XP", true},  {"A.B", "2K,XP", "2K", true},
+        {"A.B", "2K,XP", "XP", true}, {"A.B", "9x", "XP", false}, {"A.B", "", "XP", false},
+        {"", "XP", "XP", false},
+    };
+    for (const auto& c : cases) {
+        app::AddInEntry entry;
+        entry.className = c.className;
+        entry.os = c.os;
+        EXPECT_EQ(app::IsAddInForSystem(entry, c.tag), c.taken) << c.os << " on " << c.tag;
+    }
+}
+
+TEST(AddInTest, EntriesReadTheirSettingsAndAStarMeansTheRunningSystem) {
+    testing_support::TestMachine machine;
+    InstallAddIn("First", "A.First", "*", "1");
+    InstallAddIn("Second", "A.Second", "9x", "0");
+    InstallAddIn("Third", "", "XP", "1");
+    EXPECT_EQ(app::AddInNames(), (std::vector<std::string>{"First", "Second", "Third"}));
+    const app::AddInEntry first = app::ReadAddInEntry("First", "XP");
+    EXPECT_EQ(first.os, "XP");
+    EXPECT_TRUE(first.active);
+    EXPECT_FALSE(app::ReadAddInEntry("Second", "XP").active);
+    EXPECT_FALSE(app::IsAddInForSystem(app::ReadAddInEntry("Third", "XP"), "XP"));
+}
+
+// The sample keeps its server in its own profile section and writes it to the machine.
+TEST(AddInTest, TheSampleLoadsSavesAndAppliesItsOwnSection) {
+    testing_support::TestMachine machine;
+    RegisterClass(kSampleClass, SampleLibrary());
+    testing_support::TempDir folder;
+    const std::string profile = (folder.Path() / "office.wdo").string();
+    testing_support::WriteFile(profile, "[Time Server]\r\nNtpServer=ntp.office.example\r\n");
+    auto addIn = AddInObject::Create(kSampleClass);
+    addIn->CallMethod("LoadSettings", {profile});
+    EXPECT_TRUE(addIn->GetBoolean("Restart")) << "the machine has another server";
+    addIn->CallMethod("Initialize", {"IgnoreMapErrors"});
+    addIn->CallMethod("ApplySettings");
+    EXPECT_EQ(RegistryText(kTimeParameters, "NtpServer"), "ntp.office.example");
+    EXPECT_TRUE(addIn->GetBoolean("Restart"));
+
+    const std::string saved = (folder.Path() / "saved.wdo").string();
+    addIn->CallMethod("SaveSettings", {saved});
+    EXPECT_EQ(winsys::ini::Read(saved, "Time Server", "NtpServer", ""), "ntp.office.example");
+
+    // Applied once, the same server changes nothing and needs no restart.
+    addIn->CallMethod("ApplySettings");
+    EXPECT_FALSE(addIn->GetBoolean("Restart"));
+    // A profile without the section keeps the server held.
+    const std::string other = (folder.Path() / "other.wdo").string();
+    testing_support::WriteFile(other, "[Advanced]\r\nAutoApply=0\r\n");
+    addIn->CallMethod("LoadSettings", {other});
+    addIn->CallMethod("SaveSettings", {other});
+    EXPECT_EQ(winsys::ini::Read(other, "Time Server", "NtpServer", ""), "ntp.office.example");
+}
+
+TEST(AddInTest, TheSampleWindowEditsTheServerAndReportsTheChange) {
+    testing_support::TestMachine machine;
+    RegisterClass(kSampleClass, SampleLibrary());
+    auto addIn = AddInObject::Create(kSampleClass);
+    gui_testing::ScriptedDialogRunner dialogs;
+    dialogs.Expect([](QDialog& window) {
+        gui_testing::Type(&window, QStringLiteral("txtServer"), QStringLiteral("time.lab.example"));
+        gui_testing::Click(&window, QStringLiteral("cmdOK"));
+    });
+    addIn->CallMethod("Show", {""});
+    EXPECT_EQ(dialogs.Shown(), (std::vector<std::string>{"frmTimeServer"}));
+    EXPECT_TRUE(addIn->GetBoolean("Changed"));
+    EXPECT_TRUE(addIn->GetBoolean("Restart"));
+
+    dialogs.Expect(
+        [](QDialog& window) { gui_testing::Click(&window, QStringLiteral("cmdCancel")); });
+    addIn->CallMethod("Show", {""});
+    EXPECT_FALSE(addIn->GetBoolean("Changed"));
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// Help > Check for Program Updates: what the window hands to its version checker, in order,
+// from the Updates settings; a Port that is no number ends the check before it starts.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "LocalWebServer.h"
+#include "MainWindowTestSupport.h"
+#include "app/ctlTarnwick.h"
+#include "winsys/Application.h"
+
+namespace {
+
+using app::ctlTarnwick;
+using update_testing::LocalWebServer;
+
+ctlTarnwick* Checker(app::frmMain& window) {
+    return window.findChild<ctlTarnwick*>(QStringLiteral("ctlTarnwick1"));
+}
+
+int ErrorLines(app_testing::MainWindowHarness& harness, const std::string& source) {
+    int count = 0;
+    for (const std::string& line : harness.Machine().LogLines())
+        if (line.find("ERROR") != std::string::npos && line.find(source) != std::string::npos)
+            ++count;
+    return count;
+}
+
+TEST(CheckForUpdatesTest, WithoutSettingsTheProductsOwnAddressesArePassed) {
+    app_testing::MainWindowHarness harness;
+    ASSERT_TRUE(harness.Start());
+    ctlTarnwick* checker = Checker(harness.Window());
+    ASSERT_NE(checker, nullptr);
+    checker->SetTimeout(1);  // no server answers here
+    harness.Dialogs().AllowUnexpected = true;
+    harness.Window().show();
+    gui_testing::TriggerAction(&harness.Window(), QStringLiteral("mnuHelp(5)"));
+    EXPECT_EQ(checker->ServerHost(), QString::fromLatin1(ctlTarnwick::kDefaultHost));
+    EXPECT_EQ(checker->ServerPort(), 80);
+    EXPECT_EQ(checker->VersionFileURL(),
+              QString::fromLatin1(ctlTarnwick::kDefaultRootURL) + "wdo_version.htm");
+    EXPECT_EQ(checker->HomePageURL(), QString::fromLatin1(ctlTarnwick::kDefaultRootURL));
+    EXPECT_EQ(checker->Caption(), QStringLiteral("Check for Program Updates"));
+    EXPECT_EQ(checker->CurrentVersion(),
+              winsys::AppMajor() * 10000 + winsys::AppMinor() * 100 + winsys::AppRevision());
+    EXPECT_EQ(harness.Dialogs().Shown(), std::vector<std::string>{"frmTarnwick"});
+}
+
+TEST(CheckForUpdatesTest, TheFileNameIsAppendedToTheUpdateAddressAsItStands) {
+    app_testing::MainWindowHarness harness;
+    LocalWebServer server(LocalWebServer::Mode::Answer, update_testing::Ok("Version=99.0.0\n"));
+    harness.SaveSetting("Updates", "Host", "127.0.0.1");
+    harness.SaveSetting("Updates", "Port", std::to_string(server.Port()));
+    harness.SaveSetting("Updates", "UpdateURL", "http://127.0.0.1/updates");
+    harness.SaveSetting("Updates", "UserName", "updater");
+    harness.SaveSetting("Updates", "Password", "pw-Never-Logged");
+    ASSERT_TRUE(harness.Start());
+    QString shown;
+    harness.Dialogs().Expect([&shown](QDialog& window) {
+        shown = gui_testing::Find<QLabel>(&window, QStringLiteral("lblMessage"))->text();
+    });
+    harness.Window().CheckForUpdates();
+    ASSERT_EQ(server.Requests().size(), 1);
+    EXPECT_TRUE(server.Requests()[0].startsWith("GET /updateswdo_version.htm "));
+    EXPECT_TRUE(shown.contains(QStringLiteral("99.0.0"))) << shown.toStdString();
+    EXPECT_EQ(Checker(harness.Window())->LastOutcome(), ctlTarnwick::Outcome::NewerVersion);
+    for (const std::string& line : harness.Machine().LogLines())
+        EXPECT_EQ(line.find("pw-Never-Logged"), std::string::npos) << line;
+}
+
+TEST(CheckForUpdatesTest, APortThatIsNoNumberEndsTheCheckBeforeTheControlStarts) {
+    app_testing::MainWindowHarness harness;
+    LocalWebServer server(LocalWebServer::Mode::Answer, update_testing::Ok("Version=99.0.0\n"));
+    harness.SaveSetting("Updates", "Host", "127.0.0.1");
+    harness.SaveSetting("Updates", "Port", "abc");
+    ASSERT_TRUE(harness.Start());
+    harness.Window().CheckForUpdates();
+    EXPECT_TRUE(harness.Dialogs().Shown().empty());
+    EXPECT_TRUE(server.Requests().isEmpty());
+    EXPECT_EQ(Checker(harness.Window())->LastOutcome(), ctlTarnwick::Outcome::NotChecked);
+    EXPECT_EQ(ErrorLines(harness, "frmMain:CheckForUpdates"), 1);
+    EXPECT_TRUE(harness.Prompts().empty()) << "nothing is shown";
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// Wendaro Options: every option read and stored, the Run values and the association in the
+// machine's registry, the recent-files box, the tray program, the manifests, and an
+// unreadable option that leaves the others as stored.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "AddInTestSupport.h"
+#include "app/frmOptions.h"
+#include "platform/MessageBox.h"
+#include "platform/clsEasyRegistry.h"
+#include "platform/modUtilities.h"
+#include "tests/common/TestMachine.h"
+#include "tests/gui_common/GuiTestSupport.h"
+
+namespace {
+
+using addin_testing::RegistryText;
+using gui_testing::Find;
+
+constexpr const char* kRun =
+    "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr const char* kCommand =
+    "\\HKEY_CLASSES_ROOT\\wdo_auto_file\\shell\\Open with Wendaro\\command";
+const std::string kMessage26 = "Error loading options.";
+const std::string kMessage30 = "Please enter a numeric value from 0 to 20.";
+
+std::string Setting(const std::string& section, const std::string& key) {
+    return platform::modUtilities::GetRegSetting("Wendaro", section, key, "<missing>");
+}
+void Store(const std::string& section, const std::string& key, const std::string& value) {
+    platform::modUtilities::SaveRegSetting("Wendaro", section, key, value);
+}
+
+class OptionsDialogTest : public ::testing::Test {
+protected:
+    explicit OptionsDialogTest(const std::string& os = "xp") : machine(os) {}
+    void Open() {
+        dialog = std::make_unique<app::frmOptions>();
+        dialog->show();
+    }
+    QCheckBox* Box(int index) {
+        return Find<QCheckBox>(dialog.get(), QStringLiteral("chkOption(%1)").arg(index));
+    }
+    QRadioButton* Option(int index) {
+        return Find<QRadioButton>(dialog.get(), QStringLiteral("optOption(%1)").arg(index));
+    }
+    QLineEdit* MaxRecent() { return Find<QLineEdit>(dialog.get(), QStringLiteral("txtMaxRecent")); }
+    void Ok() { gui_testing::Click(dialog.get(), QStringLiteral("cmdButton(0)")); }
+    std::vector<std::string> Prompts() const {
+        std::vector<std::string> prompts;
+        for (const auto& shown : boxes.ShownBoxes())
+            prompts.push_back(shown.prompt);
+        return prompts;
+    }
+    std::string Folder() const { return machine.ProgramDir().string(); }
+
+    testing_support::TestMachine machine;
+    testing_support::ScriptedMessageBox boxes;
+    std::unique_ptr<app::frmOptions> dialog;
+};
+
+TEST_F(OptionsDialogTest, DefaultsOfAnEmptyStore) {
+    Open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Wendaro Options"));
+    EXPECT_TRUE(Option(0)->isChecked());
+    for (int index : {0, 1, 2, 3, 4, 5})
+        EXPECT_FALSE(Box(index)->isChecked()) << index;
+    EXPECT_TRUE(Box(6)->isChecked()) << "disabled adapters are listed by default";
+    EXPECT_FALSE(Box(1)->isEnabled()) << "only with the tray box";
+    EXPECT_EQ(MaxRecent()->text(), QStringLiteral("5"));
+    EXPECT_TRUE(Prompts().empty());
+    EXPECT_TRUE(dialog->Cancelled());
+}
+
+// Screen order Manual, Reboot, Suspend, Shutdown against the modes 0, 1, 3, 2.
+TEST_F(OptionsDialogTest, RestartModesTranslateBothWays) {
+    const int buttonOfMode[] = {0, 1, 3, 2};
+    for (int mode = 0; mode < 4; ++mode) {
+        Store("Options", "Restart", std::to_string(mode));
+        Open();
+        EXPECT_TRUE(Option(buttonOfMode[mode])->isChecked()) << mode;
+        Option(buttonOfMode[(mode + 1) % 4])->click();
+        Ok();
+        EXPECT_EQ(Setting("Options", "Restart"), std::to_string((mode + 1) % 4));
+    }
+}
+
+TEST_F(OptionsDialogTest, EveryOptionRoundTripsAndCancelTouchesNothing) {
+    Store("Options", "AutoReset", "1");
+    Store("Options", "AutoShutdown", "1");
+    Store("Options", "ShowDisabledNICs", "0");
+    Store("Options", "TrayIconActive", "1");
+    Store("Recent", "MaxFile", "9");
+    Open();
+    EXPECT_TRUE(Box(3)->isChecked());
+    EXPECT_TRUE(Box(1)->isChecked());
+    EXPECT_FALSE(Box(6)->isChecked());
+    EXPECT_EQ(MaxRecent()->text(), QStringLiteral("9"));
+    // Cancel after changes stores nothing.
+    Box(3)->click();
+    Box(6)->click();
+    Box(0)->click();
+    Box(4)->click();
+    gui_testing::Type(dialog.get(), QStringLiteral("txtMaxRecent"), QStringLiteral("12"));
+    gui_testing::Click(dialog.get(), QStringLiteral("cmdButton(1)"));
+    EXPECT_TRUE(dialog->Cancelled());
+    EXPECT_EQ(Setting("Options", "AutoReset"), "1");
+    EXPECT_EQ(Setting("Recent", "MaxFile"), "9");
+    EXPECT_EQ(RegistryText(kRun, "Wendaro"), "<missing>");
+    EXPECT_EQ(RegistryText(kCommand, ""), "<missing>");
+
+    Open();
+    Box(3)->click();
+    Box(6)->click();
+    Box(0)->click();
+    Box(2)->click();
+    Box(4)->click();
+    gui_testing::Type(dialog.get(), QStringLiteral("txtMaxRecent"), QStringLiteral("12"));
+    Ok();
+    EXPECT_FALSE(dialog->Cancelled());
+    EXPECT_EQ(Setting("Options", "AutoReset"), "0");
+    EXPECT_EQ(Setting("Options", "ShowDisabledNICs"), "1");
+    EXPECT_EQ(Setting("Options", "AutoShutdown"), "1");
+    EXPECT_EQ(Setting("Recent", "MaxFile"), "12");
+    EXPECT_EQ(RegistryText(kRun, "Wendaro"), "\"" + Folder() + "\\Wdo.exe\"");
+    EXPECT_EQ(RegistryText(kRun, "WdoSysTray"), "\"" + Folder() + "\\WdoSysTray.exe\"");
+    EXPECT_TRUE(Prompts().empty()) << "the tray program runs: nothing asked";
+
+    // The association as Explorer reads it.
+    EXPECT_EQ(RegistryText("\\HKEY_CLASSES_ROOT\\.wdo", ""), "wdo_auto_file");
+    EXPECT_EQ(RegistryText("\\HKEY_CLASSES_ROOT\\wdo_auto_file\\DefaultIcon", ""),
+              Folder() + "\\Wdo.exe,0");
+    EXPECT_EQ(RegistryText("\\HKEY_CLASSES_ROOT\\wdo_auto_file\\shell\\Open with Wendaro", ""), "");
+    EXPECT_EQ(RegistryText(kCommand, ""), Folder() + "\\Wdo.exe %1");
+
+    // Read back, then everything switched off again removes what was written.
+    Open();
+    EXPECT_TRUE(Box(0)->isChecked());
+    EXPECT_TRUE(Box(2)->isChecked());
+    EXPECT_TRUE(Box(1)->isEnabled());
+    EXPECT_TRUE(Box(4)->isChecked());
+    Box(0)->click();
+    Box(2)->click();
+    Box(4)->click();
+    EXPECT_FALSE(Box(1)->isEnabled());
+    EXPECT_TRUE(Box(1)->isChecked()) << "disabling keeps the mark";
+    Ok();
+    EXPECT_EQ(Setting("Options", "AutoShutdown"), "1");
+    EXPECT_EQ(RegistryText(kRun, "Wendaro"), "<missing>");
+    EXPECT_EQ(RegistryText(kRun, "WdoSysTray"), "<missing>");
+    EXPECT_EQ(RegistryText("\\HKEY_CLASSES_ROOT\\.wdo", ""), "<missing>");
+    EXPECT_EQ(RegistryText("\\HKEY_CLASSES_ROOT\\wdo_auto_file", ""), "<missing>");
+}
+
+TEST_F(OptionsDialogTest, AnAssociationOfAnotherFolderCountsAndIsRewrittenToThisOne) {
+    Store("Options", "TrayIconActive", "1");
+    Open();
+    Box(4)->click();
+    Ok();
+    {
+        platform::clsEasyRegistry registry;
+        registry.Cd(kCommand);
+        registry.ValueOf("", platform::kRegTypeString, std::string("D:\\Old\\wdo.EXE %1"));
+    }
+    Open();
+    EXPECT_TRUE(Box(4)->isChecked());
+    Ok();
+    EXPECT_EQ(RegistryText(kCommand, ""), Folder() + "\\Wdo.exe %1");
+}
+
+// One unreadable option keeps its default and is reported once; the others keep their
+// stored values, so OK does not write defaults over them.
+TEST_F(OptionsDialogTest, AnUnreadableOptionLeavesTheOthersAsStored) {
+    for (const char* unreadable : {"abc", "4", "-1"}) {
+        Store("Options", "Restart", unreadable);
+        Store("Options", "AutoReset", "1");
+        Store("Options", "ShowDisabledNICs", "0");
+        Store("Options", "TrayIconActive", "1");
+        Store("Recent", "MaxFile", "7");
+        testing_support::ScriptedMessageBox these;
+        Open();
+        ASSERT_EQ(these.ShownBoxes().size(), 1u) << unreadable;
+        EXPECT_EQ(these.ShownBoxes()[0].prompt, kMessage26);
+        EXPECT_TRUE(Option(0)->isChecked());
+        EXPECT_TRUE(Box(3)->isChecked());
+        EXPECT_FALSE(Box(6)->isChecked());
+        EXPECT_EQ(MaxRecent()->text(), QStringLiteral("7"));
+        Ok();
+        EXPECT_EQ(Setting("Options", "Restart"), "0");
+        EXPECT_EQ(Setting("Options", "AutoReset"), "1");
+        EXPECT_EQ(Setting("Options", "ShowDisabledNICs"), "0");
+        EXPECT_EQ(Setting("Recent", "MaxFile"), "7");
+    }
+    const auto lines = machine.LogLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("ERROR") != std::string::npos &&
+               line.find("frmOptions:LoadOptions") != std::string::npos;
+    }));
+}
+
+TEST_F(OptionsDialogTest, TheRecentFilesBoxAcceptsOnlyNumbersFromZeroToTwenty) {
+    Store("Recent", "MaxFile", "35");
+    Open();
+    EXPECT_EQ(Prompts(), std::vector<std::string>{kMessage30});
+    EXPECT_EQ(boxes.ShownBoxes()[0].buttons, platform::vbInformation);
+    EXPECT_EQ(MaxRecent()->text(), QStringLiteral("20"));
+
+    const struct {
+        const char* typed;
+        int messages;
+        const char* shown;
+        const char* stored;
+    } cases[] = {
+        {"abc", 3, "abc", "0"},  // a message per character typed that is no number
+        {"25", 1, "20", "20"},  {"-1", 2, "20", "20"},  // "-" alone and "-1"
+        {"0", 0, "0", "0"},     {"20", 0, "20", "20"}, {"", 0, "", "0"},
+    };
+    for (const auto& c : cases) {
+        Open();
+        const std::size_t before = boxes.ShownBoxes().size();
+        gui_testing::Type(dialog.get(), QStringLiteral("txtMaxRecent"),
+                          QString::fromLatin1(c.typed));
+        EXPECT_EQ(boxes.ShownBoxes().size() - before, static_cast<std::size_t>(c.messages))
+            << c.typed;
+        EXPECT_EQ(MaxRecent()->text().toStdString(), c.shown) << c.typed;
+        Ok();
+        EXPECT_EQ(Setting("Recent", "MaxFile"), c.stored) << c.typed;
+    }
+    Store("Recent", "MaxFile", "");
+    Open();
+    EXPECT_EQ(MaxRecent()->text(), QStringLiteral("0"));
+}
+
+TEST_F(OptionsDialogTest, TheTrayProgramIsOfferedAndAMissingOneLeavesNoRunValue) {
+    Store("Options", "TrayIconActive", "0");
+    Open();
+    Box(2)->click();
+    boxes.Answer(platform::vbYes);
+    Ok();
+    ASSERT_EQ(Prompts().size(), 2u);
+    EXPECT_EQ(Prompts()[0], "Would you like to start the system tray utility now?");
+    EXPECT_EQ(boxes.ShownBoxes()[0].buttons, platform::vbYesNo);
+    EXPECT_EQ(Prompts()[1], "Could not locate: " + Folder() + "\\WdoSysTray.exe");
+    EXPECT_EQ(RegistryText(kRun, "WdoSysTray"), "<missing>");
+
+    // Present, it is started; No starts nothing and keeps the Run value.
+    const auto marker = machine.ProgramDir() / "started";
+    // The host's program has no extension.
+    const auto tray = machine.ProgramDir() / "WdoSysTray";
+    testing_support::WriteFile(tray, "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    std::filesystem::permissions(tray, std::filesystem::perms::owner_all);
+    Open();
+    Box(2)->click();
+    boxes.Answer(platform::vbNo);
+    Ok();
+    EXPECT_NE(RegistryText(kRun, "WdoSysTray"), "<missing>");
+    Open();
+    EXPECT_TRUE(Box(2)->isChecked());
+    boxes.Answer(platform::vbYes);
+    Ok();
+    for (int wait = 0; wait < 100 && !std::filesystem::exists(marker); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+TEST_F(OptionsDialogTest, TheLookSwitchesTheManifestsOnWindowsXP) {
+    const auto manifest = machine.ProgramDir() / "Wdo.exe.manifest";
+    const auto trayManifest = machine.ProgramDir() / "WdoSysTray.exe.manifest";
+    testing_support::WriteFile(manifest, "<assembly/>");
+    testing_support::WriteFile(trayManifest, "<assembly tray/>");
+    Store("Options", "TrayIconActive", "1");
+    Open();
+    EXPECT_TRUE(Box(5)->isEnabled());
+    EXPECT_TRUE(Box(5)->isChecked());
+    Ok();
+    EXPECT_TRUE(Prompts().empty()) << "no change, no message";
+    Open();
+    Box(5)->click();
+    Ok();
+    EXPECT_EQ(Prompts(),
+              std::vector<std::string>{
+                  "The look and feel will take effect the next time you start Wendaro."});
+    EXPECT_FALSE(std::filesystem::exists(manifest));
+    EXPECT_EQ(testing_support::ReadFile(machine.ProgramDir() / "WdoSysTray.exe.manifest.disabled"),
+              "<assembly tray/>");
+    Open();
+    EXPECT_FALSE(Box(5)->isChecked());
+    Box(5)->click();
+    Ok();
+    EXPECT_EQ(testing_support::ReadFile(manifest), "<assembly/>");
+    EXPECT_FALSE(std::filesystem::exists(machine.ProgramDir() / "Wdo.exe.manifest.disabled"));
+}
+
+class OptionsDialogOn2000Test : public OptionsDialogTest {
+protected:
+    OptionsDialogOn2000Test() : OptionsDialogTest("2000") {}
+};
+
+TEST_F(OptionsDialogOn2000Test, TheLookBoxIsOffAndOkLeavesTheManifestsAlone) {
+    const auto manifest = machine.ProgramDir() / "Wdo.exe.manifest";
+    testing_support::WriteFile(manifest, "<assembly/>");
+    Store("Options", "TrayIconActive", "1");
+    Open();
+    EXPECT_FALSE(Box(5)->isEnabled());
+    EXPECT_FALSE(Box(5)->isChecked());
+    Ok();
+    EXPECT_TRUE(std::filesystem::exists(manifest));
+    EXPECT_TRUE(Prompts().empty());
+}
+
+}  // namespace

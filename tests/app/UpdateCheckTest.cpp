@@ -1,0 +1,194 @@
+// The version checker against a web server of the test on a loopback port: newer, same and
+// older versions, a missing or oversized or unreadable file, a silent server, the account.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+
+#include "LocalWebServer.h"
+#include "app/ctlTarnwick.h"
+#include "tests/common/TestMachine.h"
+#include "tests/gui_common/GuiTestSupport.h"
+#include "winsys/Journal.h"
+
+namespace {
+
+using app::ctlTarnwick;
+using update_testing::LocalWebServer;
+using update_testing::Ok;
+
+class UpdateCheckTest : public ::testing::Test {
+protected:
+    // Runs the check against the server; the control's window is answered with OK.
+    void Check(const LocalWebServer& server,
+               const QString& url = QStringLiteral("http://127.0.0.1/")) {
+        control.SetServerHost(QStringLiteral("127.0.0.1"));
+        control.SetServerPort(server.Port());
+        control.SetVersionFileURL(url + QString::fromLatin1(ctlTarnwick::kVersionFileName));
+        control.SetCurrentVersion(30000);
+        control.SetTimeout(2);
+        dialogs->Expect([this](QDialog& window) {
+            shownText = gui_testing::Find<QLabel>(&window, QStringLiteral("lblMessage"))->text();
+            auto* link = window.findChild<QLabel*>(QStringLiteral("lblHomePage"));
+            linkShown = link != nullptr && link->isVisible();
+            window.accept();
+        });
+        control.CheckForUpdate();
+        EXPECT_EQ(dialogs->Shown(), std::vector<std::string>{"frmTarnwick"});
+    }
+
+    // A runner with no dialog shown yet, for the next case.
+    void FreshDialogs() {
+        dialogs.reset();
+        dialogs = std::make_unique<gui_testing::ScriptedDialogRunner>();
+    }
+
+    testing_support::TestMachine machine;
+    std::unique_ptr<gui_testing::ScriptedDialogRunner> dialogs =
+        std::make_unique<gui_testing::ScriptedDialogRunner>();
+    ctlTarnwick control;
+    QString shownText;
+    bool linkShown = false;
+};
+
+TEST_F(UpdateCheckTest, TheNewestVersionDecidesTheOutcome) {
+    const struct {
+        const char* file;
+        ctlTarnwick::Outcome outcome;
+        int latest;
+    } cases[] = {
+        {"Version=3.1.0\n", ctlTarnwick::Outcome::NewerVersion, 30100},
+        {"<html>\r\nversion = 3.0.1\r\n</html>", ctlTarnwick::Outcome::NewerVersion, 30001},
+        {"Version=3.0.0", ctlTarnwick::Outcome::UpToDate, 30000},
+        {"Version=2.9.9\n", ctlTarnwick::Outcome::UpToDate, 20909},
+    };
+    for (const auto& c : cases) {
+        LocalWebServer server(LocalWebServer::Mode::Answer, Ok(c.file));
+        control.SetHomePageURL(QStringLiteral("http://home.example/"));
+        Check(server);
+        EXPECT_EQ(control.LastOutcome(), c.outcome) << c.file;
+        EXPECT_EQ(control.LatestVersion(), c.latest) << c.file;
+        EXPECT_EQ(linkShown, c.outcome == ctlTarnwick::Outcome::NewerVersion) << c.file;
+        ASSERT_EQ(server.Requests().size(), 1);
+        EXPECT_TRUE(server.Requests()[0].startsWith("GET /wdo_version.htm HTTP/1.1")) << c.file;
+        FreshDialogs();
+    }
+}
+
+// A file that cannot be read is an error, never a newer version.
+TEST_F(UpdateCheckTest, AnUnreadableFileIsAnErrorShownByTheControl) {
+    const struct {
+        QByteArray answer;
+        const char* why;
+    } cases[] = {
+        {"HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found", "missing file"},
+        {Ok("<html>no number here</html>"), "no version line"},
+        {Ok("Version=3.1\n"), "two parts"},
+        {Ok("Version=3.x.0\n"), "not a number"},
+        {Ok("Version=3.100.0\n"), "minor out of range"},
+        {Ok(QByteArray(5000, ' ') + "Version=9.0.0"), "larger than the bound"},
+    };
+    for (const auto& c : cases) {
+        LocalWebServer server(LocalWebServer::Mode::Answer, c.answer);
+        Check(server);
+        EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed) << c.why;
+        EXPECT_FALSE(linkShown) << c.why;
+        EXPECT_TRUE(shownText.startsWith(QStringLiteral("The check for program updates failed")))
+            << c.why;
+        FreshDialogs();
+    }
+}
+
+TEST_F(UpdateCheckTest, AFileWithoutLengthIsCutAtTheBound) {
+    LocalWebServer server(LocalWebServer::Mode::Stream);
+    Check(server);
+    EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed);
+    EXPECT_TRUE(shownText.contains(QStringLiteral("larger than 4096 bytes")))
+        << shownText.toStdString();
+}
+
+TEST_F(UpdateCheckTest, ASilentServerEndsWithTheTimeout) {
+    LocalWebServer server(LocalWebServer::Mode::Silent);
+    QElapsedTimer clock;
+    clock.start();
+    Check(server);
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed);
+    EXPECT_TRUE(shownText.contains(QStringLiteral("did not answer within 2 seconds")))
+        << shownText.toStdString();
+}
+
+TEST_F(UpdateCheckTest, ANoServerAtThePortIsAnError) {
+    int port = 0;
+    {
+        LocalWebServer closed(LocalWebServer::Mode::Silent);
+        port = closed.Port();
+    }
+    control.SetServerHost(QStringLiteral("127.0.0.1"));
+    control.SetServerPort(port);
+    control.SetVersionFileURL(QStringLiteral("http://127.0.0.1/wdo_version.htm"));
+    dialogs->AllowUnexpected = true;
+    control.CheckForUpdate();
+    EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed);
+}
+
+// The account answers the challenge over plain HTTP only for an address the user set; it
+// never reaches the log.
+TEST_F(UpdateCheckTest, TheAccountGoesOverPlainHttpOnlyForTheUsersOwnAddress) {
+    control.SetUserName(QStringLiteral("updater"));
+    control.SetPassword(QStringLiteral("s3cret-Pw"));
+    {
+        LocalWebServer server(LocalWebServer::Mode::AskAccount, Ok("Version=3.0.0\n"));
+        // The built-in address of the product's server, reached here on the loopback port.
+        Check(server, QString::fromLatin1(ctlTarnwick::kDefaultRootURL));
+        EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed);
+        for (const QByteArray& request : server.Requests())
+            EXPECT_FALSE(request.toLower().contains("authorization")) << request.toStdString();
+        EXPECT_TRUE(shownText.contains(QStringLiteral("unencrypted")));
+    }
+    FreshDialogs();
+    {
+        LocalWebServer server(LocalWebServer::Mode::AskAccount, Ok("Version=3.0.0\n"));
+        Check(server, QStringLiteral("http://updates.corp.example/"));
+        EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::UpToDate);
+        ASSERT_FALSE(server.Requests().isEmpty());
+        EXPECT_TRUE(server.Requests().last().contains("Authorization: Basic "));
+    }
+    EXPECT_TRUE(control.Password().isEmpty()) << "the credential cannot be read back";
+    for (const std::string& line : machine.LogLines()) {
+        EXPECT_EQ(line.find("s3cret-Pw"), std::string::npos) << line;
+        EXPECT_EQ(line.find("updater"), std::string::npos) << line;
+    }
+}
+
+// The home-page link of a newer version opens the page through the machine's shell.
+TEST_F(UpdateCheckTest, TheHomePageLinkOpensThePage) {
+    LocalWebServer server(LocalWebServer::Mode::Answer, Ok("Version=9.0.0\n"));
+    control.SetHomePageURL(QStringLiteral("http://home.example/download/"));
+    control.SetServerHost(QStringLiteral("127.0.0.1"));
+    control.SetServerPort(server.Port());
+    control.SetVersionFileURL(QStringLiteral("http://127.0.0.1/wdo_version.htm"));
+    control.SetCurrentVersion(30000);
+    dialogs->Expect([](QDialog& window) {
+        auto* link = gui_testing::Find<QLabel>(&window, QStringLiteral("lblHomePage"));
+        ASSERT_TRUE(link->text().contains(QStringLiteral("http://home.example/download/")));
+        emit link->linkActivated(QStringLiteral("http://home.example/download/"));
+    });
+    control.CheckForUpdate();
+    const auto journal = winsys::ReadJournal(machine.Get());
+    EXPECT_TRUE(std::any_of(journal.begin(), journal.end(), [](const winsys::JournalEntry& entry) {
+        return entry.event == "ShellExecute" &&
+               entry.Get("target") == "http://home.example/download/";
+    }));
+}
+
+TEST(UpdateCheckParseTest, VersionNumbersOfTheFile) {
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=4.1.1"), 40101);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("x\n  VERSION=0.0.7  \r\nVersion=9.9.9"), 7);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=-1.0.0"), -1);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=1.2.3.4"), -1);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile(""), -1);
+    EXPECT_EQ(ctlTarnwick::VersionText(40101), QStringLiteral("4.1.1"));
+}
+
+}  // namespace

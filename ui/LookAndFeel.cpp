@@ -1,0 +1,17 @@
+#include "ui/LookAndFeel.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace ui {
+
+void ApplyLookAndFeel(const std::filesystem::path& manifest) {
+    std::error_code ignored;
+    const bool modern = std::filesystem::exists(manifest, ignored);
+    if (QStyle* style =
+            QStyleFactory::create(modern ? QStringLiteral("Fusion") : QStringLiteral("Windows")))
+        QApplication::setStyle(style);
+}
+
+}  // namespace ui
