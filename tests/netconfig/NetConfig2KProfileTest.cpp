@@ -88,9 +88,9 @@ TEST_F(ProfileTest, TheKeysAreWrittenInTheirOrderWithTheAccountScrambled) {
               (std::vector<std::string>{"DefaultPrinter", "AdvancedSettingsEnabled", "PrinterPort",
                                         "PrinterCaptureDevice", "PrinterCapturePath",
                                         "ReConnectAtLogon", "EnableDefaultPrinter"}));
-    const platform::clsRegKey scrambler;
-    EXPECT_EQ(Value("Network", "NTDomainUserName"), scrambler.PassOne("netadmin"));
-    EXPECT_EQ(Value("Network", "NTDomainPassword"), scrambler.PassOne("Join2Corp!"));
+    // The scrambled forms as every earlier profile file holds them.
+    EXPECT_EQ(Value("Network", "NTDomainUserName"), "6F6670646365606597");
+    EXPECT_EQ(Value("Network", "NTDomainPassword"), "4B6C6D6B354B66797C2CB1");
     // The values as the running system gave them.
     EXPECT_EQ(Value("Network", "Adapter"), kNameA);
     EXPECT_EQ(Value("Network", "IPAddress"), "192.168.10.21,");
