@@ -14,8 +14,8 @@
 #include "tests/browsers/BrowserTestSupport.h"
 #include "tests/browsers/NavigatorTestSupport.h"
 #include "tests/browsers/OperaLibTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
-#include "winsys/ServiceRegistry.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ constexpr const char* kMain = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet 
 std::vector<std::string> RawValues(const std::vector<std::pair<const char*, const char*>>& values) {
     std::vector<std::string> raw;
     for (const auto& [key, name] : values) {
-        const auto value = winsys::service::ReadRaw(key, name);
+        const auto value = testing_support::ReadStored(key, name);
         raw.push_back(value ? std::to_string(value->type) + ":" + value->bytes : "<missing>");
     }
     return raw;

@@ -404,7 +404,7 @@ TEST_F(ProfileTest, ADamagedAccountIsReportedWithoutShowingItInTheLog) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.number, netconfig::kErrDamagedAccount);
     EXPECT_EQ(config.NTDomainUserName(), "");
-    const std::string log = ReadText((m_.ProgramDir() / "DEBUG.LOG").string());
+    const std::string log = testing_support::ReadFile(m_.ProgramDir() / "DEBUG.LOG");
     EXPECT_EQ(log.find(damaged), std::string::npos);
     EXPECT_EQ(LogTexts(m_, "ERROR").size(), 1u);
 }
@@ -469,7 +469,7 @@ TEST_F(ProfileTest, TheAccountNeverReachesTheLogInEitherForm) {
     loaded.NTLogonEnabled(true);
     ASSERT_TRUE(loaded.ApplyConfiguration().Succeeded());
 
-    const std::string log = ReadText((m_.ProgramDir() / "DEBUG.LOG").string());
+    const std::string log = testing_support::ReadFile(m_.ProgramDir() / "DEBUG.LOG");
     ASSERT_NE(log.find("SetNTDomain: NetJoinDomain RC = 0"), std::string::npos);
     const platform::clsRegKey scrambler;
     for (const std::string& secret :

@@ -105,7 +105,7 @@ TEST_F(NTProfileTest, TheKeysOfOtherFamiliesAreNeitherWrittenNorReadButLeftAlone
     EXPECT_EQ(config.NTDomainUserName(), "");
     EXPECT_FALSE(config.QuickLogon());
     EXPECT_FALSE(config.DisablePWDCache());
-    const std::string log = ReadText((m_.ProgramDir() / "DEBUG.LOG").string());
+    const std::string log = testing_support::ReadFile(m_.ProgramDir() / "DEBUG.LOG");
     EXPECT_EQ(log.find(user), std::string::npos);
     EXPECT_EQ(log.find("netadmin"), std::string::npos);
 }

@@ -23,22 +23,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-std::string ReadText(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // ---- registry, WIN.INI and the journal ----------------------------------------------------
-
-void ImportReg(const std::string& body) {
-    const auto result =
-        winsys::ImportRegText(winsys::CurrentMachine().Reg(), "REGEDIT4\n\n" + body + "\n");
-    for (const auto& error : result.errors) {
-        ADD_FAILURE() << "registry text not understood: " << error;
-    }
-}
 
 std::string MultiSz(const std::string& bytes) {
     std::string text = "hex(7):";
@@ -54,12 +39,12 @@ std::string MultiSz(const std::string& bytes) {
 }
 
 std::string RawValue(const std::string& keyPath, const std::string& name) {
-    auto value = winsys::service::ReadRaw(keyPath, name);
+    auto value = testing_support::ReadStored(keyPath, name);
     return value ? value->bytes : std::string("<missing>");
 }
 
 std::uint32_t RawType(const std::string& keyPath, const std::string& name) {
-    auto value = winsys::service::ReadRaw(keyPath, name);
+    auto value = testing_support::ReadStored(keyPath, name);
     return value ? value->type : winsys::REG_NONE;
 }
 
@@ -107,19 +92,6 @@ std::vector<std::string> JournalEvents(testing_support::TestMachine& machine, st
 }
 
 // ---- DEBUG.LOG ---------------------------------------------------------------------------
-
-std::vector<std::string> LogTexts(const testing_support::TestMachine& machine,
-                                  const std::string& level) {
-    std::vector<std::string> texts;
-    const std::string head = "] - " + level + " - ";
-    for (const auto& line : machine.LogLines()) {
-        const auto at = line.find(head);
-        if (at != std::string::npos) {
-            texts.push_back(line.substr(at + head.size()));
-        }
-    }
-    return texts;
-}
 
 std::vector<std::string> LogTextsStartingWith(const testing_support::TestMachine& machine,
                                               const std::string& prefix) {

@@ -16,6 +16,7 @@
 
 #include "netconfig/INetConfig.h"
 #include "netconfig/NetConfigModel.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Journal.h"
 
@@ -54,13 +55,9 @@ inline std::string Flag(bool value) {
 // The text with every `from` replaced by `to`.
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
 
-// A file's contents; a missing file reads as empty.
-std::string ReadText(const std::string& hostPath);
-
 // ---- registry, WIN.INI and the journal ----------------------------------------------------
 
-// Imports REGEDIT4 text (without its header line) into the current machine.
-void ImportReg(const std::string& body);
+using testing_support::ImportReg;
 
 // A REG_MULTI_SZ value in REGEDIT4 form ("hex(7):...") holding exactly these bytes.
 std::string MultiSz(const std::string& bytes);
@@ -89,9 +86,7 @@ std::vector<std::string> JournalEvents(testing_support::TestMachine& machine, st
 
 // ---- DEBUG.LOG ---------------------------------------------------------------------------
 
-// The texts of the log lines of one level ("Debug", "ERROR", ...), without their heads.
-std::vector<std::string> LogTexts(const testing_support::TestMachine& machine,
-                                  const std::string& level);
+using testing_support::LogTexts;
 // The Debug texts that begin with `prefix`.
 std::vector<std::string> LogTextsStartingWith(const testing_support::TestMachine& machine,
                                               const std::string& prefix);
