@@ -1,5 +1,7 @@
 #include "browsers/InternetExplorerLib.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
@@ -7,6 +9,7 @@
 #include "platform/RaisedError.h"
 #include "platform/modAPI.h"
 #include "platform/modLogging.h"
+#include "winsys/Text.h"
 #include "winsys/WinTypes.h"
 
 namespace browsers {
@@ -28,6 +31,10 @@ constexpr const char* kLogName = "clsExplorer";
 // Byte and bit of DefaultConnectionSettings that switch automatic detection on.
 constexpr std::size_t kAutoDetectByte = 8;
 constexpr std::uint8_t kAutoDetectBit = 0x08;
+// DefaultConnectionSettings as a fresh installation keeps it: the layout's version, a
+// change counter, the flags (a direct connection) and empty proxy, exception and script
+// fields.
+constexpr std::array<std::uint8_t, 52> kUsualConnectionSettings = {0x3c, 0, 0, 0, 0, 0, 0, 0, 0x01};
 
 void Trace(const char* text) {
     platform::modLogging::LogMessage(text, platform::modLogging::LOG_DEBUG);
@@ -237,16 +244,49 @@ void InternetExplorerLib::RecordFailure(const char* procedure, const std::string
                      {step, number, description, std::string(kLogName) + ":" + procedure});
 }
 
-void InternetExplorerLib::TakeProxyOverride(const std::string& text) {
-    const std::size_t local = text.find("<local>");
-    if (local == std::string::npos) {
-        mblnIgnoreLocalAddresses = false;
-        mstrProxyExceptions = text;
-    } else {
-        // The separator in front of "<local>" and every entry after it are dropped.
-        mblnIgnoreLocalAddresses = true;
-        mstrProxyExceptions = local == 0 ? std::string() : text.substr(0, local - 1);
+namespace {
+
+// Only the "<local>" item (in any case) is taken out; every other exception stays, in its
+// order, also those written after it.
+void SplitProxyOverride(const std::string& text, std::string& exceptions, bool& ignoreLocal) {
+    ignoreLocal = false;
+    exceptions.clear();
+    bool first = true;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(';', start);
+        const std::string item = text.substr(start, end == std::string::npos ? end : end - start);
+        if (winsys::EqualsNoCase(TrimBlanks(item), "<local>")) {
+            ignoreLocal = true;
+        } else {
+            if (!first) {
+                exceptions += ';';
+            }
+            exceptions += item;
+            first = false;
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
     }
+}
+
+}  // namespace
+
+void InternetExplorerLib::TakeProxyOverride(const std::string& text) {
+    SplitProxyOverride(text, mstrProxyExceptions, mblnIgnoreLocalAddresses);
+}
+
+bool InternetExplorerLib::ReadStoredText(const char* key, const char* name, std::string& text) {
+    std::int32_t type = 0;
+    mobjRegistry.Cd(key);
+    platform::RegValue value = mobjRegistry.ValueOf(name, type);
+    if (mobjRegistry.LastError() != 0 || type != platform::kRegTypeString) {
+        return false;
+    }
+    text = std::move(value.text);
+    return true;
 }
 
 std::string InternetExplorerLib::ProxyOverrideText() const {
@@ -377,7 +417,18 @@ void InternetExplorerLib::GetDisablePWDCache() {
 
 // --- Writing to the registry -------------------------------------------------------------
 
+// A stored text that already says what the members say stays as it is, byte for byte
+// (its order, blanks and any entries this program does not hold): an apply must not change
+// what it did not change.
 void InternetExplorerLib::SetProxyAddresses() {
+    std::string stored;
+    if (ReadStoredText(kInternetSettings, "ProxyServer", stored)) {
+        ProxyServers read = mudtProxy;
+        browsers::SplitProxyServer(TrimBlanks(stored), read);
+        if (read == mudtProxy) {
+            return;
+        }
+    }
     WriteValue("SetProxyAddresses", kInternetSettings, "ProxyServer", platform::kRegTypeString,
                BuildProxyServer());
 }
@@ -388,6 +439,15 @@ void InternetExplorerLib::SetProxyEnabled() {
 }
 
 void InternetExplorerLib::SetProxyExceptions() {
+    std::string stored;
+    if (ReadStoredText(kInternetSettings, "ProxyOverride", stored)) {
+        std::string exceptions;
+        bool ignoreLocal = false;
+        SplitProxyOverride(stored, exceptions, ignoreLocal);
+        if (exceptions == mstrProxyExceptions && ignoreLocal == mblnIgnoreLocalAddresses) {
+            return;
+        }
+    }
     WriteValue("SetProxyExceptions", kInternetSettings, "ProxyOverride", platform::kRegTypeString,
                ProxyOverrideText());
 }
@@ -418,21 +478,36 @@ void InternetExplorerLib::SetDUN() {
 void InternetExplorerLib::SetAutoDetectSettings() {
     Trace("clsExplorer - SetAutoDetectSettings");
     platform::RegValue value;
-    if (!ReadValue(kConnections, "DefaultConnectionSettings", value) ||
-        value.bytes.size() <= kAutoDetectByte) {
-        // Without the value (or with one too short to hold the flag) detection is off and
-        // nothing is written; switching it on cannot be done.
+    if (!ReadValue(kConnections, "DefaultConnectionSettings", value)) {
+        // Without the value detection is off and nothing is written; switching it on
+        // cannot be done.
         if (mblnAutoDetectSettings) {
-            RecordFailure("SetAutoDetectSettings",
-                          "SetAutoDetectSettings: DefaultConnectionSettings",
-                          mobjRegistry.LastError(),
-                          std::string("Automatic detection cannot be switched on: the registry "
-                                      "value DefaultConnectionSettings of ") +
-                              kConnections + " is missing or too short.");
+            const std::int32_t cause = mobjRegistry.LastError();
+            RecordFailure(
+                "SetAutoDetectSettings", "SetAutoDetectSettings: DefaultConnectionSettings", cause,
+                std::string("Automatic detection cannot be switched on: the registry "
+                            "value DefaultConnectionSettings of ") +
+                    kConnections + " cannot be read (error " + std::to_string(cause) + ").");
         }
         return;
     }
     std::vector<std::uint8_t> bytes = value.bytes;
+    if (bytes.size() <= kAutoDetectByte) {
+        // Too short to hold the flag: detection reads as off. Switching it on writes a
+        // value of the usual layout, keeping the bytes that were there.
+        if (!mblnAutoDetectSettings) {
+            return;
+        }
+        std::vector<std::uint8_t> usual(kUsualConnectionSettings.begin(),
+                                        kUsualConnectionSettings.end());
+        std::copy(bytes.begin(), bytes.end(), usual.begin());
+        bytes = std::move(usual);
+        platform::modLogging::LogMessage(
+            "clsExplorer - SetAutoDetectSettings: DefaultConnectionSettings held " +
+                std::to_string(value.bytes.size()) +
+                " bytes, too few for the detection flag; written in the usual layout",
+            platform::modLogging::LOG_INFORMATION);
+    }
     if (mblnAutoDetectSettings) {
         bytes[kAutoDetectByte] |= kAutoDetectBit;
     } else {

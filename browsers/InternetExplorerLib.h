@@ -118,6 +118,8 @@ private:
                        const std::string& description);
     // Splits a stored exception list at its "<local>" entry.
     void TakeProxyOverride(const std::string& text);
+    // Reads a REG_SZ value; false when it cannot be read or has another type.
+    bool ReadStoredText(const char* key, const char* name, std::string& text);
     std::string ProxyOverrideText() const;
 
     platform::clsEasyRegistry mobjRegistry;

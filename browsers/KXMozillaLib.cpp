@@ -28,6 +28,9 @@ RaisedError InvalidCall() {
 RaisedError ObjectNotSet() {
     return RaisedError(91, "Object variable or With block variable not set", kSource);
 }
+RaisedError PastEnd() {
+    return RaisedError(62, "Input past end of file", kSource);
+}
 RaisedError BadRecordNumber() {
     return RaisedError(63, "Bad record number", kSource);
 }
@@ -65,12 +68,19 @@ KXMozillaLib::~KXMozillaLib() {
 
 bool KXMozillaLib::Load(const std::string& Filename) {
     mstrFilename = Filename;
+    mstrLoadError.clear();
     try {
         OpenFile();
         return ReadHeader();
+    } catch (const RaisedError& e) {
+        mstrLoadError = e.Description();
     } catch (...) {
-        return false;
+        mstrLoadError = "Unexpected error";
     }
+    if (mstrLoadError.empty()) {
+        mstrLoadError = "Unexpected error";
+    }
+    return false;
 }
 
 void KXMozillaLib::OpenFile() {
@@ -119,9 +129,10 @@ void KXMozillaLib::ReadBytes(std::int64_t offset, std::size_t size, char* out) {
         return;
     }
     if (at > mFileSize || static_cast<std::int64_t>(size) > mFileSize - at) {
-        // From here on nothing is read: every later read gives zeros or blanks.
+        // A file cut short, or an offset or length past its end: nothing of it may pass
+        // for a name or a value.
         mPastEnd = true;
-        return;
+        throw PastEnd();
     }
     mFile.seekg(at);
     mFile.read(out, static_cast<std::streamsize>(size));
@@ -170,6 +181,7 @@ std::string KXMozillaLib::StripNull(const std::string& text) {
 bool KXMozillaLib::ReadHeader() {
     const std::int32_t magic = ReadLong(-1);
     if (magic != kMagic) {
+        mstrLoadError = "Not a profile registry (wrong magic number)";
         return false;
     }
     mlngMagic = magic;
@@ -183,7 +195,11 @@ bool KXMozillaLib::ReadHeader() {
         mNodeCount = 0;
         mTextBytes = 0;
         ReadNode(mlngRootOffset, 0, nullptr, 0);
+    } catch (const RaisedError& e) {
+        mstrLoadError = e.Description();
+        return false;
     } catch (...) {
+        mstrLoadError = "Unexpected error";
         return false;
     }
     return true;
@@ -196,10 +212,9 @@ void KXMozillaLib::ReadNode(std::int32_t offset, std::int32_t parentMark, KXRegK
     }
     while (offset != 0) {
         // A node met a second time means the offsets loop (or share a subtree): reading on
-        // would never end. Past the end of the file every node reads as zeros and ends its
-        // chain, so only nodes inside it are looked at.
+        // would never end.
         const std::int64_t at = offset == -1 ? mPosition : offset;
-        if (!mPastEnd && at >= 0 && at < mFileSize && !mNodesRead.insert(at).second) {
+        if (!mNodesRead.insert(at).second) {
             throw InvalidFormat();
         }
         if (++mNodeCount > kMaxNodes) {

@@ -7,8 +7,9 @@
 // not match, or its tree could not be read completely (the keys read before the fault stay).
 // ToXML never raises either: a failure comes back as "Error: (<number>) <description>".
 //
-// Every byte of the file is outside input. Reads past its end give zeros or blanks, as the
-// format's reader always did; beyond that a file counts as unreadable (Load false) when its
+// Every byte of the file is outside input. A file cut short, or one whose offsets or lengths
+// point past its end, is unreadable (Load false): nothing of it is taken for a name or a
+// value. A file counts as unreadable too when its
 // offsets lead back to a node already read, when its tree is deeper than kMaxDepth, holds
 // more than kMaxNodes nodes, or asks for more than kMaxTextBytes bytes of names and values
 // in all. A real profile registry is a few kilobytes and far inside these bounds.
@@ -50,6 +51,8 @@ public:
     // True when the file (a path of the machine) was opened, its magic number matched and
     // its whole tree was read.
     bool Load(const std::string& Filename);
+    // Why the last Load gave false ("" after one that succeeded).
+    const std::string& LoadError() const { return mstrLoadError; }
 
     // The tree as XML: the declaration, then per top-level key its sub-keys and their
     // entries, one element per line, nested by tabs, CR LF after every line. "" when the
@@ -65,8 +68,7 @@ private:
     std::int32_t ReadLong(std::int64_t offset);
     std::int16_t ReadInteger(std::int64_t offset);
     std::string ReadString(std::int64_t offset, std::int64_t length);
-    // Fills `out` with `size` bytes; leaves it as it is once a read has gone past the end of
-    // the file, from which point on the file is not touched again.
+    // Fills `out` with `size` bytes; a read past the end of the file raises an error.
     void ReadBytes(std::int64_t offset, std::size_t size, char* out);
     static std::string StripNull(const std::string& text);
     void RecurseToXML(const KXRegKey& aobjKey, int depth, std::string& astrXML);
@@ -76,6 +78,7 @@ private:
     static std::string EncodeXML(const std::string& name);
 
     std::string mstrFilename;
+    std::string mstrLoadError;
     std::ifstream mFile;
     bool mPastEnd = false;       // a read has gone past the end of the open file
     std::int64_t mPosition = 0;  // where a read at the current position starts

@@ -170,13 +170,17 @@ private:
     void ReadMozillaProfiles(const std::string& xml, const std::string& appData);
     // Reads a registry value; false when the key or the value cannot be read.
     bool ReadRegistryText(const std::string& key, const std::string& name, std::string& text);
-    void AddProfile(const std::string& name, const std::string& prefsFile);
+    // False when a profile of that name is listed already (the first one stays).
+    bool AddProfile(const std::string& name, const std::string& prefsFile);
 
     // Reads one mail preference into `member`.
     void ReadMailPref(const char* procedure, const char* pref, std::string& member);
     void WriteMailPref(const char* procedure, const char* pref, const std::string& value);
-    // Writes a port or version text as a 16-bit number; raises when it is none.
+    // Writes a port or version text as a number from 0 to 65,535; raises when it is none.
     void WriteNumberPref(const char* pref, const std::string& text);
+    // Writes a text preference, except an empty value where the file has none (an absent
+    // preference reads as empty): an apply adds nothing that does not change a setting.
+    void WriteTextPref(const char* pref, const std::string& value);
     // The prefs.js listed for the current profile; empty when it has none.
     std::string CurrentPrefsPath() const;
     // The 28 keys of [Netscape Navigator], in their fixed order, in the section's direction.

@@ -31,28 +31,30 @@ constexpr std::int32_t kErrOverflow = 6;
 constexpr std::int32_t kErrTypeMismatch = 13;
 constexpr long long kLargestPort = 65535;
 
-// "0" in front of the text, read as a number and rounded (halves to the even neighbour):
-// an empty text gives 0. A text that is no number raises "Type mismatch"; a value above
-// 65,535 raises "Overflow". Every TCP port fits, which a 16-bit signed number would not
-// (ports from 32,768 up made the apply fail).
-std::int32_t ToPrefNumber(const std::string& text) {
-    const std::string number = "0" + text;
-    std::size_t at = 0;
-    bool point = false;
-    while (at < number.size() &&
-           ((number[at] >= '0' && number[at] <= '9') || (number[at] == '.' && !point))) {
-        point = point || number[at] == '.';
-        ++at;
+// A port (or the SOCKS version) as the number prefs.js holds, read by the leading-number
+// rule: blanks skipped, the leading number taken and rounded (halves to the even
+// neighbour); an empty or blank text gives 0. A text without a leading number is no
+// number; a number above 65,535 is no port. Both raise an error that names the setting and
+// its value.
+std::int32_t ToPrefNumber(const char* pref, const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return 0;
     }
-    while (at < number.size() && number[at] == ' ') {
-        ++at;
+    const auto isDigit = [&](std::size_t at) {
+        return at < text.size() && text[at] >= '0' && text[at] <= '9';
+    };
+    if (!isDigit(first) && !(text[first] == '.' && isDigit(first + 1))) {
+        throw platform::RaisedError(
+            kErrTypeMismatch,
+            std::string("Type mismatch: ") + pref + " is \"" + text + "\", which is not a number.",
+            kApplySource);
     }
-    if (at != number.size()) {
-        throw platform::RaisedError(kErrTypeMismatch, "Type mismatch", kApplySource);
-    }
-    const long long value = platform::RoundHalfEven(platform::LeadingNumber(number));
+    const long long value = platform::RoundHalfEven(platform::LeadingNumber(text));
     if (value > kLargestPort) {
-        throw platform::RaisedError(kErrOverflow, "Overflow", kApplySource);
+        throw platform::RaisedError(
+            kErrOverflow, std::string("Overflow: ") + pref + " is \"" + text + "\", above 65535.",
+            kApplySource);
     }
     return static_cast<std::int32_t>(value);
 }
@@ -278,34 +280,46 @@ void NavigatorLib::GetEMailLeaveMailOnServer() {
 
 // --- Writing ----------------------------------------------------------------------------
 
+// A number that the file already holds as typed (an absent one as empty) is not written
+// again, so an apply that changed something else leaves its line, or its absence, as it is.
 void NavigatorLib::WriteNumberPref(const char* pref, const std::string& text) {
-    mobjPrefs->SaveSettingInt(pref, ToPrefNumber(text));
+    if (mobjPrefs->GetSetting(pref) == text) {
+        return;
+    }
+    mobjPrefs->SaveSettingInt(pref, ToPrefNumber(pref, text));
+}
+
+void NavigatorLib::WriteTextPref(const char* pref, const std::string& value) {
+    if (value.empty() && mobjPrefs->GetSetting(pref).empty()) {
+        return;
+    }
+    mobjPrefs->SaveSettingStr(pref, value);
 }
 
 void NavigatorLib::SetProxyAddresses() {
     Debug("setProxyAddresses");
-    mobjPrefs->SaveSettingStr("network.proxy.http", mstrHTTPAddress);
+    WriteTextPref("network.proxy.http", mstrHTTPAddress);
     WriteNumberPref("network.proxy.http_port", mstrHTTPPort);
-    mobjPrefs->SaveSettingStr("network.proxy.ftp", mstrFTPAddress);
+    WriteTextPref("network.proxy.ftp", mstrFTPAddress);
     WriteNumberPref("network.proxy.ftp_port", mstrFTPPort);
-    mobjPrefs->SaveSettingStr("network.proxy.gopher", mstrGopherAddress);
+    WriteTextPref("network.proxy.gopher", mstrGopherAddress);
     WriteNumberPref("network.proxy.gopher_port", mstrGopherPort);
-    mobjPrefs->SaveSettingStr("network.proxy.ssl", mstrSecureAddress);
+    WriteTextPref("network.proxy.ssl", mstrSecureAddress);
     WriteNumberPref("network.proxy.ssl_port", mstrSecurePort);
     if (Version() < 6.0f) {
-        mobjPrefs->SaveSettingStr("network.hosts.socks_server", mstrSocksAddress);
+        WriteTextPref("network.hosts.socks_server", mstrSocksAddress);
         WriteNumberPref("network.hosts.socks_serverport", mstrSocksPort);
     } else {
-        mobjPrefs->SaveSettingStr("network.proxy.socks", mstrSocksAddress);
+        WriteTextPref("network.proxy.socks", mstrSocksAddress);
         WriteNumberPref("network.proxy.socks_port", mstrSocksPort);
         WriteNumberPref("network.proxy.socks_version", mstrSocksVersion);
     }
-    mobjPrefs->SaveSettingStr("network.proxy.wais", mstrWAISAddress);
+    WriteTextPref("network.proxy.wais", mstrWAISAddress);
     WriteNumberPref("network.proxy.wais_port", mstrWAISPort);
 }
 
 void NavigatorLib::SetProxyExceptions() {
-    mobjPrefs->SaveSettingStr("network.proxy.no_proxies_on", mstrProxyExceptions);
+    WriteTextPref("network.proxy.no_proxies_on", mstrProxyExceptions);
 }
 
 void NavigatorLib::SetConnectViaLAN() {
@@ -322,20 +336,24 @@ void NavigatorLib::SetProxyEnabled() {
 
 void NavigatorLib::SetDefaultHomePage() {
     Debug("setDefaultHomePage");
-    mobjPrefs->SaveSettingStr("browser.startup.homepage", mstrDefaultHomePage);
+    WriteTextPref("browser.startup.homepage", mstrDefaultHomePage);
 }
 
 void NavigatorLib::SetAutoConfigURL() {
-    if (!mblnConnectViaLAN && !mblnProxyEnabled) {
+    // A stored type that also reads as neither the local network nor the proxy (2, or 4 for
+    // automatic detection, say) already says what the settings say: it stays.
+    const std::string stored = mobjPrefs->GetSetting("network.proxy.type");
+    const bool neither = !stored.empty() && stored != "1";
+    if (!mblnConnectViaLAN && !mblnProxyEnabled && !neither) {
         mobjPrefs->SaveSettingInt("network.proxy.type", 2);
     }
-    mobjPrefs->SaveSettingStr("network.proxy.autoconfig_url", mstrAutoConfigURL);
+    WriteTextPref("network.proxy.autoconfig_url", mstrAutoConfigURL);
 }
 
 void NavigatorLib::WriteMailPref(const char* procedure, const char* pref,
                                  const std::string& value) {
     Debug(procedure);
-    mobjPrefs->SaveSettingStr(pref, value);
+    WriteTextPref(pref, value);
 }
 
 void NavigatorLib::SetEMailFullName() {
@@ -372,6 +390,10 @@ void NavigatorLib::SetEMailOrganization() {
 
 void NavigatorLib::SetEMailLeaveMailOnServer() {
     Debug("SetEMailLeaveMailOnServer");
+    // Off is what an absent flag reads as: nothing is added for it.
+    if (!mblnEMailLeaveMailOnServer && mobjPrefs->GetSetting("mail.leave_on_server").empty()) {
+        return;
+    }
     mobjPrefs->SaveSettingBoolean("mail.leave_on_server", mblnEMailLeaveMailOnServer);
 }
 

@@ -15,6 +15,7 @@
 #include "browsers/NavigatorPrefsLib.h"
 #include "browsers/frmNetscape.h"
 #include "platform/MessageBox.h"
+#include "platform/RaisedError.h"
 #include "platform/clsEasyRegistry.h"
 #include "platform/modAPI.h"
 #include "platform/modLogging.h"
@@ -38,6 +39,7 @@ const std::string kMainKey = "\\HKEY_CURRENT_USER\\Software\\Netscape\\Netscape 
 
 constexpr unsigned kWindowsDirBuffer = 255;
 constexpr unsigned kMaxPath = 260;
+constexpr std::int32_t kErrBadFileFormat = 321;
 
 std::string RemoveAll(std::string text, const std::string& what) {
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) {
@@ -180,9 +182,16 @@ bool NavigatorLib::ReadRegistryText(const std::string& key, const std::string& n
     return true;
 }
 
-void NavigatorLib::AddProfile(const std::string& name, const std::string& prefsFile) {
+// A name that is listed already (compared without regard to case, as the lists' keys are)
+// is skipped: the first profile of that name stays, and the search goes on.
+bool NavigatorLib::AddProfile(const std::string& name, const std::string& prefsFile) {
+    if (mobjProfiles.Contains(name)) {
+        Debug("Profile skipped, its name is listed already: " + name);
+        return false;
+    }
     mobjProfiles.Add(name, name);
     mobjPrefsFile.Add(prefsFile, name);
+    return true;
 }
 
 bool NavigatorLib::FindMachineUser() {
@@ -269,7 +278,9 @@ bool NavigatorLib::FindBiffUsers() {
             }
         }
     }
-    return found;
+    // A current user who was found settles the search, whatever became of the users
+    // examined after it.
+    return found || !mstrPrefsFile.empty();
 }
 
 void NavigatorLib::FindMozillaProfiles() {
@@ -294,8 +305,14 @@ void NavigatorLib::FindMozillaProfiles() {
     Debug("Prefs file found: " + mstrPrefsFile);
     KXMozillaLib registry;
     Debug("Load Prefs file");
-    // A file that cannot be read renders as an error text, which holds no profiles.
-    (void)registry.Load(mstrPrefsFile);
+    // A damaged file (cut short, an offset past its end) must not pass for one without
+    // profiles: the search ends with its error.
+    if (!registry.Load(mstrPrefsFile)) {
+        throw platform::RaisedError(kErrBadFileFormat,
+                                    "The Mozilla profile registry " + mstrPrefsFile +
+                                        " cannot be read: " + registry.LoadError(),
+                                    "NavigatorLib");
+    }
     Debug("Convert Prefs file to XML...");
     const std::string xml = registry.ToXML();
     Debug("Prefs XML: " + xml);
@@ -354,20 +371,22 @@ void NavigatorLib::ReadMozillaProfiles(const std::string& xml, const std::string
             const std::size_t start = directory + kDirectory.size();
             const std::size_t directoryEnd = content.find(kDirectoryEnd, start);
             if (directoryEnd == std::string::npos) {
-                break;
+                throw platform::RaisedError(kErrBadFileFormat,
+                                            "The Mozilla profile registry has a directory of "
+                                            "profile " +
+                                                name + " without its end.",
+                                            "NavigatorLib");
             }
             const std::string path = content.substr(start, directoryEnd - start) + "\\prefs.js";
             Debug("Profile Folder: " + path);
-            AddProfile(name, path);
-            added = true;
+            added = AddProfile(name, path);
         } else if (IsPlainFolderName(name)) {
             const std::string folder = appData + "\\Mozilla\\Profiles\\" + name;
             const std::string salted = FirstEntryEndingIn(folder, ".slt");
             if (!salted.empty()) {
                 const std::string path = folder + "\\" + salted + "\\prefs.js";
                 if (FileExists(path)) {
-                    AddProfile(name, path);
-                    added = true;
+                    added = AddProfile(name, path);
                 }
             }
         }

@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "platform/modLogging.h"
+#include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
 #include "winsys/WinTypes.h"
 
@@ -91,29 +92,121 @@ std::string PrefLine(const std::string& name, const std::string& value) {
     return "user_pref(\"" + name + "\", " + value + ");";
 }
 
-// A line break inside a name or value would add lines of its own to the file (a forged
-// setting, or a text the browser cannot parse), so only the text before the first one is
-// written.
-std::string OneLine(const std::string& text) {
-    return text.substr(0, text.find_first_of("\r\n"));
+// A control character (a line break above all) inside a name or value would add lines of
+// its own to the file or give a text the browser cannot parse: such a setting is refused.
+void RefuseControlCharacters(const std::string& name, const std::string& value) {
+    for (const std::string* text : {&name, &value}) {
+        for (const char c : *text) {
+            const auto code = static_cast<unsigned char>(c);
+            if (code < 0x20 || code == 0x7F) {
+                throw RaisedError(
+                    kErrInvalidCall,
+                    "The value of " + name + " holds a control character and cannot be written.",
+                    kSource);
+            }
+        }
+    }
 }
 
-// Lines end at CR or CR LF, neither belonging to the line; a last line without an ending
-// counts too.
-std::vector<std::string> SplitLines(const std::string& content) {
+// The value as a string literal of the file: backslashes and quotation marks escaped, so
+// that no value can end the literal early and add a statement of its own.
+std::string Literal(const std::string& value) {
+    std::string out = "\"";
+    for (const char c : value) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+        }
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The value of a setting's line, the part after the name.
+struct PrefValue {
+    std::string text;      // a literal's text unescaped, any other value as it stands
+    bool literal = false;  // a string literal
+};
+
+// Reads the value of `line`, whose (blank-trimmed, lower-cased) text begins with `key`. A
+// string literal runs to its closing quotation mark, read with its escapes (\\, \" and \');
+// any other value runs to the closing parenthesis, without the blanks around it.
+PrefValue ParseValue(const std::string& line, const std::string& key) {
+    std::size_t at = 0;
+    while (at < line.size() && line[at] == ' ') {
+        ++at;
+    }
+    at += key.size();
+    while (at < line.size() && IsBlank(line[at])) {
+        ++at;
+    }
+    if (at >= line.size() || line[at] != ',') {
+        throw Error(kErrInvalidCall);
+    }
+    ++at;
+    while (at < line.size() && IsBlank(line[at])) {
+        ++at;
+    }
+    PrefValue value;
+    if (at < line.size() && line[at] == '"') {
+        value.literal = true;
+        for (++at; at < line.size(); ++at) {
+            const char c = line[at];
+            if (c == '"') {
+                return value;
+            }
+            if (c == '\\' && at + 1 < line.size()) {
+                const char next = line[at + 1];
+                if (next == '\\' || next == '"' || next == '\'') {
+                    value.text += next;
+                    ++at;
+                    continue;
+                }
+            }
+            value.text += c;
+        }
+        throw Error(kErrInvalidCall);  // no closing quotation mark
+    }
+    const std::size_t paren = line.find(')', at);
+    if (paren == std::string::npos) {
+        throw Error(kErrInvalidCall);
+    }
+    std::size_t end = paren;
+    while (end > at && IsBlank(line[end - 1])) {
+        --end;
+    }
+    value.text = line.substr(at, end - at);
+    return value;
+}
+
+// Lines end at CR, LF or CR LF, none belonging to the line; a last line without an ending
+// counts too. `eol` receives the file's first line end (CR LF when it has none).
+std::vector<std::string> SplitLines(const std::string& content, std::string& eol) {
     std::vector<std::string> lines;
+    eol.clear();
     std::size_t start = 0;
     while (start < content.size()) {
-        const std::size_t cr = content.find('\r', start);
-        if (cr == std::string::npos) {
+        const std::size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
             lines.push_back(content.substr(start));
             break;
         }
-        lines.push_back(content.substr(start, cr - start));
-        start = cr + 1;
-        if (start < content.size() && content[start] == '\n') {
-            ++start;
+        lines.push_back(content.substr(start, end - start));
+        std::size_t next = end + 1;
+        if (content[end] == '\r' && next < content.size() && content[next] == '\n') {
+            ++next;
         }
+        if (eol.empty()) {
+            eol = content.substr(end, next - end);
+        }
+        start = next;
+    }
+    if (eol.empty()) {
+        eol = "\r\n";
     }
     return lines;
 }
@@ -148,8 +241,8 @@ std::string ReadWholeFile(const std::string& path) {
     return content.str();
 }
 
-// Writes the whole text in place of the file: into a file beside it, then renamed over it,
-// so that a failed write leaves the old file as it was.
+// Writes the whole text in place of the file, flushed to the disk before it takes the
+// file's place, so that a failed write or a power loss leaves the old file as it was.
 void ReplaceFile(const std::string& path, const std::string& content) {
     const fs::path host = HostFile(path);
     std::error_code ec;
@@ -164,25 +257,8 @@ void ReplaceFile(const std::string& path, const std::string& content) {
         (attributes & winsys::FILE_ATTRIBUTE_READONLY) != 0) {
         throw Error(kErrPathFileAccess);
     }
-    fs::path temporary = host;
-    temporary += ".wdo" + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            throw Error(kErrPermissionDenied);
-        }
-        out.write(content.data(), static_cast<std::streamsize>(content.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, ec);
-            throw Error(kErrDeviceIO);
-        }
-    }
-    fs::rename(temporary, host, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        throw Error(kErrPathFileAccess);
+    if (!winsys::ReplaceFileContent(host, content)) {
+        throw Error(kErrPermissionDenied);
     }
 }
 
@@ -247,7 +323,7 @@ void NavigatorPrefsLib::OpenPrefsFile(const std::string& path, bool WritePrefsOn
         } else {
             UnlockFolder();
         }
-        mobjLines = SplitLines(ReadWholeFile(path));
+        mobjLines = SplitLines(ReadWholeFile(path), mstrEol);
     } catch (...) {
         Fail("clsNavigatorPrefs:OpenPrefsFile - ",
              "Error in clsNavigatorPrefs:openPrefsFile:", std::current_exception());
@@ -262,7 +338,7 @@ void NavigatorPrefsLib::ClosePrefsFile() {
             std::string content;
             for (const std::string& line : *mobjLines) {
                 content += line;
-                content += "\r\n";
+                content += mstrEol;
             }
             ReplaceFile(mstrFile, content);
         }
@@ -275,17 +351,13 @@ void NavigatorPrefsLib::ClosePrefsFile() {
     }
 }
 
-std::int16_t NavigatorPrefsLib::GetIndex(const std::string& key) {
+std::size_t NavigatorPrefsLib::GetIndex(const std::string& key) {
     try {
         if (!mobjLines) {
             throw Error(kErrObjectNotSet);
         }
-        std::int16_t index = 0;
+        std::size_t index = 0;
         for (const std::string& line : *mobjLines) {
-            // Positions are 16-bit: the line after 32,767 cannot be counted.
-            if (index == INT16_MAX) {
-                throw Error(kErrOverflow);
-            }
             ++index;
             const std::string text = LowerAnsi(TrimBlanks(line));
             if (text.compare(0, key.size(), key) == 0) {
@@ -302,31 +374,12 @@ std::int16_t NavigatorPrefsLib::GetIndex(const std::string& key) {
 
 std::string NavigatorPrefsLib::GetSetting(const std::string& name) {
     try {
-        const std::int16_t index = GetIndex(SearchKey(name));
+        const std::string key = SearchKey(name);
+        const std::size_t index = GetIndex(key);
         if (index == 0) {
             return {};
         }
-        const std::string& line = (*mobjLines)[static_cast<std::size_t>(index - 1)];
-        // 1-based positions of the first comma and the first closing parenthesis, 0 when
-        // absent; the value is what lies between ", " and ")".
-        const std::size_t commaAt = line.find(',');
-        const std::size_t parenAt = line.find(')');
-        const long long comma = commaAt == std::string::npos ? 0 : commaAt + 1;
-        const long long paren = parenAt == std::string::npos ? 0 : parenAt + 1;
-        const long long length = paren - comma - 2;
-        if (length < 0) {
-            throw Error(kErrInvalidCall);
-        }
-        const auto start = static_cast<std::size_t>(comma + 1);
-        std::string value =
-            start < line.size() ? line.substr(start, static_cast<std::size_t>(length)) : "";
-        if (!value.empty() && value.front() == '"') {
-            if (value.size() < 2) {
-                throw Error(kErrInvalidCall);
-            }
-            value = value.substr(1, value.size() - 2);
-        }
-        return value;
+        return ParseValue((*mobjLines)[index - 1], key).text;
     } catch (...) {
         Fail("clsNavigatorPrefs:GetSetting - ",
              "Error in clsNavigatorPrefs:getSetting:", std::current_exception());
@@ -334,14 +387,27 @@ std::string NavigatorPrefsLib::GetSetting(const std::string& name) {
     }
 }
 
-void NavigatorPrefsLib::PlaceLine(const std::string& key, const std::string& line) {
-    const std::int16_t index = GetIndex(key);
+void NavigatorPrefsLib::PlaceLine(const std::string& name, const std::string& value, bool literal) {
+    RefuseControlCharacters(name, value);
+    const std::string key = SearchKey(name);
+    const std::string line = PrefLine(name, literal ? Literal(value) : value);
+    const std::size_t index = GetIndex(key);
     if (!mobjLines) {
         throw Error(kErrObjectNotSet);
     }
     std::vector<std::string>& lines = *mobjLines;
     if (index > 0) {
-        const auto position = static_cast<std::size_t>(index);
+        // A line that already holds the value stays as it is, byte for byte: an apply must
+        // not change what it did not change.
+        try {
+            const PrefValue stored = ParseValue(lines[index - 1], key);
+            if (stored.literal == literal && stored.text == value) {
+                return;
+            }
+        } catch (const RaisedError&) {
+            // A damaged line is replaced.
+        }
+        const std::size_t position = index;
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(position - 1));
         if (lines.empty()) {
             // The only line: the new one takes its place instead of being lost.
@@ -363,7 +429,7 @@ void NavigatorPrefsLib::PlaceLine(const std::string& key, const std::string& lin
 
 void NavigatorPrefsLib::SaveSettingStr(const std::string& name, const std::string& value) {
     try {
-        PlaceLine(SearchKey(OneLine(name)), PrefLine(OneLine(name), "\"" + OneLine(value) + "\""));
+        PlaceLine(name, value, true);
     } catch (...) {
         Fail("clsNavigatorPrefs:SaveSettingStr - ",
              "Error in clsNavigatorPrefs:saveSettingStr:", std::current_exception());
@@ -372,7 +438,7 @@ void NavigatorPrefsLib::SaveSettingStr(const std::string& name, const std::strin
 
 void NavigatorPrefsLib::SaveSettingInt(const std::string& name, std::int32_t value) {
     try {
-        PlaceLine(SearchKey(OneLine(name)), PrefLine(OneLine(name), std::to_string(value)));
+        PlaceLine(name, std::to_string(value), false);
     } catch (...) {
         Fail("clsNavigatorPrefs:SaveSettingInt - ",
              "Error in clsNavigatorPrefs:saveSettingInt:", std::current_exception());
@@ -381,7 +447,7 @@ void NavigatorPrefsLib::SaveSettingInt(const std::string& name, std::int32_t val
 
 void NavigatorPrefsLib::SaveSettingBoolean(const std::string& name, bool value) {
     try {
-        PlaceLine(SearchKey(OneLine(name)), PrefLine(OneLine(name), value ? "true" : "false"));
+        PlaceLine(name, value ? "true" : "false", false);
     } catch (...) {
         Fail("clsNavigatorPrefs:SaveSettingBoolean - ",
              "Error in clsNavigatorPrefs:saveSettingBln:", std::current_exception());
@@ -390,9 +456,9 @@ void NavigatorPrefsLib::SaveSettingBoolean(const std::string& name, bool value) 
 
 void NavigatorPrefsLib::DeleteSetting(const std::string& name) {
     try {
-        const std::int16_t index = GetIndex(SearchKey(name));
+        const std::size_t index = GetIndex(SearchKey(name));
         if (index > 0) {
-            mobjLines->erase(mobjLines->begin() + (index - 1));
+            mobjLines->erase(mobjLines->begin() + static_cast<std::ptrdiff_t>(index - 1));
         }
     } catch (...) {
         Fail("clsNavigatorPrefs:DeleteSetting - ", "Error in clsNavigatorPrefs:deleteSetting",

@@ -4,8 +4,11 @@
 // The store knows no particular preference: it finds, reads, replaces, inserts and removes
 // lines of the form user_pref("name", value); and leaves every other line as it is. The
 // file is read whole by OpenPrefsFile and, when it was opened for saving, written whole by
-// ClosePrefsFile (every line ended by CR LF); it is never held open in between. Values pass
-// through as they stand: no escape sequence is interpreted or produced.
+// ClosePrefsFile (every line ended by the file's own line end, CR LF for a file without
+// one); it is never held open in between. Lines may end in CR, LF or CR LF. Text values are
+// string literals: read with their escapes (\\, \" and \') to the closing quotation mark,
+// written escaped; a value with a control character is refused. Writing a value that the
+// line already holds leaves the line as it stands.
 //
 // A preference is matched by its name without regard to case; the line must begin (after
 // blanks) with user_pref(" directly followed by the name and a quotation mark. The first
@@ -41,11 +44,11 @@ public:
     // failed rewrite keeps both, so the store stays open and a later close tries again.
     void ClosePrefsFile();
 
-    // The value of the first line for `name`: the text between the comma plus one blank
-    // and the first ")", without its enclosing quotation marks; "" when there is none.
+    // The value of the first line for `name`: a string literal's text, or any other value
+    // up to the closing parenthesis without the blanks around it; "" when there is none.
     std::string GetSetting(const std::string& name);
     // Replace the first line for `name`, or insert a new one before the last line. A name
-    // or value is written only up to its first line break.
+    // or value with a control character is refused (reported as a failure).
     void SaveSettingStr(const std::string& name, const std::string& value);
     // Wider than 16 bits, so that every TCP port up to 65535 can be written.
     void SaveSettingInt(const std::string& name, std::int32_t value);
@@ -59,9 +62,10 @@ public:
 
 private:
     // 1-based position of the first line that begins with `key`; 0 when none.
-    std::int16_t GetIndex(const std::string& key);
-    // Replaces or inserts `line` as the setting whose search key is `key`.
-    void PlaceLine(const std::string& key, const std::string& line);
+    std::size_t GetIndex(const std::string& key);
+    // Replaces or inserts the line of `name` with `value` (a string literal or a value
+    // written as it stands).
+    void PlaceLine(const std::string& name, const std::string& value, bool literal);
     // Counts a failure, then logs and shows it.
     void Fail(const char* logText, const char* messageText, std::exception_ptr error);
 
@@ -72,6 +76,7 @@ private:
 
     std::optional<std::vector<std::string>> mobjLines;  // none while closed
     std::string mstrFile;
+    std::string mstrEol = "\r\n";  // the line end of the file read
     bool mblnWritePrefsOnClose = false;
     int mintFailures = 0;
     int mintFolderLock = -1;  // descriptor of the locked folder, -1 when none is held

@@ -1,5 +1,6 @@
 #include "browsers/ProxyServerText.h"
 
+#include "browsers/BrowserText.h"
 #include "platform/modLogging.h"
 #include "winsys/Text.h"
 
@@ -84,11 +85,16 @@ void SplitProxyServer(const std::string& text, ProxyServers& servers) {
     servers.SecureAddress.clear();
     servers.SecurePort.clear();
 
-    // Positions are not held in 16 bits: a text of any length splits instead of failing.
+    // Every entry is read: empty ones (";;") are skipped and the blanks around each are
+    // dropped, so "http=p:80; https=s:443" gives both servers.
     std::size_t start = 0;
-    std::size_t length = list.find(';') - start;
-    for (;;) {
-        std::string address = list.substr(start, length);
+    while (start < list.size()) {
+        const std::size_t end = list.find(';', start);
+        std::string address = TrimBlanks(list.substr(start, end - start));
+        start = end + 1;
+        if (address.empty()) {
+            continue;
+        }
         std::string port;
         const std::string protocol = winsys::UpperAnsi(ParseProxyServer(address, port));
         if (protocol == "HTTP") {
@@ -111,12 +117,6 @@ void SplitProxyServer(const std::string& text, ProxyServers& servers) {
             servers.SocksAddress = address;
             servers.SocksPort = port;
         }
-        start += length + 1;
-        const std::size_t next = list.find(';', start);
-        if (next == std::string::npos || next <= start) {
-            break;  // no further entry, or an empty one
-        }
-        length = next - start;
     }
 }
 

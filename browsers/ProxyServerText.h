@@ -24,6 +24,8 @@ struct ProxyServers {
     std::string SocksAddress;
     std::string SocksPort;
     bool UseSameProxy = false;
+
+    bool operator==(const ProxyServers&) const = default;
 };
 
 // The text for `servers`: with UseSameProxy the HTTP address and port alone; otherwise an
@@ -33,7 +35,7 @@ std::string BuildProxyServer(const ProxyServers& servers);
 
 // Sets UseSameProxy and the servers from `text`. The HTTP, FTP, Gopher and Secure servers
 // are cleared first; the SOCKS server keeps its value unless the text has a socks entry.
-// Entries after an empty one are not read.
+// Empty entries are skipped and the blanks around each entry dropped.
 void SplitProxyServer(const std::string& text, ProxyServers& servers);
 
 // Takes one entry apart: returns its protocol as written (an entry without "=" is an http

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Machine.h"
 #include "winsys/Text.h"
@@ -166,29 +167,7 @@ bool Save(const fs::path& path, const IniFile& f) {
         out += f.lines[i].text;
         out += f.eol;
     }
-    fs::path tmp = path;
-    tmp += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-        if (!o) {
-            return false;
-        }
-        o.write(out.data(), static_cast<std::streamsize>(out.size()));
-        o.flush();
-        if (!o) {
-            o.close();
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return ReplaceFileContent(path, out);
 }
 
 // A line break inside a name or value would add lines of its own to the file (a forged
@@ -198,8 +177,26 @@ std::string OneLine(const char* text) {
     return line.substr(0, line.find_first_of("\r\n"));
 }
 
-bool WriteHost(const fs::path& path, const char* rawSection, const char* rawKey,
-               const char* rawValue, DWORD* error) {
+// The file of the folder whose name equals `path`'s without regard to case (the exact
+// name first), or `path` itself when there is none. Called under the folder lock: two
+// programs that create one file through names differing in case must meet in one file.
+fs::path ExistingSpelling(const fs::path& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        return path;
+    }
+    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    const std::string name = path.filename().string();
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (EqualsNoCase(entry.path().filename().string(), name)) {
+            return entry.path();
+        }
+    }
+    return path;
+}
+
+bool WriteHost(const fs::path& givenPath, const char* rawSection, const char* rawKey,
+               const char* rawValue, DWORD* error, bool windowsName = false) {
     *error = ERROR_SUCCESS;
     if (rawSection == nullptr) {
         *error = ERROR_INVALID_PARAMETER;
@@ -211,13 +208,14 @@ bool WriteHost(const fs::path& path, const char* rawSection, const char* rawKey,
     const char* section = sectionText.c_str();
     const char* key = rawKey ? keyText.c_str() : nullptr;
     const char* value = rawValue ? valueText.c_str() : nullptr;
-    fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+    fs::path folder = givenPath.parent_path().empty() ? fs::path(".") : givenPath.parent_path();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         *error = ERROR_PATH_NOT_FOUND;
         return false;
     }
     FolderLock lock(folder);
+    const fs::path path = windowsName ? ExistingSpelling(givenPath) : givenPath;
     IniFile f = Load(path);
     if (f.exists && ReadOnlyOnMachine(path)) {
         *error = ERROR_ACCESS_DENIED;
@@ -432,7 +430,8 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         return FALSE;
     }
     DWORD error = 0;
-    bool ok = WriteHost(path, section, key, value, &error);
+    const bool windowsName = fileName == nullptr || fileName[0] != '/';
+    bool ok = WriteHost(path, section, key, value, &error, windowsName);
     SetLastError(ok ? ERROR_SUCCESS : error);
     return ok ? TRUE : FALSE;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "winsys/FileReplace.h"
 #include "winsys/Text.h"
 
 namespace winsys {
@@ -165,30 +166,7 @@ bool StateFile::Save(const fs::path& file) const {
         }
         out << '\n';
     }
-    // Unique per process, so that a crash of one writer never leaves another's file half
-    // written; the rename makes the new contents appear at once.
-    fs::path temporary = file;
-    temporary += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream) {
-            return false;
-        }
-        stream << out.str();
-        stream.flush();
-        if (!stream) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, file, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
-    }
-    return true;
+    return ReplaceFileContent(file, out.str());
 }
 
 StateFile::Section* StateFile::Find(const std::string& name) {

@@ -230,7 +230,9 @@ INSTANTIATE_TEST_SUITE_P(
                   false},
         ApplyCase{"NavigatorPortOutOfRange", NavigatorPortOutOfRange,
                   "clsNavigator:ApplyConfiguration", true, true,
-                  "Overflow (6) : clsNavigator:ApplyConfiguration", false},
+                  "Overflow: network.proxy.http_port is \"65536\", above 65535. (6) : "
+                  "clsNavigator:ApplyConfiguration",
+                  false},
         // The store has logged and shown its own failure; the class adds no second line.
         ApplyCase{"NavigatorPrefsReadOnly", NavigatorPrefsReadOnly,
                   "clsNavigator:ApplyConfiguration", true, true,

@@ -67,10 +67,11 @@ TEST(ParseProxyServerLogTest, EveryCallWritesOneLine) {
     ProxyServers servers;
     SplitProxyServer("http=a:1;ftp=b:2;gopher=c:3", servers);
     EXPECT_EQ(ie_test::LogTextsOf(m, "Debug", "clsExplorer - ParseProxyServer").size(), 3u);
+    // An empty text has no entry to take apart.
     SplitProxyServer("", servers);
-    EXPECT_EQ(ie_test::LogTextsOf(m, "Debug", "clsExplorer - ParseProxyServer").size(), 4u);
+    EXPECT_EQ(ie_test::LogTextsOf(m, "Debug", "clsExplorer - ParseProxyServer").size(), 3u);
     EXPECT_EQ(BuildProxyServer(servers), "");
-    EXPECT_EQ(ie_test::LogTextsOf(m, "Debug", "clsExplorer").size(), 4u);
+    EXPECT_EQ(ie_test::LogTextsOf(m, "Debug", "clsExplorer").size(), 3u);
 }
 
 // --- Splitting a text -----------------------------------------------------------------------
@@ -137,10 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                   Expect(false, "w", "80", "f", "21", "g", "70", "h", "443", "s", "5")},
         SplitCase{"ProtocolsInAnyCase", "FTP=f:21;Https=h:1",
                   Expect(false, "", "", "f", "21", "", "", "h", "1")},
-        SplitCase{"StopsAtEmptyEntry", "http=proxy1:80;;ftp=proxy2:21",
-                  Expect(false, "proxy1", "80", "", "", "", "", "", "")},
-        SplitCase{"BlankAfterSemicolonIsAnotherProtocol", "http=proxy1:80; ftp=proxy2:21",
-                  Expect(false, "proxy1", "80", "", "", "", "", "", "")},
+        SplitCase{"SkipsEmptyEntry", "http=proxy1:80;;ftp=proxy2:21",
+                  Expect(false, "proxy1", "80", "proxy2", "21", "", "", "", "")},
+        SplitCase{"BlanksAroundEntriesDropped", "http=proxy1:80; https=proxy3:443 ;",
+                  Expect(false, "proxy1", "80", "", "", "", "", "proxy3", "443")},
+        SplitCase{"LeadingEmptyEntrySkipped", ";;ftp=proxy2:21",
+                  Expect(false, "", "", "proxy2", "21", "", "", "", "")},
         SplitCase{"TrailingSemicolon", "ftp=proxy2:21;",
                   Expect(false, "", "", "proxy2", "21", "", "", "", "")},
         SplitCase{"UnknownProtocolDropped", "wais=x:1;http=w:80",

@@ -174,17 +174,17 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(ie.ProxyExceptions(), "a.example.com;b.example.com");
                          EXPECT_TRUE(ie.IgnoreLocalAddresses());
                      }},
-        RegistryCase{"EntriesAfterLocalDropped",
+        RegistryCase{"EntriesAfterLocalKept",
                      [] { Settings("\"ProxyOverride\"=\"<local>;c.example.com\""); },
                      [](const auto& ie) {
-                         EXPECT_EQ(ie.ProxyExceptions(), "");
+                         EXPECT_EQ(ie.ProxyExceptions(), "c.example.com");
                          EXPECT_TRUE(ie.IgnoreLocalAddresses());
                      }},
-        RegistryCase{"LocalInCapitalsIsAHost",
+        RegistryCase{"LocalInCapitalsIsTheBypass",
                      [] { Settings("\"ProxyOverride\"=\"a.example.com;<LOCAL>\""); },
                      [](const auto& ie) {
-                         EXPECT_EQ(ie.ProxyExceptions(), "a.example.com;<LOCAL>");
-                         EXPECT_FALSE(ie.IgnoreLocalAddresses());
+                         EXPECT_EQ(ie.ProxyExceptions(), "a.example.com");
+                         EXPECT_TRUE(ie.IgnoreLocalAddresses());
                      }},
         RegistryCase{"OverrideMissing", [] { Settings("\"ProxyOverride\"=-"); },
                      [](const auto& ie) {
@@ -434,11 +434,10 @@ TEST_F(IEApplyTest, DetectionCannotBeSwitchedOnWithoutItsValue) {
               1u);
 }
 
-TEST_F(IEApplyTest, DetectionValueTooShortIsLeftAlone) {
+TEST_F(IEApplyTest, DetectionOffLeavesAValueTooShortAlone) {
     SetValue(kConnections, "\"DefaultConnectionSettings\"=hex:3c,00,00,00,01");
-    ie.AutoDetectSettings(true);
-    const auto result = ie.ApplyConfiguration();
-    ASSERT_EQ(result.failures.size(), 1u);
+    ie.AutoDetectSettings(false);
+    EXPECT_TRUE(ie.ApplyConfiguration().Succeeded());
     EXPECT_EQ(Raw(kConnections, "DefaultConnectionSettings")->bytes, Bytes({0x3c, 0, 0, 0, 1}));
 }
 

@@ -339,37 +339,49 @@ TEST_F(KXMozillaLibTest, NameLengthZeroGivesAnEmptyName) {
     EXPECT_EQ(reader.ToXML(), std::string(kDeclaration) + "<Root>\r\n\t</>\r\n</Root>\r\n");
 }
 
-TEST_F(KXMozillaLibTest, ReadPastTheEndTurnsEveryLaterReadIntoZeros) {
-    // A's sub-key lies beyond the end of the file: it becomes a nameless key, and B, read
-    // after it, reads as zeros too although it lies inside the file.
-    RegDatWriter w;
-    const std::int32_t root = w.KeyNode("/");
-    const std::int32_t a = w.KeyNode("A");
-    const std::int32_t b = w.KeyNode("B");
-    w.Put32(root + RegDatWriter::kKeys, a);
-    w.Put32(a + RegDatWriter::kNext, b);
-    w.Put32(a + RegDatWriter::kKeys, 1000000);
-    w.SetRoot(root);
-    ASSERT_TRUE(LoadBytes(w.Bytes()));
-    EXPECT_EQ(reader.ToXML(), std::string(kDeclaration) +
-                                  "<Root>\r\n"
-                                  "\t<A>\r\n"
-                                  "\t\t</>\r\n"
-                                  "\t</A>\r\n"
-                                  "\t</>\r\n"
-                                  "</Root>\r\n");
+TEST_F(KXMozillaLibTest, ReadsPastTheEndMakeTheFileUnreadable) {
+    const struct {
+        const char* what;
+        void (*damage)(RegDatWriter&, std::int32_t key);
+    } cases[] = {
+        {"a sub-key beyond the end",
+         [](RegDatWriter& w, std::int32_t key) { w.Put32(key + RegDatWriter::kKeys, 1000000); }},
+        {"a name reaching past the end",
+         [](RegDatWriter& w, std::int32_t key) {
+             w.Put32(key + RegDatWriter::kNameOffset,
+                     static_cast<std::int32_t>(w.Bytes().size()) - 2);
+             w.Put16(key + RegDatWriter::kNameLength, 5);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDatWriter w;
+        const std::int32_t root = w.KeyNode("/");
+        const std::int32_t a = w.KeyNode("A");
+        const std::int32_t b = w.KeyNode("B");
+        w.Put32(root + RegDatWriter::kKeys, a);
+        w.Put32(a + RegDatWriter::kNext, b);
+        c.damage(w, a);
+        w.SetRoot(root);
+        EXPECT_FALSE(LoadBytes(w.Bytes()));
+        EXPECT_EQ(reader.LoadError(), "Input past end of file");
+        // Nothing of the file is taken for a name: no blank or empty tags.
+        const std::string xml = reader.ToXML();
+        EXPECT_EQ(xml.find("</>"), std::string::npos) << xml;
+        EXPECT_EQ(xml.find("<_"), std::string::npos) << xml;
+    }
 }
 
-TEST_F(KXMozillaLibTest, NameReachingPastTheEndReadsAsBlanks) {
+TEST_F(KXMozillaLibTest, FileCutInsideANodeIsUnreadable) {
     RegDatWriter w;
-    const std::int32_t root = w.KeyNode("/");
-    const std::int32_t key = w.KeyNode("k");
-    w.Put32(root + RegDatWriter::kKeys, key);
-    w.Put32(key + RegDatWriter::kNameOffset, static_cast<std::int32_t>(w.Bytes().size()) - 2);
-    w.Put16(key + RegDatWriter::kNameLength, 5);
-    w.SetRoot(root);
-    ASSERT_TRUE(LoadBytes(w.Bytes()));
-    EXPECT_EQ(reader.ToXML(), std::string(kDeclaration) + "<Root>\r\n\t<_____/>\r\n</Root>\r\n");
+    w.Root(ProfilesTree({RegDatKey{"default", {{"directory", "C:\\P\\default"}}, {}}}));
+    const std::string bytes = w.Bytes();
+    ASSERT_TRUE(LoadBytes(bytes));
+    // Every cut after the header ends inside some node, name or value.
+    for (std::size_t size = 16; size < bytes.size(); ++size) {
+        SCOPED_TRACE(size);
+        EXPECT_FALSE(LoadBytes(bytes.substr(0, size)));
+    }
 }
 
 TEST_F(KXMozillaLibTest, OffsetsThatLeadBackToANodeMakeTheFileUnreadable) {
@@ -465,7 +477,7 @@ TEST_F(KXMozillaLibTest, ValueLengthsAreBoundedBeforeAnythingIsAllocated) {
         RegDatWriter w;
         const std::int32_t root = w.KeyNode("/");
         const std::int32_t key = w.KeyNode("k");
-        const std::int32_t entry = w.EntryNode("e", "value");
+        const std::int32_t entry = w.EntryNode("e", std::string(1000, 'v'));
         w.Put32(entry + RegDatWriter::kValueLength, c.length);
         w.Put32(root + RegDatWriter::kKeys, key);
         w.Put32(key + RegDatWriter::kEntries, entry);

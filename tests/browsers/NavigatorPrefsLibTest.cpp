@@ -83,6 +83,7 @@ TEST_F(NavigatorPrefsLibTest, ReadsTheValueOfTheFirstMatchingLine) {
         "user_pref(\"a\",12);",
         "user_pref(\"b\", \"b)c\");",
         "user_pref(\"win.path\", \"C:\\\\Program Files\\\\Netscape\");",
+        "user_pref(\"quoted\", \"say \\\"hi\\\" it\\'s\");",
         "user_pref(\"pr\xE9"
         "f\", \"accented\");",
         "user_pref(\"dup\", \"first\");",
@@ -103,9 +104,10 @@ TEST_F(NavigatorPrefsLibTest, ReadsTheValueOfTheFirstMatchingLine) {
         {"gap.name", ""},
         {"commented", ""},
         {"upper.case", "any case"},
-        {"a", "2"},  // no blank after the comma: the first character is skipped
-        {"b", ""},   // cut at the first ")", then the quotes dropped
-        {"win.path", "C:\\\\Program Files\\\\Netscape"},
+        {"a", "12"},   // no blank after the comma
+        {"b", "b)c"},  // a literal runs to its closing quotation mark
+        {"win.path", "C:\\Program Files\\Netscape"},  // escapes read
+        {"quoted", "say \"hi\" it's"},
         {"PR\xC9"
          "F",
          "accented"},
@@ -126,11 +128,12 @@ TEST_F(NavigatorPrefsLibTest, ReadsTheValueOfTheFirstMatchingLine) {
     EXPECT_TRUE(m.LogLines().empty());  // only errors are logged
 }
 
-TEST_F(NavigatorPrefsLibTest, ValueThatCannotBeCutIsReportedAndReadsEmpty) {
+TEST_F(NavigatorPrefsLibTest, DamagedLineIsReportedAndReadsEmpty) {
     const char* lines[] = {
-        "user_pref(\"m\", \"x\";",  // a comma and no ")"
-        "user_pref(\"m\",)",        // ")" directly after the comma
-        "user_pref(\"m\", \");",    // a value that is one quotation mark
+        "user_pref(\"m\", 12;",        // no ")"
+        "user_pref(\"m\" 12);",        // no comma
+        "user_pref(\"m\", \");",       // a literal without its closing quotation mark
+        "user_pref(\"m\", \"a\\\");",  // the only closing mark is escaped
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
@@ -198,22 +201,14 @@ TEST_F(NavigatorPrefsLibTest, EachWriterFormsItsLine) {
     } cases[] = {
         {"text", [](NavigatorPrefsLib& s) { s.SaveSettingStr("p.s", "http://x/a b"); },
          "user_pref(\"p.s\", \"http://x/a b\");"},
-        {"text with single backslashes",
+        {"text with backslashes",
          [](NavigatorPrefsLib& s) { s.SaveSettingStr("p.s", "C:\\P1\\x"); },
-         "user_pref(\"p.s\", \"C:\\P1\\x\");"},
+         "user_pref(\"p.s\", \"C:\\\\P1\\\\x\");"},
+        {"text with quotation marks",
+         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p.s", "x\", 0); //"); },
+         "user_pref(\"p.s\", \"x\\\", 0); //\");"},
         {"empty text", [](NavigatorPrefsLib& s) { s.SaveSettingStr("p.s", ""); },
          "user_pref(\"p.s\", \"\");"},
-        // A line break would add a line of its own: the text ends before it.
-        {"text with CR LF",
-         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p.s", "a\r\nuser_pref(\"forged\", 1);"); },
-         "user_pref(\"p.s\", \"a\");"},
-        {"text with CR", [](NavigatorPrefsLib& s) { s.SaveSettingStr("p.s", "a\rb"); },
-         "user_pref(\"p.s\", \"a\");"},
-        {"text with LF", [](NavigatorPrefsLib& s) { s.SaveSettingStr("p.s", "a\nb"); },
-         "user_pref(\"p.s\", \"a\");"},
-        {"name with a line break",
-         [](NavigatorPrefsLib& s) { s.SaveSettingInt("p.i\r\nuser_pref(\"forged\"", 1); },
-         "user_pref(\"p.i\", 1);"},
         {"number", [](NavigatorPrefsLib& s) { s.SaveSettingInt("p.i", 8080); },
          "user_pref(\"p.i\", 8080);"},
         {"negative number", [](NavigatorPrefsLib& s) { s.SaveSettingInt("p.i", -32768); },
@@ -300,7 +295,7 @@ TEST_F(NavigatorPrefsLibTest, ReplacingADuplicateChangesOnlyTheFirst) {
     EXPECT_EQ(Read(), Lines({"user_pref(\"dup\", 9);", "user_pref(\"dup\", 2);", "// end"}));
 }
 
-TEST_F(NavigatorPrefsLibTest, SavingCloseRewritesEveryLineWithCrLf) {
+TEST_F(NavigatorPrefsLibTest, SavingCloseKeepsTheFilesLineEnd) {
     const struct {
         const char* what;
         std::string before;
@@ -308,10 +303,11 @@ TEST_F(NavigatorPrefsLibTest, SavingCloseRewritesEveryLineWithCrLf) {
     } cases[] = {
         {"CR LF already", "a\r\nb\r\n", "a\r\nb\r\n"},
         {"last line without ending", "a\r\nb", "a\r\nb\r\n"},
-        {"CR alone ends a line", "a\rb\r", "a\r\nb\r\n"},
+        {"CR alone ends a line", "a\rb\r", "a\rb\r"},
         {"blank lines stay", "a\r\n\r\n\r\nb\r\n", "a\r\n\r\n\r\nb\r\n"},
-        {"LF alone is part of its line", "a\nb", "a\nb\r\n"},
-        {"CR CR LF", "a\r\r\nb", "a\r\n\r\nb\r\n"},
+        {"LF alone ends a line", "a\nb", "a\nb\n"},
+        {"the first line end counts", "a\r\r\nb", "a\r\rb\r"},
+        {"one line without ending", "a", "a\r\n"},
         {"empty file", "", ""},
     };
     for (const auto& c : cases) {
@@ -462,8 +458,7 @@ TEST_F(NavigatorPrefsLibTest, ClosingAClosedStoreDoesNothing) {
     EXPECT_TRUE(boxes.ShownBoxes().empty());
 }
 
-TEST_F(NavigatorPrefsLibTest, LinesBeyondThePositionRangeAreNotFound) {
-    // 32,767 lines can be searched; the line after them overflows the count.
+TEST_F(NavigatorPrefsLibTest, LinesBeyond16BitPositionsAreFound) {
     std::vector<std::string> lines(32766, "// filler");
     lines.push_back("user_pref(\"reachable\", 1);");
     lines.push_back("user_pref(\"beyond\", 1);");
@@ -472,16 +467,14 @@ TEST_F(NavigatorPrefsLibTest, LinesBeyondThePositionRangeAreNotFound) {
     NavigatorPrefsLib store;
     store.OpenPrefsFile(kPrefs, true);
     EXPECT_EQ(store.GetSetting("reachable"), "1");
-    EXPECT_TRUE(boxes.ShownBoxes().empty());
-    EXPECT_EQ(store.GetSetting("beyond"), "");
-    EXPECT_EQ(Prompts(), std::vector<std::string>{"Error in clsNavigatorPrefs:getIndex:Overflow"});
-    EXPECT_EQ(ErrorLines(), std::vector<std::string>{"clsNavigatorPrefs:GetIndex - Overflow"});
+    EXPECT_EQ(store.GetSetting("beyond"), "1");
 
-    // Not found, so written as a new line before the last one; the old line stays.
+    // Replaced in its place, not added as a second line.
     store.SaveSettingInt("beyond", 2);
     store.ClosePrefsFile();
-    lines.insert(lines.end() - 1, "user_pref(\"beyond\", 2);");
+    lines[lines.size() - 2] = "user_pref(\"beyond\", 2);";
     EXPECT_EQ(Read(), Lines(lines));
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
 }
 
 }  // namespace

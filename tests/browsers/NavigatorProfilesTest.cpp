@@ -146,18 +146,17 @@ TEST_F(NavigatorProfiles, BiffUserWithoutAFileIsNotGivenAnotherUsersPath) {
     ns_test::AddBiffUser("A", "C:\\A\\mail\\popstate.dat");
     ns_test::AddBiffUser("B", "C:\\B\\mail\\popstate.dat");
     ns_test::WriteMachineFile("C:\\A\\prefs.js", HomePrefs("a"));
-    // The last user examined was not found, so the Mozilla profiles are searched as well.
+    // The current user was found, so the Mozilla profiles are not searched.
     ns_test::WriteMozillaRegistry({{"moz", {}, {}}});
     ns_test::AddSaltedProfile("moz", HomePrefs("moz"));
 
     NavigatorLib lib(&warning);
-    EXPECT_EQ(Items(lib.ProfileList()), (Names{"A", "moz"}));
+    EXPECT_EQ(Items(lib.ProfileList()), (Names{"A"}));
     EXPECT_EQ(lib.CurrentProfile(), "A");
     EXPECT_EQ(warning.Count(), 0);
     EXPECT_EQ(HomePageOf(lib, "A"), "http://a/");
-    EXPECT_EQ(HomePageOf(lib, "moz"), "http://moz/");
     // B has no path: selecting it reads nothing, so the settings stay as they were.
-    EXPECT_EQ(HomePageOf(lib, "B"), "http://moz/");
+    EXPECT_EQ(HomePageOf(lib, "B"), "http://a/");
 }
 
 TEST_F(NavigatorProfiles, BiffUserWithoutDefaultServerIsPassedOver) {
@@ -183,7 +182,8 @@ TEST_F(NavigatorProfiles, CurrentBiffUserFoundNeedsNoWarningWhenTheLastUserWasNo
     ns_test::WriteMachineFile("C:\\A\\prefs.js", HomePrefs("a"));
 
     NavigatorLib lib(&warning);
-    EXPECT_TRUE(LoggedStartingWith(m, "NavigatorLib - Searching for Prefs: "));
+    // A found current user settles the search, whatever became of the last user.
+    EXPECT_FALSE(LoggedStartingWith(m, "NavigatorLib - Searching for Prefs: "));
     EXPECT_EQ(warning.Count(), 0);
     EXPECT_EQ(lib.CurrentProfile(), "A");
     EXPECT_EQ(HomePageOf(lib, "A"), "http://a/");
@@ -308,14 +308,6 @@ TEST_F(NavigatorProfiles, RegistryFileWithoutUsableProfilesCountsAsFound) {
     EXPECT_EQ(warning.Count(), 0);
 }
 
-TEST_F(NavigatorProfiles, UnreadableRegistryFileYieldsNoProfilesAndNoError) {
-    ns_test::WriteMachineFile(ns_test::AppData() + "\\Mozilla\\registry.dat", "not a registry");
-    NavigatorLib lib(&warning);
-    EXPECT_EQ(Items(lib.ProfileList()), Names{});
-    EXPECT_EQ(warning.Count(), 0);
-    EXPECT_TRUE(boxes.ShownBoxes().empty());
-}
-
 TEST_F(NavigatorProfiles, DirectoryEntryGivesTheFolderWithoutTestingIt) {
     ns_test::WriteMozillaRegistry({{"P1", {{"directory", "C:\\P1"}}, {}},
                                    {"nodir", {{"migrated", "yes"}}, {}},
@@ -427,17 +419,15 @@ TEST_P(NavigatorSearchError, EndsTheSearchWithAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavigatorSearchError,
     ::testing::Values(
-        ErrorCase{"DuplicateProfileName",
+        ErrorCase{"NotAProfileRegistry",
                   [] {
-                      ns_test::SetBiffCurrentUser("Default");
-                      ns_test::AddBiffUser("Default", "C:\\D\\mail\\popstate.dat");
-                      ns_test::AddBiffUser("Other", "");
-                      ns_test::WriteMachineFile("C:\\D\\prefs.js", HomePrefs("d"));
-                      ns_test::WriteMozillaRegistry({{"default", {{"directory", "C:\\M"}}, {}},
-                                                     {"later", {{"directory", "C:\\L"}}, {}}});
+                      ns_test::WriteMachineFile(ns_test::AppData() + "\\Mozilla\\registry.dat",
+                                                "not a registry");
                   },
-                  "This key is already associated with an element of this collection.",
-                  Names{"Default"}},
+                  "The Mozilla profile registry C:\\Documents and Settings\\jsmith\\Application "
+                  "Data\\Mozilla\\registry.dat cannot be read: Not a profile registry (wrong "
+                  "magic number)",
+                  Names{}},
         ErrorCase{"PathWithForbiddenCharacters",
                   [] { ns_test::SetMachineUser("alice", "C:\\NS\\<alice>"); },
                   "Bad file name or number", Names{}}),

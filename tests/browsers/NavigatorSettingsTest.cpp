@@ -380,8 +380,8 @@ TEST_P(NavigatorApplyByVersion, WritesEverySettingInItsForm) {
     lib->HTTPAddress("http.example.com");
     lib->HTTPPort("3128");
     lib->FTPAddress("ftp.example.com");
-    lib->FTPPort("");
-    lib->GopherAddress("");
+    lib->FTPPort("0");
+    lib->GopherAddress("");  // empty, as the absent preference reads: nothing is added
     lib->GopherPort("70");
     lib->SecureAddress("ssl.example.com");
     lib->SecurePort("443");
@@ -417,7 +417,6 @@ TEST_P(NavigatorApplyByVersion, WritesEverySettingInItsForm) {
         Pref("network.proxy.http_port", "3128"),
         Pref("network.proxy.ftp", Quoted("ftp.example.com")),
         Pref("network.proxy.ftp_port", "0"),
-        Pref("network.proxy.gopher", Quoted("")),
         Pref("network.proxy.gopher_port", "70"),
         Pref("network.proxy.ssl", Quoted("ssl.example.com")),
         Pref("network.proxy.ssl_port", "443"),
@@ -445,9 +444,9 @@ TEST_P(NavigatorApplyByVersion, WritesEverySettingInItsForm) {
     // Each new line goes before the last one, so the file shows the order of writing: the
     // SOCKS preferences of the version come between the SSL and the WAIS proxy.
     Lines inOrder = {"// keep this comment", ""};
-    inOrder.insert(inOrder.end(), common.begin(), common.begin() + 8);
+    inOrder.insert(inOrder.end(), common.begin(), common.begin() + 7);
     inOrder.insert(inOrder.end(), GetParam().present.begin(), GetParam().present.end());
-    inOrder.insert(inOrder.end(), common.begin() + 8, common.end());
+    inOrder.insert(inOrder.end(), common.begin() + 7, common.end());
     inOrder.push_back("// end");
     EXPECT_EQ(lines, inOrder);
     for (const auto& absent : GetParam().absent) {
@@ -455,7 +454,10 @@ TEST_P(NavigatorApplyByVersion, WritesEverySettingInItsForm) {
             EXPECT_EQ(line.find(absent), std::string::npos) << line;
         }
     }
-    // Every line ends with CR LF; 23 + 2 or 3 preferences and the three original lines.
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("network.proxy.gopher\""), std::string::npos) << line;
+    }
+    // Every line ends with CR LF; 22 + 2 or 3 preferences and the three original lines.
     const std::string text = ns_test::ReadMachineFile(kPrefs);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
     EXPECT_EQ(lines.size(), 3 + common.size() + GetParam().present.size());
@@ -511,7 +513,8 @@ INSTANTIATE_TEST_SUITE_P(
         ApplyKindCase{true, false, "", true, false},
         ApplyKindCase{false, true, "user_pref(\"network.proxy.type\", 1);", false, true},
         ApplyKindCase{true, true, "user_pref(\"network.proxy.type\", 1);", false, true},
-        ApplyKindCase{false, false, "user_pref(\"network.proxy.type\", 2);", false, false}));
+        // Neither is what the stored 4 (automatic detection) reads as already: it stays.
+        ApplyKindCase{false, false, "user_pref(\"network.proxy.type\", 4);", false, false}));
 
 TEST_F(NavigatorSettings, NeitherKindWritesAnEmptyAutoConfigUrl) {
     Prepare("4.79", {"// prefs", Pref("network.proxy.autoconfig_url", Quoted("http://old/")),
@@ -578,12 +581,19 @@ INSTANTIATE_TEST_SUITE_P(
                       PortCase{"8080.5", "8080", nullptr}, PortCase{"8081.5", "8082", nullptr},
                       PortCase{"32767", "32767", nullptr}, PortCase{"443 ", "443", nullptr},
                       PortCase{"40000", "40000", nullptr}, PortCase{"32767.5", "32768", nullptr},
-                      PortCase{"65535", "65535", nullptr},
-                      PortCase{"65535.5", nullptr, "Overflow (6)"},
-                      PortCase{"65536", nullptr, "Overflow (6)"},
-                      PortCase{"abc", nullptr, "Type mismatch (13)"},
-                      PortCase{"-1", nullptr, "Type mismatch (13)"},
-                      PortCase{"1.2.3", nullptr, "Type mismatch (13)"}));
+                      PortCase{"65535", "65535", nullptr}, PortCase{" 80", "80", nullptr},
+                      PortCase{"1.2.3", "1", nullptr}, PortCase{"8080/tcp", "8080", nullptr},
+                      PortCase{"65535.5", nullptr,
+                               "Overflow: network.proxy.http_port is \"65535.5\", above 65535. "
+                               "(6)"},
+                      PortCase{"65536", nullptr,
+                               "Overflow: network.proxy.http_port is \"65536\", above 65535. (6)"},
+                      PortCase{"abc", nullptr,
+                               "Type mismatch: network.proxy.http_port is \"abc\", which is not a "
+                               "number. (13)"},
+                      PortCase{"-1", nullptr,
+                               "Type mismatch: network.proxy.http_port is \"-1\", which is not a "
+                               "number. (13)"}));
 
 TEST_F(NavigatorSettings, FailedApplyCanBeRepeatedOnceTheValueIsMended) {
     Prepare("4.79", {"// prefs", Pref("network.proxy.http_port", "8080"), "// end"});
