@@ -28,7 +28,7 @@ std::string AdapterValue(const char* name) {
 }
 
 // Adapter A current, the running system read, the marks cleared.
-class ApplyTest : public ::testing::Test {
+class NetConfig2KApplyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PreferAdapter(kNameA);
@@ -50,7 +50,7 @@ protected:
     std::size_t journalBefore_ = 0;
 };
 
-TEST_F(ApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrder) {
+TEST_F(NetConfig2KApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrder) {
     config_.ComputerName("NEWPC");
     config_.ComputerDescription("Reception desk");
     config_.NTLogonEnabled(true);
@@ -203,7 +203,7 @@ TEST_F(ApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrder) {
     EXPECT_FALSE(config_.ResetRequired());
 }
 
-TEST_F(ApplyTest, ASecondApplyWithoutEditsWritesOnlyTheAdvancedPrinterSettings) {
+TEST_F(NetConfig2KApplyTest, ASecondApplyWithoutEditsWritesOnlyTheAdvancedPrinterSettings) {
     config_.Host("again");
     (void)config_.ApplyConfiguration();
     const auto before = NewEvents().size();
@@ -215,7 +215,7 @@ TEST_F(ApplyTest, ASecondApplyWithoutEditsWritesOnlyTheAdvancedPrinterSettings) 
     EXPECT_EQ(NewEvents().size(), before);
 }
 
-TEST_F(ApplyTest, TheAddressesAreAnnouncedOnceDuringTheGatewayStep) {
+TEST_F(NetConfig2KApplyTest, TheAddressesAreAnnouncedOnceDuringTheGatewayStep) {
     config_.DefaultGateway("10.0.0.1");
     config_.IPAddress(
         S("10.0.0.5\0"
@@ -238,7 +238,7 @@ TEST_F(ApplyTest, TheAddressesAreAnnouncedOnceDuringTheGatewayStep) {
                                            19));
 }
 
-TEST_F(ApplyTest, AnEmptyAddressIsWrittenAsZerosAndNothingIsAnnounced) {
+TEST_F(NetConfig2KApplyTest, AnEmptyAddressIsWrittenAsZerosAndNothingIsAnnounced) {
     config_.IPAddress("");
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
@@ -247,7 +247,7 @@ TEST_F(ApplyTest, AnEmptyAddressIsWrittenAsZerosAndNothingIsAnnounced) {
     EXPECT_TRUE(JournalOf(m_, "DhcpNotifyConfigChange").empty());
 }
 
-TEST_F(ApplyTest, SwitchingWinsOffEmptiesTheServerListAndTheScope) {
+TEST_F(NetConfig2KApplyTest, SwitchingWinsOffEmptiesTheServerListAndTheScope) {
     config_.WINSEnabled(false);
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
@@ -259,7 +259,7 @@ TEST_F(ApplyTest, SwitchingWinsOffEmptiesTheServerListAndTheScope) {
               S("\0", 1));
 }
 
-TEST_F(ApplyTest, WithTheDefaultPrinterDisabledWinIniStaysAsItWas) {
+TEST_F(NetConfig2KApplyTest, WithTheDefaultPrinterDisabledWinIniStaysAsItWas) {
     const std::string device = WinIni("windows", "Device");
     config_.DefaultPrinter("Office Laser");
     config_.EnableDefaultPrinter(false);
@@ -270,7 +270,7 @@ TEST_F(ApplyTest, WithTheDefaultPrinterDisabledWinIniStaysAsItWas) {
     EXPECT_TRUE(JournalOf(m_, "Broadcast").empty());
 }
 
-TEST_F(ApplyTest, WithoutACaptureThePortIsStillSetAndWinIniFlushed) {
+TEST_F(NetConfig2KApplyTest, WithoutACaptureThePortIsStillSetAndWinIniFlushed) {
     config_.EnableAdvPrinterSettings(true);
     config_.PrinterPort("LPT3:");
     config_.PrinterCaptureDev("(None)");
@@ -281,7 +281,7 @@ TEST_F(ApplyTest, WithoutACaptureThePortIsStillSetAndWinIniFlushed) {
     EXPECT_EQ(RawValue(std::string(kPrinters) + "\\Front Desk Printer", "Port"), S("LPT3:\0", 6));
 }
 
-TEST_F(ApplyTest, OnlyTheLogonChangedJoinsTheDomainAndSkipsTheWorkgroup) {
+TEST_F(NetConfig2KApplyTest, OnlyTheLogonChangedJoinsTheDomainAndSkipsTheWorkgroup) {
     config_.NTLogonEnabled(true);
     config_.NTDomain("CORP");
     config_.ResetFlags();  // the domain name came from the profile, unmarked
@@ -298,7 +298,7 @@ TEST_F(ApplyTest, OnlyTheLogonChangedJoinsTheDomainAndSkipsTheWorkgroup) {
     EXPECT_EQ(winsys::GetMembership().name, "CORP");
 }
 
-TEST_F(ApplyTest, ANewWorkgroupIsJoinedWithoutAccount) {
+TEST_F(NetConfig2KApplyTest, ANewWorkgroupIsJoinedWithoutAccount) {
     config_.Workgroup("HOMENET");
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
@@ -315,9 +315,10 @@ TEST_F(ApplyTest, ANewWorkgroupIsJoinedWithoutAccount) {
 
 // ---- multi-string images -------------------------------------------------------------
 
-class MultiStringTest : public ApplyTest, public ::testing::WithParamInterface<ImageCase> {};
+class NetConfig2KMultiStringTest : public NetConfig2KApplyTest,
+                                   public ::testing::WithParamInterface<ImageCase> {};
 
-TEST_P(MultiStringTest, TheValueHoldsEveryEntryEndedByNulAndOneMoreNul) {
+TEST_P(NetConfig2KMultiStringTest, TheValueHoldsEveryEntryEndedByNulAndOneMoreNul) {
     GetParam().set(config_);
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
@@ -330,7 +331,7 @@ const std::string kAdapterA = std::string(kInterfaces) + kGuidA;
 const std::string kNetBTA = std::string(kNetBTInterfaces) + kGuidA;
 
 INSTANTIATE_TEST_SUITE_P(
-    Images, MultiStringTest,
+    Images, NetConfig2KMultiStringTest,
     ::testing::Values(ImageCase{"AddressEmpty", [](auto& c) { c.IPAddress(""); }, kAdapterA,
                                 "IPAddress", S("0.0.0.0\0\0", 9)},
                       ImageCase{"AddressOne", [](auto& c) { c.IPAddress(S("10.0.0.5\0", 9)); },
@@ -593,9 +594,10 @@ std::vector<JoinCase> JoinCases() {
     };
 }
 
-class JoinTest : public ApplyTest, public ::testing::WithParamInterface<JoinCase> {};
+class NetConfig2KJoinTest : public NetConfig2KApplyTest,
+                            public ::testing::WithParamInterface<JoinCase> {};
 
-TEST_P(JoinTest, EachResultShowsItsMessageAndIsReported) {
+TEST_P(NetConfig2KJoinTest, EachResultShowsItsMessageAndIsReported) {
     const auto& c = GetParam();
     c.prepare(config_);
 
@@ -624,7 +626,7 @@ TEST_P(JoinTest, EachResultShowsItsMessageAndIsReported) {
     EXPECT_EQ(LogTexts(m_, "ERROR").size(), c.messages.empty() ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryResult, JoinTest, ::testing::ValuesIn(JoinCases()),
+INSTANTIATE_TEST_SUITE_P(EveryResult, NetConfig2KJoinTest, ::testing::ValuesIn(JoinCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- failed steps --------------------------------------------------------------------
@@ -687,10 +689,10 @@ void PrintTo(const ComputerNameCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ComputerNameTest : public ApplyTest,
-                         public ::testing::WithParamInterface<ComputerNameCase> {};
+class NetConfig2KComputerNameTest : public NetConfig2KApplyTest,
+                                    public ::testing::WithParamInterface<ComputerNameCase> {};
 
-TEST_P(ComputerNameTest, OnlyAUsableNetBiosNameIsWritten) {
+TEST_P(NetConfig2KComputerNameTest, OnlyAUsableNetBiosNameIsWritten) {
     const std::string before = RawValue(kComputerName, "ComputerName");
     config_.ComputerName(GetParam().computerName);
 
@@ -708,7 +710,7 @@ TEST_P(ComputerNameTest, OnlyAUsableNetBiosNameIsWritten) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ComputerNameTest,
+INSTANTIATE_TEST_SUITE_P(Names, NetConfig2KComputerNameTest,
                          ::testing::Values(ComputerNameCase{"Empty", "", false},
                                            ComputerNameCase{"Fifteen", "ABCDEFGHIJKLMNO", true},
                                            ComputerNameCase{"Sixteen", "ABCDEFGHIJKLMNOP", false},
@@ -803,10 +805,10 @@ void PrintTo(const DefaultPrinterCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class DefaultPrinterTest : public ApplyTest,
-                           public ::testing::WithParamInterface<DefaultPrinterCase> {};
+class NetConfig2KDefaultPrinterTest : public NetConfig2KApplyTest,
+                                      public ::testing::WithParamInterface<DefaultPrinterCase> {};
 
-TEST_P(DefaultPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItWas) {
+TEST_P(NetConfig2KDefaultPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItWas) {
     const auto& c = GetParam();
     ASSERT_TRUE(winsys::WriteProfileStringA("PrinterPorts", "Office Laser", c.entry));
     const std::string before = WinIni("windows", "Device");
@@ -825,7 +827,7 @@ TEST_P(DefaultPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Entries, DefaultPrinterTest,
+    Entries, NetConfig2KDefaultPrinterTest,
     ::testing::Values(DefaultPrinterCase{"DriverAndPort", "winspool,Ne01:,15,45", "",
                                          "Office Laser,winspool,Ne01:"},
                       DefaultPrinterCase{"PrinterPortReplacesThePort", "winspool,Ne01:,15,45",
@@ -838,7 +840,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DefaultPrinterCase{"NoEntry", nullptr, "LPT3:", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
+TEST_F(NetConfig2KApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
     config_.DefaultPrinter("");  // no such printer: stored, not marked
     config_.EnableAdvPrinterSettings(true);
     config_.PrinterPort("LPT3:");
@@ -854,9 +856,9 @@ TEST_F(ApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
 // Port and capture as every family applies them: an empty port is not written (it would
 // leave the printer without its port), and no printer name may lead the port to the printers
 // key itself.
-class AdvancedPrinterTest : public ::testing::TestWithParam<AdvancedPrinterCase> {};
+class NetConfig2KAdvancedPrinterTest : public ::testing::TestWithParam<AdvancedPrinterCase> {};
 
-TEST_P(AdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
+TEST_P(NetConfig2KAdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
     testing_support::TestMachine m("xp");
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
@@ -864,7 +866,8 @@ TEST_P(AdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
     ExpectAdvancedPrinterCase(m, config, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AdvancedPrinterTest, ::testing::ValuesIn(AdvancedPrinterCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfig2KAdvancedPrinterTest,
+                         ::testing::ValuesIn(AdvancedPrinterCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the messages by number ----------------------------------------------------------
@@ -881,10 +884,10 @@ void PrintTo(const MessageNumberCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class MessageNumberTest : public ApplyTest,
-                          public ::testing::WithParamInterface<MessageNumberCase> {};
+class NetConfig2KMessageNumberTest : public NetConfig2KApplyTest,
+                                     public ::testing::WithParamInterface<MessageNumberCase> {};
 
-TEST_P(MessageNumberTest, EachResultShowsTheMessagesOfItsNumbers) {
+TEST_P(NetConfig2KMessageNumberTest, EachResultShowsTheMessagesOfItsNumbers) {
     std::string messages = "[Messages]\n38=M38[{%0}]\n59=M59({%0})\n";
     for (int number :
          {39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 67}) {
@@ -901,7 +904,7 @@ TEST_P(MessageNumberTest, EachResultShowsTheMessagesOfItsNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Results, MessageNumberTest,
+    Results, NetConfig2KMessageNumberTest,
     ::testing::Values(
         MessageNumberCase{"DomainUnjoinRefused",
                           [](auto& c) {

@@ -21,12 +21,12 @@ using netconfig::NetConfigModelTestAccess;
 using netconfig::ProfileResult;
 using namespace netconfig_test;
 
-class ProfileTest : public ::testing::Test, protected ProfileFolder {
+class NetConfig2KProfileTest : public ::testing::Test, protected ProfileFolder {
 protected:
     testing_support::TestMachine m_{"xp"};
 };
 
-TEST_F(ProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
+TEST_F(NetConfig2KProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
     PreferAdapter(kNameB);
     netconfig::clsNetConfig2K saved;
     saved.LoadConfiguration();
@@ -53,7 +53,7 @@ TEST_F(ProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
     EXPECT_FALSE(loaded.ResetRequired());
 }
 
-TEST_F(ProfileTest, TheKeysAreWrittenInTheirOrderWithTheAccountScrambled) {
+TEST_F(NetConfig2KProfileTest, TheKeysAreWrittenInTheirOrderWithTheAccountScrambled) {
     PreferAdapter(kNameA);
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
@@ -113,9 +113,10 @@ void PrintTo(const AddressCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AddressListTest : public ProfileTest, public ::testing::WithParamInterface<AddressCase> {};
+class NetConfig2KAddressListTest : public NetConfig2KProfileTest,
+                                   public ::testing::WithParamInterface<AddressCase> {};
 
-TEST_P(AddressListTest, NulSeparatedInTheObjectCommaSeparatedInTheFile) {
+TEST_P(NetConfig2KAddressListTest, NulSeparatedInTheObjectCommaSeparatedInTheFile) {
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
     config.IPAddress(GetParam().member);
@@ -127,7 +128,7 @@ TEST_P(AddressListTest, NulSeparatedInTheObjectCommaSeparatedInTheFile) {
     EXPECT_EQ(loaded.IPAddress(), GetParam().readBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, AddressListTest,
+INSTANTIATE_TEST_SUITE_P(Lists, NetConfig2KAddressListTest,
                          ::testing::Values(AddressCase{"Empty", "", "0.0.0.0", "0.0.0.0"},
                                            AddressCase{"OneFromTheRegistry", S("10.0.0.5\0", 9),
                                                        "10.0.0.5,", S("10.0.0.5\0", 9)},
@@ -155,10 +156,11 @@ void PrintTo(const RuleCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ReadRuleTest : public ProfileTest, public ::testing::WithParamInterface<RuleCase> {};
+class NetConfig2KReadRuleTest : public NetConfig2KProfileTest,
+                                public ::testing::WithParamInterface<RuleCase> {};
 
 // The object holds the running system; each row's key decides what becomes of one setting.
-TEST_P(ReadRuleTest, TheValueIsEvaluatedKeptOrEmptiedAsTheRuleSays) {
+TEST_P(NetConfig2KReadRuleTest, TheValueIsEvaluatedKeptOrEmptiedAsTheRuleSays) {
     PreferAdapter(kNameA);
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
@@ -173,7 +175,7 @@ TEST_P(ReadRuleTest, TheValueIsEvaluatedKeptOrEmptiedAsTheRuleSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, ReadRuleTest,
+    Rules, NetConfig2KReadRuleTest,
     ::testing::Values(
         RuleCase{"PlainText", "Network", "ComputerName=LOADED",
                  [](const auto& c) { return c.ComputerName(); }, "LOADED"},
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const auto& c) { return c.DefaultPrinter() + "|" + c.PrinterPort(); }, "|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProfileTest, LMHostFileIsNeverWritten) {
+TEST_F(NetConfig2KProfileTest, LMHostFileIsNeverWritten) {
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
     config.LMHostFile("C:\\lmhosts");
@@ -246,9 +248,10 @@ std::string Repeat(const std::string& text, int times) {
     return out;
 }
 
-class AdapterChoiceTest : public ProfileTest, public ::testing::WithParamInterface<AdapterCase> {};
+class NetConfig2KAdapterChoiceTest : public NetConfig2KProfileTest,
+                                     public ::testing::WithParamInterface<AdapterCase> {};
 
-TEST_P(AdapterChoiceTest, TheAdapterIsChosenByNamePatternOrIndex) {
+TEST_P(NetConfig2KAdapterChoiceTest, TheAdapterIsChosenByNamePatternOrIndex) {
     netconfig::clsNetConfig2K config;
     config.GetAdapterList();
     const int b = AdapterIndex(config, kNameB);
@@ -265,7 +268,7 @@ TEST_P(AdapterChoiceTest, TheAdapterIsChosenByNamePatternOrIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, AdapterChoiceTest,
+    Rules, NetConfig2KAdapterChoiceTest,
     ::testing::Values(
         AdapterCase{"DisplayName", kNameB, kNameB},
         AdapterCase{"DisplayNameOtherCase", "wireless network connection", nullptr},
@@ -296,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
         AdapterCase{"Missing", "", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProfileTest, OfTwoEqualNamesTheNameChoosesTheLaterAndAPatternTheEarlier) {
+TEST_F(NetConfig2KProfileTest, OfTwoEqualNamesTheNameChoosesTheLaterAndAPatternTheEarlier) {
     ImportReg(
         "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Network\\"
         "{4D36E972-E325-11CE-BFC1-08002BE10318}\\" +
@@ -320,7 +323,7 @@ TEST_F(ProfileTest, OfTwoEqualNamesTheNameChoosesTheLaterAndAPatternTheEarlier) 
     EXPECT_EQ(config.CurrentAdapter(), equal[0]);
 }
 
-TEST_F(ProfileTest, IgnoreAsAPatternFindsAnAdapterNamedIgnore) {
+TEST_F(NetConfig2KProfileTest, IgnoreAsAPatternFindsAnAdapterNamedIgnore) {
     ImportReg(
         "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Network\\"
         "{4D36E972-E325-11CE-BFC1-08002BE10318}\\" +
@@ -335,7 +338,7 @@ TEST_F(ProfileTest, IgnoreAsAPatternFindsAnAdapterNamedIgnore) {
     EXPECT_GT(config.CurrentAdapter(), 0);
 }
 
-TEST_F(ProfileTest, AnotherAdapterIsChosenWithoutReadingItsValues) {
+TEST_F(NetConfig2KProfileTest, AnotherAdapterIsChosenWithoutReadingItsValues) {
     PreferAdapter(kNameA);
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
@@ -375,7 +378,7 @@ TEST(NetConfig2KProfileNoAdapterTest, WithoutAdaptersTheAdapterKeySaysSoAndIsIgn
 
 // ---- errors --------------------------------------------------------------------------
 
-TEST_F(ProfileTest, AnUnreadableValueEndsTheLoadAndIsLoggedAndReported) {
+TEST_F(NetConfig2KProfileTest, AnUnreadableValueEndsTheLoadAndIsLoggedAndReported) {
     PreferAdapter(kNameA);
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
@@ -393,7 +396,7 @@ TEST_F(ProfileTest, AnUnreadableValueEndsTheLoadAndIsLoggedAndReported) {
         << errors[0];
 }
 
-TEST_F(ProfileTest, ADamagedAccountIsReportedWithoutShowingItInTheLog) {
+TEST_F(NetConfig2KProfileTest, ADamagedAccountIsReportedWithoutShowingItInTheLog) {
     netconfig::clsNetConfig2K config;
     std::string damaged = platform::clsRegKey().PassOne("netadmin");
     damaged[3] = damaged[3] == 'A' ? 'B' : 'A';
@@ -419,10 +422,10 @@ void PrintTo(const SaveFailureCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SaveFailureTest : public ProfileTest,
-                        public ::testing::WithParamInterface<SaveFailureCase> {};
+class NetConfig2KSaveFailureTest : public NetConfig2KProfileTest,
+                                   public ::testing::WithParamInterface<SaveFailureCase> {};
 
-TEST_P(SaveFailureTest, AFileThatCannotBeWrittenIsLoggedAndReported) {
+TEST_P(NetConfig2KSaveFailureTest, AFileThatCannotBeWrittenIsLoggedAndReported) {
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
     const std::string file = GetParam().prepare(dir_.Path());
@@ -437,7 +440,7 @@ TEST_P(SaveFailureTest, AFileThatCannotBeWrittenIsLoggedAndReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, SaveFailureTest,
+    Files, NetConfig2KSaveFailureTest,
     ::testing::Values(
         SaveFailureCase{"FolderMissing",
                         [](const auto& dir) { return (dir / "missing" / "p.wdo").string(); }, 3},
@@ -452,7 +455,7 @@ INSTANTIATE_TEST_SUITE_P(
                         5}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProfileTest, TheAccountNeverReachesTheLogInEitherForm) {
+TEST_F(NetConfig2KProfileTest, TheAccountNeverReachesTheLogInEitherForm) {
     const std::string user = "netadmin";
     const std::string password = "Join2Corp!";
     testing_support::ScriptedMessageBox boxes;

@@ -82,9 +82,9 @@ const std::vector<SetterCase>& SetterCases() {
     return cases;
 }
 
-class SetterTest : public ::testing::TestWithParam<SetterCase> {};
+class NetConfig2KSetterTest : public ::testing::TestWithParam<SetterCase> {};
 
-TEST_P(SetterTest, StoresMarksAndAsksForRestartAsItsRuleSays) {
+TEST_P(NetConfig2KSetterTest, StoresMarksAndAsksForRestartAsItsRuleSays) {
     testing_support::TestMachine m("xp");
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
@@ -92,7 +92,7 @@ TEST_P(SetterTest, StoresMarksAndAsksForRestartAsItsRuleSays) {
     ExpectSetter(config, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySetter, SetterTest, ::testing::ValuesIn(SetterCases()),
+INSTANTIATE_TEST_SUITE_P(EverySetter, NetConfig2KSetterTest, ::testing::ValuesIn(SetterCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NetConfig2KPropertiesTest, SettingTheHeldValueMarksItAllTheSame) {
@@ -175,7 +175,7 @@ TEST(NetConfig2KPropertiesTest, ANewObjectStartsEmptyWithTheDefaultPrinterEnable
 
 // ---- the adapter choice --------------------------------------------------------------
 
-class CurrentAdapterTest : public ::testing::Test {
+class NetConfig2KCurrentAdapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string reg = "[";
@@ -205,7 +205,7 @@ protected:
     int b_ = -1;
 };
 
-TEST_F(CurrentAdapterTest, ChoosingAnotherAdapterReadsItsSettingsWithoutMarkingThem) {
+TEST_F(NetConfig2KCurrentAdapterTest, ChoosingAnotherAdapterReadsItsSettingsWithoutMarkingThem) {
     config_.IPAddress("192.168.99.99");  // typed for adapter A, replaced by B's values
 
     config_.CurrentAdapter(static_cast<std::int16_t>(b_));
@@ -216,7 +216,7 @@ TEST_F(CurrentAdapterTest, ChoosingAnotherAdapterReadsItsSettingsWithoutMarkingT
     EXPECT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::IPAddress});
 }
 
-TEST_F(CurrentAdapterTest, NoRefreshChoosesWithoutReading) {
+TEST_F(NetConfig2KCurrentAdapterTest, NoRefreshChoosesWithoutReading) {
     config_.CurrentAdapterNoRefresh(static_cast<std::int16_t>(b_));
 
     EXPECT_EQ(config_.CurrentAdapter(), b_);
@@ -224,7 +224,7 @@ TEST_F(CurrentAdapterTest, NoRefreshChoosesWithoutReading) {
     EXPECT_FALSE(config_.DHCPEnabled());
 }
 
-TEST_F(CurrentAdapterTest, AnIndexOutsideTheListIsIgnored) {
+TEST_F(NetConfig2KCurrentAdapterTest, AnIndexOutsideTheListIsIgnored) {
     const auto count = static_cast<std::int16_t>(config_.AdapterList()->size());
     for (std::int16_t index :
          {count, static_cast<std::int16_t>(count + 3), static_cast<std::int16_t>(-1)}) {

@@ -93,14 +93,14 @@ const SecretCase kCases[] = {
      }},
 };
 
-class SecretLogTest : public ::testing::TestWithParam<SecretCase> {
+class NetConfig2KSecretLogTest : public ::testing::TestWithParam<SecretCase> {
 protected:
     testing_support::TestMachine m_{"xp"};
     testing_support::ScriptedMessageBox boxes_;
     testing_support::TempDir dir_;
 };
 
-TEST_P(SecretLogTest, NeitherTheClearNorTheScrambledAccountIsLogged) {
+TEST_P(NetConfig2KSecretLogTest, NeitherTheClearNorTheScrambledAccountIsLogged) {
     winsys::PutDomainAccount("CORP", {kUser, kPassword});
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
@@ -117,7 +117,7 @@ TEST_P(SecretLogTest, NeitherTheClearNorTheScrambledAccountIsLogged) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(NetConfig2KFailures, SecretLogTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(NetConfig2KFailures, NetConfig2KSecretLogTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -86,9 +86,9 @@ const std::vector<SetterCase>& SetterCases() {
     return cases;
 }
 
-class SetterTest : public ::testing::TestWithParam<SetterCase> {};
+class NetConfig9xSetterTest : public ::testing::TestWithParam<SetterCase> {};
 
-TEST_P(SetterTest, StoresMarksAndAsksForARestartAsItsRuleSays) {
+TEST_P(NetConfig9xSetterTest, StoresMarksAndAsksForARestartAsItsRuleSays) {
     testing_support::TestMachine m("98");
     netconfig::clsNetConfig9x config;
     config.LoadConfiguration();
@@ -96,7 +96,7 @@ TEST_P(SetterTest, StoresMarksAndAsksForARestartAsItsRuleSays) {
     ExpectSetter(config, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySetter, SetterTest, ::testing::ValuesIn(SetterCases()),
+INSTANTIATE_TEST_SUITE_P(EverySetter, NetConfig9xSetterTest, ::testing::ValuesIn(SetterCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NetConfig9xPropertiesTest, StoringTheValueAlreadyHeldStillMarksIt) {
@@ -155,7 +155,7 @@ TEST(NetConfig9xPropertiesTest, TheObjectLogsItsEnd) {
 
 // The dial-up adapter (first in the list) is current after reading; the card's values are
 // in the registry under WinSock 2.
-class AdapterChoiceTest : public ::testing::Test {
+class NetConfig9xAdapterChoiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ImportReg(std::string("[") + kDialUpKey + "]\n\"ScopeID\"=\"DIALSCOPE\"\n");
@@ -171,7 +171,7 @@ protected:
     std::int16_t card_ = -1;
 };
 
-TEST_F(AdapterChoiceTest, ChoosingAnAdapterReadsItsAddressesAndNetBiosButNotTheScope) {
+TEST_F(NetConfig9xAdapterChoiceTest, ChoosingAnAdapterReadsItsAddressesAndNetBiosButNotTheScope) {
     config_.ComputerName("MARKED");
 
     config_.CurrentAdapter(card_);
@@ -194,7 +194,7 @@ TEST_F(AdapterChoiceTest, ChoosingAnAdapterReadsItsAddressesAndNetBiosButNotTheS
                                         "GetWINSServer2"}));
 }
 
-TEST_F(AdapterChoiceTest, AnIndexOutsideTheListChangesNothing) {
+TEST_F(NetConfig9xAdapterChoiceTest, AnIndexOutsideTheListChangesNothing) {
     for (std::int16_t index : {2, 5, -1}) {
         config_.CurrentAdapter(index);
         config_.CurrentAdapterNoRefresh(index);
@@ -203,7 +203,7 @@ TEST_F(AdapterChoiceTest, AnIndexOutsideTheListChangesNothing) {
     }
 }
 
-TEST_F(AdapterChoiceTest, ChoosingWithoutRefreshKeepsTheValuesHeld) {
+TEST_F(NetConfig9xAdapterChoiceTest, ChoosingWithoutRefreshKeepsTheValuesHeld) {
     config_.CurrentAdapterNoRefresh(card_);
 
     EXPECT_EQ(config_.CurrentAdapter(), card_);
