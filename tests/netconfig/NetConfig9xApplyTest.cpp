@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- logon and policy keys ---------------------------------------------------------------
 
-TEST(NetConfig9xApplyTest, LogonSwitchesAreNotWrittenIntoKeysThatAreMissing) {
+TEST(NetConfig9xApplyMachineTest, LogonSwitchesAreNotWrittenIntoKeysThatAreMissing) {
     testing_support::TestMachine m("98");
     ImportReg(std::string("[-") + kLogon + "]\n[-" + kMsnp32 + "]\n");
     netconfig::clsNetConfig9x config;
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- failed registry writes -------------------------------------------------------------
 
-TEST(NetConfig9xApplyTest, AStepWhoseKeyIsGoneFailsAloneAndNothingIsWrittenElsewhere) {
+TEST(NetConfig9xApplyMachineTest, AStepWhoseKeyIsGoneFailsAloneAndNothingIsWrittenElsewhere) {
     testing_support::TestMachine m("98");
     testing_support::ScriptedMessageBox boxes;
     netconfig::clsNetConfig9x config;
@@ -455,7 +455,7 @@ TEST(NetConfig9xApplyTest, AStepWhoseKeyIsGoneFailsAloneAndNothingIsWrittenElsew
     EXPECT_FALSE(config.ResetRequired());
 }
 
-TEST(NetConfig9xApplyTest, ANodeTypeThatIsAlreadyAbsentNeedsNoDeletion) {
+TEST(NetConfig9xApplyMachineTest, ANodeTypeThatIsAlreadyAbsentNeedsNoDeletion) {
     testing_support::TestMachine m("98");
     ImportReg(std::string("[") + kDialUpKey + "]\n\"NodeType\"=-\n\"NameServer1\"=-");
     netconfig::clsNetConfig9x config;
