@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "netconfig/INetConfig.h"
@@ -84,6 +86,25 @@ std::vector<winsys::JournalEntry> JournalOf(testing_support::TestMachine& machin
 // The names of the journal's events from the `from`th on, in order.
 std::vector<std::string> JournalEvents(testing_support::TestMachine& machine, std::size_t from = 0);
 
+// What reaches the machine from the moment the object is made on: each registry value added,
+// changed or removed, as "<key>\\<name>=<data>" in REGEDIT4 form ("=-" when removed), then
+// each journal event as "journal:<event>", then each WIN.INI line added or removed as
+// "WIN.INI+<line>" or "WIN.INI-<line>". Key paths are shortened by the placeholders given
+// ({"{TCPIP}", kTcpipParameters}, ...).
+class MachineChanges {
+public:
+    using Placeholders = std::vector<std::pair<std::string, std::string>>;
+    MachineChanges(testing_support::TestMachine& machine, Placeholders placeholders);
+    std::vector<std::string> Now() const;
+
+private:
+    testing_support::TestMachine& machine_;
+    Placeholders placeholders_;
+    std::map<std::string, std::string> registry_;
+    std::size_t journal_ = 0;
+    std::vector<std::string> winIni_;
+};
+
 // ---- DEBUG.LOG ---------------------------------------------------------------------------
 
 using testing_support::LogTexts;
@@ -112,14 +133,16 @@ void ExpectAllIn(const std::vector<std::string>& snapshot,
 
 // ---- table rows ----------------------------------------------------------------------------
 
-// One setter: what it stores, which marks it sets, whether it asks for a restart.
+// One setter: what it stores, whether it asks for a restart, exactly what an apply then
+// brings to the machine (MachineChanges) and what that apply reports as not applied.
 struct SetterCase {
     const char* name;
     std::function<void(netconfig::INetConfig&)> set;
     std::function<std::string(const netconfig::INetConfig&)> get;
     std::string stored;
-    std::vector<netconfig::Setting> marks;
+    std::vector<std::string> changes;
     bool resetRequired;
+    std::vector<netconfig::Setting> notApplied;
 };
 
 inline void PrintTo(const SetterCase& c, std::ostream* os) {
@@ -129,19 +152,25 @@ inline void PrintTo(const SetterCase& c, std::ostream* os) {
 // A text setter given `given`, or a switch setter given `given` (which it stores as it is).
 SetterCase TextCase(const char* name, void (netconfig::INetConfig::*set)(const std::string&),
                     std::string (netconfig::INetConfig::*get)() const, const std::string& given,
-                    const std::string& stored, std::vector<netconfig::Setting> marks, bool reset);
+                    const std::string& stored, std::vector<std::string> changes, bool reset,
+                    std::vector<netconfig::Setting> notApplied = {});
 SetterCase FlagCase(const char* name, void (netconfig::INetConfig::*set)(bool),
                     bool (netconfig::INetConfig::*get)() const, bool given,
-                    std::vector<netconfig::Setting> marks, bool reset);
+                    std::vector<std::string> changes, bool reset,
+                    std::vector<netconfig::Setting> notApplied = {});
 
-// A switch setter whose value the family drops: the getter keeps returning False and
-// nothing is marked.
+// A switch setter whose value the family drops: the getter keeps returning False, no
+// restart is asked for and nothing reaches the machine.
 SetterCase DroppedFlagCase(const char* name, void (netconfig::INetConfig::*set)(bool),
                            bool (netconfig::INetConfig::*get)() const, bool given);
 
-// On an object without marks: the setter stores, marks and asks for a restart as the row
-// says.
-void ExpectSetter(netconfig::NetConfigModel& config, const SetterCase& c);
+// On an object that has read the running system of `machine`: the setter stores and asks
+// for a restart as the row says, and the apply that follows brings exactly the row's
+// changes to the machine.
+// `afterSet` looks at the object between the setter and the apply.
+void ExpectSetter(testing_support::TestMachine& machine, netconfig::INetConfig& config,
+                  const SetterCase& c, const MachineChanges::Placeholders& placeholders,
+                  const std::function<void()>& afterSet = {});
 
 // The running system read on a machine whose registry also holds `reg` (with the test's
 // placeholders for key names): the snapshot shows every line of `expected`.
@@ -262,6 +291,9 @@ inline constexpr const char* kNetBTInterfaces =
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters\\Interfaces\\"
     "Tcpip_";
 
+// The registry keys of the 2000/XP/2003 templates under the names the tables use.
+MachineChanges::Placeholders Places2K();
+
 }  // namespace netconfig_test
 
 namespace netconfig_nt_test {
@@ -281,6 +313,9 @@ inline std::string TcpipOf(const std::string& service) {
 inline std::string NetBTOf(const std::string& service) {
     return std::string(netconfig_test::kServices) + "NetBT\\Adapters\\" + service;
 }
+
+// The registry keys of the NT 4.0 template under the names the tables use.
+netconfig_test::MachineChanges::Placeholders PlacesNT();
 
 }  // namespace netconfig_nt_test
 
@@ -311,5 +346,8 @@ inline void ExpectInSnapshot(const netconfig::INetConfig& config,
                              const std::vector<std::string>& expected) {
     netconfig_test::ExpectAllIn(netconfig_test::Snapshot9x(config), expected);
 }
+
+// The registry keys of the 95/98/ME templates under the names the tables use.
+netconfig_test::MachineChanges::Placeholders Places9x();
 
 }  // namespace netconfig9x_test
