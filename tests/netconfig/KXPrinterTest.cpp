@@ -44,7 +44,8 @@ std::vector<std::string> AllButPort(const char* printer) {
          {"Name", "Share Name", "Printer Driver", "Description", "Location", "Separator File",
           "Print Processor", "Datatype", "Parameters", "Attributes", "Priority", "Default Priority",
           "StartTime", "UntilTime", "Status", "dnsTimeout", "txTimeout"}) {
-        const auto value = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE, kPrinters + std::string(printer), name);
+        const auto value = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE,
+                                                       kPrinters + std::string(printer), name);
         EXPECT_TRUE(value.has_value()) << name;
         values.push_back(value ? std::to_string(value->type) + ":" + value->bytes : "<missing>");
     }
@@ -82,9 +83,11 @@ TEST_F(KXPrinterTest, ThePortArrivesWhateverTheSizeOfThePrintersRecord) {
 
 TEST_F(KXPrinterTest, SamePortSucceedsAndLeavesThePrinterAsItWas) {
     const std::string winIni = testing_support::ReadFile(m.HostPath("C:\\WINDOWS\\WIN.INI"));
-    auto before = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE, kPrinters + std::string("Front Desk Printer"), "Port");
+    auto before = testing_support::ReadStored(
+        winsys::HKEY_LOCAL_MACHINE, kPrinters + std::string("Front Desk Printer"), "Port");
     EXPECT_NE(KXPrinter().SetPort("Front Desk Printer", "LPT1:"), 0);
-    auto after = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE, kPrinters + std::string("Front Desk Printer"), "Port");
+    auto after = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE,
+                                             kPrinters + std::string("Front Desk Printer"), "Port");
     ASSERT_TRUE(before && after);
     EXPECT_EQ(after->bytes, before->bytes);
     EXPECT_EQ(testing_support::ReadFile(m.HostPath("C:\\WINDOWS\\WIN.INI")), winIni);

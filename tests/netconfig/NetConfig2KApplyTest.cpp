@@ -678,47 +678,6 @@ TEST(NetConfig2KApplyFailureTest, AStandardUsersApplyIsAFailureNamingEverySettin
     EXPECT_FALSE(config.ResetRequired());
 }
 
-// Windows itself refuses a NetBIOS name it cannot use; the apply reports it.
-struct ComputerNameCase {
-    const char* name;
-    std::string computerName;
-    bool written;
-};
-
-void PrintTo(const ComputerNameCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class NetConfig2KComputerNameTest : public NetConfig2KApplyTest,
-                                    public ::testing::WithParamInterface<ComputerNameCase> {};
-
-TEST_P(NetConfig2KComputerNameTest, OnlyAUsableNetBiosNameIsWritten) {
-    const std::string before = RawValue(kComputerName, "ComputerName");
-    config_.ComputerName(GetParam().computerName);
-
-    const ApplyResult result = config_.ApplyConfiguration();
-
-    if (GetParam().written) {
-        EXPECT_TRUE(result.Succeeded());
-        EXPECT_EQ(RawValue(kComputerName, "ComputerName"), GetParam().computerName + '\0');
-    } else {
-        EXPECT_EQ(RawValue(kComputerName, "ComputerName"), before);
-        EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::ComputerName});
-        ASSERT_EQ(result.failures.size(), 1u);
-        EXPECT_EQ(result.failures[0].code, 87);
-        EXPECT_EQ(LogTexts(m_, "ERROR").size(), 1u);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, NetConfig2KComputerNameTest,
-                         ::testing::Values(ComputerNameCase{"Empty", "", false},
-                                           ComputerNameCase{"Fifteen", "ABCDEFGHIJKLMNO", true},
-                                           ComputerNameCase{"Sixteen", "ABCDEFGHIJKLMNOP", false},
-                                           ComputerNameCase{"Star", "BAD*NAME", false},
-                                           ComputerNameCase{"Backslash", "BAD\\NAME", false},
-                                           ComputerNameCase{"Comma", "BAD,NAME", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST(NetConfig2KApplyFailureTest, WithoutAnAdapterItsSettingsAreReportedAndTheOthersWritten) {
     testing_support::TestMachine m("xp");
     ImportReg(

@@ -109,19 +109,6 @@ TEST_P(NetConfig2KSetterTest, StoresMarksAndAsksForRestartAsItsRuleSays) {
 INSTANTIATE_TEST_SUITE_P(EverySetter, NetConfig2KSetterTest, ::testing::ValuesIn(SetterCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NetConfig2KPropertiesTest, SettingTheHeldValueMarksItAllTheSame) {
-    testing_support::TestMachine m("xp");
-    netconfig::clsNetConfig2K config;
-    config.LoadConfiguration();
-    const std::string name = config.ComputerName();
-    ASSERT_FALSE(name.empty());
-
-    config.ComputerName(name);
-
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), std::vector<Setting>{Setting::ComputerName});
-    EXPECT_TRUE(config.ResetRequired());
-}
-
 TEST(NetConfig2KPropertiesTest, AnInstalledDefaultPrinterIsMarkedAndBecomesTheProgramsPrinter) {
     testing_support::TestMachine m("xp");
     netconfig::clsNetConfig2K config;
@@ -141,37 +128,6 @@ TEST(NetConfig2KPropertiesTest, AnInstalledDefaultPrinterIsMarkedAndBecomesThePr
     netconfig::clsNetConfig2K again;
     again.GetDefaultPrinter();
     EXPECT_EQ(again.DefaultPrinter(), other);
-}
-
-TEST(NetConfig2KPropertiesTest, ResetFlagsClearsMarksAndRestartButKeepsValuesAndSwitches) {
-    testing_support::TestMachine m("xp");
-    netconfig::clsNetConfig2K config;
-    config.LoadConfiguration();
-    config.ComputerName("RENAMED");
-    config.WINSEnabled(true);
-    config.EnableDefaultPrinter(false);
-    config.EnableAdvPrinterSettings(true);
-
-    config.ResetFlags();
-
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
-    EXPECT_FALSE(config.ResetRequired());
-    EXPECT_EQ(config.ComputerName(), "RENAMED");
-    EXPECT_FALSE(config.EnableDefaultPrinter());
-    EXPECT_TRUE(config.EnableAdvPrinterSettings());
-}
-
-TEST(NetConfig2KPropertiesTest, LoadConfigurationLeavesNoMarkWhateverWasSetBefore) {
-    testing_support::TestMachine m("xp");
-    netconfig::clsNetConfig2K config;
-    config.ComputerName("EARLY");
-    config.DHCPEnabled(true);
-    ASSERT_TRUE(config.ResetRequired());
-
-    config.LoadConfiguration();
-
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
-    EXPECT_FALSE(config.ResetRequired());
 }
 
 TEST(NetConfig2KPropertiesTest, ANewObjectStartsEmptyWithTheDefaultPrinterEnabled) {

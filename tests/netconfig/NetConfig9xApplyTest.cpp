@@ -189,51 +189,6 @@ TEST_F(NetConfig9xApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
     EXPECT_EQ(RegistryText(""), before);
 }
 
-struct ComputerNameCase {
-    const char* name;
-    std::string given;
-    bool written;
-};
-
-void PrintTo(const ComputerNameCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class NetConfig9xComputerNameTest : public ::testing::TestWithParam<ComputerNameCase> {};
-
-// The registry would take any text; a name the network cannot use is refused and reported.
-TEST_P(NetConfig9xComputerNameTest, OnlyAUsableNetBiosNameIsWritten) {
-    testing_support::TestMachine m("98");
-    netconfig::clsNetConfig9x config;
-    config.LoadConfiguration();
-    config.ComputerName(GetParam().given);
-    config.Workgroup("OFFICE");
-
-    const ApplyResult result = config.ApplyConfiguration();
-
-    EXPECT_EQ(Text(kComputerName, "ComputerName"),
-              GetParam().written ? GetParam().given : std::string("PC98"));
-    EXPECT_EQ(result.Succeeded(), GetParam().written);
-    if (!GetParam().written) {
-        EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::ComputerName});
-        EXPECT_EQ(result.failures[0].code, 87);
-        EXPECT_EQ(LogTexts(m, "ERROR"),
-                  std::vector<std::string>{"clsNetConfig9x - SetComputerName failed: RC = 87; "
-                                           "ComputerName not applied"});
-    }
-    EXPECT_EQ(Text(kVnetsup, "Workgroup"), "OFFICE");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, NetConfig9xComputerNameTest,
-    ::testing::Values(ComputerNameCase{"Plain", "NEWPC", true},
-                      ComputerNameCase{"FifteenCharacters", "ABCDEFGHIJKLMNO", true},
-                      ComputerNameCase{"Empty", "", false},
-                      ComputerNameCase{"SixteenCharacters", "ABCDEFGHIJKLMNOP", false},
-                      ComputerNameCase{"Asterisk", "PC*1", false},
-                      ComputerNameCase{"Backslash", "PC\\1", false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // ---- the node type ---------------------------------------------------------------------
 
 struct NodeTypeCase {

@@ -112,58 +112,6 @@ TEST_P(NetConfig9xSetterTest, StoresMarksAndAsksForARestartAsItsRuleSays) {
 INSTANTIATE_TEST_SUITE_P(EverySetter, NetConfig9xSetterTest, ::testing::ValuesIn(SetterCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NetConfig9xPropertiesTest, StoringTheValueAlreadyHeldStillMarksIt) {
-    testing_support::TestMachine m("98");
-    netconfig::clsNetConfig9x config;
-    config.LoadConfiguration();
-    ASSERT_EQ(config.ComputerName(), "PC98");
-
-    config.ComputerName("PC98");
-
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), std::vector<Setting>{Setting::ComputerName});
-    EXPECT_TRUE(config.ResetRequired());
-}
-
-TEST(NetConfig9xPropertiesTest, ResetFlagsClearsMarksAndRestartButKeepsValuesAndSwitches) {
-    testing_support::TestMachine m("98");
-    netconfig::clsNetConfig9x config;
-    config.LoadConfiguration();
-    config.QuickLogon(false);
-    config.WINSEnabled(false);
-    config.EnableDefaultPrinter(false);
-    config.EnableAdvPrinterSettings(true);
-    ASSERT_TRUE(config.ResetRequired());
-
-    config.ResetFlags();
-
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
-    EXPECT_FALSE(config.ResetRequired());
-    EXPECT_FALSE(config.QuickLogon());
-    EXPECT_FALSE(config.WINSEnabled());
-    EXPECT_FALSE(config.EnableDefaultPrinter());
-    EXPECT_TRUE(config.EnableAdvPrinterSettings());
-    EXPECT_EQ(LogTexts(m, "Debug").back(), "clsNetConfig9x - ResetFlags");
-}
-
-TEST(NetConfig9xPropertiesTest, ANewObjectHoldsNothingMarkedAndEnablesTheDefaultPrinter) {
-    testing_support::TestMachine m("98");
-    netconfig::clsNetConfig9x config;
-
-    EXPECT_EQ(config.CurrentAdapter(), 0);
-    EXPECT_FALSE(config.AdapterList().has_value());
-    EXPECT_FALSE(config.PrinterList().has_value());
-    EXPECT_TRUE(config.EnableDefaultPrinter());
-    EXPECT_FALSE(config.ResetRequired());
-    EXPECT_EQ(config.ComputerName(), "");
-    EXPECT_EQ(LogTexts(m, "Debug").back(), "clsNetConfig9x - Initialize");
-}
-
-TEST(NetConfig9xPropertiesTest, TheObjectLogsItsEnd) {
-    testing_support::TestMachine m("98");
-    { netconfig::clsNetConfig9x config; }
-    EXPECT_EQ(LogTexts(m, "Debug").back(), "clsNetConfig9x - Terminate");
-}
-
 // ---- choosing the adapter --------------------------------------------------------------
 
 // The dial-up adapter (first in the list) is current after reading; the card's values are

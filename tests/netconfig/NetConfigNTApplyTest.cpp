@@ -322,46 +322,6 @@ TEST_F(NTApplyTest, TheMembershipWritersCalledDirectlyWriteWhereTheOtherClientKe
 
 // ---- the computer name and description -------------------------------------------------
 
-struct NameCase {
-    const char* name;
-    std::string computerName;
-    bool written;
-};
-
-void PrintTo(const NameCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class NTComputerNameTest : public NTApplyTest, public ::testing::WithParamInterface<NameCase> {};
-
-TEST_P(NTComputerNameTest, OnlyANameThatNTCanStartWithIsWritten) {
-    // A profile without a name sets the member directly, unmarked; the window marks it.
-    config_.ComputerName(GetParam().computerName);
-
-    const ApplyResult result = config_.ApplyConfiguration();
-
-    if (GetParam().written) {
-        EXPECT_TRUE(result.Succeeded());
-        EXPECT_EQ(RawValue(kComputerName, "ComputerName"), GetParam().computerName + '\0');
-    } else {
-        EXPECT_EQ(RawValue(kComputerName, "ComputerName"), S("NTWKS4\0", 7));
-        ASSERT_EQ(result.failures.size(), 1u);
-        EXPECT_EQ(result.failures[0].setting, Setting::ComputerName);
-        EXPECT_EQ(result.failures[0].code, 87);
-        EXPECT_EQ(LogTexts(m_, "ERROR").size(), 1u);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, NTComputerNameTest,
-                         ::testing::Values(NameCase{"Empty", "", false},
-                                           NameCase{"Fifteen", "ABCDEFGHIJKLMNO", true},
-                                           NameCase{"Sixteen", "ABCDEFGHIJKLMNOP", false},
-                                           NameCase{"Star", "BAD*NAME", false},
-                                           NameCase{"Backslash", "BAD\\NAME", false},
-                                           NameCase{"Comma", "BAD,NAME", false},
-                                           NameCase{"Hyphen", "FRONT-DESK", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(NTApplyTest, ARefusedDescriptionIsReportedWithoutAMessage) {
     config_.ComputerDescription(std::string(300, 'd'));
 

@@ -7,6 +7,9 @@
 #include <sstream>
 #include <utility>
 
+#include "netconfig/clsNetConfig2K.h"
+#include "netconfig/clsNetConfig9x.h"
+#include "netconfig/clsNetConfigNT.h"
 #include "platform/modUtilities.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Folders.h"
@@ -299,6 +302,20 @@ void ExpectAllIn(const std::vector<std::string>& snapshot,
         EXPECT_NE(std::find(snapshot.begin(), snapshot.end(), line), snapshot.end())
             << "expected " << line;
     }
+}
+
+// ---- the families ----------------------------------------------------------------------
+
+const std::vector<Family>& Families() {
+    static const std::vector<Family> families = {
+        {"Win9x", "98", "clsNetConfig9x",
+         [] { return std::make_unique<netconfig::clsNetConfig9x>(); }, "PC98"},
+        {"NT4", "nt4", "clsNetConfigNT",
+         [] { return std::make_unique<netconfig::clsNetConfigNT>(); }, "NTWKS4"},
+        {"Win2K", "xp", "clsNetConfig2K",
+         [] { return std::make_unique<netconfig::clsNetConfig2K>(); }, "WORKSTATION1"},
+    };
+    return families;
 }
 
 // ---- table rows ----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -130,6 +131,24 @@ std::vector<std::string> Snapshot9x(const netconfig::INetConfig& config);
 // Every line of `expected` is one of the snapshot's.
 void ExpectAllIn(const std::vector<std::string>& snapshot,
                  const std::vector<std::string>& expected);
+
+// ---- the families ----------------------------------------------------------------------
+
+// One Windows family: its machine template and its class, for the tests that run alike for
+// all three.
+struct Family {
+    const char* name;       // in the test names: "Win9x", "NT4", "Win2K"
+    const char* machine;    // the template
+    const char* className;  // the class as DEBUG.LOG names it
+    std::function<std::unique_ptr<netconfig::NetConfigModel>()> make;
+    std::string computerName;  // the template's
+};
+
+inline void PrintTo(const Family& f, std::ostream* os) {
+    *os << f.name;
+}
+
+const std::vector<Family>& Families();
 
 // ---- table rows ----------------------------------------------------------------------------
 
