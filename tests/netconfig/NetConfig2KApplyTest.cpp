@@ -751,54 +751,6 @@ TEST(NetConfig2KApplyFailureTest, ARefusedAddressNoticeIsReportedAgainstItsStep)
     EXPECT_NE(errors[0].find("RC = 87"), std::string::npos);
 }
 
-// ---- the default printer in WIN.INI --------------------------------------------------
-
-struct DefaultPrinterCase {
-    const char* name;
-    const char* entry;   // [PrinterPorts] "Office Laser"; null: no entry
-    const char* port;    // PrinterPort
-    const char* device;  // [windows] Device afterwards; null: left as it was
-};
-
-void PrintTo(const DefaultPrinterCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class NetConfig2KDefaultPrinterTest : public NetConfig2KApplyTest,
-                                      public ::testing::WithParamInterface<DefaultPrinterCase> {};
-
-TEST_P(NetConfig2KDefaultPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItWas) {
-    const auto& c = GetParam();
-    ASSERT_TRUE(winsys::WriteProfileStringA("PrinterPorts", "Office Laser", c.entry));
-    const std::string before = WinIni("windows", "Device");
-    config_.DefaultPrinter("Office Laser");
-    config_.PrinterPort(c.port);
-
-    const ApplyResult result = config_.ApplyConfiguration();
-
-    EXPECT_EQ(WinIni("windows", "Device"), c.device != nullptr ? c.device : before);
-    EXPECT_EQ(JournalOf(m_, "Broadcast").size(), c.device != nullptr ? 1u : 0u);
-    EXPECT_TRUE(boxes_.ShownBoxes().empty());
-    // A default printer that Windows cannot take is no silent success.
-    EXPECT_EQ(result.NotApplied(), c.device != nullptr
-                                       ? std::vector<Setting>{}
-                                       : std::vector<Setting>{Setting::DefaultPrinter});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Entries, NetConfig2KDefaultPrinterTest,
-    ::testing::Values(DefaultPrinterCase{"DriverAndPort", "winspool,Ne01:,15,45", "",
-                                         "Office Laser,winspool,Ne01:"},
-                      DefaultPrinterCase{"PrinterPortReplacesThePort", "winspool,Ne01:,15,45",
-                                         "LPT2:", "Office Laser,winspool,LPT2:"},
-                      DefaultPrinterCase{"OneCommaGivesNoPort", "winspool,Ne01:", "", nullptr},
-                      DefaultPrinterCase{"OneCommaTakesThePrinterPort",
-                                         "winspool,Ne01:", "LPT3:", "Office Laser,winspool,LPT3:"},
-                      DefaultPrinterCase{"NoCommaGivesNoDriver", "winspool", "LPT3:", nullptr},
-                      DefaultPrinterCase{"EmptyDriver", ",Ne01:,15,45", "LPT3:", nullptr},
-                      DefaultPrinterCase{"NoEntry", nullptr, "LPT3:", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(NetConfig2KApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
     config_.DefaultPrinter("");  // no such printer: stored, not marked
     config_.EnableAdvPrinterSettings(true);

@@ -378,24 +378,6 @@ TEST(NetConfig2KProfileNoAdapterTest, WithoutAdaptersTheAdapterKeySaysSoAndIsIgn
 
 // ---- errors --------------------------------------------------------------------------
 
-TEST_F(NetConfig2KProfileTest, AnUnreadableValueEndsTheLoadAndIsLoggedAndReported) {
-    PreferAdapter(kNameA);
-    netconfig::clsNetConfig2K config;
-    config.LoadConfiguration();
-    Write("[Network]\nHostName=loaded\nComputerName=iswindowsnt(\"NTONLY\")\nWorkgroup=LOADED\n");
-
-    const ProfileResult result = config.LoadConfigurationFile(File());
-
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.number, 9);
-    EXPECT_EQ(config.Host(), "loaded");          // read before the error: stays
-    EXPECT_EQ(config.Workgroup(), "WORKGROUP");  // after it: not read
-    const auto errors = LogTexts(m_, "ERROR");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("(9) : clsNetConfig2K:LoadConfigurationFile"), std::string::npos)
-        << errors[0];
-}
-
 TEST_F(NetConfig2KProfileTest, ADamagedAccountIsReportedWithoutShowingItInTheLog) {
     netconfig::clsNetConfig2K config;
     std::string damaged = platform::clsRegKey().PassOne("netadmin");
@@ -411,49 +393,6 @@ TEST_F(NetConfig2KProfileTest, ADamagedAccountIsReportedWithoutShowingItInTheLog
     EXPECT_EQ(log.find(damaged), std::string::npos);
     EXPECT_EQ(LogTexts(m_, "ERROR").size(), 1u);
 }
-
-struct SaveFailureCase {
-    const char* name;
-    std::function<std::string(const std::filesystem::path&)> prepare;  // gives the file
-    std::int32_t number;
-};
-
-void PrintTo(const SaveFailureCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class NetConfig2KSaveFailureTest : public NetConfig2KProfileTest,
-                                   public ::testing::WithParamInterface<SaveFailureCase> {};
-
-TEST_P(NetConfig2KSaveFailureTest, AFileThatCannotBeWrittenIsLoggedAndReported) {
-    netconfig::clsNetConfig2K config;
-    config.LoadConfiguration();
-    const std::string file = GetParam().prepare(dir_.Path());
-
-    const ProfileResult result = config.SaveConfigurationFile(file);
-
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.number, GetParam().number);
-    const auto errors = LogTexts(m_, "ERROR");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("clsNetConfig2K:SaveConfigurationFile"), std::string::npos);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, NetConfig2KSaveFailureTest,
-    ::testing::Values(
-        SaveFailureCase{"FolderMissing",
-                        [](const auto& dir) { return (dir / "missing" / "p.wdo").string(); }, 3},
-        SaveFailureCase{"ReadOnlyFile",
-                        [](const auto&) {
-                            const std::string file = "C:\\ro.wdo";
-                            testing_support::WriteFile(winsys::ResolvePath(file), "[Advanced]\n");
-                            winsys::SetFileAttributesA(file.c_str(),
-                                                       winsys::FILE_ATTRIBUTE_READONLY);
-                            return file;
-                        },
-                        5}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetConfig2KProfileTest, TheAccountNeverReachesTheLogInEitherForm) {
     const std::string user = "netadmin";

@@ -148,16 +148,4 @@ TEST_F(NetConfig9xProfileTest, AValueThatCannotBeEvaluatedEndsTheLoadWithAnError
     EXPECT_EQ(errors[0], result.description + " (9) : clsNetConfig9x:LoadConfigurationFile");
 }
 
-TEST_F(NetConfig9xProfileTest, AProfileThatCannotBeWrittenIsReported) {
-    const std::string file = (dir_.Path() / "missing-folder" / "profile.wdo").string();
-
-    const ProfileResult result = config_.SaveConfigurationFile(file);
-
-    EXPECT_FALSE(result.ok);
-    const auto errors = LogTexts(m_, "ERROR");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(": clsNetConfig9x:SaveConfigurationFile"), std::string::npos)
-        << errors[0];
-}
-
 }  // namespace

@@ -334,56 +334,6 @@ TEST_F(NTApplyTest, ARefusedDescriptionIsReportedWithoutAMessage) {
     EXPECT_EQ(RawValue(kServerParameters, "srvcomment"), S("Front office workstation\0", 25));
 }
 
-// ---- the default printer in WIN.INI ----------------------------------------------------
-
-struct DefaultPrinterCase {
-    const char* name;
-    const char* entry;   // [PrinterPorts] "Office Laser"; null: no entry
-    const char* port;    // PrinterPort
-    bool enabled;        // EnableDefaultPrinter
-    const char* device;  // [windows] Device afterwards; null: left as it was
-    bool failed;         // reported as not applied
-};
-
-void PrintTo(const DefaultPrinterCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class NTDefaultPrinterTest : public NTApplyTest,
-                             public ::testing::WithParamInterface<DefaultPrinterCase> {};
-
-TEST_P(NTDefaultPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItWas) {
-    const auto& c = GetParam();
-    ASSERT_TRUE(winsys::WriteProfileStringA("PrinterPorts", "Office Laser", c.entry));
-    const std::string before = WinIni("windows", "Device");
-    config_.DefaultPrinter("Office Laser");
-    config_.PrinterPort(c.port);
-    config_.EnableDefaultPrinter(c.enabled);
-
-    const ApplyResult result = config_.ApplyConfiguration();
-
-    EXPECT_EQ(WinIni("windows", "Device"), c.device != nullptr ? c.device : before);
-    EXPECT_EQ(JournalOf(m_, "Broadcast").size(), c.device != nullptr ? 1u : 0u);
-    EXPECT_TRUE(boxes_.ShownBoxes().empty());
-    EXPECT_EQ(result.NotApplied(),
-              c.failed ? std::vector<Setting>{Setting::DefaultPrinter} : std::vector<Setting>{});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Entries, NTDefaultPrinterTest,
-    ::testing::Values(
-        DefaultPrinterCase{"DriverAndPort", "winspool,Ne00:,15,45", "", true,
-                           "Office Laser,winspool,Ne00:", false},
-        DefaultPrinterCase{"PrinterPortReplacesThePort", "winspool,Ne00:,15,45", "LPT1:", true,
-                           "Office Laser,winspool,LPT1:", false},
-        DefaultPrinterCase{"OneCommaGivesNoPort", "winspool,Ne00:", "", true, nullptr, true},
-        DefaultPrinterCase{"OneCommaTakesThePrinterPort", "winspool,Ne00:", "LPT3:", true,
-                           "Office Laser,winspool,LPT3:", false},
-        DefaultPrinterCase{"NoCommaGivesNoDriver", "winspool", "LPT3:", true, nullptr, true},
-        DefaultPrinterCase{"NoEntry", nullptr, "LPT3:", true, nullptr, true},
-        DefaultPrinterCase{"Disabled", "winspool,Ne00:,15,45", "", false, nullptr, false}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 // ---- the advanced printer settings -----------------------------------------------------
 
 TEST_F(NTApplyTest, WithoutACaptureThePortIsStillSetAndNoBroadcastFollows) {

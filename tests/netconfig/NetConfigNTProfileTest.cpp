@@ -166,36 +166,4 @@ TEST_F(NTProfileTest, WithoutAdaptersTheAdapterKeySaysSoAndIsIgnored) {
 
 // ---- errors ----------------------------------------------------------------------------
 
-TEST_F(NTProfileTest, AValueWithoutItsNTPartEndsTheLoadAndIsLoggedAndReported) {
-    netconfig::clsNetConfigNT config;
-    config.LoadConfiguration();
-    Write("[Network]\nHostName=loaded\nComputerName=iswindowsxp(\"XPONLY\")\nWorkgroup=LOADED\n");
-
-    const ProfileResult result = config.LoadConfigurationFile(File());
-
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.number, 9);
-    EXPECT_EQ(config.Host(), "loaded");          // read before the error: stays
-    EXPECT_EQ(config.Workgroup(), "WORKGROUP");  // after it: not read
-    const auto errors = LogTexts(m_, "ERROR");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("(9) : clsNetConfigNT:LoadConfigurationFile"), std::string::npos)
-        << errors[0];
-}
-
-TEST_F(NTProfileTest, AFileThatCannotBeWrittenIsLoggedAndReported) {
-    netconfig::clsNetConfigNT config;
-    config.LoadConfiguration();
-
-    const ProfileResult result =
-        config.SaveConfigurationFile((dir_.Path() / "missing" / "p.wdo").string());
-
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.number, 3);
-    const auto errors = LogTexts(m_, "ERROR");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("clsNetConfigNT:SaveConfigurationFile"), std::string::npos)
-        << errors[0];
-}
-
 }  // namespace

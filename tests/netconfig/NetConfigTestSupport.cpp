@@ -309,11 +309,12 @@ void ExpectAllIn(const std::vector<std::string>& snapshot,
 const std::vector<Family>& Families() {
     static const std::vector<Family> families = {
         {"Win9x", "98", "clsNetConfig9x",
-         [] { return std::make_unique<netconfig::clsNetConfig9x>(); }, "PC98"},
+         [] { return std::make_unique<netconfig::clsNetConfig9x>(); }, "PC98", "iswindowsnt"},
         {"NT4", "nt4", "clsNetConfigNT",
-         [] { return std::make_unique<netconfig::clsNetConfigNT>(); }, "NTWKS4"},
+         [] { return std::make_unique<netconfig::clsNetConfigNT>(); }, "NTWKS4", "iswindowsxp"},
         {"Win2K", "xp", "clsNetConfig2K",
-         [] { return std::make_unique<netconfig::clsNetConfig2K>(); }, "WORKSTATION1"},
+         [] { return std::make_unique<netconfig::clsNetConfig2K>(); }, "WORKSTATION1",
+         "iswindowsnt"},
     };
     return families;
 }

@@ -142,6 +142,7 @@ struct Family {
     const char* className;  // the class as DEBUG.LOG names it
     std::function<std::unique_ptr<netconfig::NetConfigModel>()> make;
     std::string computerName;  // the template's
+    const char* otherWindows;  // a profile condition for another Windows ("iswindowsnt")
 };
 
 inline void PrintTo(const Family& f, std::ostream* os) {
