@@ -9,7 +9,9 @@
 // suppressed: a value that cannot be read leaves its default (false, "" or the member as
 // it was). A value that cannot be written is reported in the result of
 // ApplyConfiguration unless the registry already holds what was to be written; then the
-// object stays marked, so a later apply writes everything again. In the debug log the
+// object stays marked, so a later apply writes everything again. The proxy servers and
+// exceptions are left as stored when the stored text already says what the members say, so
+// an apply that changed something else keeps them byte for byte. In the debug log the
 // class calls itself "clsExplorer".
 
 #include <memory>
@@ -116,7 +118,8 @@ private:
                     bool absentIsEmpty = false);
     void RecordFailure(const char* procedure, const std::string& step, std::int32_t number,
                        const std::string& description);
-    // Splits a stored exception list at its "<local>" entry.
+    // Takes the "<local>" item (in any case) out of a stored exception list; the other
+    // exceptions stay, in their order.
     void TakeProxyOverride(const std::string& text);
     // Reads a REG_SZ value; false when it cannot be read or has another type.
     bool ReadStoredText(const char* key, const char* name, std::string& text);

@@ -6,13 +6,18 @@
 // first the machine-wide Netscape 4.x user, then the Windows user's Netscape 4.x users
 // (the "biff" key), then the Mozilla profile registry registry.dat. When none of these
 // settles on a preference file it shows the missing-file warning (unless
-// Options\NavigatorWarning is "1") and falls back to the first profile found. An error
-// during the search is logged and shown and ends it; the object stays usable.
+// Options\NavigatorWarning is "1") and falls back to the first profile found. A found
+// current 4.x user ends the search; a profile named like one listed already is skipped. An
+// error during the search (a damaged registry.dat among them) is logged and shown and ends
+// it; the object stays usable.
 //
 // All access to prefs.js goes through NavigatorPrefsLib; the file is opened only within
-// one LoadConfiguration or ApplyConfiguration. Ports are held as text and become 16-bit
-// numbers only when written; a port that is no number or does not fit makes the apply
-// fail with message 33, and the file then keeps its previous content.
+// one LoadConfiguration or ApplyConfiguration. Ports are held as text and become numbers
+// (by the leading-number rule, 0 to 65,535) only when written; a port that is no number or
+// does not fit makes the apply fail with message 33, and the file then keeps its previous
+// content. An apply leaves alone what already says what the settings say: a value the file
+// holds, an empty one it does not hold, and a stored connection type (such as 4,
+// automatic detection) that reads as the connection settings held.
 //
 // Failures: each one that ApplyConfiguration, LoadConfigurationFile or
 // SaveConfigurationFile returns has its ERROR line in the debug log, written here or by

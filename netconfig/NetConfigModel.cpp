@@ -442,8 +442,18 @@ ApplyResult NetConfigModel::RunApply(std::span<const Setting> order,
     }
     mRecorder.Run(Setting::PrinterPort, "SetAdvPrinterSettings",
                   [this] { SetAdvPrinterSettings(); });
+    // The marks of the settings that were not applied stay, so that applying again retries
+    // exactly those; every other mark is cleared.
+    ApplyResult result = mRecorder.Take();
+    const std::bitset<kMarkedSettingCount> marked = mblnMarks;
     ResetFlags();
-    return mRecorder.Take();
+    for (const Setting setting : result.NotApplied()) {
+        const auto index = static_cast<std::size_t>(setting);
+        if (index < marked.size() && marked.test(index)) {
+            mblnMarks.set(index);
+        }
+    }
+    return result;
 }
 
 // ---- marks -------------------------------------------------------------------------

@@ -220,8 +220,9 @@ protected:
     // so a step may mark a later one) runs the Set operation of that setting ("ComputerName"
     // runs SetComputerName, "DomainName" SetDomain, ...; the DefaultPrinter step only while
     // EnableDefaultPrinter); reports each mark of `neverWritten` that is set as not applied;
-    // then runs SetAdvPrinterSettings and ResetFlags. A step that raises an error is
-    // recorded and the next one runs.
+    // then runs SetAdvPrinterSettings and ResetFlags, after which the marks of the settings
+    // reported as not applied are set again. A step that raises an error is recorded and the
+    // next one runs.
     [[nodiscard]] ApplyResult RunApply(std::span<const Setting> order,
                                        std::span<const Setting> neverWritten = {});
 

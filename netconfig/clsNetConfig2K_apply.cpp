@@ -57,7 +57,12 @@ ApplyResult clsNetConfig2K::ApplyConfiguration() {
         Setting::ScopeID,        Setting::SearchList,
         Setting::DNSEnabled,     Setting::DefaultPrinter,
     };
-    return RunApply(kOrder);
+    // The family has no place for these two: a marked one is reported as not applied.
+    static constexpr Setting kNeverWritten[] = {
+        Setting::LMHostFile,
+        Setting::DNSEnabled,
+    };
+    return RunApply(kOrder, kNeverWritten);
 }
 
 std::string clsNetConfig2K::GetNetErrorMessage(long result) {

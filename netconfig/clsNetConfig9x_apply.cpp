@@ -58,7 +58,10 @@ ApplyResult clsNetConfig9x::ApplyConfiguration() {
         Setting::DisablePWDCache,
         Setting::QuickLogon,
     };
-    return RunApply(kOrder);
+    // The LMHOSTS setting has no place on this family: a marked one is reported as not
+    // applied.
+    static constexpr Setting kNeverWritten[] = {Setting::LMHostFile};
+    return RunApply(kOrder, kNeverWritten);
 }
 
 // ---- registry writes --------------------------------------------------------------------

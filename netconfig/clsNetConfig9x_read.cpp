@@ -3,7 +3,6 @@
 // the program's printer object. Reading never marks a setting and never shows a message.
 
 #include <cctype>
-#include <optional>
 #include <string>
 
 #include "netconfig/FamilySupport.h"
@@ -23,42 +22,10 @@ constexpr const char* kRecordTypeName = "RegValue";
 constexpr int kNodeTypeWins = 8;
 constexpr int kNodeTypeNone = 1;
 
-// A whole 16-bit number written as a text: blanks around it, an optional sign, digits with
-// at most one decimal point (rounded, halves to the even neighbour). Anything else - an
-// empty text, letters, a number beyond 16 bits - is no number.
-std::optional<int> Whole16(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return std::nullopt;
-    }
-    const std::string trimmed = text.substr(first, text.find_last_not_of(' ') - first + 1);
-    std::size_t at = 0;
-    bool negative = false;
-    if (trimmed[at] == '+' || trimmed[at] == '-') {
-        negative = trimmed[at] == '-';
-        ++at;
-    }
-    bool digit = false;
-    bool point = false;
-    for (std::size_t i = at; i < trimmed.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(trimmed[i]);
-        if (std::isdigit(c)) {
-            digit = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digit) {
-        return std::nullopt;
-    }
-    const double magnitude = platform::LeadingNumber(trimmed.substr(at));
-    const long long whole = platform::RoundHalfEven(negative ? -magnitude : magnitude);
-    if (whole < -32768 || whole > 32767) {
-        return std::nullopt;
-    }
-    return static_cast<int>(whole);
+// The node type as a number, read by the leading-number rule like every other number:
+// "8abc", "8 x" and "8,0" are 8, "1;" is 1, "+8" and a text without a leading number are 0.
+long long NodeTypeNumber(const std::string& text) {
+    return platform::RoundHalfEven(platform::LeadingNumber(text));
 }
 
 bool FirstByteIsOne(const platform::RegValue& value) {
@@ -228,7 +195,8 @@ void clsNetConfig9x::GetWINSEnabled() {
             return;
         }
         platform::RegValue value;
-        mblnWINSEnabled = ReadValue(key, "NodeType", value) && value.text == "8";
+        mblnWINSEnabled =
+            ReadValue(key, "NodeType", value) && NodeTypeNumber(value.text) == kNodeTypeWins;
     } catch (...) {
         LogCaught(LogName() + ":GetWINSEnabled - ");
         throw;
@@ -236,7 +204,7 @@ void clsNetConfig9x::GetWINSEnabled() {
 }
 
 // The node type stands for both switches: absent DHCP, 8 WINS, 1 neither. Another number
-// (or a text that is no 16-bit number) leaves both as they are.
+// leaves both as they are.
 void clsNetConfig9x::GetDHCPEnabled() {
     Log("GetDHCPEnabled");
     const std::string key = NetBIOSReadKey();
@@ -249,7 +217,7 @@ void clsNetConfig9x::GetDHCPEnabled() {
         mblnWINSEnabled = false;
         return;
     }
-    const std::optional<int> nodeType = Whole16(value.text);
+    const long long nodeType = NodeTypeNumber(value.text);
     if (nodeType == kNodeTypeWins) {
         mblnDHCPEnabled = false;
         mblnWINSEnabled = true;

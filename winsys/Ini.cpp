@@ -101,8 +101,10 @@ std::string Unquote(const std::string& v) {
     return v;
 }
 
-// Index of the first header of `section`, or npos.
-std::size_t FindSection(const IniFile& f, const std::string& section) {
+// Index of the first header of `section`, or npos. Names are compared without the blanks
+// around them, as the file's own names are read.
+std::size_t FindSection(const IniFile& f, const std::string& rawSection) {
+    const std::string section = Trim(rawSection);
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
         if (f.lines[i].kind == IniLine::Section && EqualsNoCase(f.lines[i].name, section)) {
             return i;
@@ -120,7 +122,8 @@ std::size_t SectionEnd(const IniFile& f, std::size_t h) {
     return i;
 }
 
-std::size_t FindKey(const IniFile& f, std::size_t h, const std::string& key) {
+std::size_t FindKey(const IniFile& f, std::size_t h, const std::string& rawKey) {
+    const std::string key = Trim(rawKey);
     std::size_t end = SectionEnd(f, h);
     for (std::size_t i = h + 1; i < end; ++i) {
         if (f.lines[i].kind == IniLine::Key && EqualsNoCase(f.lines[i].name, key)) {
@@ -249,8 +252,8 @@ bool WriteHost(const fs::path& givenPath, const char* rawSection, const char* ra
     if (h == std::string::npos) {
         IniLine header;
         header.kind = IniLine::Section;
-        header.name = section;
-        header.text = std::string("[") + section + "]";
+        header.name = Trim(section);
+        header.text = "[" + header.name + "]";
         line.text = line.name + "=" + value;
         f.lines.push_back(header);
         f.lines.push_back(line);

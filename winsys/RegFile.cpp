@@ -63,9 +63,17 @@ struct KeyName {
     std::string rest;
 };
 
-// Accepts the long and the short root names, a leading "\" and one trailing "\".
-bool ParseKeyName(std::string_view path, KeyName* out) {
-    path = TrimView(path);
+// Accepts the long and the short root names, a leading "\" and one trailing "\". With
+// `exact` (a [key] line) only the blanks before the root are dropped: a key name may end
+// in a blank, a tab or a CR.
+bool ParseKeyName(std::string_view path, KeyName* out, bool exact = false) {
+    if (exact) {
+        while (!path.empty() && (path.front() == ' ' || path.front() == '\t')) {
+            path.remove_prefix(1);
+        }
+    } else {
+        path = TrimView(path);
+    }
     if (!path.empty() && path.front() == '\\') {
         path.remove_prefix(1);
     }
@@ -120,6 +128,32 @@ struct LogicalLine {
     std::string text;
 };
 
+bool StartsWithNoCase(std::string_view s, std::string_view prefix);
+
+// Only hex data goes on over several lines: a "\" that ends a [key] line or a quoted text
+// (a value "C:\\", say) is part of it.
+bool IsHexValueLine(std::string_view line) {
+    if (line.empty() || (line[0] != '"' && line[0] != '@')) {
+        return false;
+    }
+    std::size_t at = 1;
+    if (line[0] == '"') {
+        while (at < line.size() && line[at] != '"') {
+            at += line[at] == '\\' ? 2 : 1;
+        }
+        ++at;
+    }
+    if (at >= line.size()) {
+        return false;
+    }
+    std::string_view rest = TrimView(line.substr(at));
+    if (rest.empty() || rest[0] != '=') {
+        return false;
+    }
+    rest = TrimView(rest.substr(1));
+    return StartsWithNoCase(rest, "hex:") || StartsWithNoCase(rest, "hex(");
+}
+
 std::vector<LogicalLine> SplitLines(const std::string& text) {
     std::vector<LogicalLine> lines;
     std::size_t number = 0;
@@ -138,7 +172,8 @@ std::vector<LogicalLine> SplitLines(const std::string& text) {
             lines.push_back({number, std::string(line)});
         }
         std::string& joined = lines.back().text;
-        continuing = !joined.empty() && joined.front() != ';' && joined.back() == '\\';
+        continuing = !joined.empty() && joined.front() != ';' && joined.back() == '\\' &&
+                     IsHexValueLine(joined);
         if (continuing) {
             joined.pop_back();
         }
@@ -396,8 +431,13 @@ private:
         if (remove) {
             inner.remove_prefix(1);
         }
+        // A NUL would cut the name where the registry takes it: such a name is refused.
+        if (inner.find('\0') != std::string_view::npos) {
+            Fail(line.number, "a NUL character in the key name");
+            return;
+        }
         KeyName name;
-        if (!ParseKeyName(inner, &name)) {
+        if (!ParseKeyName(inner, &name, true)) {
             Fail(line.number, "unknown root key in [" + std::string(inner) + "]");
             return;
         }
@@ -441,6 +481,10 @@ private:
         std::string error;
         if (!ParseValueLine(line.text, &value, &error)) {
             Fail(line.number, error);
+            return;
+        }
+        if (value.name.find('\0') != std::string::npos) {
+            Fail(line.number, "a NUL character in the value name");
             return;
         }
         if (key_.get() == 0) {
@@ -641,8 +685,16 @@ std::string StoredRest(Registry& registry, HKEY root, HKEY key, const std::strin
 
 }  // namespace
 
+// One import is one transaction: a text with a line that cannot be imported, or an import
+// that is interrupted, changes nothing.
 RegFileResult ImportRegText(Registry& registry, const std::string& text) {
-    return Importer(registry).Run(text);
+    const bool transaction = registry.BeginTransaction();
+    RegFileResult result = Importer(registry).Run(text);
+    if (transaction && !registry.EndTransaction(result.ok) && result.ok) {
+        result.ok = false;
+        result.errors.push_back("the import could not be committed; nothing was imported");
+    }
+    return result;
 }
 
 std::string ExportRegText(Registry& registry, const std::string& keyPath) {

@@ -217,6 +217,63 @@ void Registry::Exec(const char* sql) {
     sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
 }
 
+// One write of several statements: a transaction of its own, or a savepoint inside the
+// caller's transaction.
+bool Registry::BeginWrite() {
+    if (inTransaction_) {
+        return sqlite3_exec(db_, "SAVEPOINT write_step", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    stmts_->begin.Reset();
+    const bool begun = stmts_->begin.Step() == SQLITE_DONE;
+    stmts_->begin.Reset();
+    return begun;
+}
+
+bool Registry::CommitWrite() {
+    if (inTransaction_) {
+        return sqlite3_exec(db_, "RELEASE write_step", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    const int done = stmts_->commit.Reset().Step();
+    stmts_->commit.Reset();
+    return done == SQLITE_DONE;
+}
+
+void Registry::RollbackWrite() {
+    if (inTransaction_) {
+        sqlite3_exec(db_, "ROLLBACK TO write_step; RELEASE write_step", nullptr, nullptr, nullptr);
+        return;
+    }
+    stmts_->rollback.Reset().Step();
+    stmts_->rollback.Reset();
+}
+
+bool Registry::BeginTransaction() {
+    if (inTransaction_) {
+        return false;
+    }
+    stmts_->begin.Reset();
+    inTransaction_ = stmts_->begin.Step() == SQLITE_DONE;
+    stmts_->begin.Reset();
+    return inTransaction_;
+}
+
+bool Registry::EndTransaction(bool commit) {
+    if (!inTransaction_) {
+        return false;
+    }
+    inTransaction_ = false;
+    if (commit) {
+        const int done = stmts_->commit.Reset().Step();
+        stmts_->commit.Reset();
+        if (done == SQLITE_DONE) {
+            return true;
+        }
+    }
+    stmts_->rollback.Reset().Step();
+    stmts_->rollback.Reset();
+    return false;
+}
+
 bool Registry::KeyExists(std::int64_t keyId) {
     auto& s = stmts_->keyExists.Reset().Bind(1, keyId);
     bool exists = s.Step() == SQLITE_ROW;
@@ -448,24 +505,17 @@ LONG Registry::CreateKeyEx(HKEY key, const char* subKey, DWORD /*reserved*/,
     if (denyWrite || Denied(held, KEY_CREATE_SUB_KEY)) {
         return ERROR_ACCESS_DENIED;
     }
-    stmts_->begin.Reset();
-    if (stmts_->begin.Step() != SQLITE_DONE) {
-        stmts_->begin.Reset();
+    if (!BeginWrite()) {
         return ERROR_CANTWRITE;
     }
-    stmts_->begin.Reset();
     bool created = false;
     rc = Walk(from, path, true, &id, &created);
     if (rc != ERROR_SUCCESS) {
-        stmts_->rollback.Reset().Step();
-        stmts_->rollback.Reset();
+        RollbackWrite();
         return rc;
     }
-    int done = stmts_->commit.Reset().Step();
-    stmts_->commit.Reset();
-    if (done != SQLITE_DONE) {
-        stmts_->rollback.Reset().Step();
-        stmts_->rollback.Reset();
+    if (!CommitWrite()) {
+        RollbackWrite();
         return ERROR_CANTWRITE;
     }
     if (disposition) {

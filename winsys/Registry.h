@@ -86,6 +86,14 @@ public:
         return old;
     }
 
+    // Makes the writes that follow, up to EndTransaction, one transaction: other processes
+    // see all of them or none, and a process that dies before the end leaves none. False
+    // when one is running already or the registry cannot be locked for writing.
+    bool BeginTransaction();
+    // Commits (or, without `commit`, drops) the writes since BeginTransaction; false when
+    // nothing was committed.
+    bool EndTransaction(bool commit);
+
     // Number of handles this object holds open (leak checks in tests).
     std::size_t OpenHandleCount() const { return handles_.size(); }
 
@@ -109,6 +117,9 @@ private:
     REGSAM PredefinedAccess(HKEY predefined);
     HKEY NewHandle(std::int64_t keyId, REGSAM access);
     void Exec(const char* sql);
+    bool BeginWrite();
+    bool CommitWrite();
+    void RollbackWrite();
 
     Machine& machine_;
     sqlite3* db_ = nullptr;
@@ -117,6 +128,7 @@ private:
     HKEY nextHandle_ = 0x00000100;
     std::int64_t hklmId_ = 0;
     bool ownerMode_ = false;
+    bool inTransaction_ = false;
 };
 
 }  // namespace winsys

@@ -88,7 +88,9 @@ TEST_F(NetConfig2KApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrd
 
     const ApplyResult result = config_.ApplyConfiguration();
 
-    EXPECT_TRUE(result.Succeeded());
+    // The family has no place for the LMHOSTS and DNS switches: both stay marked.
+    EXPECT_EQ(result.NotApplied(),
+              (std::vector<Setting>{Setting::LMHostFile, Setting::DNSEnabled}));
     EXPECT_TRUE(boxes_.ShownBoxes().empty());
     const std::string notice = std::string("SetIPAddressAndMask[") + kGuidA + "]:RC = 0";
     const std::vector<std::string> expectedLines = {
@@ -199,7 +201,8 @@ TEST_F(NetConfig2KApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrd
     // The names take effect at the next start; the membership at once.
     EXPECT_EQ(winsys::GetMembership().kind, winsys::MembershipKind::Domain);
     EXPECT_EQ(winsys::GetMembership().name, "CORP");
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_),
+              (std::vector<Setting>{Setting::DNSEnabled, Setting::LMHostFile}));
     EXPECT_FALSE(config_.ResetRequired());
 }
 

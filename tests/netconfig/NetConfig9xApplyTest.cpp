@@ -90,12 +90,13 @@ TEST_F(NetConfig9xApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndT
 
     const ApplyResult result = config_.ApplyConfiguration();
 
-    EXPECT_TRUE(result.Succeeded());
+    // The LMHOSTS setting has no place on this family: it stays marked.
+    EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::LMHostFile});
     EXPECT_TRUE(boxes_.ShownBoxes().empty());
     EXPECT_EQ(
         LinesAfter(m_, "ApplyConfiguration"),
         (std::vector<std::string>{"SetComputerDescription =  Reception desk ", "ResetFlags"}));
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::LMHostFile});
     EXPECT_FALSE(config_.ResetRequired());
 
     struct Expected {
@@ -184,7 +185,8 @@ TEST_F(NetConfig9xApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
     ASSERT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::LMHostFile});
     const std::string before = RegistryText("");
 
-    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+    EXPECT_EQ(config_.ApplyConfiguration().NotApplied(), std::vector<Setting>{Setting::LMHostFile});
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::LMHostFile});
 
     EXPECT_EQ(RegistryText(""), before);
 }
@@ -345,7 +347,10 @@ TEST(NetConfig9xApplyMachineTest, LogonSwitchesAreNotWrittenIntoKeysThatAreMissi
                   "not applied"}));
     // The other steps ran.
     EXPECT_EQ(Text(kVnetsup, "Workgroup"), "OFFICE");
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
+    // The marks of the steps that failed stay, so that applying again retries them.
+    EXPECT_EQ(
+        NetConfigModelTestAccess::Marks(config),
+        (std::vector<Setting>{Setting::NTLogonEnabled, Setting::NTDomain, Setting::QuickLogon}));
 }
 
 struct PolicyCase {
@@ -406,7 +411,8 @@ TEST(NetConfig9xApplyMachineTest, AStepWhoseKeyIsGoneFailsAloneAndNothingIsWritt
     EXPECT_FALSE(winsys::service::KeyExists(kVnetsup));
     EXPECT_EQ(Text(kMstcp, "HostName"), "newhost");
     EXPECT_TRUE(boxes.ShownBoxes().empty());
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config),
+              (std::vector<Setting>{Setting::ComputerDescription, Setting::Workgroup}));
     EXPECT_FALSE(config.ResetRequired());
 }
 

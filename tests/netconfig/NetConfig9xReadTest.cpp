@@ -253,7 +253,7 @@ TEST_P(NetConfig9xNodeTypeTest, ReadingTheRunningSystemGivesBothSwitches) {
     EXPECT_EQ(config.WINSEnabled(), GetParam().loadedWins);
 }
 
-// Here WINSEnabled is read after the node type, so only the text "8" turns it on.
+// Here WINSEnabled is read after the node type, by the same number rule.
 TEST_P(NetConfig9xNodeTypeTest, ChoosingTheAdapterReadsThemAgain) {
     testing_support::TestMachine m("98");
     ImportReg(Expand("[{CARD}]\n\"NodeType\"" + GetParam().value));
@@ -276,10 +276,10 @@ INSTANTIATE_TEST_SUITE_P(
                       NodeTypeCase{"NeitherWithBlanks", "=\" 1 \"", false, false, false, false},
                       // Other numbers leave DHCP as it was.
                       NodeTypeCase{"Mixed", "=\"4\"", false, false, true, false},
-                      // A number, but not the text "8".
-                      NodeTypeCase{"LeadingZero", "=\"08\"", false, true, false, false},
-                      NodeTypeCase{"StoredAsNumber", "=dword:00000008", false, true, false, false},
-                      NodeTypeCase{"Fraction", "=\"8.4\"", false, true, false, false},
+                      // The number 8 in other spellings.
+                      NodeTypeCase{"LeadingZero", "=\"08\"", false, true, false, true},
+                      NodeTypeCase{"StoredAsNumber", "=dword:00000008", false, true, false, true},
+                      NodeTypeCase{"Fraction", "=\"8.4\"", false, true, false, true},
                       // No 16-bit number at all: like any other number.
                       NodeTypeCase{"Letters", "=\"eight\"", false, false, true, false},
                       NodeTypeCase{"Empty", "=\"\"", false, false, true, false},

@@ -298,7 +298,9 @@ TEST_F(NTApplyTest, AChangedMembershipIsNotWrittenAndReportedAsNotApplied) {
                   "clsNetConfigNT - SetNTLogon failed: RC = 120; NTLogonEnabled not applied",
                   "clsNetConfigNT - SetNTDomain failed: RC = 120; NTDomain not applied"}));
     EXPECT_TRUE(boxes_.ShownBoxes().empty());
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
+    EXPECT_EQ(
+        NetConfigModelTestAccess::Marks(config_),
+        (std::vector<Setting>{Setting::Workgroup, Setting::NTLogonEnabled, Setting::NTDomain}));
     EXPECT_FALSE(config_.ResetRequired());
 }
 

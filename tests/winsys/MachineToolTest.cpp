@@ -257,7 +257,7 @@ TEST_F(ToolTest, RegExportWritesRegedit4ForAKeyWithLongOrShortRootNames) {
     EXPECT_EQ(missing.out, "");
 }
 
-TEST_F(ToolTest, RegImportWritesGoodLinesAndReportsBadOnesWithFileAndLine) {
+TEST_F(ToolTest, RegImportReportsBadLinesWithFileAndLineAndImportsNothing) {
     std::string dir = Made("xp");
     fs::path file = scratch_.Path() / "in.reg";
     WriteFile(file,
@@ -269,6 +269,17 @@ TEST_F(ToolTest, RegImportWritesGoodLinesAndReportsBadOnesWithFileAndLine) {
     ToolRun run = Tool({"reg", "import", dir, file.string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Has(run.err, file.string() + ": line 5: ")) << run.err;
+    ToolRun untouched =
+        Tool({"reg", "export", dir, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wendaro\\Options"});
+    EXPECT_EQ(untouched.out.find("Count"), std::string::npos) << untouched.out;
+
+    // Mended, the file is imported whole.
+    WriteFile(file,
+              "REGEDIT4\r\n\r\n"
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wendaro\\Options]\r\n"
+              "\"AutoReset\"=\"1\"\r\n"
+              "\"Count\"=dword:00000003\r\n");
+    ASSERT_EQ(Tool({"reg", "import", dir, file.string()}).status, 0);
 
     ToolRun exported =
         Tool({"reg", "export", dir, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wendaro\\Options"});

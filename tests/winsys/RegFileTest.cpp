@@ -292,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"ContinuedLineNamesItsFirstLine", kKeyLine + "\"b\"=hex:01,\\\n  zz\n", 4}),
     [](const ::testing::TestParamInfo<BadText>& info) { return info.param.label; });
 
-TEST_F(RegFileTest, GoodLinesAroundABadOneAreStillImported) {
+// One import is one transaction: every bad line is reported, and nothing is imported.
+TEST_F(RegFileTest, ABadLineIsReportedAndNothingIsImported) {
     RegFileResult result = Import(kKeyLine +
                                   "\"before\"=\"1\"\n"
                                   "\"bad\"=dword:zz\n"
@@ -305,10 +306,10 @@ TEST_F(RegFileTest, GoodLinesAroundABadOneAreStillImported) {
     ASSERT_EQ(result.errors.size(), 2u);
     EXPECT_EQ(result.errors[0].rfind("line 5: ", 0), 0u) << result.errors[0];
     EXPECT_EQ(result.errors[1].rfind("line 7: ", 0), 0u) << result.errors[1];
-    EXPECT_TRUE(ReadTest("before").has_value());
+    EXPECT_FALSE(ReadTest("before").has_value());
     EXPECT_FALSE(ReadTest("bad").has_value());
-    EXPECT_TRUE(ReadTest("after").has_value());
-    EXPECT_TRUE(ReadTest("last").has_value());
+    EXPECT_FALSE(ReadTest("after").has_value());
+    EXPECT_FALSE(ReadTest("last").has_value());
     EXPECT_FALSE(ReadTest("lost").has_value());
 }
 

@@ -1,0 +1,26 @@
+#pragma once
+// What every fuzz target shares: one emulated machine for the whole run, made on the first
+// input in a temporary folder and removed at exit, with a program folder of its own and
+// message boxes answered at once with their default button.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace fuzzing {
+
+// The machine (template "xp" unless given on the first call), current from now on.
+void UseMachine(const std::string& templateName = "xp");
+
+// The program folder (DEBUG.LOG, language files).
+const std::filesystem::path& ProgramDir();
+
+// Writes `contents` to a file of the machine, given by its Windows path.
+void WriteMachineFile(const std::string& windowsPath, const std::string& contents);
+
+inline std::string Text(const std::uint8_t* data, std::size_t size) {
+    return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+}  // namespace fuzzing

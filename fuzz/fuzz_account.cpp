@@ -1,0 +1,25 @@
+// The scrambled account of a profile: any text given to the unscrambler, and the round
+// trip of the scrambler.
+
+#include <cstdlib>
+#include <string>
+
+#include "fuzz/FuzzMachine.h"
+#include "platform/clsRegKey.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text = fuzzing::Text(data, size);
+    const platform::clsRegKey scrambler;
+    // Digits that unscramble must be exactly what scrambling the text gives.
+    if (const auto clear = scrambler.PassTwo(text, false); clear && !text.empty()) {
+        if (scrambler.PassOne(*clear) != text) {
+            std::abort();
+        }
+    }
+    (void)scrambler.PassTwo(text, true);
+    const auto back = scrambler.PassTwo(scrambler.PassOne(text), false);
+    if (!back || *back != text) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,45 @@
+// Profile files: the [Network], [Printer] and browser sections of any file, read by every
+// part that has one, then written back.
+
+#include <filesystem>
+#include <string>
+
+#include "browsers/InternetExplorerLib.h"
+#include "browsers/NavigatorLib.h"
+#include "browsers/OperaLib.h"
+#include "fuzz/FuzzMachine.h"
+#include "netconfig/clsNetConfig2K.h"
+#include "netconfig/clsNetConfig9x.h"
+#include "netconfig/clsNetConfigNT.h"
+#include "platform/modUtilities.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static bool ready = [] {
+        fuzzing::UseMachine();
+        platform::modUtilities::SaveRegSetting("Wendaro", "Options", "NavigatorWarning", "1");
+        return true;
+    }();
+    (void)ready;
+    static const std::string file = (fuzzing::ProgramDir() / "fuzz.wdo").string();
+    static const std::string saved = (fuzzing::ProgramDir() / "saved.wdo").string();
+    fuzzing::WriteMachineFile(file, fuzzing::Text(data, size));
+
+    netconfig::clsNetConfig2K nt5;
+    (void)nt5.LoadConfigurationFile(file);
+    (void)nt5.SaveConfigurationFile(saved);
+    netconfig::clsNetConfigNT nt4;
+    (void)nt4.LoadConfigurationFile(file);
+    netconfig::clsNetConfig9x win9x;
+    (void)win9x.LoadConfigurationFile(file);
+
+    browsers::InternetExplorerLib ie;
+    (void)ie.LoadConfigurationFile(file);
+    (void)ie.SaveConfigurationFile(saved);
+    browsers::NavigatorLib netscape(nullptr);
+    (void)netscape.LoadConfigurationFile(file);
+    browsers::OperaLib opera;
+    (void)opera.LoadConfigurationFile(file);
+    std::error_code ec;
+    std::filesystem::remove(saved, ec);
+    return 0;
+}

@@ -1,0 +1,3 @@
+user_pref("a",12);
+user_pref("b", "b)c");
+// end

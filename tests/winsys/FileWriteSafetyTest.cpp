@@ -1,0 +1,157 @@
+// Writing files of the machine safely: two programs that create one INI file through names
+// differing in case meet in one file and lose no key; a replace leaves no temporary file
+// and clears what killed writers left; names are looked up as the file's names are read.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/common/TestMachine.h"
+#include "winsys/FileReplace.h"
+#include "winsys/FileSystem.h"
+#include "winsys/Ini.h"
+#include "winsys/Text.h"
+
+using namespace winsys;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string Value(const char* file, const char* section, const char* key) {
+    char buffer[256] = {};
+    GetPrivateProfileStringA(section, key, "(none)", buffer, sizeof buffer, file);
+    return buffer;
+}
+
+TEST(FileWriteSafetyTest, TwoWritersOfOneNewIniThroughNamesInOtherCasesMeetInOneFile) {
+    testing_support::TestMachine m("xp");
+    constexpr int kKeys = 5;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        // A new file each round: only its creation races.
+        const std::string number = std::to_string(round);
+        const std::string spellings[] = {"C:\\WINDOWS\\Shared" + number + ".ini",
+                                         "c:\\windows\\SHARED" + number + ".INI"};
+        const char* names[] = {spellings[0].c_str(), spellings[1].c_str()};
+        const std::string section = "Round";
+        // Both writers wait for the closing of one pipe, so that they start together.
+        int start[2];
+        ASSERT_EQ(::pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int writer = 0; writer < 2; ++writer) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                ::close(start[1]);
+                char byte = 0;
+                (void)::read(start[0], &byte, 1);
+                bool ok = true;
+                for (int k = 0; k < kKeys; ++k) {
+                    const std::string key = "W" + std::to_string(writer) + "K" + std::to_string(k);
+                    ok = WritePrivateProfileStringA(section.c_str(), key.c_str(), "1",
+                                                    names[writer]) != 0 &&
+                         ok;
+                }
+                ::_exit(ok ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        ::close(start[0]);
+        ::close(start[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        int files = 0;
+        for (const auto& name : Entries(m.HostPath("C:\\WINDOWS"))) {
+            files += EqualsNoCase(name, "Shared" + number + ".ini") ? 1 : 0;
+        }
+        EXPECT_EQ(files, 1);
+        for (int writer = 0; writer < 2; ++writer) {
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string key = "W" + std::to_string(writer) + "K" + std::to_string(k);
+                EXPECT_EQ(Value(names[1 - writer], section.c_str(), key.c_str()), "1") << key;
+            }
+        }
+    }
+}
+
+TEST(FileWriteSafetyTest, ANewIniFileTakesTheSpellingOfTheOneThatExists) {
+    testing_support::TestMachine m("xp");
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "a", "1", "C:\\WINDOWS\\Mixed.ini"));
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "b", "2", "C:\\WINDOWS\\MIXED.INI"));
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "c", "3", "mixed.ini"));
+    std::vector<std::string> found;
+    for (const auto& name : Entries(m.HostPath("C:\\WINDOWS"))) {
+        if (EqualsNoCase(name, "mixed.ini")) {
+            found.push_back(name);
+        }
+    }
+    EXPECT_EQ(found, std::vector<std::string>{"Mixed.ini"});
+    EXPECT_EQ(
+        Value("MiXeD.iNi", "S", "a") + Value("MiXeD.iNi", "S", "b") + Value("MiXeD.iNi", "S", "c"),
+        "123");
+}
+
+// Found by fuzzing: a section named with a trailing blank was written as a header that
+// reads back without the blank, so the value written could not be read again.
+TEST(FileWriteSafetyTest, NamesWithBlanksAroundThemReadBackWhatWasWritten) {
+    testing_support::TestMachine m("xp");
+    const char* file = "C:\\WINDOWS\\blanks.ini";
+    testing_support::WriteFile(m.HostPath(file), "[Old ]\r\nk=1\r\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("New ", " key ", "v", file));
+    EXPECT_EQ(Value(file, "New ", " key "), "v");
+    EXPECT_EQ(Value(file, "New", "key"), "v");
+    EXPECT_EQ(Value(file, " Old", "k"), "1");
+    ASSERT_TRUE(WritePrivateProfileStringA("Old  ", "k", "2", file));
+    EXPECT_EQ(testing_support::ReadFile(m.HostPath(file)), "[Old ]\r\nk=2\r\n[New]\r\nkey=v\r\n");
+}
+
+TEST(FileWriteSafetyTest, AReplaceLeavesNoTemporaryAndClearsWhatKilledWritersLeft) {
+    testing_support::TempDir dir;
+    const fs::path file = dir.Path() / "prefs.js";
+    // A writer that no longer runs, and one that does (this test's parent, say).
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(::getppid());
+    for (const std::string& name :
+         {"prefs.js.tmp" + dead, "prefs.js.wdo" + dead, "prefs.js.tmp" + alive, "other.tmp" + dead,
+          "prefs.js.tmpx" + dead}) {
+        testing_support::WriteFile(dir.Path() / name, "left");
+    }
+
+    ASSERT_TRUE(ReplaceFileContent(file, "new content\r\n"));
+    EXPECT_EQ(testing_support::ReadFile(file), "new content\r\n");
+    std::vector<std::string> names = Entries(dir.Path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other.tmp" + dead, "prefs.js",
+                                               "prefs.js.tmp" + alive, "prefs.js.tmpx" + dead}));
+
+    // Many writes leave nothing behind either.
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(ReplaceFileContent(file, std::to_string(i)));
+    }
+    EXPECT_EQ(Entries(dir.Path()).size(), names.size());
+    EXPECT_EQ(testing_support::ReadFile(file), "19");
+}
+
+}  // namespace
