@@ -1,8 +1,9 @@
 #pragma once
 // Helpers shared by the tests of the network settings of the three Windows families: the
-// change marks, registry text and raw values, log lines and the journal, snapshots of the
-// settings, the table rows of the setter and reading tests, a folder for profile files, and
-// the registry places of each family's machine templates.
+// change marks, registry text and raw values, what an apply brought to the machine, log
+// lines and the journal, snapshots of the settings, the families themselves, the table rows
+// of the setter and reading tests, a folder for profile files, and the registry places of
+// each family's machine templates.
 
 #include <gtest/gtest.h>
 
