@@ -1,5 +1,5 @@
-// The setters of the Windows 2000/XP/Server 2003 settings: what each stores, which change
-// marks it sets and whether it asks for a restart; the adapter choice; ResetFlags.
+// The setters of the Windows 2000/XP/Server 2003 settings: what each stores, whether it asks
+// for a restart and what an apply then brings to the machine; the adapter choice.
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ const std::vector<SetterCase>& SetterCases() {
 
 class NetConfig2KSetterTest : public ::testing::TestWithParam<SetterCase> {};
 
-TEST_P(NetConfig2KSetterTest, StoresMarksAndAsksForRestartAsItsRuleSays) {
+TEST_P(NetConfig2KSetterTest, ReachesTheMachineAsItsRuleSays) {
     testing_support::TestMachine m("xp");
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();

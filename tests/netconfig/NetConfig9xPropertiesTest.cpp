@@ -1,5 +1,6 @@
-// The setters of the Windows 95/98/ME settings: what each stores, which change marks it sets
-// and whether it asks for a restart; the adapter choice with its re-reading; ResetFlags.
+// The setters of the Windows 95/98/ME settings: what each stores, whether it asks for a
+// restart and what an apply then brings to the machine; the adapter choice with its
+// re-reading.
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ const std::vector<SetterCase>& SetterCases() {
 
 class NetConfig9xSetterTest : public ::testing::TestWithParam<SetterCase> {};
 
-TEST_P(NetConfig9xSetterTest, StoresMarksAndAsksForARestartAsItsRuleSays) {
+TEST_P(NetConfig9xSetterTest, ReachesTheMachineAsItsRuleSays) {
     testing_support::TestMachine m("98");
     netconfig::clsNetConfig9x config;
     config.LoadConfiguration();

@@ -1,5 +1,6 @@
-// The setters of the Windows NT 4.0 settings: what each stores, which change marks it sets
-// and whether it asks for a restart; the adapter list and the adapter choice; ResetFlags.
+// The setters of the Windows NT 4.0 settings: what each stores, whether it asks for a
+// restart and what an apply then brings to the machine; the adapter list and the adapter
+// choice.
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ const std::vector<SetterCase>& SetterCases() {
 
 class NTSetterTest : public ::testing::TestWithParam<SetterCase> {};
 
-TEST_P(NTSetterTest, StoresMarksAndAsksForRestartAsItsRuleSaysWithoutATraceLine) {
+TEST_P(NTSetterTest, ReachesTheMachineAsItsRuleSaysWithoutATraceLine) {
     testing_support::TestMachine m("nt4");
     netconfig::clsNetConfigNT config;
     config.LoadConfiguration();
