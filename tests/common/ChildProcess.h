@@ -22,8 +22,8 @@ void ExpectKilledRewritesLeaveOldOrNew(const std::filesystem::path& file,
                                        const std::function<void(int)>& rewrite,
                                        const std::vector<std::string>& valid, int rounds = 12);
 
-// A text of about `bytes` bytes made of lines "<prefix><n><infix><filler>" ended by CR LF, so
-// that writing it takes long enough to be killed half-way.
+// A text of at least `bytes` bytes made of lines "<prefix><n><infix><filler><suffix>" ended
+// by CR LF, so that writing it takes long enough to be killed half-way.
 std::string LargeLines(const std::string& prefix, const std::string& infix,
                        const std::string& suffix, std::size_t bytes);
 
