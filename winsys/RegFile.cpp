@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -15,6 +16,9 @@ namespace {
 
 constexpr const char* kHeader = "REGEDIT4";
 constexpr const char* kEol = "\r\n";
+// What export writes in place of a key or value whose name holds a line break; import
+// refuses it.
+constexpr const char* kUncarriedName = "!uncarried";
 // Hex data is wrapped once a line reaches this column; with the trailing "\" no line
 // gets longer than 80 characters unless the value's name alone is.
 constexpr std::size_t kWrapColumn = 76;
@@ -406,6 +410,9 @@ public:
                 KeyLine(line);
             } else if (line.text[0] == '"' || line.text[0] == '@') {
                 ValueLine(line);
+            } else if (line.text.rfind(kUncarriedName, 0) == 0) {
+                Fail(line.number, "the name of a" + line.text.substr(std::strlen(kUncarriedName)) +
+                                      " holds a line break, which the text cannot carry");
             } else {
                 Fail(line.number, "not understood: " + line.text);
             }
@@ -605,6 +612,12 @@ public:
     explicit Exporter(Registry& registry) : registry_(registry) {}
 
     void Key(HKEY key, const std::string& header) {
+        if (header.find('\n') != std::string::npos) {
+            // The line cannot carry the name: a line that every import refuses stands in for
+            // the key and all below it, so that the text is never taken for another key.
+            out_ += std::string(kUncarriedName) + " key" + kEol + kEol;
+            return;
+        }
         out_ += "[" + header + "]" + kEol;
         DWORD subKeys = 0, maxSubKeyLen = 0, values = 0, maxNameLen = 0, maxValueLen = 0;
         if (registry_.QueryInfoKey(key, nullptr, nullptr, nullptr, &subKeys, &maxSubKeyLen, nullptr,
@@ -631,7 +644,12 @@ public:
             if (rc != ERROR_SUCCESS) {
                 break;
             }
-            out_ += FormatValue(std::string(name.data(), cchName), type,
+            const std::string valueName(name.data(), cchName);
+            if (valueName.find('\n') != std::string::npos) {
+                out_ += std::string(kUncarriedName) + " value" + kEol;
+                continue;
+            }
+            out_ += FormatValue(valueName, type,
                                 std::vector<BYTE>(data.begin(), data.begin() + cbData));
         }
         out_ += kEol;

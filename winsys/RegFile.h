@@ -27,7 +27,8 @@ RegFileResult ImportRegText(Registry& registry, const std::string& text);
 
 // The key (a full path such as "HKEY_LOCAL_MACHINE\SOFTWARE\Wendaro", any case; empty for
 // every stored root) with its values and subkeys, as REGEDIT4 text. Empty when the key
-// does not exist.
+// does not exist. A key or value whose name holds a line break, which a line cannot carry,
+// is written as a line that import refuses, so the text never brings it back changed.
 std::string ExportRegText(Registry& registry, const std::string& keyPath);
 
 }  // namespace winsys

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@ namespace {
 
 using browsers::NavigatorLib;
 using Names = std::vector<std::string>;
+namespace fs = std::filesystem;
 
 const std::string kPrefs = "C:\\NS\\tester\\prefs.js";
 
@@ -140,6 +145,27 @@ TEST_F(NavigatorRealWorld, PortsAreReadByTheLeadingNumberRule) {
     ASSERT_EQ(result.failures.size(), 1u);
     EXPECT_EQ(result.failures[0].description,
               "Type mismatch: network.proxy.ftp_port is \"ftp\", which is not a number.");
+}
+
+TEST_F(NavigatorRealWorld, AnApplyClearsWhatAKilledRewriteLeftAndLeavesNothingItself) {
+    Prepare(kLfPrefs);
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+    const fs::path folder = m.HostPath("C:\\NS\\tester");
+    for (const char* mark : {".wdo", ".tmp"}) {
+        testing_support::WriteFile(folder / ("prefs.js" + std::string(mark) + std::to_string(gone)),
+                                   "half a file");
+    }
+    lib->DefaultHomePage("http://next.example.com/");
+    ASSERT_TRUE(lib->ApplyConfiguration().Succeeded());
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, Names{"prefs.js"});
 }
 
 // --- Discovery -------------------------------------------------------------------------

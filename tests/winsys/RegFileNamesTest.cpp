@@ -77,21 +77,36 @@ TEST(RegFileNamesTest, NamesEndingInBlanksSurviveAnExportAndAnImport) {
 }
 
 // Found by fuzzing: the "\" before a key name's line break was taken for a continued
-// line, so the key's values were imported into its parent without a word.
+// line, and a line break followed by ";" made the rest of the name a comment; either way
+// the key's values were imported into its parent without a word.
 TEST(RegFileNamesTest, ANameTheTextCannotCarryIsRefusedAndNothingIsImported) {
-    testing_support::TestMachine source("xp");
-    SetBinary(source->Reg(), "plain", "v", {1});
-    SetBinary(source->Reg(), "line\nbreak", "v", {2});
-    const std::string exported = ExportRegText(source->Reg(), kKey);
+    const struct {
+        const char* what;
+        const char* key;
+        const char* value;
+        const char* error;
+    } cases[] = {
+        {"key name", "line\nbreak", "v", "the name of a key holds a line break"},
+        {"key name that looks like a comment", "]\n;comment", "v",
+         "the name of a key holds a line break"},
+        {"value name", "plain", "v\n;x", "the name of a value holds a line break"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::TestMachine source("xp");
+        SetBinary(source->Reg(), "first", "v", {1});
+        SetBinary(source->Reg(), c.key, c.value, {2});
+        const std::string exported = ExportRegText(source->Reg(), kKey);
 
-    testing_support::TestMachine target("xp");
-    const RegFileResult result = ImportRegText(target->Reg(), exported);
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.errors.empty());
-    EXPECT_TRUE(SubKeys(target->Reg(), "SOFTWARE\\Names").empty());
-    HKEY key = 0;
-    EXPECT_NE(target->Reg().OpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Names", 0, KEY_READ, &key),
-              ERROR_SUCCESS);
+        testing_support::TestMachine target("xp");
+        const RegFileResult result = ImportRegText(target->Reg(), exported);
+        EXPECT_FALSE(result.ok);
+        ASSERT_EQ(result.errors.size(), 1u) << exported;
+        EXPECT_NE(result.errors[0].find(c.error), std::string::npos) << result.errors[0];
+        HKEY key = 0;
+        EXPECT_NE(target->Reg().OpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Names", 0, KEY_READ, &key),
+                  ERROR_SUCCESS);
+    }
 }
 
 TEST(RegFileNamesTest, ANulInANameIsRefusedWithItsLine) {
