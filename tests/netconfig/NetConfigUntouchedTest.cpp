@@ -3,16 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "netconfig/clsNetConfig2K.h"
-#include "netconfig/clsNetConfig9x.h"
-#include "netconfig/clsNetConfigNT.h"
 #include "tests/common/TestMachine.h"
 #include "tests/netconfig/NetConfigTestSupport.h"
 
@@ -38,35 +33,31 @@ const char* const kForeignNames[] = {"DeadGWDetectDefault", "DhcpClassIdBin", "D
                                      "PersistentRoutes", "Caf\xE9 Notes"};
 
 struct UntouchedCase {
-    const char* name;
-    const char* machine;
-    std::function<std::unique_ptr<netconfig::INetConfig>()> make;
+    Family family;
     std::string machineKey;  // where the search list goes
     std::string adapterKey;  // where the current adapter's gateway goes
     std::string adapterName;
 };
 
 void PrintTo(const UntouchedCase& c, std::ostream* os) {
-    *os << c.name;
+    *os << c.family.name;
 }
 
 std::vector<UntouchedCase> UntouchedCases() {
+    const auto& families = Families();
     return {
-        {"Win9x", "98", [] { return std::make_unique<netconfig::clsNetConfig9x>(); }, kMstcp,
-         netconfig9x_test::kCardKey, netconfig9x_test::kCardName},
-        {"NT4", "nt4", [] { return std::make_unique<netconfig::clsNetConfigNT>(); },
-         kTcpipParameters, netconfig_nt_test::TcpipOf(netconfig_nt_test::kServiceA),
+        {families[0], kMstcp, netconfig9x_test::kCardKey, netconfig9x_test::kCardName},
+        {families[1], kTcpipParameters, netconfig_nt_test::TcpipOf(netconfig_nt_test::kServiceA),
          netconfig_nt_test::kCardA},
-        {"Win2K", "xp", [] { return std::make_unique<netconfig::clsNetConfig2K>(); },
-         kTcpipParameters, std::string(kInterfaces) + kGuidA, kNameA},
+        {families[2], kTcpipParameters, std::string(kInterfaces) + kGuidA, kNameA},
     };
 }
 
-class UntouchedTest : public ::testing::TestWithParam<UntouchedCase> {};
+class NetConfigUntouchedTest : public ::testing::TestWithParam<UntouchedCase> {};
 
-TEST_P(UntouchedTest, AnApplyKeepsTheValuesItDoesNotWrite) {
+TEST_P(NetConfigUntouchedTest, AnApplyKeepsTheValuesItDoesNotWrite) {
     const UntouchedCase& c = GetParam();
-    testing_support::TestMachine m(c.machine);
+    testing_support::TestMachine m(c.family.machine);
     testing_support::ScriptedMessageBox boxes;
     ImportReg(ForeignValues(c.machineKey) + ForeignValues(c.adapterKey));
     std::vector<std::string> before;
@@ -77,7 +68,7 @@ TEST_P(UntouchedTest, AnApplyKeepsTheValuesItDoesNotWrite) {
     }
     const std::string searchList = RawValue(c.machineKey, "SearchList");
     const std::string gateway = RawValue(c.adapterKey, "DefaultGateway");
-    auto config = c.make();
+    auto config = c.family.make();
     config->LoadConfiguration();
     const int adapter = AdapterIndex(*config, c.adapterName);
     ASSERT_GE(adapter, 0);
@@ -100,7 +91,7 @@ TEST_P(UntouchedTest, AnApplyKeepsTheValuesItDoesNotWrite) {
     EXPECT_EQ(after, before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, UntouchedTest, ::testing::ValuesIn(UntouchedCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Families, NetConfigUntouchedTest, ::testing::ValuesIn(UntouchedCases()),
+                         [](const auto& info) { return std::string(info.param.family.name); });
 
 }  // namespace
