@@ -51,8 +51,10 @@ TEST_P(NetConfigPropertiesTest, ANewObjectStartsEmptyWithTheDefaultPrinterEnable
         EXPECT_TRUE(NetConfigModelTestAccess::Marks(*config).empty());
         const auto lines = LogTexts(m_, "Debug");
         ASSERT_FALSE(lines.empty());
-        const std::string init = std::string(GetParam().className) + " - Init";
-        EXPECT_EQ(lines.back().substr(0, init.size()), init) << lines.back();
+        // NT 4.0 says "Init", the others "Initialize".
+        const bool nt4 = std::string(GetParam().name) == "NT4";
+        EXPECT_EQ(lines.back(),
+                  std::string(GetParam().className) + (nt4 ? " - Init" : " - Initialize"));
     }
     EXPECT_EQ(LogTexts(m_, "Debug").back(), std::string(GetParam().className) + " - Terminate");
 }
