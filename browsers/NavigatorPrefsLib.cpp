@@ -1,5 +1,9 @@
 #include "browsers/NavigatorPrefsLib.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -270,6 +274,28 @@ NavigatorPrefsLib::~NavigatorPrefsLib() {
     } catch (...) {
         // A message box that fails while the store goes away must not end the program.
     }
+    UnlockFolder();
+}
+
+void NavigatorPrefsLib::LockFolder(const std::string& path) {
+    UnlockFolder();
+    std::error_code ec;
+    const fs::path folder = HostFile(path).parent_path();
+    if (!fs::is_directory(folder, ec)) {
+        return;  // the read fails and reports it
+    }
+    mintFolderLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (mintFolderLock >= 0) {
+        ::flock(mintFolderLock, LOCK_EX);
+    }
+}
+
+void NavigatorPrefsLib::UnlockFolder() {
+    if (mintFolderLock >= 0) {
+        ::flock(mintFolderLock, LOCK_UN);
+        ::close(mintFolderLock);
+        mintFolderLock = -1;
+    }
 }
 
 void NavigatorPrefsLib::Fail(const char* logText, const char* messageText,
@@ -292,6 +318,11 @@ void NavigatorPrefsLib::OpenPrefsFile(const std::string& path, bool WritePrefsOn
         // Lines of an earlier file must never be taken for this one's: a failed read leaves
         // no lines at all, so a saving close cannot write them over this file.
         mobjLines.reset();
+        if (WritePrefsOnClose) {
+            LockFolder(path);
+        } else {
+            UnlockFolder();
+        }
         mobjLines = SplitLines(ReadWholeFile(path), mstrEol);
     } catch (...) {
         Fail("clsNavigatorPrefs:OpenPrefsFile - ",
@@ -313,6 +344,7 @@ void NavigatorPrefsLib::ClosePrefsFile() {
         }
         mobjLines.reset();
         mstrFile.clear();
+        UnlockFolder();
     } catch (...) {
         Fail("clsNavigatorPrefs:ClosePrefsFile - ",
              "Error in clsNavigatorPrefs:closePrefsFile:", std::current_exception());

@@ -69,11 +69,17 @@ private:
     // Counts a failure, then logs and shows it.
     void Fail(const char* logText, const char* messageText, std::exception_ptr error);
 
+    // While the store is open for saving, its folder is locked against the stores of other
+    // programs, so that a rewrite never drops settings another program saved after our read.
+    void LockFolder(const std::string& path);
+    void UnlockFolder();
+
     std::optional<std::vector<std::string>> mobjLines;  // none while closed
     std::string mstrFile;
     std::string mstrEol = "\r\n";  // the line end of the file read
     bool mblnWritePrefsOnClose = false;
     int mintFailures = 0;
+    int mintFolderLock = -1;  // descriptor of the locked folder, -1 when none is held
 };
 
 }  // namespace browsers

@@ -10,7 +10,6 @@
 
 #include "browsers/BrowserModel.h"
 #include "browsers/InternetExplorerLib.h"
-#include "platform/modAPI.h"
 #include "tests/browsers/IETestSupport.h"
 #include "tests/common/TestMachine.h"
 
@@ -333,23 +332,28 @@ TEST(BrowserMarkTest, MarkSetterOnlyStores) {
     EXPECT_FALSE(ie.IsModified());
 }
 
-TEST(BrowserIdentityTest, InstalledExactlyWhenAVersionTextIsFound) {
-    for (const char* machine : {"xp", "98", "95", "2000"}) {
-        SCOPED_TRACE(machine);
-        testing_support::TestMachine m(machine);
+// The version the machine's IEXPLORE.EXE carries, and the number the profile document
+// compares with its threshold; no browser at all reads as not installed.
+TEST(BrowserIdentityTest, VersionAndInstalledComeFromTheProgramsVersionResource) {
+    const struct {
+        const char* machine;
+        const char* version;
+        float number;
+        bool installed;
+    } cases[] = {
+        {"xp", "6.00.2800.1106", 6.0F, true},
+        {"98", "4.72.3110.8", 4.72F, true},
+        {"2000", "5.00.3700.1000", 5.0F, true},
+        {"95", "", 0.0F, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        testing_support::TestMachine m(c.machine);
         const InternetExplorerLib ie;
-        EXPECT_EQ(ie.VersionString(), platform::modAPI::GetIEVersionString());
-        EXPECT_EQ(ie.Version(), platform::modAPI::GetIEVersion());
-        EXPECT_EQ(ie.IsInstalled(), !ie.VersionString().empty());
+        EXPECT_EQ(ie.VersionString(), c.version);
+        EXPECT_FLOAT_EQ(ie.Version(), c.number);
+        EXPECT_EQ(ie.IsInstalled(), c.installed);
         EXPECT_FALSE(ie.IsModified());
-    }
-    {
-        testing_support::TestMachine m("xp");
-        EXPECT_TRUE(InternetExplorerLib().IsInstalled());
-    }
-    {
-        testing_support::TestMachine m("95");  // no browser at all
-        EXPECT_FALSE(InternetExplorerLib().IsInstalled());
     }
 }
 

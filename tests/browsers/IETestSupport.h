@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/browsers/BrowserTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
-#include "winsys/ServiceRegistry.h"
 
 namespace ie_test {
 
@@ -39,9 +39,9 @@ inline void DeleteKey(const std::string& keyPath) {
     ImportReg("[-" + keyPath + "]");
 }
 
-inline std::optional<winsys::service::RawValue> Raw(const std::string& keyPath,
-                                                    const std::string& name) {
-    return winsys::service::ReadRaw(keyPath, name);
+inline std::optional<testing_support::StoredValue> Raw(const std::string& keyPath,
+                                                       const std::string& name) {
+    return testing_support::ReadStored(keyPath, name);
 }
 
 inline std::string Bytes(std::initializer_list<int> bytes) {

@@ -12,6 +12,7 @@
 #include "platform/Collection.h"
 #include "tests/browsers/IETestSupport.h"
 #include "tests/common/TestMachine.h"
+#include "winsys/ServiceRegistry.h"
 #include "winsys/WinTypes.h"
 
 namespace {

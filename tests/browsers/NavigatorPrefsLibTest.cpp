@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/FileSystem.h"
 #include "winsys/WinTypes.h"
@@ -52,17 +53,7 @@ protected:
     }
 
     // The texts of the ERROR lines of DEBUG.LOG.
-    std::vector<std::string> ErrorLines() const {
-        std::vector<std::string> errors;
-        const std::string marker = "] - ERROR - ";
-        for (const std::string& line : m.LogLines()) {
-            const std::size_t at = line.find(marker);
-            if (at != std::string::npos) {
-                errors.push_back(line.substr(at + marker.size()));
-            }
-        }
-        return errors;
-    }
+    std::vector<std::string> ErrorLines() const { return testing_support::LogTexts(m, "ERROR"); }
 
     testing_support::TestMachine m{"xp"};
     testing_support::ScriptedMessageBox boxes;

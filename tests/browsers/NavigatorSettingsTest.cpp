@@ -316,7 +316,9 @@ TEST_F(NavigatorSettings, UnsupportedListsAreAbsent) {
     const IBrowser& browser = *lib;
     EXPECT_EQ(browser.DUNList(), nullptr);
     EXPECT_TRUE(browser.GetUserAgents().empty());
-    EXPECT_EQ(browser.ProfileList(), lib->ProfileList());
+    // The profiles, unlike the other lists, are there: the one the machine's user has.
+    ASSERT_NE(browser.ProfileList(), nullptr);
+    EXPECT_EQ(ns_test::Items(browser.ProfileList()), std::vector<std::string>{"tester"});
     EXPECT_TRUE(lib->IsInstalled());
     EXPECT_EQ(lib->VersionString(), "4.79");
 }

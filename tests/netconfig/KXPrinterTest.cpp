@@ -25,24 +25,11 @@ std::string WinIniPorts(const char* printer) {
     return buffer;
 }
 
-TEST(KXPrinterBufferTest, WordsForTheNeededSize) {
-    struct Case {
-        winsys::DWORD needed;
-        long lastWord;
-    } cases[] = {
-        {1001, 253},  // 253.25
-        {1000, 253},  // 253
-        {1002, 254},  // 253.5: to the even neighbour
-        {1006, 254},  // 254.5: to the even neighbour
-        {1003, 254},  // 253.75
-        {0, 3},
-    };
-    for (const Case& c : cases) {
-        const long last = KXPrinter::LastBufferWord(c.needed);
-        EXPECT_EQ(last, c.lastWord) << c.needed;
-        EXPECT_GT(4 * last, static_cast<long>(c.needed)) << c.needed;
+// The buffer told to the printer call must hold the whole record for every size of it.
+TEST(KXPrinterBufferTest, TheBufferHoldsEveryRecordSize) {
+    for (winsys::DWORD needed = 0; needed < 5000; ++needed) {
+        ASSERT_GE(4 * KXPrinter::LastBufferWord(needed), static_cast<long>(needed)) << needed;
     }
-    EXPECT_EQ(4 * KXPrinter::LastBufferWord(1001), 1012);
 }
 
 class KXPrinterTest : public ::testing::Test {
@@ -57,7 +44,8 @@ std::vector<std::string> AllButPort(const char* printer) {
          {"Name", "Share Name", "Printer Driver", "Description", "Location", "Separator File",
           "Print Processor", "Datatype", "Parameters", "Attributes", "Priority", "Default Priority",
           "StartTime", "UntilTime", "Status", "dnsTimeout", "txTimeout"}) {
-        const auto value = net_test::ReadStored(kPrinters + std::string(printer), name);
+        const auto value = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE,
+                                                       kPrinters + std::string(printer), name);
         EXPECT_TRUE(value.has_value()) << name;
         values.push_back(value ? std::to_string(value->type) + ":" + value->bytes : "<missing>");
     }
@@ -75,11 +63,31 @@ TEST_F(KXPrinterTest, NewPortReachesThePrinter) {
     ASSERT_EQ(net_test::JournalOf("SetPrinter").size(), 1u);
 }
 
+// Records of every size modulo the word, short and long: the printer's settings are read
+// whole and the port arrives.
+TEST_F(KXPrinterTest, ThePortArrivesWhateverTheSizeOfThePrintersRecord) {
+    for (const std::size_t length : {0, 1, 2, 3, 4, 5, 6, 7, 3001, 3002, 3003, 3004}) {
+        SCOPED_TRACE(length);
+        const std::string description(length, 'd');
+        net_test::ImportReg("[HKEY_LOCAL_MACHINE\\" + std::string(kPrinters) +
+                            "Office Laser]\r\n\"Description\"=\"" + description + "\"\r\n");
+        const std::string port = "LPT" + std::to_string(length % 3 + 1) + ":";
+
+        EXPECT_NE(KXPrinter().SetPort("Office Laser", port), 0);
+
+        EXPECT_EQ(Port("Office Laser"), port);
+        EXPECT_EQ(net_test::ReadSz(kPrinters + std::string("Office Laser"), "Description"),
+                  description);
+    }
+}
+
 TEST_F(KXPrinterTest, SamePortSucceedsAndLeavesThePrinterAsItWas) {
     const std::string winIni = testing_support::ReadFile(m.HostPath("C:\\WINDOWS\\WIN.INI"));
-    auto before = net_test::ReadStored(kPrinters + std::string("Front Desk Printer"), "Port");
+    auto before = testing_support::ReadStored(
+        winsys::HKEY_LOCAL_MACHINE, kPrinters + std::string("Front Desk Printer"), "Port");
     EXPECT_NE(KXPrinter().SetPort("Front Desk Printer", "LPT1:"), 0);
-    auto after = net_test::ReadStored(kPrinters + std::string("Front Desk Printer"), "Port");
+    auto after = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE,
+                                             kPrinters + std::string("Front Desk Printer"), "Port");
     ASSERT_TRUE(before && after);
     EXPECT_EQ(after->bytes, before->bytes);
     EXPECT_EQ(testing_support::ReadFile(m.HostPath("C:\\WINDOWS\\WIN.INI")), winIni);

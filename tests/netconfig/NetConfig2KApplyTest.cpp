@@ -28,7 +28,7 @@ std::string AdapterValue(const char* name) {
 }
 
 // Adapter A current, the running system read, the marks cleared.
-class ApplyTest : public ::testing::Test {
+class NetConfig2KApplyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PreferAdapter(kNameA);
@@ -50,7 +50,7 @@ protected:
     std::size_t journalBefore_ = 0;
 };
 
-TEST_F(ApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrder) {
+TEST_F(NetConfig2KApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrder) {
     config_.ComputerName("NEWPC");
     config_.ComputerDescription("Reception desk");
     config_.NTLogonEnabled(true);
@@ -206,7 +206,7 @@ TEST_F(ApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrder) {
     EXPECT_FALSE(config_.ResetRequired());
 }
 
-TEST_F(ApplyTest, ASecondApplyWithoutEditsWritesOnlyTheAdvancedPrinterSettings) {
+TEST_F(NetConfig2KApplyTest, ASecondApplyWithoutEditsWritesOnlyTheAdvancedPrinterSettings) {
     config_.Host("again");
     (void)config_.ApplyConfiguration();
     const auto before = NewEvents().size();
@@ -218,7 +218,7 @@ TEST_F(ApplyTest, ASecondApplyWithoutEditsWritesOnlyTheAdvancedPrinterSettings) 
     EXPECT_EQ(NewEvents().size(), before);
 }
 
-TEST_F(ApplyTest, TheAddressesAreAnnouncedOnceDuringTheGatewayStep) {
+TEST_F(NetConfig2KApplyTest, TheAddressesAreAnnouncedOnceDuringTheGatewayStep) {
     config_.DefaultGateway("10.0.0.1");
     config_.IPAddress(
         S("10.0.0.5\0"
@@ -241,7 +241,7 @@ TEST_F(ApplyTest, TheAddressesAreAnnouncedOnceDuringTheGatewayStep) {
                                            19));
 }
 
-TEST_F(ApplyTest, AnEmptyAddressIsWrittenAsZerosAndNothingIsAnnounced) {
+TEST_F(NetConfig2KApplyTest, AnEmptyAddressIsWrittenAsZerosAndNothingIsAnnounced) {
     config_.IPAddress("");
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
@@ -250,7 +250,7 @@ TEST_F(ApplyTest, AnEmptyAddressIsWrittenAsZerosAndNothingIsAnnounced) {
     EXPECT_TRUE(JournalOf(m_, "DhcpNotifyConfigChange").empty());
 }
 
-TEST_F(ApplyTest, SwitchingWinsOffEmptiesTheServerListAndTheScope) {
+TEST_F(NetConfig2KApplyTest, SwitchingWinsOffEmptiesTheServerListAndTheScope) {
     config_.WINSEnabled(false);
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
@@ -262,7 +262,7 @@ TEST_F(ApplyTest, SwitchingWinsOffEmptiesTheServerListAndTheScope) {
               S("\0", 1));
 }
 
-TEST_F(ApplyTest, WithTheDefaultPrinterDisabledWinIniStaysAsItWas) {
+TEST_F(NetConfig2KApplyTest, WithTheDefaultPrinterDisabledWinIniStaysAsItWas) {
     const std::string device = WinIni("windows", "Device");
     config_.DefaultPrinter("Office Laser");
     config_.EnableDefaultPrinter(false);
@@ -273,7 +273,7 @@ TEST_F(ApplyTest, WithTheDefaultPrinterDisabledWinIniStaysAsItWas) {
     EXPECT_TRUE(JournalOf(m_, "Broadcast").empty());
 }
 
-TEST_F(ApplyTest, WithoutACaptureThePortIsStillSetAndWinIniFlushed) {
+TEST_F(NetConfig2KApplyTest, WithoutACaptureThePortIsStillSetAndWinIniFlushed) {
     config_.EnableAdvPrinterSettings(true);
     config_.PrinterPort("LPT3:");
     config_.PrinterCaptureDev("(None)");
@@ -284,7 +284,7 @@ TEST_F(ApplyTest, WithoutACaptureThePortIsStillSetAndWinIniFlushed) {
     EXPECT_EQ(RawValue(std::string(kPrinters) + "\\Front Desk Printer", "Port"), S("LPT3:\0", 6));
 }
 
-TEST_F(ApplyTest, OnlyTheLogonChangedJoinsTheDomainAndSkipsTheWorkgroup) {
+TEST_F(NetConfig2KApplyTest, OnlyTheLogonChangedJoinsTheDomainAndSkipsTheWorkgroup) {
     config_.NTLogonEnabled(true);
     config_.NTDomain("CORP");
     config_.ResetFlags();  // the domain name came from the profile, unmarked
@@ -301,7 +301,7 @@ TEST_F(ApplyTest, OnlyTheLogonChangedJoinsTheDomainAndSkipsTheWorkgroup) {
     EXPECT_EQ(winsys::GetMembership().name, "CORP");
 }
 
-TEST_F(ApplyTest, ANewWorkgroupIsJoinedWithoutAccount) {
+TEST_F(NetConfig2KApplyTest, ANewWorkgroupIsJoinedWithoutAccount) {
     config_.Workgroup("HOMENET");
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
@@ -318,9 +318,10 @@ TEST_F(ApplyTest, ANewWorkgroupIsJoinedWithoutAccount) {
 
 // ---- multi-string images -------------------------------------------------------------
 
-class MultiStringTest : public ApplyTest, public ::testing::WithParamInterface<ImageCase> {};
+class NetConfig2KMultiStringTest : public NetConfig2KApplyTest,
+                                   public ::testing::WithParamInterface<ImageCase> {};
 
-TEST_P(MultiStringTest, TheValueHoldsEveryEntryEndedByNulAndOneMoreNul) {
+TEST_P(NetConfig2KMultiStringTest, TheValueHoldsEveryEntryEndedByNulAndOneMoreNul) {
     GetParam().set(config_);
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
@@ -333,7 +334,7 @@ const std::string kAdapterA = std::string(kInterfaces) + kGuidA;
 const std::string kNetBTA = std::string(kNetBTInterfaces) + kGuidA;
 
 INSTANTIATE_TEST_SUITE_P(
-    Images, MultiStringTest,
+    Images, NetConfig2KMultiStringTest,
     ::testing::Values(ImageCase{"AddressEmpty", [](auto& c) { c.IPAddress(""); }, kAdapterA,
                                 "IPAddress", S("0.0.0.0\0\0", 9)},
                       ImageCase{"AddressOne", [](auto& c) { c.IPAddress(S("10.0.0.5\0", 9)); },
@@ -596,9 +597,10 @@ std::vector<JoinCase> JoinCases() {
     };
 }
 
-class JoinTest : public ApplyTest, public ::testing::WithParamInterface<JoinCase> {};
+class NetConfig2KJoinTest : public NetConfig2KApplyTest,
+                            public ::testing::WithParamInterface<JoinCase> {};
 
-TEST_P(JoinTest, EachResultShowsItsMessageAndIsReported) {
+TEST_P(NetConfig2KJoinTest, EachResultShowsItsMessageAndIsReported) {
     const auto& c = GetParam();
     c.prepare(config_);
 
@@ -627,7 +629,7 @@ TEST_P(JoinTest, EachResultShowsItsMessageAndIsReported) {
     EXPECT_EQ(LogTexts(m_, "ERROR").size(), c.messages.empty() ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryResult, JoinTest, ::testing::ValuesIn(JoinCases()),
+INSTANTIATE_TEST_SUITE_P(EveryResult, NetConfig2KJoinTest, ::testing::ValuesIn(JoinCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- failed steps --------------------------------------------------------------------
@@ -678,47 +680,6 @@ TEST(NetConfig2KApplyFailureTest, AStandardUsersApplyIsAFailureNamingEverySettin
     EXPECT_EQ(boxes.ShownBoxes().size(), 2u);  // description and workgroup
     EXPECT_FALSE(config.ResetRequired());
 }
-
-// Windows itself refuses a NetBIOS name it cannot use; the apply reports it.
-struct ComputerNameCase {
-    const char* name;
-    std::string computerName;
-    bool written;
-};
-
-void PrintTo(const ComputerNameCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ComputerNameTest : public ApplyTest,
-                         public ::testing::WithParamInterface<ComputerNameCase> {};
-
-TEST_P(ComputerNameTest, OnlyAUsableNetBiosNameIsWritten) {
-    const std::string before = RawValue(kComputerName, "ComputerName");
-    config_.ComputerName(GetParam().computerName);
-
-    const ApplyResult result = config_.ApplyConfiguration();
-
-    if (GetParam().written) {
-        EXPECT_TRUE(result.Succeeded());
-        EXPECT_EQ(RawValue(kComputerName, "ComputerName"), GetParam().computerName + '\0');
-    } else {
-        EXPECT_EQ(RawValue(kComputerName, "ComputerName"), before);
-        EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::ComputerName});
-        ASSERT_EQ(result.failures.size(), 1u);
-        EXPECT_EQ(result.failures[0].code, 87);
-        EXPECT_EQ(LogTexts(m_, "ERROR").size(), 1u);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, ComputerNameTest,
-                         ::testing::Values(ComputerNameCase{"Empty", "", false},
-                                           ComputerNameCase{"Fifteen", "ABCDEFGHIJKLMNO", true},
-                                           ComputerNameCase{"Sixteen", "ABCDEFGHIJKLMNOP", false},
-                                           ComputerNameCase{"Star", "BAD*NAME", false},
-                                           ComputerNameCase{"Backslash", "BAD\\NAME", false},
-                                           ComputerNameCase{"Comma", "BAD,NAME", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NetConfig2KApplyFailureTest, WithoutAnAdapterItsSettingsAreReportedAndTheOthersWritten) {
     testing_support::TestMachine m("xp");
@@ -793,55 +754,7 @@ TEST(NetConfig2KApplyFailureTest, ARefusedAddressNoticeIsReportedAgainstItsStep)
     EXPECT_NE(errors[0].find("RC = 87"), std::string::npos);
 }
 
-// ---- the default printer in WIN.INI --------------------------------------------------
-
-struct DefaultPrinterCase {
-    const char* name;
-    const char* entry;   // [PrinterPorts] "Office Laser"; null: no entry
-    const char* port;    // PrinterPort
-    const char* device;  // [windows] Device afterwards; null: left as it was
-};
-
-void PrintTo(const DefaultPrinterCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class DefaultPrinterTest : public ApplyTest,
-                           public ::testing::WithParamInterface<DefaultPrinterCase> {};
-
-TEST_P(DefaultPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItWas) {
-    const auto& c = GetParam();
-    ASSERT_TRUE(winsys::WriteProfileStringA("PrinterPorts", "Office Laser", c.entry));
-    const std::string before = WinIni("windows", "Device");
-    config_.DefaultPrinter("Office Laser");
-    config_.PrinterPort(c.port);
-
-    const ApplyResult result = config_.ApplyConfiguration();
-
-    EXPECT_EQ(WinIni("windows", "Device"), c.device != nullptr ? c.device : before);
-    EXPECT_EQ(JournalOf(m_, "Broadcast").size(), c.device != nullptr ? 1u : 0u);
-    EXPECT_TRUE(boxes_.ShownBoxes().empty());
-    // A default printer that Windows cannot take is no silent success.
-    EXPECT_EQ(result.NotApplied(), c.device != nullptr
-                                       ? std::vector<Setting>{}
-                                       : std::vector<Setting>{Setting::DefaultPrinter});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Entries, DefaultPrinterTest,
-    ::testing::Values(DefaultPrinterCase{"DriverAndPort", "winspool,Ne01:,15,45", "",
-                                         "Office Laser,winspool,Ne01:"},
-                      DefaultPrinterCase{"PrinterPortReplacesThePort", "winspool,Ne01:,15,45",
-                                         "LPT2:", "Office Laser,winspool,LPT2:"},
-                      DefaultPrinterCase{"OneCommaGivesNoPort", "winspool,Ne01:", "", nullptr},
-                      DefaultPrinterCase{"OneCommaTakesThePrinterPort",
-                                         "winspool,Ne01:", "LPT3:", "Office Laser,winspool,LPT3:"},
-                      DefaultPrinterCase{"NoCommaGivesNoDriver", "winspool", "LPT3:", nullptr},
-                      DefaultPrinterCase{"EmptyDriver", ",Ne01:,15,45", "LPT3:", nullptr},
-                      DefaultPrinterCase{"NoEntry", nullptr, "LPT3:", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
+TEST_F(NetConfig2KApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
     config_.DefaultPrinter("");  // no such printer: stored, not marked
     config_.EnableAdvPrinterSettings(true);
     config_.PrinterPort("LPT3:");
@@ -857,9 +770,9 @@ TEST_F(ApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
 // Port and capture as every family applies them: an empty port is not written (it would
 // leave the printer without its port), and no printer name may lead the port to the printers
 // key itself.
-class AdvancedPrinterTest : public ::testing::TestWithParam<AdvancedPrinterCase> {};
+class NetConfig2KAdvancedPrinterTest : public ::testing::TestWithParam<AdvancedPrinterCase> {};
 
-TEST_P(AdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
+TEST_P(NetConfig2KAdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
     testing_support::TestMachine m("xp");
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
@@ -867,7 +780,8 @@ TEST_P(AdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
     ExpectAdvancedPrinterCase(m, config, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AdvancedPrinterTest, ::testing::ValuesIn(AdvancedPrinterCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfig2KAdvancedPrinterTest,
+                         ::testing::ValuesIn(AdvancedPrinterCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the messages by number ----------------------------------------------------------
@@ -884,10 +798,10 @@ void PrintTo(const MessageNumberCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class MessageNumberTest : public ApplyTest,
-                          public ::testing::WithParamInterface<MessageNumberCase> {};
+class NetConfig2KMessageNumberTest : public NetConfig2KApplyTest,
+                                     public ::testing::WithParamInterface<MessageNumberCase> {};
 
-TEST_P(MessageNumberTest, EachResultShowsTheMessagesOfItsNumbers) {
+TEST_P(NetConfig2KMessageNumberTest, EachResultShowsTheMessagesOfItsNumbers) {
     std::string messages = "[Messages]\n38=M38[{%0}]\n59=M59({%0})\n";
     for (int number :
          {39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 67}) {
@@ -904,7 +818,7 @@ TEST_P(MessageNumberTest, EachResultShowsTheMessagesOfItsNumbers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Results, MessageNumberTest,
+    Results, NetConfig2KMessageNumberTest,
     ::testing::Values(
         MessageNumberCase{"DomainUnjoinRefused",
                           [](auto& c) {

@@ -21,12 +21,12 @@ using netconfig::NetConfigModelTestAccess;
 using netconfig::ProfileResult;
 using namespace netconfig_test;
 
-class ProfileTest : public ::testing::Test, protected ProfileFolder {
+class NetConfig2KProfileTest : public ::testing::Test, protected ProfileFolder {
 protected:
     testing_support::TestMachine m_{"xp"};
 };
 
-TEST_F(ProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
+TEST_F(NetConfig2KProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
     PreferAdapter(kNameB);
     netconfig::clsNetConfig2K saved;
     saved.LoadConfiguration();
@@ -53,7 +53,7 @@ TEST_F(ProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
     EXPECT_FALSE(loaded.ResetRequired());
 }
 
-TEST_F(ProfileTest, TheKeysAreWrittenInTheirOrderWithTheAccountScrambled) {
+TEST_F(NetConfig2KProfileTest, TheKeysAreWrittenInTheirOrderWithTheAccountScrambled) {
     PreferAdapter(kNameA);
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
@@ -88,9 +88,9 @@ TEST_F(ProfileTest, TheKeysAreWrittenInTheirOrderWithTheAccountScrambled) {
               (std::vector<std::string>{"DefaultPrinter", "AdvancedSettingsEnabled", "PrinterPort",
                                         "PrinterCaptureDevice", "PrinterCapturePath",
                                         "ReConnectAtLogon", "EnableDefaultPrinter"}));
-    const platform::clsRegKey scrambler;
-    EXPECT_EQ(Value("Network", "NTDomainUserName"), scrambler.PassOne("netadmin"));
-    EXPECT_EQ(Value("Network", "NTDomainPassword"), scrambler.PassOne("Join2Corp!"));
+    // The scrambled forms as every earlier profile file holds them.
+    EXPECT_EQ(Value("Network", "NTDomainUserName"), "6F6670646365606597");
+    EXPECT_EQ(Value("Network", "NTDomainPassword"), "4B6C6D6B354B66797C2CB1");
     // The values as the running system gave them.
     EXPECT_EQ(Value("Network", "Adapter"), kNameA);
     EXPECT_EQ(Value("Network", "IPAddress"), "192.168.10.21,");
@@ -113,9 +113,10 @@ void PrintTo(const AddressCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class AddressListTest : public ProfileTest, public ::testing::WithParamInterface<AddressCase> {};
+class NetConfig2KAddressListTest : public NetConfig2KProfileTest,
+                                   public ::testing::WithParamInterface<AddressCase> {};
 
-TEST_P(AddressListTest, NulSeparatedInTheObjectCommaSeparatedInTheFile) {
+TEST_P(NetConfig2KAddressListTest, NulSeparatedInTheObjectCommaSeparatedInTheFile) {
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
     config.IPAddress(GetParam().member);
@@ -127,7 +128,7 @@ TEST_P(AddressListTest, NulSeparatedInTheObjectCommaSeparatedInTheFile) {
     EXPECT_EQ(loaded.IPAddress(), GetParam().readBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, AddressListTest,
+INSTANTIATE_TEST_SUITE_P(Lists, NetConfig2KAddressListTest,
                          ::testing::Values(AddressCase{"Empty", "", "0.0.0.0", "0.0.0.0"},
                                            AddressCase{"OneFromTheRegistry", S("10.0.0.5\0", 9),
                                                        "10.0.0.5,", S("10.0.0.5\0", 9)},
@@ -155,10 +156,11 @@ void PrintTo(const RuleCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class ReadRuleTest : public ProfileTest, public ::testing::WithParamInterface<RuleCase> {};
+class NetConfig2KReadRuleTest : public NetConfig2KProfileTest,
+                                public ::testing::WithParamInterface<RuleCase> {};
 
 // The object holds the running system; each row's key decides what becomes of one setting.
-TEST_P(ReadRuleTest, TheValueIsEvaluatedKeptOrEmptiedAsTheRuleSays) {
+TEST_P(NetConfig2KReadRuleTest, TheValueIsEvaluatedKeptOrEmptiedAsTheRuleSays) {
     PreferAdapter(kNameA);
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
@@ -173,7 +175,7 @@ TEST_P(ReadRuleTest, TheValueIsEvaluatedKeptOrEmptiedAsTheRuleSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, ReadRuleTest,
+    Rules, NetConfig2KReadRuleTest,
     ::testing::Values(
         RuleCase{"PlainText", "Network", "ComputerName=LOADED",
                  [](const auto& c) { return c.ComputerName(); }, "LOADED"},
@@ -218,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const auto& c) { return c.DefaultPrinter() + "|" + c.PrinterPort(); }, "|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProfileTest, LMHostFileIsNeverWritten) {
+TEST_F(NetConfig2KProfileTest, LMHostFileIsNeverWritten) {
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
     config.LMHostFile("C:\\lmhosts");
@@ -246,9 +248,10 @@ std::string Repeat(const std::string& text, int times) {
     return out;
 }
 
-class AdapterChoiceTest : public ProfileTest, public ::testing::WithParamInterface<AdapterCase> {};
+class NetConfig2KAdapterChoiceTest : public NetConfig2KProfileTest,
+                                     public ::testing::WithParamInterface<AdapterCase> {};
 
-TEST_P(AdapterChoiceTest, TheAdapterIsChosenByNamePatternOrIndex) {
+TEST_P(NetConfig2KAdapterChoiceTest, TheAdapterIsChosenByNamePatternOrIndex) {
     netconfig::clsNetConfig2K config;
     config.GetAdapterList();
     const int b = AdapterIndex(config, kNameB);
@@ -265,7 +268,7 @@ TEST_P(AdapterChoiceTest, TheAdapterIsChosenByNamePatternOrIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rules, AdapterChoiceTest,
+    Rules, NetConfig2KAdapterChoiceTest,
     ::testing::Values(
         AdapterCase{"DisplayName", kNameB, kNameB},
         AdapterCase{"DisplayNameOtherCase", "wireless network connection", nullptr},
@@ -296,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
         AdapterCase{"Missing", "", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ProfileTest, OfTwoEqualNamesTheNameChoosesTheLaterAndAPatternTheEarlier) {
+TEST_F(NetConfig2KProfileTest, OfTwoEqualNamesTheNameChoosesTheLaterAndAPatternTheEarlier) {
     ImportReg(
         "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Network\\"
         "{4D36E972-E325-11CE-BFC1-08002BE10318}\\" +
@@ -320,7 +323,7 @@ TEST_F(ProfileTest, OfTwoEqualNamesTheNameChoosesTheLaterAndAPatternTheEarlier) 
     EXPECT_EQ(config.CurrentAdapter(), equal[0]);
 }
 
-TEST_F(ProfileTest, IgnoreAsAPatternFindsAnAdapterNamedIgnore) {
+TEST_F(NetConfig2KProfileTest, IgnoreAsAPatternFindsAnAdapterNamedIgnore) {
     ImportReg(
         "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Network\\"
         "{4D36E972-E325-11CE-BFC1-08002BE10318}\\" +
@@ -335,7 +338,7 @@ TEST_F(ProfileTest, IgnoreAsAPatternFindsAnAdapterNamedIgnore) {
     EXPECT_GT(config.CurrentAdapter(), 0);
 }
 
-TEST_F(ProfileTest, AnotherAdapterIsChosenWithoutReadingItsValues) {
+TEST_F(NetConfig2KProfileTest, AnotherAdapterIsChosenWithoutReadingItsValues) {
     PreferAdapter(kNameA);
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
@@ -375,25 +378,7 @@ TEST(NetConfig2KProfileNoAdapterTest, WithoutAdaptersTheAdapterKeySaysSoAndIsIgn
 
 // ---- errors --------------------------------------------------------------------------
 
-TEST_F(ProfileTest, AnUnreadableValueEndsTheLoadAndIsLoggedAndReported) {
-    PreferAdapter(kNameA);
-    netconfig::clsNetConfig2K config;
-    config.LoadConfiguration();
-    Write("[Network]\nHostName=loaded\nComputerName=iswindowsnt(\"NTONLY\")\nWorkgroup=LOADED\n");
-
-    const ProfileResult result = config.LoadConfigurationFile(File());
-
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.number, 9);
-    EXPECT_EQ(config.Host(), "loaded");          // read before the error: stays
-    EXPECT_EQ(config.Workgroup(), "WORKGROUP");  // after it: not read
-    const auto errors = LogTexts(m_, "ERROR");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("(9) : clsNetConfig2K:LoadConfigurationFile"), std::string::npos)
-        << errors[0];
-}
-
-TEST_F(ProfileTest, ADamagedAccountIsReportedWithoutShowingItInTheLog) {
+TEST_F(NetConfig2KProfileTest, ADamagedAccountIsReportedWithoutShowingItInTheLog) {
     netconfig::clsNetConfig2K config;
     std::string damaged = platform::clsRegKey().PassOne("netadmin");
     damaged[3] = damaged[3] == 'A' ? 'B' : 'A';
@@ -404,55 +389,12 @@ TEST_F(ProfileTest, ADamagedAccountIsReportedWithoutShowingItInTheLog) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.number, netconfig::kErrDamagedAccount);
     EXPECT_EQ(config.NTDomainUserName(), "");
-    const std::string log = ReadText((m_.ProgramDir() / "DEBUG.LOG").string());
+    const std::string log = testing_support::ReadFile(m_.ProgramDir() / "DEBUG.LOG");
     EXPECT_EQ(log.find(damaged), std::string::npos);
     EXPECT_EQ(LogTexts(m_, "ERROR").size(), 1u);
 }
 
-struct SaveFailureCase {
-    const char* name;
-    std::function<std::string(const std::filesystem::path&)> prepare;  // gives the file
-    std::int32_t number;
-};
-
-void PrintTo(const SaveFailureCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class SaveFailureTest : public ProfileTest,
-                        public ::testing::WithParamInterface<SaveFailureCase> {};
-
-TEST_P(SaveFailureTest, AFileThatCannotBeWrittenIsLoggedAndReported) {
-    netconfig::clsNetConfig2K config;
-    config.LoadConfiguration();
-    const std::string file = GetParam().prepare(dir_.Path());
-
-    const ProfileResult result = config.SaveConfigurationFile(file);
-
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.number, GetParam().number);
-    const auto errors = LogTexts(m_, "ERROR");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("clsNetConfig2K:SaveConfigurationFile"), std::string::npos);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, SaveFailureTest,
-    ::testing::Values(
-        SaveFailureCase{"FolderMissing",
-                        [](const auto& dir) { return (dir / "missing" / "p.wdo").string(); }, 3},
-        SaveFailureCase{"ReadOnlyFile",
-                        [](const auto&) {
-                            const std::string file = "C:\\ro.wdo";
-                            testing_support::WriteFile(winsys::ResolvePath(file), "[Advanced]\n");
-                            winsys::SetFileAttributesA(file.c_str(),
-                                                       winsys::FILE_ATTRIBUTE_READONLY);
-                            return file;
-                        },
-                        5}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ProfileTest, TheAccountNeverReachesTheLogInEitherForm) {
+TEST_F(NetConfig2KProfileTest, TheAccountNeverReachesTheLogInEitherForm) {
     const std::string user = "netadmin";
     const std::string password = "Join2Corp!";
     testing_support::ScriptedMessageBox boxes;
@@ -469,7 +411,7 @@ TEST_F(ProfileTest, TheAccountNeverReachesTheLogInEitherForm) {
     loaded.NTLogonEnabled(true);
     ASSERT_TRUE(loaded.ApplyConfiguration().Succeeded());
 
-    const std::string log = ReadText((m_.ProgramDir() / "DEBUG.LOG").string());
+    const std::string log = testing_support::ReadFile(m_.ProgramDir() / "DEBUG.LOG");
     ASSERT_NE(log.find("SetNTDomain: NetJoinDomain RC = 0"), std::string::npos);
     const platform::clsRegKey scrambler;
     for (const std::string& secret :

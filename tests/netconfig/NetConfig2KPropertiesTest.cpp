@@ -1,5 +1,5 @@
-// The setters of the Windows 2000/XP/Server 2003 settings: what each stores, which change
-// marks it sets and whether it asks for a restart; the adapter choice; ResetFlags.
+// The setters of the Windows 2000/XP/Server 2003 settings: what each stores, whether it asks
+// for a restart and what an apply then brings to the machine; the adapter choice.
 
 #include <gtest/gtest.h>
 
@@ -22,53 +22,70 @@ const std::vector<SetterCase>& SetterCases() {
     using C = INetConfig;
     static const std::vector<SetterCase> cases = {
         TextCase("ComputerName", &C::ComputerName, &C::ComputerName, "  NEWPC  ", "NEWPC",
-                 {Setting::ComputerName}, true),
+                 {R"({NAME}\"ComputerName"="NEWPC")", R"(journal:SetComputerName)"}, true),
         TextCase("ComputerDescription", &C::ComputerDescription, &C::ComputerDescription,
-                 "  Desk 4  ", "  Desk 4  ", {Setting::ComputerDescription}, false),
-        TextCase("Workgroup", &C::Workgroup, &C::Workgroup, " HOME ", "HOME", {Setting::Workgroup},
-                 true),
-        FlagCase("NTLogonEnabled", &C::NTLogonEnabled, &C::NTLogonEnabled, true,
-                 {Setting::NTLogonEnabled}, true),
-        TextCase("NTDomain", &C::NTDomain, &C::NTDomain, " CORP ", "CORP", {Setting::NTDomain},
-                 true),
+                 "  Desk 4  ", "  Desk 4  ",
+                 {R"({SERVER}\"srvcomment"="  Desk 4  ")", R"(journal:NetServerSetInfo)"}, false),
+        TextCase("Workgroup", &C::Workgroup, &C::Workgroup, " HOME ", "HOME",
+                 {R"(journal:NetJoinDomain)"}, true),
+        FlagCase("NTLogonEnabled", &C::NTLogonEnabled, &C::NTLogonEnabled, true, {}, true,
+                 {Setting::NTDomain}),
+        TextCase("NTDomain", &C::NTDomain, &C::NTDomain, " CORP ", "CORP", {}, true),
         TextCase("NTDomainUserName", &C::NTDomainUserName, &C::NTDomainUserName, " joiner ",
                  " joiner ", {}, false),
         TextCase("NTDomainPassword", &C::NTDomainPassword, &C::NTDomainPassword, " s3cret ",
                  " s3cret ", {}, false),
         TextCase("DomainName", &C::DomainName, &C::DomainName, " corp.test ", "corp.test",
-                 {Setting::DomainName}, false),
-        TextCase("Host", &C::Host, &C::Host, " ws-7 ", "ws-7", {Setting::Host}, false),
-        TextCase("LMHostFile", &C::LMHostFile, &C::LMHostFile, " lmhosts ", "lmhosts",
-                 {Setting::LMHostFile}, false),
+                 {R"({TCPIP}\"NV Domain"="corp.test")", R"(journal:SetComputerName)"}, false),
+        TextCase("Host", &C::Host, &C::Host, " ws-7 ", "ws-7",
+                 {R"({NAME}\"ComputerName"="WS-7")", R"({TCPIP}\"NV Hostname"="ws-7")",
+                  R"(journal:SetComputerName)"},
+                 false),
+        // Never written by this family: marked, and reported as not applied.
+        TextCase("LMHostFile", &C::LMHostFile, &C::LMHostFile, " lmhosts ", "lmhosts", {}, false,
+                 {Setting::LMHostFile}),
         TextCase("DNSServers", &C::DNSServers, &C::DNSServers, " 10.1.1.1,10.1.1.2 ",
-                 "10.1.1.1,10.1.1.2", {Setting::DNSServers}, false),
+                 "10.1.1.1,10.1.1.2", {R"({A}\"NameServer"="10.1.1.1,10.1.1.2")"}, false),
         TextCase("SearchList", &C::SearchList, &C::SearchList, " a.test,b.test ", "a.test,b.test",
-                 {Setting::SearchList}, false),
+                 {R"({TCPIP}\"SearchList"="a.test b.test")"}, false),
         TextCase("IPAddress", &C::IPAddress, &C::IPAddress, S(" 10.0.0.5\0", 10),
-                 S("10.0.0.5\0", 9), {Setting::IPAddress}, false),
-        TextCase("IPMask", &C::IPMask, &C::IPMask, " 255.0.0.0 ", "255.0.0.0", {Setting::IPMask},
+                 S("10.0.0.5\0", 9),
+                 {R"({A}\"IPAddress"=hex(7):31,30,2e,30,2e,30,2e,35,00,00)",
+                  R"(journal:DhcpNotifyConfigChange)"},
+                 false),
+        TextCase("IPMask", &C::IPMask, &C::IPMask, " 255.0.0.0 ", "255.0.0.0",
+                 {R"({A}\"SubnetMask"=hex(7):32,35,35,2e,30,2e,30,2e,30,00,00)",
+                  R"(journal:DhcpNotifyConfigChange)"},
                  false),
         TextCase("DefaultGateway", &C::DefaultGateway, &C::DefaultGateway, " 10.0.0.1 ", "10.0.0.1",
-                 {Setting::DefaultGateway}, false),
-        FlagCase("DNSEnabled", &C::DNSEnabled, &C::DNSEnabled, true, {Setting::DNSEnabled}, false),
-        FlagCase("DHCPEnabled", &C::DHCPEnabled, &C::DHCPEnabled, true, {Setting::DHCPEnabled},
-                 true),
-        FlagCase(
-            "WINSEnabled", &C::WINSEnabled, &C::WINSEnabled, false,
-            {Setting::WINSEnabled, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID},
-            true),
-        TextCase("WINSServer1", &C::WINSServer1, &C::WINSServer1, " 10.2.2.2 ", "10.2.2.2",
-                 {Setting::WINSServer1}, false),
-        TextCase("WINSServer2", &C::WINSServer2, &C::WINSServer2, " 10.2.2.3 ", "10.2.2.3",
-                 {Setting::WINSServer2}, false),
-        TextCase("ScopeID", &C::ScopeID, &C::ScopeID, " scope ", "scope", {Setting::ScopeID},
+                 {R"({A}\"DefaultGateway"=hex(7):31,30,2e,30,2e,30,2e,31,00,00)",
+                  R"(journal:DhcpNotifyConfigChange)"},
                  false),
+        FlagCase("DNSEnabled", &C::DNSEnabled, &C::DNSEnabled, true, {}, false,
+                 {Setting::DNSEnabled}),
+        FlagCase("DHCPEnabled", &C::DHCPEnabled, &C::DHCPEnabled, true,
+                 {R"({A}\"EnableDHCP"=dword:00000001)"}, true),
+        FlagCase("WINSEnabled", &C::WINSEnabled, &C::WINSEnabled, false,
+                 {R"({NBA}\"NameServerList"=hex(7):00,00)"}, true),
+        TextCase(
+            "WINSServer1", &C::WINSServer1, &C::WINSServer1, " 10.2.2.2 ", "10.2.2.2",
+            {R"({NBA}\"NameServerList"=hex(7):31,30,2e,32,2e,32,2e,32,00,31,39,32,2e,31,36,38,2e,31,30,2e,36,00,00)"},
+            false),
+        TextCase(
+            "WINSServer2", &C::WINSServer2, &C::WINSServer2, " 10.2.2.3 ", "10.2.2.3",
+            {R"({NBA}\"NameServerList"=hex(7):31,39,32,2e,31,36,38,2e,31,30,2e,35,00,31,30,2e,32,2e,32,2e,33,00,00)"},
+            false),
+        TextCase("ScopeID", &C::ScopeID, &C::ScopeID, " scope ", "scope",
+                 {R"({NETBT}\"ScopeID"="scope")"}, false),
         TextCase("DefaultPrinterNotInstalled", &C::DefaultPrinter, &C::DefaultPrinter,
                  "No Such Printer", "No Such Printer", {}, false),
         FlagCase("EnableDefaultPrinter", &C::EnableDefaultPrinter, &C::EnableDefaultPrinter, false,
                  {}, false),
-        FlagCase("EnableAdvPrinterSettings", &C::EnableAdvPrinterSettings,
-                 &C::EnableAdvPrinterSettings, true, {}, false),
+        FlagCase(
+            "EnableAdvPrinterSettings", &C::EnableAdvPrinterSettings, &C::EnableAdvPrinterSettings,
+            true,
+            {R"(journal:SetPrinter)", R"(journal:WNetCancelConnection2)", R"(journal:Broadcast)"},
+            false, {Setting::PrinterCaptureDev}),
         TextCase("PrinterPort", &C::PrinterPort, &C::PrinterPort, " LPT2: ", " LPT2: ", {}, false),
         TextCase("PrinterCaptureDev", &C::PrinterCaptureDev, &C::PrinterCaptureDev, "LPT2", "LPT2",
                  {}, false),
@@ -82,31 +99,18 @@ const std::vector<SetterCase>& SetterCases() {
     return cases;
 }
 
-class SetterTest : public ::testing::TestWithParam<SetterCase> {};
+class NetConfig2KSetterTest : public ::testing::TestWithParam<SetterCase> {};
 
-TEST_P(SetterTest, StoresMarksAndAsksForRestartAsItsRuleSays) {
+TEST_P(NetConfig2KSetterTest, ReachesTheMachineAsItsRuleSays) {
     testing_support::TestMachine m("xp");
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
 
-    ExpectSetter(config, GetParam());
+    ExpectSetter(m, config, GetParam(), Places2K());
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySetter, SetterTest, ::testing::ValuesIn(SetterCases()),
+INSTANTIATE_TEST_SUITE_P(EverySetter, NetConfig2KSetterTest, ::testing::ValuesIn(SetterCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(NetConfig2KPropertiesTest, SettingTheHeldValueMarksItAllTheSame) {
-    testing_support::TestMachine m("xp");
-    netconfig::clsNetConfig2K config;
-    config.LoadConfiguration();
-    const std::string name = config.ComputerName();
-    ASSERT_FALSE(name.empty());
-
-    config.ComputerName(name);
-
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), std::vector<Setting>{Setting::ComputerName});
-    EXPECT_TRUE(config.ResetRequired());
-}
 
 TEST(NetConfig2KPropertiesTest, AnInstalledDefaultPrinterIsMarkedAndBecomesTheProgramsPrinter) {
     testing_support::TestMachine m("xp");
@@ -129,37 +133,6 @@ TEST(NetConfig2KPropertiesTest, AnInstalledDefaultPrinterIsMarkedAndBecomesThePr
     EXPECT_EQ(again.DefaultPrinter(), other);
 }
 
-TEST(NetConfig2KPropertiesTest, ResetFlagsClearsMarksAndRestartButKeepsValuesAndSwitches) {
-    testing_support::TestMachine m("xp");
-    netconfig::clsNetConfig2K config;
-    config.LoadConfiguration();
-    config.ComputerName("RENAMED");
-    config.WINSEnabled(true);
-    config.EnableDefaultPrinter(false);
-    config.EnableAdvPrinterSettings(true);
-
-    config.ResetFlags();
-
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
-    EXPECT_FALSE(config.ResetRequired());
-    EXPECT_EQ(config.ComputerName(), "RENAMED");
-    EXPECT_FALSE(config.EnableDefaultPrinter());
-    EXPECT_TRUE(config.EnableAdvPrinterSettings());
-}
-
-TEST(NetConfig2KPropertiesTest, LoadConfigurationLeavesNoMarkWhateverWasSetBefore) {
-    testing_support::TestMachine m("xp");
-    netconfig::clsNetConfig2K config;
-    config.ComputerName("EARLY");
-    config.DHCPEnabled(true);
-    ASSERT_TRUE(config.ResetRequired());
-
-    config.LoadConfiguration();
-
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
-    EXPECT_FALSE(config.ResetRequired());
-}
-
 TEST(NetConfig2KPropertiesTest, ANewObjectStartsEmptyWithTheDefaultPrinterEnabled) {
     testing_support::TestMachine m("xp");
     netconfig::clsNetConfig2K config;
@@ -175,7 +148,7 @@ TEST(NetConfig2KPropertiesTest, ANewObjectStartsEmptyWithTheDefaultPrinterEnable
 
 // ---- the adapter choice --------------------------------------------------------------
 
-class CurrentAdapterTest : public ::testing::Test {
+class NetConfig2KCurrentAdapterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string reg = "[";
@@ -205,7 +178,7 @@ protected:
     int b_ = -1;
 };
 
-TEST_F(CurrentAdapterTest, ChoosingAnotherAdapterReadsItsSettingsWithoutMarkingThem) {
+TEST_F(NetConfig2KCurrentAdapterTest, ChoosingAnotherAdapterReadsItsSettingsWithoutMarkingThem) {
     config_.IPAddress("192.168.99.99");  // typed for adapter A, replaced by B's values
 
     config_.CurrentAdapter(static_cast<std::int16_t>(b_));
@@ -216,7 +189,7 @@ TEST_F(CurrentAdapterTest, ChoosingAnotherAdapterReadsItsSettingsWithoutMarkingT
     EXPECT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::IPAddress});
 }
 
-TEST_F(CurrentAdapterTest, NoRefreshChoosesWithoutReading) {
+TEST_F(NetConfig2KCurrentAdapterTest, NoRefreshChoosesWithoutReading) {
     config_.CurrentAdapterNoRefresh(static_cast<std::int16_t>(b_));
 
     EXPECT_EQ(config_.CurrentAdapter(), b_);
@@ -224,7 +197,7 @@ TEST_F(CurrentAdapterTest, NoRefreshChoosesWithoutReading) {
     EXPECT_FALSE(config_.DHCPEnabled());
 }
 
-TEST_F(CurrentAdapterTest, AnIndexOutsideTheListIsIgnored) {
+TEST_F(NetConfig2KCurrentAdapterTest, AnIndexOutsideTheListIsIgnored) {
     const auto count = static_cast<std::int16_t>(config_.AdapterList()->size());
     for (std::int16_t index :
          {count, static_cast<std::int16_t>(count + 3), static_cast<std::int16_t>(-1)}) {

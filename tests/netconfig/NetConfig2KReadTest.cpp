@@ -86,7 +86,7 @@ const std::vector<ReadCase>& ReadCases() {
     return cases;
 }
 
-class ReadTest : public ::testing::TestWithParam<ReadCase> {};
+class NetConfig2KReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 // The registry text of a row with its key names filled in.
 std::string Expand(std::string reg) {
@@ -99,7 +99,7 @@ std::string Expand(std::string reg) {
     return reg;
 }
 
-TEST_P(ReadTest, ReadsTheValueOfTheRunningSystem) {
+TEST_P(NetConfig2KReadTest, ReadsTheValueOfTheRunningSystem) {
     testing_support::TestMachine m("xp");
     ImportReg(Expand(GetParam().reg));
     PreferAdapter(kNameA);
@@ -111,7 +111,7 @@ TEST_P(ReadTest, ReadsTheValueOfTheRunningSystem) {
     ExpectAllIn(Snapshot(config), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryValue, ReadTest, ::testing::ValuesIn(ReadCases()),
+INSTANTIATE_TEST_SUITE_P(EveryValue, NetConfig2KReadTest, ::testing::ValuesIn(ReadCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NetConfig2KReadTest, LoadConfigurationReadsInItsFixedOrderAndEndsWithResetFlags) {
@@ -188,9 +188,9 @@ void PrintTo(const MembershipCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class MembershipTest : public ::testing::TestWithParam<MembershipCase> {};
+class NetConfig2KMembershipTest : public ::testing::TestWithParam<MembershipCase> {};
 
-TEST_P(MembershipTest, TheMembershipSetsWorkgroupDomainAndLogon) {
+TEST_P(NetConfig2KMembershipTest, TheMembershipSetsWorkgroupDomainAndLogon) {
     testing_support::TestMachine m("xp");
     const auto& c = GetParam();
     winsys::SetMembership({c.kind, c.membershipName, false});
@@ -208,7 +208,7 @@ TEST_P(MembershipTest, TheMembershipSetsWorkgroupDomainAndLogon) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryKind, MembershipTest,
+    EveryKind, NetConfig2KMembershipTest,
     ::testing::Values(MembershipCase{"Workgroup", winsys::MembershipKind::Workgroup, "HOMENET",
                                      true, "HOMENET", "", false},
                       MembershipCase{"Domain", winsys::MembershipKind::Domain, "CORP", false, "",
@@ -231,9 +231,9 @@ void PrintTo(const PreselectCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PreselectTest : public ::testing::TestWithParam<PreselectCase> {};
+class NetConfig2KPreselectTest : public ::testing::TestWithParam<PreselectCase> {};
 
-TEST_P(PreselectTest, TheNamedAdapterIsPreselectedElseTheFirst) {
+TEST_P(NetConfig2KPreselectTest, TheNamedAdapterIsPreselectedElseTheFirst) {
     testing_support::TestMachine m("xp");
     const auto& c = GetParam();
     if (c.lastApplied != nullptr) {
@@ -247,7 +247,7 @@ TEST_P(PreselectTest, TheNamedAdapterIsPreselectedElseTheFirst) {
     EXPECT_EQ(config.CurrentAdapter(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PreselectTest,
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfig2KPreselectTest,
                          ::testing::Values(PreselectCase{"NamedAdapterB", kNameB, kNameB},
                                            PreselectCase{"NamedAdapterA", kNameA, kNameA},
                                            PreselectCase{"NoSetting", nullptr, nullptr},
@@ -403,9 +403,9 @@ const std::vector<UnreadableCase>& UnreadableCases() {
     return cases;
 }
 
-class UnreadableTest : public ::testing::TestWithParam<UnreadableCase> {};
+class NetConfig2KUnreadableTest : public ::testing::TestWithParam<UnreadableCase> {};
 
-TEST_P(UnreadableTest, TheMemberIsKeptOrFallsBackAsItsReaderSays) {
+TEST_P(NetConfig2KUnreadableTest, TheMemberIsKeptOrFallsBackAsItsReaderSays) {
     testing_support::TestMachine m("xp");
     PreferAdapter(kNameA);
     netconfig::clsNetConfig2K config;
@@ -418,7 +418,8 @@ TEST_P(UnreadableTest, TheMemberIsKeptOrFallsBackAsItsReaderSays) {
     ExpectAllIn(Snapshot(config), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, UnreadableTest, ::testing::ValuesIn(UnreadableCases()),
+INSTANTIATE_TEST_SUITE_P(EveryReader, NetConfig2KUnreadableTest,
+                         ::testing::ValuesIn(UnreadableCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- log lines ----------------------------------------------------------------------
@@ -480,9 +481,9 @@ std::vector<LogLineCase> LogLineCases() {
     };
 }
 
-class LogLineTest : public ::testing::TestWithParam<LogLineCase> {};
+class NetConfig2KLogLineTest : public ::testing::TestWithParam<LogLineCase> {};
 
-TEST_P(LogLineTest, EachActionWritesExactlyItsLines) {
+TEST_P(NetConfig2KLogLineTest, EachActionWritesExactlyItsLines) {
     testing_support::TestMachine m("xp");
     PreferAdapter(kNameA);
     auto config = std::make_unique<netconfig::clsNetConfig2K>();
@@ -502,7 +503,7 @@ TEST_P(LogLineTest, EachActionWritesExactlyItsLines) {
     EXPECT_EQ(lines, GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LogLineTest, ::testing::ValuesIn(LogLineCases()),
+INSTANTIATE_TEST_SUITE_P(Lines, NetConfig2KLogLineTest, ::testing::ValuesIn(LogLineCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

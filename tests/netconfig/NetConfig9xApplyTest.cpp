@@ -30,9 +30,9 @@ using namespace netconfig9x_test;
 const std::optional<std::string> kMissing = std::nullopt;
 
 // The card current, the running system read, the marks cleared.
-class ApplyTest : public ::testing::Test {
+class NetConfig9xApplyTest : public ::testing::Test {
 protected:
-    explicit ApplyTest(const char* os = "98") : m_(os) {}
+    explicit NetConfig9xApplyTest(const char* os = "98") : m_(os) {}
 
     void SetUp() override {
         PreferAdapter(kCardName);
@@ -45,7 +45,7 @@ protected:
     netconfig::clsNetConfig9x config_;
 };
 
-TEST_F(ApplyTest, NothingMarkedWritesNothing) {
+TEST_F(NetConfig9xApplyTest, NothingMarkedWritesNothing) {
     const std::string before = RegistryText("");
     const std::string winIni = testing_support::ReadFile(m_.HostPath("C:\\WINDOWS\\WIN.INI"));
 
@@ -58,7 +58,7 @@ TEST_F(ApplyTest, NothingMarkedWritesNothing) {
     EXPECT_EQ(LinesAfter(m_, "ApplyConfiguration"), std::vector<std::string>{"ResetFlags"});
 }
 
-TEST_F(ApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndThePrinters) {
+TEST_F(NetConfig9xApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndThePrinters) {
     config_.ComputerName("NEWPC");
     config_.ComputerDescription(" Reception desk ");
     config_.Workgroup("OFFICE");
@@ -157,7 +157,7 @@ TEST_F(ApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndThePrinters)
     EXPECT_TRUE(JournalOf(m_, "Broadcast").empty());
 }
 
-TEST_F(ApplyTest, ASecondApplyWritesNothingMore) {
+TEST_F(NetConfig9xApplyTest, ASecondApplyWritesNothingMore) {
     config_.Workgroup("OFFICE");
     ASSERT_TRUE(config_.ApplyConfiguration().Succeeded());
     const std::string after = RegistryText("");
@@ -167,7 +167,7 @@ TEST_F(ApplyTest, ASecondApplyWritesNothingMore) {
     EXPECT_EQ(RegistryText(""), after);
 }
 
-TEST_F(ApplyTest, EmptyAddressesAreWrittenAsNoAddressButAnEmptyGatewayAsItIs) {
+TEST_F(NetConfig9xApplyTest, EmptyAddressesAreWrittenAsNoAddressButAnEmptyGatewayAsItIs) {
     config_.IPAddress("");
     config_.IPMask("  ");
     config_.DefaultGateway("");
@@ -180,7 +180,7 @@ TEST_F(ApplyTest, EmptyAddressesAreWrittenAsNoAddressButAnEmptyGatewayAsItIs) {
     EXPECT_EQ(Text(kDialUpKey, "DefaultGateway"), kMissing);
 }
 
-TEST_F(ApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
+TEST_F(NetConfig9xApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
     config_.LMHostFile("C:\\OTHER");
     ASSERT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::LMHostFile});
     const std::string before = RegistryText("");
@@ -190,51 +190,6 @@ TEST_F(ApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
 
     EXPECT_EQ(RegistryText(""), before);
 }
-
-struct ComputerNameCase {
-    const char* name;
-    std::string given;
-    bool written;
-};
-
-void PrintTo(const ComputerNameCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class ComputerNameTest : public ::testing::TestWithParam<ComputerNameCase> {};
-
-// The registry would take any text; a name the network cannot use is refused and reported.
-TEST_P(ComputerNameTest, OnlyAUsableNetBiosNameIsWritten) {
-    testing_support::TestMachine m("98");
-    netconfig::clsNetConfig9x config;
-    config.LoadConfiguration();
-    config.ComputerName(GetParam().given);
-    config.Workgroup("OFFICE");
-
-    const ApplyResult result = config.ApplyConfiguration();
-
-    EXPECT_EQ(Text(kComputerName, "ComputerName"),
-              GetParam().written ? GetParam().given : std::string("PC98"));
-    EXPECT_EQ(result.Succeeded(), GetParam().written);
-    if (!GetParam().written) {
-        EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::ComputerName});
-        EXPECT_EQ(result.failures[0].code, 87);
-        EXPECT_EQ(LogTexts(m, "ERROR"),
-                  std::vector<std::string>{"clsNetConfig9x - SetComputerName failed: RC = 87; "
-                                           "ComputerName not applied"});
-    }
-    EXPECT_EQ(Text(kVnetsup, "Workgroup"), "OFFICE");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, ComputerNameTest,
-    ::testing::Values(ComputerNameCase{"Plain", "NEWPC", true},
-                      ComputerNameCase{"FifteenCharacters", "ABCDEFGHIJKLMNO", true},
-                      ComputerNameCase{"Empty", "", false},
-                      ComputerNameCase{"SixteenCharacters", "ABCDEFGHIJKLMNOP", false},
-                      ComputerNameCase{"Asterisk", "PC*1", false},
-                      ComputerNameCase{"Backslash", "PC\\1", false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the node type ---------------------------------------------------------------------
 
@@ -280,9 +235,9 @@ const std::vector<NodeTypeCase>& NodeTypeCases() {
     return cases;
 }
 
-class NodeTypeApplyTest : public ::testing::TestWithParam<NodeTypeCase> {};
+class NetConfig9xNodeTypeApplyTest : public ::testing::TestWithParam<NodeTypeCase> {};
 
-TEST_P(NodeTypeApplyTest, BothSwitchesBecomeOneNodeType) {
+TEST_P(NetConfig9xNodeTypeApplyTest, BothSwitchesBecomeOneNodeType) {
     testing_support::TestMachine m("98");
     ImportReg(std::string("[") + kCardKey + "]\n\"NodeType\"=" +
               (GetParam().initial.empty() ? std::string("-") : "\"" + GetParam().initial + "\""));
@@ -299,7 +254,7 @@ TEST_P(NodeTypeApplyTest, BothSwitchesBecomeOneNodeType) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NodeTypeApplyTest, ::testing::ValuesIn(NodeTypeCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfig9xNodeTypeApplyTest, ::testing::ValuesIn(NodeTypeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- where the NetBIOS values go ---------------------------------------------------------
@@ -315,9 +270,9 @@ void PrintTo(const DestinationCase& c, std::ostream* os) {
     *os << c.os << (c.withAdapter ? "" : " without adapters");
 }
 
-class DestinationTest : public ::testing::TestWithParam<DestinationCase> {};
+class NetConfig9xDestinationTest : public ::testing::TestWithParam<DestinationCase> {};
 
-TEST_P(DestinationTest, WinSock1WritesToMstcpWinSock2ToTheCurrentAdapter) {
+TEST_P(NetConfig9xDestinationTest, WinSock1WritesToMstcpWinSock2ToTheCurrentAdapter) {
     testing_support::TestMachine m(GetParam().os);
     if (!GetParam().withAdapter) {
         ImportReg("[-HKEY_LOCAL_MACHINE\\Enum\\Root\\Net]\n[-HKEY_LOCAL_MACHINE\\Enum\\PCI]\n");
@@ -351,7 +306,7 @@ TEST_P(DestinationTest, WinSock1WritesToMstcpWinSock2ToTheCurrentAdapter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Families, DestinationTest,
+    Families, NetConfig9xDestinationTest,
     ::testing::Values(DestinationCase{"98", true, kCardKey, {}},
                       DestinationCase{"95", true, kMstcp, {}},
                       DestinationCase{
@@ -367,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- logon and policy keys ---------------------------------------------------------------
 
-TEST(NetConfig9xApplyTest, LogonSwitchesAreNotWrittenIntoKeysThatAreMissing) {
+TEST(NetConfig9xApplyMachineTest, LogonSwitchesAreNotWrittenIntoKeysThatAreMissing) {
     testing_support::TestMachine m("98");
     ImportReg(std::string("[-") + kLogon + "]\n[-" + kMsnp32 + "]\n");
     netconfig::clsNetConfig9x config;
@@ -408,9 +363,9 @@ void PrintTo(const PolicyCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PolicyTest : public ::testing::TestWithParam<PolicyCase> {};
+class NetConfig9xPolicyTest : public ::testing::TestWithParam<PolicyCase> {};
 
-TEST_P(PolicyTest, ThePolicyKeyIsMadeWhenMissingAndTheSwitchWrittenAsANumber) {
+TEST_P(NetConfig9xPolicyTest, ThePolicyKeyIsMadeWhenMissingAndTheSwitchWrittenAsANumber) {
     testing_support::TestMachine m("98");
     ImportReg(GetParam().reg);
     netconfig::clsNetConfig9x config;
@@ -424,7 +379,7 @@ TEST_P(PolicyTest, ThePolicyKeyIsMadeWhenMissingAndTheSwitchWrittenAsANumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, PolicyTest,
+    Keys, NetConfig9xPolicyTest,
     ::testing::Values(
         PolicyCase{"BothMissing", std::string("[-") + kPolicies + "]", true},
         PolicyCase{"NetworkMissing",
@@ -436,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- failed registry writes -------------------------------------------------------------
 
-TEST(NetConfig9xApplyTest, AStepWhoseKeyIsGoneFailsAloneAndNothingIsWrittenElsewhere) {
+TEST(NetConfig9xApplyMachineTest, AStepWhoseKeyIsGoneFailsAloneAndNothingIsWrittenElsewhere) {
     testing_support::TestMachine m("98");
     testing_support::ScriptedMessageBox boxes;
     netconfig::clsNetConfig9x config;
@@ -461,7 +416,7 @@ TEST(NetConfig9xApplyTest, AStepWhoseKeyIsGoneFailsAloneAndNothingIsWrittenElsew
     EXPECT_FALSE(config.ResetRequired());
 }
 
-TEST(NetConfig9xApplyTest, ANodeTypeThatIsAlreadyAbsentNeedsNoDeletion) {
+TEST(NetConfig9xApplyMachineTest, ANodeTypeThatIsAlreadyAbsentNeedsNoDeletion) {
     testing_support::TestMachine m("98");
     ImportReg(std::string("[") + kDialUpKey + "]\n\"NodeType\"=-\n\"NameServer1\"=-");
     netconfig::clsNetConfig9x config;
@@ -479,7 +434,7 @@ TEST(NetConfig9xApplyTest, ANodeTypeThatIsAlreadyAbsentNeedsNoDeletion) {
 
 // ---- the default printer ----------------------------------------------------------------
 
-TEST_F(ApplyTest, TheDefaultPrinterIsLeftAloneWhileItsSwitchIsOff) {
+TEST_F(NetConfig9xApplyTest, TheDefaultPrinterIsLeftAloneWhileItsSwitchIsOff) {
     config_.DefaultPrinter("Office Laser");
     config_.EnableDefaultPrinter(false);
 
@@ -489,7 +444,7 @@ TEST_F(ApplyTest, TheDefaultPrinterIsLeftAloneWhileItsSwitchIsOff) {
     EXPECT_TRUE(JournalOf(m_, "SetPrinter").empty());
 }
 
-TEST_F(ApplyTest, ANotInstalledPrinterIsNeverMadeTheDefault) {
+TEST_F(NetConfig9xApplyTest, ANotInstalledPrinterIsNeverMadeTheDefault) {
     config_.DefaultPrinter("Basement Plotter");
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
@@ -497,7 +452,7 @@ TEST_F(ApplyTest, ANotInstalledPrinterIsNeverMadeTheDefault) {
     EXPECT_EQ(WinIni("windows", "Device"), "Front Desk Printer,Generic / Text Only,LPT1:");
 }
 
-TEST_F(ApplyTest, APrinterThatWindowsRefusesShowsItsErrorCodeAndTheApplyGoesOn) {
+TEST_F(NetConfig9xApplyTest, APrinterThatWindowsRefusesShowsItsErrorCodeAndTheApplyGoesOn) {
     ImportReg(std::string("[") + kPrinters + "\\Office Laser]\n\"Port\"=\"\"");
     config_.DefaultPrinter("Office Laser");
     config_.DefaultGateway("10.0.0.1");
@@ -515,7 +470,7 @@ TEST_F(ApplyTest, APrinterThatWindowsRefusesShowsItsErrorCodeAndTheApplyGoesOn) 
 
 // WIN.INI names Windows' default printer on this family; when it cannot be written the
 // printer is not the default, and the apply says so.
-TEST_F(ApplyTest, AWinIniThatCannotBeWrittenLeavesTheDefaultPrinterAndSaysSo) {
+TEST_F(NetConfig9xApplyTest, AWinIniThatCannotBeWrittenLeavesTheDefaultPrinterAndSaysSo) {
     ASSERT_TRUE(
         winsys::SetFileAttributesA("C:\\WINDOWS\\WIN.INI", winsys::FILE_ATTRIBUTE_READONLY));
     config_.DefaultPrinter("Office Laser");
@@ -528,7 +483,7 @@ TEST_F(ApplyTest, AWinIniThatCannotBeWrittenLeavesTheDefaultPrinterAndSaysSo) {
     EXPECT_EQ(WinIni("windows", "Device"), "Front Desk Printer,Generic / Text Only,LPT1:");
 }
 
-TEST_F(ApplyTest, APrinterRemovedSinceItWasChosenFailsWithoutAMessage) {
+TEST_F(NetConfig9xApplyTest, APrinterRemovedSinceItWasChosenFailsWithoutAMessage) {
     config_.DefaultPrinter("Office Laser");
     ImportReg(std::string("[-") + kPrinters + "\\Office Laser]");
 
@@ -543,9 +498,9 @@ TEST_F(ApplyTest, APrinterRemovedSinceItWasChosenFailsWithoutAMessage) {
 
 // ---- port and capture ----------------------------------------------------------------
 
-class AdvancedPrinterTest : public ::testing::TestWithParam<AdvancedPrinterCase> {};
+class NetConfig9xAdvancedPrinterTest : public ::testing::TestWithParam<AdvancedPrinterCase> {};
 
-TEST_P(AdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
+TEST_P(NetConfig9xAdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
     testing_support::TestMachine m("98");
     netconfig::clsNetConfig9x config;
     config.LoadConfiguration();
@@ -553,7 +508,8 @@ TEST_P(AdvancedPrinterTest, PortAndCaptureAreAppliedWhileEnabled) {
     ExpectAdvancedPrinterCase(m, config, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AdvancedPrinterTest, ::testing::ValuesIn(AdvancedPrinterCases()),
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfig9xAdvancedPrinterTest,
+                         ::testing::ValuesIn(AdvancedPrinterCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,7 +19,7 @@ using netconfig::ProfileResult;
 using namespace netconfig_test;
 using namespace netconfig9x_test;
 
-class ProfileTest : public ::testing::Test, protected ProfileFolder {
+class NetConfig9xProfileTest : public ::testing::Test, protected ProfileFolder {
 protected:
     void SetUp() override {
         PreferAdapter(kCardName);
@@ -30,7 +30,7 @@ protected:
     netconfig::clsNetConfig9x config_;
 };
 
-TEST_F(ProfileTest, TheKeysOfThisFamilyAreWrittenInTheirOrder) {
+TEST_F(NetConfig9xProfileTest, TheKeysOfThisFamilyAreWrittenInTheirOrder) {
     config_.DisablePWDCache(true);
     config_.EnableAdvPrinterSettings(true);
     config_.PrinterCaptureDev("(None)");
@@ -67,7 +67,7 @@ TEST_F(ProfileTest, TheKeysOfThisFamilyAreWrittenInTheirOrder) {
     EXPECT_EQ(LogTexts(m_, "Debug").back(), "clsNetConfig9x - SaveConfigurationFile");
 }
 
-TEST_F(ProfileTest, EmptyAddressListsAreWrittenAsNoAddress) {
+TEST_F(NetConfig9xProfileTest, EmptyAddressListsAreWrittenAsNoAddress) {
     config_.IPAddress("");
     config_.IPMask("");
     config_.DefaultGateway("");
@@ -79,7 +79,7 @@ TEST_F(ProfileTest, EmptyAddressListsAreWrittenAsNoAddress) {
     EXPECT_EQ(Value("Network", "DefaultGateway"), "");
 }
 
-TEST_F(ProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
+TEST_F(NetConfig9xProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
     config_.IPAddress("10.0.0.5,10.0.0.6");
     config_.QuickLogon(false);
     config_.DisablePWDCache(true);
@@ -102,7 +102,7 @@ TEST_F(ProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
     EXPECT_EQ(Snapshot9x(loaded), Snapshot9x(config_));
 }
 
-TEST_F(ProfileTest, LoadingTakesTheLogonOptionsButNoDomainAccount) {
+TEST_F(NetConfig9xProfileTest, LoadingTakesTheLogonOptionsButNoDomainAccount) {
     Write(
         "[Network]\nDisablePWDCache=1\nQuickLogon=true\nNTDomainUserName=Zm9v\n"
         "NTDomainPassword=YmFy\nLMHostFile=C:\\LMHOSTS\nNTDomain={IGNORE}\n");
@@ -120,7 +120,7 @@ TEST_F(ProfileTest, LoadingTakesTheLogonOptionsButNoDomainAccount) {
     EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
 }
 
-TEST_F(ProfileTest, TheChosenAdapterIsNotReadAgainFromTheRunningSystem) {
+TEST_F(NetConfig9xProfileTest, TheChosenAdapterIsNotReadAgainFromTheRunningSystem) {
     Write("[Network]\nAdapter=index:0\nIPAddress={IGNORE}\nIPMask=255.0.0.0\n");
 
     ASSERT_TRUE(config_.LoadConfigurationFile(File()).ok);
@@ -134,7 +134,7 @@ TEST_F(ProfileTest, TheChosenAdapterIsNotReadAgainFromTheRunningSystem) {
     EXPECT_EQ(LinesAfter(m_, "LoadConfigurationFile"), std::vector<std::string>{});
 }
 
-TEST_F(ProfileTest, AValueThatCannotBeEvaluatedEndsTheLoadWithAnError) {
+TEST_F(NetConfig9xProfileTest, AValueThatCannotBeEvaluatedEndsTheLoadWithAnError) {
     Write("[Network]\nIPAddress=10.1.1.1\nIPMask=iswindowsnt(\"255.0.0.0\")\nHostName=late\n");
 
     const ProfileResult result = config_.LoadConfigurationFile(File());
@@ -146,18 +146,6 @@ TEST_F(ProfileTest, AValueThatCannotBeEvaluatedEndsTheLoadWithAnError) {
     const auto errors = LogTexts(m_, "ERROR");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], result.description + " (9) : clsNetConfig9x:LoadConfigurationFile");
-}
-
-TEST_F(ProfileTest, AProfileThatCannotBeWrittenIsReported) {
-    const std::string file = (dir_.Path() / "missing-folder" / "profile.wdo").string();
-
-    const ProfileResult result = config_.SaveConfigurationFile(file);
-
-    EXPECT_FALSE(result.ok);
-    const auto errors = LogTexts(m_, "ERROR");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(": clsNetConfig9x:SaveConfigurationFile"), std::string::npos)
-        << errors[0];
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The setters of the Windows 95/98/ME settings: what each stores, which change marks it sets
-// and whether it asks for a restart; the adapter choice with its re-reading; ResetFlags.
+// The setters of the Windows 95/98/ME settings: what each stores, whether it asks for a
+// restart and what an apply then brings to the machine; the adapter choice with its
+// re-reading.
 
 #include <gtest/gtest.h>
 
@@ -23,33 +24,36 @@ const std::vector<SetterCase>& SetterCases() {
     using C = INetConfig;
     static const std::vector<SetterCase> cases = {
         TextCase("ComputerName", &C::ComputerName, &C::ComputerName, "  NEWPC  ", "NEWPC",
-                 {Setting::ComputerName}, true),
+                 {R"({NAME}\"ComputerName"="NEWPC")"}, true),
         TextCase("ComputerDescription", &C::ComputerDescription, &C::ComputerDescription,
-                 "  Desk 4  ", "  Desk 4  ", {Setting::ComputerDescription}, false),
-        TextCase("Workgroup", &C::Workgroup, &C::Workgroup, " HOME ", "HOME", {Setting::Workgroup},
-                 true),
+                 "  Desk 4  ", "  Desk 4  ", {R"({VNETSUP}\"Comment"="  Desk 4  ")"}, false),
+        TextCase("Workgroup", &C::Workgroup, &C::Workgroup, " HOME ", "HOME",
+                 {R"({VNETSUP}\"Workgroup"="HOME")"}, true),
         TextCase("DomainName", &C::DomainName, &C::DomainName, " corp.test ", "corp.test",
-                 {Setting::DomainName}, false),
-        TextCase("Host", &C::Host, &C::Host, " ws-7 ", "ws-7", {Setting::Host}, false),
+                 {R"({MSTCP}\"Domain"="corp.test")"}, false),
+        TextCase("Host", &C::Host, &C::Host, " ws-7 ", "ws-7", {R"({MSTCP}\"HostName"="ws-7")"},
+                 false),
         TextCase("IPAddress", &C::IPAddress, &C::IPAddress, " 10.0.0.5,10.0.0.6 ",
-                 "10.0.0.5,10.0.0.6", {Setting::IPAddress}, true),
-        TextCase("IPMask", &C::IPMask, &C::IPMask, " 255.0.0.0 ", "255.0.0.0", {Setting::IPMask},
-                 true),
+                 "10.0.0.5,10.0.0.6", {R"({CARD}\"IPAddress"="10.0.0.5,10.0.0.6")"}, true),
+        TextCase("IPMask", &C::IPMask, &C::IPMask, " 255.0.0.0 ", "255.0.0.0",
+                 {R"({CARD}\"IPMask"="255.0.0.0")"}, true),
         TextCase("DefaultGateway", &C::DefaultGateway, &C::DefaultGateway, " 10.0.0.1 ", "10.0.0.1",
-                 {Setting::DefaultGateway}, true),
+                 {R"({CARD}\"DefaultGateway"="10.0.0.1")"}, true),
         TextCase("DNSServers", &C::DNSServers, &C::DNSServers, " 10.1.1.1,10.1.1.2 ",
-                 "10.1.1.1,10.1.1.2", {Setting::DNSServers}, false),
+                 "10.1.1.1,10.1.1.2", {R"({MSTCP}\"NameServer"="10.1.1.1,10.1.1.2")"}, false),
         TextCase("SearchList", &C::SearchList, &C::SearchList, " a.test,b.test ", "a.test,b.test",
-                 {Setting::SearchList}, false),
-        TextCase("LMHostFile", &C::LMHostFile, &C::LMHostFile, " lmhosts ", "lmhosts",
-                 {Setting::LMHostFile}, false),
+                 {R"({MSTCP}\"SearchList"="a.test,b.test")"}, false),
+        // Never written by this family: marked, and reported as not applied.
+        TextCase("LMHostFile", &C::LMHostFile, &C::LMHostFile, " lmhosts ", "lmhosts", {}, false,
+                 {Setting::LMHostFile}),
         TextCase("WINSServer1", &C::WINSServer1, &C::WINSServer1, " 10.2.2.2 ", "10.2.2.2",
-                 {Setting::WINSServer1}, false),
+                 {R"({CARD}\"NameServer1"="10.2.2.2")"}, false),
         TextCase("WINSServer2", &C::WINSServer2, &C::WINSServer2, " 10.2.2.3 ", "10.2.2.3",
-                 {Setting::WINSServer2}, false),
-        TextCase("ScopeID", &C::ScopeID, &C::ScopeID, " corp ", "corp", {Setting::ScopeID}, false),
-        TextCase("NTDomain", &C::NTDomain, &C::NTDomain, " CORP ", "CORP", {Setting::NTDomain},
-                 true),
+                 {R"({CARD}\"NameServer2"="10.2.2.3")"}, false),
+        TextCase("ScopeID", &C::ScopeID, &C::ScopeID, " corp ", "corp",
+                 {R"({CARD}\"ScopeID"="corp")"}, false),
+        TextCase("NTDomain", &C::NTDomain, &C::NTDomain, " SALES ", "SALES",
+                 {R"({MSNP32}\"AuthenticatingAgent"="SALES")"}, true),
         // No domain account on this family: the value is dropped.
         TextCase("NTDomainUserName", &C::NTDomainUserName, &C::NTDomainUserName, "joiner", "", {},
                  false),
@@ -61,101 +65,61 @@ const std::vector<SetterCase>& SetterCases() {
         TextCase("PrinterCapturePath", &C::PrinterCapturePath, &C::PrinterCapturePath,
                  "\\\\SRV\\Q ", "\\\\SRV\\Q ", {}, false),
         TextCase("DefaultPrinterInstalled", &C::DefaultPrinter, &C::DefaultPrinter, "Office Laser",
-                 "Office Laser", {Setting::DefaultPrinter}, false),
+                 "Office Laser",
+                 {R"({PRINTERS}\Front Desk Printer\"Attributes"=dword:00000040)",
+                  R"({PRINTERS}\Office Laser\"Attributes"=dword:00000244)", R"(journal:SetPrinter)",
+                  R"(WIN.INI+Device=Office Laser,Generic Laser PCL,\\PRINTSRV\OfficeLaser)",
+                  R"(WIN.INI-Device=Front Desk Printer,Generic / Text Only,LPT1:)"},
+                 false),
         TextCase("DefaultPrinterNotInstalled", &C::DefaultPrinter, &C::DefaultPrinter,
                  "Basement Plotter", "Basement Plotter", {}, false),
-        FlagCase("DNSEnabled", &C::DNSEnabled, &C::DNSEnabled, false, {Setting::DNSEnabled}, false),
-        FlagCase("DHCPEnabled", &C::DHCPEnabled, &C::DHCPEnabled, true, {Setting::DHCPEnabled},
+        FlagCase("DNSEnabled", &C::DNSEnabled, &C::DNSEnabled, false,
+                 {R"({MSTCP}\"EnableDNS"="0")"}, false),
+        FlagCase("DHCPEnabled", &C::DHCPEnabled, &C::DHCPEnabled, true, {R"({CARD}\"NodeType"=-)"},
                  true),
-        FlagCase(
-            "WINSEnabled", &C::WINSEnabled, &C::WINSEnabled, false,
-            {Setting::WINSEnabled, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID},
-            true),
+        FlagCase("WINSEnabled", &C::WINSEnabled, &C::WINSEnabled, false,
+                 {R"({CARD}\"NodeType"="1")", R"({CARD}\"NameServer1"=-)",
+                  R"({CARD}\"NameServer2"=-)", R"({CARD}\"ScopeID"=-)"},
+                 true),
         FlagCase("NTLogonEnabled", &C::NTLogonEnabled, &C::NTLogonEnabled, true,
-                 {Setting::NTLogonEnabled}, true),
+                 {R"({LOGON}\"LMLogon"=hex:01,00,00,00)"}, true),
         FlagCase("DisablePWDCache", &C::DisablePWDCache, &C::DisablePWDCache, true,
-                 {Setting::DisablePWDCache}, true),
-        FlagCase("QuickLogon", &C::QuickLogon, &C::QuickLogon, false, {Setting::QuickLogon}, true),
+                 {R"({POLICIES}\"DisablePwdCaching"=dword:00000001)"}, true),
+        FlagCase("QuickLogon", &C::QuickLogon, &C::QuickLogon, false,
+                 {R"({MSNP32}\"LogonDisconnected"=hex:00,00,00,00)"}, true),
         FlagCase("EnableDefaultPrinter", &C::EnableDefaultPrinter, &C::EnableDefaultPrinter, false,
                  {}, false),
         FlagCase("EnableAdvPrinterSettings", &C::EnableAdvPrinterSettings,
-                 &C::EnableAdvPrinterSettings, true, {}, false),
+                 &C::EnableAdvPrinterSettings, true,
+                 {R"(journal:SetPrinter)", R"(journal:WNetCancelConnection2)"}, false,
+                 {Setting::PrinterCaptureDev}),
         FlagCase("PrinterCaptureReconnect", &C::PrinterCaptureReconnect,
                  &C::PrinterCaptureReconnect, true, {}, false),
     };
     return cases;
 }
 
-class SetterTest : public ::testing::TestWithParam<SetterCase> {};
+class NetConfig9xSetterTest : public ::testing::TestWithParam<SetterCase> {};
 
-TEST_P(SetterTest, StoresMarksAndAsksForARestartAsItsRuleSays) {
+TEST_P(NetConfig9xSetterTest, ReachesTheMachineAsItsRuleSays) {
     testing_support::TestMachine m("98");
     netconfig::clsNetConfig9x config;
     config.LoadConfiguration();
-
-    ExpectSetter(config, GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(EverySetter, SetterTest, ::testing::ValuesIn(SetterCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(NetConfig9xPropertiesTest, StoringTheValueAlreadyHeldStillMarksIt) {
-    testing_support::TestMachine m("98");
-    netconfig::clsNetConfig9x config;
-    config.LoadConfiguration();
-    ASSERT_EQ(config.ComputerName(), "PC98");
-
-    config.ComputerName("PC98");
-
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), std::vector<Setting>{Setting::ComputerName});
-    EXPECT_TRUE(config.ResetRequired());
-}
-
-TEST(NetConfig9xPropertiesTest, ResetFlagsClearsMarksAndRestartButKeepsValuesAndSwitches) {
-    testing_support::TestMachine m("98");
-    netconfig::clsNetConfig9x config;
-    config.LoadConfiguration();
-    config.QuickLogon(false);
-    config.WINSEnabled(false);
-    config.EnableDefaultPrinter(false);
-    config.EnableAdvPrinterSettings(true);
-    ASSERT_TRUE(config.ResetRequired());
-
+    // The card: its own addresses and WINS servers, unlike the dial-up adapter's.
+    config.CurrentAdapter(static_cast<std::int16_t>(AdapterIndex(config, kCardName)));
     config.ResetFlags();
 
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
-    EXPECT_FALSE(config.ResetRequired());
-    EXPECT_FALSE(config.QuickLogon());
-    EXPECT_FALSE(config.WINSEnabled());
-    EXPECT_FALSE(config.EnableDefaultPrinter());
-    EXPECT_TRUE(config.EnableAdvPrinterSettings());
-    EXPECT_EQ(LogTexts(m, "Debug").back(), "clsNetConfig9x - ResetFlags");
+    ExpectSetter(m, config, GetParam(), Places9x());
 }
 
-TEST(NetConfig9xPropertiesTest, ANewObjectHoldsNothingMarkedAndEnablesTheDefaultPrinter) {
-    testing_support::TestMachine m("98");
-    netconfig::clsNetConfig9x config;
-
-    EXPECT_EQ(config.CurrentAdapter(), 0);
-    EXPECT_FALSE(config.AdapterList().has_value());
-    EXPECT_FALSE(config.PrinterList().has_value());
-    EXPECT_TRUE(config.EnableDefaultPrinter());
-    EXPECT_FALSE(config.ResetRequired());
-    EXPECT_EQ(config.ComputerName(), "");
-    EXPECT_EQ(LogTexts(m, "Debug").back(), "clsNetConfig9x - Initialize");
-}
-
-TEST(NetConfig9xPropertiesTest, TheObjectLogsItsEnd) {
-    testing_support::TestMachine m("98");
-    { netconfig::clsNetConfig9x config; }
-    EXPECT_EQ(LogTexts(m, "Debug").back(), "clsNetConfig9x - Terminate");
-}
+INSTANTIATE_TEST_SUITE_P(EverySetter, NetConfig9xSetterTest, ::testing::ValuesIn(SetterCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- choosing the adapter --------------------------------------------------------------
 
 // The dial-up adapter (first in the list) is current after reading; the card's values are
 // in the registry under WinSock 2.
-class AdapterChoiceTest : public ::testing::Test {
+class NetConfig9xAdapterChoiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ImportReg(std::string("[") + kDialUpKey + "]\n\"ScopeID\"=\"DIALSCOPE\"\n");
@@ -171,7 +135,7 @@ protected:
     std::int16_t card_ = -1;
 };
 
-TEST_F(AdapterChoiceTest, ChoosingAnAdapterReadsItsAddressesAndNetBiosButNotTheScope) {
+TEST_F(NetConfig9xAdapterChoiceTest, ChoosingAnAdapterReadsItsAddressesAndNetBiosButNotTheScope) {
     config_.ComputerName("MARKED");
 
     config_.CurrentAdapter(card_);
@@ -194,7 +158,7 @@ TEST_F(AdapterChoiceTest, ChoosingAnAdapterReadsItsAddressesAndNetBiosButNotTheS
                                         "GetWINSServer2"}));
 }
 
-TEST_F(AdapterChoiceTest, AnIndexOutsideTheListChangesNothing) {
+TEST_F(NetConfig9xAdapterChoiceTest, AnIndexOutsideTheListChangesNothing) {
     for (std::int16_t index : {2, 5, -1}) {
         config_.CurrentAdapter(index);
         config_.CurrentAdapterNoRefresh(index);
@@ -203,7 +167,7 @@ TEST_F(AdapterChoiceTest, AnIndexOutsideTheListChangesNothing) {
     }
 }
 
-TEST_F(AdapterChoiceTest, ChoosingWithoutRefreshKeepsTheValuesHeld) {
+TEST_F(NetConfig9xAdapterChoiceTest, ChoosingWithoutRefreshKeepsTheValuesHeld) {
     config_.CurrentAdapterNoRefresh(card_);
 
     EXPECT_EQ(config_.CurrentAdapter(), card_);

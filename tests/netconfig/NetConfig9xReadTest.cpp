@@ -53,9 +53,9 @@ void PrintTo(const TemplateCase& c, std::ostream* os) {
     *os << c.os;
 }
 
-class TemplateReadTest : public ::testing::TestWithParam<TemplateCase> {};
+class NetConfig9xTemplateReadTest : public ::testing::TestWithParam<TemplateCase> {};
 
-TEST_P(TemplateReadTest, ReadsEverySettingOfTheRunningSystem) {
+TEST_P(NetConfig9xTemplateReadTest, ReadsEverySettingOfTheRunningSystem) {
     testing_support::TestMachine m(GetParam().os);
     if (GetParam().preferred != nullptr) {
         PreferAdapter(GetParam().preferred);
@@ -113,7 +113,7 @@ std::vector<std::string> Expected(const std::string& adapter, const std::string&
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Templates, TemplateReadTest,
+    Templates, NetConfig9xTemplateReadTest,
     ::testing::Values(
         // WinSock 2: the card's own NetBIOS values.
         TemplateCase{"98", kCardName,
@@ -203,9 +203,9 @@ const std::string kTwinCards =
     "[HKEY_LOCAL_MACHINE\\Enum\\Network\\MSTCP\\0002]\n\"Driver\"=\"NetTrans\\\\0002\"\n"
     "[HKEY_LOCAL_MACHINE\\Enum\\Network\\MSTCP\\0003]\n\"Driver\"=\"NetTrans\\\\0003\"\n";
 
-class PreselectTest : public ::testing::TestWithParam<PreselectCase> {};
+class NetConfig9xPreselectTest : public ::testing::TestWithParam<PreselectCase> {};
 
-TEST_P(PreselectTest, TheLastAdapterOfTheAppliedNameIsChosenElseTheFirst) {
+TEST_P(NetConfig9xPreselectTest, TheLastAdapterOfTheAppliedNameIsChosenElseTheFirst) {
     testing_support::TestMachine m("98");
     ImportReg(GetParam().extraReg);
     PreferAdapter(GetParam().setting);
@@ -216,7 +216,7 @@ TEST_P(PreselectTest, TheLastAdapterOfTheAppliedNameIsChosenElseTheFirst) {
     EXPECT_EQ(config.CurrentAdapter(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PreselectTest,
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfig9xPreselectTest,
                          ::testing::Values(PreselectCase{"SecondAndFourthEqual", kTwinCards,
                                                          kCardName, 3},
                                            PreselectCase{"Unique", kTwinCards, "Twin", 2},
@@ -239,9 +239,9 @@ void PrintTo(const NodeTypeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class NodeTypeTest : public ::testing::TestWithParam<NodeTypeCase> {};
+class NetConfig9xNodeTypeTest : public ::testing::TestWithParam<NodeTypeCase> {};
 
-TEST_P(NodeTypeTest, ReadingTheRunningSystemGivesBothSwitches) {
+TEST_P(NetConfig9xNodeTypeTest, ReadingTheRunningSystemGivesBothSwitches) {
     testing_support::TestMachine m("98");
     ImportReg(Expand("[{CARD}]\n\"NodeType\"" + GetParam().value));
     PreferAdapter(kCardName);
@@ -254,7 +254,7 @@ TEST_P(NodeTypeTest, ReadingTheRunningSystemGivesBothSwitches) {
 }
 
 // Here WINSEnabled is read after the node type, by the same number rule.
-TEST_P(NodeTypeTest, ChoosingTheAdapterReadsThemAgain) {
+TEST_P(NetConfig9xNodeTypeTest, ChoosingTheAdapterReadsThemAgain) {
     testing_support::TestMachine m("98");
     ImportReg(Expand("[{CARD}]\n\"NodeType\"" + GetParam().value));
     netconfig::clsNetConfig9x config;
@@ -269,7 +269,7 @@ TEST_P(NodeTypeTest, ChoosingTheAdapterReadsThemAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, NodeTypeTest,
+    Values, NetConfig9xNodeTypeTest,
     ::testing::Values(NodeTypeCase{"Absent", "=-", true, false, true, false},
                       NodeTypeCase{"Wins", "=\"8\"", false, true, false, true},
                       NodeTypeCase{"Neither", "=\"1\"", false, false, false, false},
@@ -333,9 +333,9 @@ const std::vector<WinSockCase>& WinSockCases() {
     return cases;
 }
 
-class WinSockTest : public ::testing::TestWithParam<WinSockCase> {};
+class NetConfig9xWinSockTest : public ::testing::TestWithParam<WinSockCase> {};
 
-TEST_P(WinSockTest, TheNetBiosValuesComeFromTheAdapterOnlyUnderWinSock2) {
+TEST_P(NetConfig9xWinSockTest, TheNetBiosValuesComeFromTheAdapterOnlyUnderWinSock2) {
     testing_support::TestMachine m(GetParam().os);
     GetParam().change(m);
     // MSTCP says "neither", the card says WINS: the source shows in the switches.
@@ -362,7 +362,7 @@ TEST_P(WinSockTest, TheNetBiosValuesComeFromTheAdapterOnlyUnderWinSock2) {
     EXPECT_EQ(config.IPAddress(), "192.168.1.20");
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, WinSockTest, ::testing::ValuesIn(WinSockCases()),
+INSTANTIATE_TEST_SUITE_P(Versions, NetConfig9xWinSockTest, ::testing::ValuesIn(WinSockCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NetConfig9xReadTest, WithoutAdaptersNoNetBiosValueIsReadEvenFromMstcp) {
@@ -391,9 +391,9 @@ void PrintTo(const BeforeAdapterListCase& c, std::ostream* os) {
     *os << c.os;
 }
 
-class BeforeAdapterListTest : public ::testing::TestWithParam<BeforeAdapterListCase> {};
+class NetConfig9xBeforeAdapterListTest : public ::testing::TestWithParam<BeforeAdapterListCase> {};
 
-TEST_P(BeforeAdapterListTest, OnlyWinSock1ReadsTheNetBiosValues) {
+TEST_P(NetConfig9xBeforeAdapterListTest, OnlyWinSock1ReadsTheNetBiosValues) {
     testing_support::TestMachine m(GetParam().os);
     netconfig::clsNetConfig9x config;
     ASSERT_EQ(config.CurrentAdapter(), 0);
@@ -411,7 +411,7 @@ TEST_P(BeforeAdapterListTest, OnlyWinSock1ReadsTheNetBiosValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Versions, BeforeAdapterListTest,
+    Versions, NetConfig9xBeforeAdapterListTest,
     ::testing::Values(
         BeforeAdapterListCase{"95",
                               {"WINSEnabled=1", "DHCPEnabled=0", "WINSServer1=10.1.0.5",
@@ -424,9 +424,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 using ValueCase = ReadCase;
 
-class ValueTest : public ::testing::TestWithParam<ValueCase> {};
+class NetConfig9xValueTest : public ::testing::TestWithParam<ValueCase> {};
 
-TEST_P(ValueTest, TheMemberTakesTheValueAsItsReaderUnderstandsIt) {
+TEST_P(NetConfig9xValueTest, TheMemberTakesTheValueAsItsReaderUnderstandsIt) {
     testing_support::TestMachine m("98");
     ImportReg(Expand(GetParam().reg));
     PreferAdapter(kCardName);
@@ -438,7 +438,7 @@ TEST_P(ValueTest, TheMemberTakesTheValueAsItsReaderUnderstandsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, ValueTest,
+    Values, NetConfig9xValueTest,
     ::testing::Values(
         ValueCase{"DnsOff", "[{MSTCP}]\n\"EnableDNS\"=\"0\"", {"DNSEnabled=0"}},
         // Compared as texts: a number is not "1".
@@ -617,9 +617,9 @@ const std::vector<UnreadableCase>& UnreadableCases() {
     return cases;
 }
 
-class UnreadableTest : public ::testing::TestWithParam<UnreadableCase> {};
+class NetConfig9xUnreadableTest : public ::testing::TestWithParam<UnreadableCase> {};
 
-TEST_P(UnreadableTest, TheMemberIsKeptOrFallsBackAsItsReaderSays) {
+TEST_P(NetConfig9xUnreadableTest, TheMemberIsKeptOrFallsBackAsItsReaderSays) {
     testing_support::TestMachine m("98");
     ImportReg(Expand("[{POLICIES}]\n\"DisablePwdCaching\"=dword:00000001"));
     PreferAdapter(kCardName);
@@ -633,7 +633,8 @@ TEST_P(UnreadableTest, TheMemberIsKeptOrFallsBackAsItsReaderSays) {
     ExpectInSnapshot(config, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryReader, UnreadableTest, ::testing::ValuesIn(UnreadableCases()),
+INSTANTIATE_TEST_SUITE_P(EveryReader, NetConfig9xUnreadableTest,
+                         ::testing::ValuesIn(UnreadableCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- printers ------------------------------------------------------------------------
@@ -720,9 +721,9 @@ const std::vector<TraceCase>& TraceCases() {
     return cases;
 }
 
-class TraceTest : public ::testing::TestWithParam<TraceCase> {};
+class NetConfig9xTraceTest : public ::testing::TestWithParam<TraceCase> {};
 
-TEST_P(TraceTest, TheReadIsTracedStepByStepAndAlwaysEndsWithItsExitLine) {
+TEST_P(NetConfig9xTraceTest, TheReadIsTracedStepByStepAndAlwaysEndsWithItsExitLine) {
     testing_support::TestMachine m(GetParam().os);
     PreferAdapter(kCardName);
     netconfig::clsNetConfig9x config;
@@ -744,7 +745,7 @@ TEST_P(TraceTest, TheReadIsTracedStepByStepAndAlwaysEndsWithItsExitLine) {
     EXPECT_TRUE(exited);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, TraceTest, ::testing::ValuesIn(TraceCases()),
+INSTANTIATE_TEST_SUITE_P(Lines, NetConfig9xTraceTest, ::testing::ValuesIn(TraceCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- errors that end the reading ---------------------------------------------------------

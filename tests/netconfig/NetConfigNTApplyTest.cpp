@@ -324,46 +324,6 @@ TEST_F(NTApplyTest, TheMembershipWritersCalledDirectlyWriteWhereTheOtherClientKe
 
 // ---- the computer name and description -------------------------------------------------
 
-struct NameCase {
-    const char* name;
-    std::string computerName;
-    bool written;
-};
-
-void PrintTo(const NameCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class NTComputerNameTest : public NTApplyTest, public ::testing::WithParamInterface<NameCase> {};
-
-TEST_P(NTComputerNameTest, OnlyANameThatNTCanStartWithIsWritten) {
-    // A profile without a name sets the member directly, unmarked; the window marks it.
-    config_.ComputerName(GetParam().computerName);
-
-    const ApplyResult result = config_.ApplyConfiguration();
-
-    if (GetParam().written) {
-        EXPECT_TRUE(result.Succeeded());
-        EXPECT_EQ(RawValue(kComputerName, "ComputerName"), GetParam().computerName + '\0');
-    } else {
-        EXPECT_EQ(RawValue(kComputerName, "ComputerName"), S("NTWKS4\0", 7));
-        ASSERT_EQ(result.failures.size(), 1u);
-        EXPECT_EQ(result.failures[0].setting, Setting::ComputerName);
-        EXPECT_EQ(result.failures[0].code, 87);
-        EXPECT_EQ(LogTexts(m_, "ERROR").size(), 1u);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Names, NTComputerNameTest,
-                         ::testing::Values(NameCase{"Empty", "", false},
-                                           NameCase{"Fifteen", "ABCDEFGHIJKLMNO", true},
-                                           NameCase{"Sixteen", "ABCDEFGHIJKLMNOP", false},
-                                           NameCase{"Star", "BAD*NAME", false},
-                                           NameCase{"Backslash", "BAD\\NAME", false},
-                                           NameCase{"Comma", "BAD,NAME", false},
-                                           NameCase{"Hyphen", "FRONT-DESK", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(NTApplyTest, ARefusedDescriptionIsReportedWithoutAMessage) {
     config_.ComputerDescription(std::string(300, 'd'));
 
@@ -375,56 +335,6 @@ TEST_F(NTApplyTest, ARefusedDescriptionIsReportedWithoutAMessage) {
     EXPECT_TRUE(boxes_.ShownBoxes().empty());
     EXPECT_EQ(RawValue(kServerParameters, "srvcomment"), S("Front office workstation\0", 25));
 }
-
-// ---- the default printer in WIN.INI ----------------------------------------------------
-
-struct DefaultPrinterCase {
-    const char* name;
-    const char* entry;   // [PrinterPorts] "Office Laser"; null: no entry
-    const char* port;    // PrinterPort
-    bool enabled;        // EnableDefaultPrinter
-    const char* device;  // [windows] Device afterwards; null: left as it was
-    bool failed;         // reported as not applied
-};
-
-void PrintTo(const DefaultPrinterCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class NTDefaultPrinterTest : public NTApplyTest,
-                             public ::testing::WithParamInterface<DefaultPrinterCase> {};
-
-TEST_P(NTDefaultPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItWas) {
-    const auto& c = GetParam();
-    ASSERT_TRUE(winsys::WriteProfileStringA("PrinterPorts", "Office Laser", c.entry));
-    const std::string before = WinIni("windows", "Device");
-    config_.DefaultPrinter("Office Laser");
-    config_.PrinterPort(c.port);
-    config_.EnableDefaultPrinter(c.enabled);
-
-    const ApplyResult result = config_.ApplyConfiguration();
-
-    EXPECT_EQ(WinIni("windows", "Device"), c.device != nullptr ? c.device : before);
-    EXPECT_EQ(JournalOf(m_, "Broadcast").size(), c.device != nullptr ? 1u : 0u);
-    EXPECT_TRUE(boxes_.ShownBoxes().empty());
-    EXPECT_EQ(result.NotApplied(),
-              c.failed ? std::vector<Setting>{Setting::DefaultPrinter} : std::vector<Setting>{});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Entries, NTDefaultPrinterTest,
-    ::testing::Values(
-        DefaultPrinterCase{"DriverAndPort", "winspool,Ne00:,15,45", "", true,
-                           "Office Laser,winspool,Ne00:", false},
-        DefaultPrinterCase{"PrinterPortReplacesThePort", "winspool,Ne00:,15,45", "LPT1:", true,
-                           "Office Laser,winspool,LPT1:", false},
-        DefaultPrinterCase{"OneCommaGivesNoPort", "winspool,Ne00:", "", true, nullptr, true},
-        DefaultPrinterCase{"OneCommaTakesThePrinterPort", "winspool,Ne00:", "LPT3:", true,
-                           "Office Laser,winspool,LPT3:", false},
-        DefaultPrinterCase{"NoCommaGivesNoDriver", "winspool", "LPT3:", true, nullptr, true},
-        DefaultPrinterCase{"NoEntry", nullptr, "LPT3:", true, nullptr, true},
-        DefaultPrinterCase{"Disabled", "winspool,Ne00:,15,45", "", false, nullptr, false}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the advanced printer settings -----------------------------------------------------
 

@@ -105,7 +105,7 @@ TEST_F(NTProfileTest, TheKeysOfOtherFamiliesAreNeitherWrittenNorReadButLeftAlone
     EXPECT_EQ(config.NTDomainUserName(), "");
     EXPECT_FALSE(config.QuickLogon());
     EXPECT_FALSE(config.DisablePWDCache());
-    const std::string log = ReadText((m_.ProgramDir() / "DEBUG.LOG").string());
+    const std::string log = testing_support::ReadFile(m_.ProgramDir() / "DEBUG.LOG");
     EXPECT_EQ(log.find(user), std::string::npos);
     EXPECT_EQ(log.find("netadmin"), std::string::npos);
 }
@@ -165,37 +165,5 @@ TEST_F(NTProfileTest, WithoutAdaptersTheAdapterKeySaysSoAndIsIgnored) {
 }
 
 // ---- errors ----------------------------------------------------------------------------
-
-TEST_F(NTProfileTest, AValueWithoutItsNTPartEndsTheLoadAndIsLoggedAndReported) {
-    netconfig::clsNetConfigNT config;
-    config.LoadConfiguration();
-    Write("[Network]\nHostName=loaded\nComputerName=iswindowsxp(\"XPONLY\")\nWorkgroup=LOADED\n");
-
-    const ProfileResult result = config.LoadConfigurationFile(File());
-
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.number, 9);
-    EXPECT_EQ(config.Host(), "loaded");          // read before the error: stays
-    EXPECT_EQ(config.Workgroup(), "WORKGROUP");  // after it: not read
-    const auto errors = LogTexts(m_, "ERROR");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("(9) : clsNetConfigNT:LoadConfigurationFile"), std::string::npos)
-        << errors[0];
-}
-
-TEST_F(NTProfileTest, AFileThatCannotBeWrittenIsLoggedAndReported) {
-    netconfig::clsNetConfigNT config;
-    config.LoadConfiguration();
-
-    const ProfileResult result =
-        config.SaveConfigurationFile((dir_.Path() / "missing" / "p.wdo").string());
-
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.number, 3);
-    const auto errors = LogTexts(m_, "ERROR");
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("clsNetConfigNT:SaveConfigurationFile"), std::string::npos)
-        << errors[0];
-}
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The setters of the Windows NT 4.0 settings: what each stores, which change marks it sets
-// and whether it asks for a restart; the adapter list and the adapter choice; ResetFlags.
+// The setters of the Windows NT 4.0 settings: what each stores, whether it asks for a
+// restart and what an apply then brings to the machine; the adapter list and the adapter
+// choice.
 
 #include <gtest/gtest.h>
 
@@ -23,49 +24,54 @@ const std::vector<SetterCase>& SetterCases() {
     using C = INetConfig;
     static const std::vector<SetterCase> cases = {
         TextCase("ComputerName", &C::ComputerName, &C::ComputerName, "  NEWPC  ", "NEWPC",
-                 {Setting::ComputerName}, true),
+                 {R"({NAME}\"ComputerName"="NEWPC")"}, true),
         TextCase("ComputerDescription", &C::ComputerDescription, &C::ComputerDescription,
-                 "  Desk 4  ", "  Desk 4  ", {Setting::ComputerDescription}, false),
-        TextCase("Workgroup", &C::Workgroup, &C::Workgroup, " HOME ", "HOME", {Setting::Workgroup},
-                 true),
-        FlagCase("NTLogonEnabled", &C::NTLogonEnabled, &C::NTLogonEnabled, true,
-                 {Setting::NTLogonEnabled}, true),
-        TextCase("NTDomain", &C::NTDomain, &C::NTDomain, " SALES ", "SALES", {Setting::NTDomain},
-                 true),
+                 "  Desk 4  ", "  Desk 4  ",
+                 {R"({SERVER}\"srvcomment"="  Desk 4  ")", R"(journal:NetServerSetInfo)"}, false),
+        TextCase("Workgroup", &C::Workgroup, &C::Workgroup, " HOME ", "HOME", {}, true,
+                 {Setting::Workgroup}),
+        FlagCase("NTLogonEnabled", &C::NTLogonEnabled, &C::NTLogonEnabled, true, {}, true,
+                 {Setting::NTLogonEnabled}),
+        TextCase("NTDomain", &C::NTDomain, &C::NTDomain, " SALES ", "SALES", {}, true,
+                 {Setting::NTDomain}),
         TextCase("NTDomainUserNameDropped", &C::NTDomainUserName, &C::NTDomainUserName, "netadmin",
                  "", {}, false),
         TextCase("NTDomainPasswordDropped", &C::NTDomainPassword, &C::NTDomainPassword,
                  "Join2Corp!", "", {}, false),
         TextCase("DomainName", &C::DomainName, &C::DomainName, " corp.test ", "corp.test",
-                 {Setting::DomainName}, false),
-        TextCase("Host", &C::Host, &C::Host, " ws-7 ", "ws-7", {Setting::Host}, false),
-        TextCase("IPAddress", &C::IPAddress, &C::IPAddress, "  10.0.0.5,10.0.0.6  ",
-                 "10.0.0.5,10.0.0.6", {Setting::IPAddress}, true),
-        TextCase("IPMask", &C::IPMask, &C::IPMask, " 255.0.0.0 ", "255.0.0.0", {Setting::IPMask},
-                 true),
-        TextCase("DefaultGateway", &C::DefaultGateway, &C::DefaultGateway, " 10.0.0.1 ", "10.0.0.1",
-                 {Setting::DefaultGateway}, true),
-        FlagCase("DHCPEnabled", &C::DHCPEnabled, &C::DHCPEnabled, true, {Setting::DHCPEnabled},
-                 true),
-        TextCase("DNSServers", &C::DNSServers, &C::DNSServers, " 10.1.1.1,10.1.1.2 ",
-                 "10.1.1.1,10.1.1.2", {Setting::DNSServers}, false),
-        FlagCase("DNSEnabled", &C::DNSEnabled, &C::DNSEnabled, false, {Setting::DNSEnabled}, false),
-        TextCase("SearchList", &C::SearchList, &C::SearchList, " a.test,b.test ", "a.test,b.test",
-                 {Setting::SearchList}, false),
-        TextCase("LMHostFile", &C::LMHostFile, &C::LMHostFile, " lmhosts ", "lmhosts",
-                 {Setting::LMHostFile}, false),
-        FlagCase(
-            "WINSEnabled", &C::WINSEnabled, &C::WINSEnabled, false,
-            {Setting::WINSEnabled, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID},
-            true),
-        TextCase("WINSServer1", &C::WINSServer1, &C::WINSServer1, " 10.2.2.2 ", "10.2.2.2",
-                 {Setting::WINSServer1}, false),
-        TextCase("WINSServer2", &C::WINSServer2, &C::WINSServer2, " 10.2.2.3 ", "10.2.2.3",
-                 {Setting::WINSServer2}, false),
-        TextCase("ScopeID", &C::ScopeID, &C::ScopeID, " scope ", "scope", {Setting::ScopeID},
+                 {R"({TCPIP}\"Domain"="corp.test")"}, false),
+        TextCase("Host", &C::Host, &C::Host, " ws-7 ", "ws-7", {R"({TCPIP}\"Hostname"="ws-7")"},
                  false),
+        TextCase(
+            "IPAddress", &C::IPAddress, &C::IPAddress, "  10.0.0.5,10.0.0.6  ", "10.0.0.5,10.0.0.6",
+            {R"({TCPIP_A}\"IPAddress"=hex(7):31,30,2e,30,2e,30,2e,35,00,31,30,2e,30,2e,30,2e,36,00,00)"},
+            true),
+        TextCase("IPMask", &C::IPMask, &C::IPMask, " 255.0.0.0 ", "255.0.0.0",
+                 {R"({TCPIP_A}\"SubnetMask"=hex(7):32,35,35,2e,30,2e,30,2e,30,00,00)"}, true),
+        TextCase("DefaultGateway", &C::DefaultGateway, &C::DefaultGateway, " 10.0.0.1 ", "10.0.0.1",
+                 {R"({TCPIP_A}\"DefaultGateway"=hex(7):31,30,2e,30,2e,30,2e,31,00,00)"}, true),
+        FlagCase("DHCPEnabled", &C::DHCPEnabled, &C::DHCPEnabled, true,
+                 {R"({TCPIP_A}\"EnableDHCP"=dword:00000001)"}, true),
+        TextCase("DNSServers", &C::DNSServers, &C::DNSServers, " 10.1.1.1,10.1.1.2 ",
+                 "10.1.1.1,10.1.1.2", {R"({TCPIP}\"NameServer"="10.1.1.1 10.1.1.2")"}, false),
+        FlagCase("DNSEnabled", &C::DNSEnabled, &C::DNSEnabled, false,
+                 {R"({NETBT}\"EnableDNS"=dword:00000000)"}, false),
+        TextCase("SearchList", &C::SearchList, &C::SearchList, " a.test,b.test ", "a.test,b.test",
+                 {R"({TCPIP}\"SearchList"="a.test b.test")"}, false),
+        TextCase("LMHostFile", &C::LMHostFile, &C::LMHostFile, " lmhosts ", "lmhosts", {}, false),
+        FlagCase("WINSEnabled", &C::WINSEnabled, &C::WINSEnabled, false,
+                 {R"({NETBT_A}\"NameServer"="")", R"({NETBT_A}\"NameServerBackup"="")"}, true),
+        TextCase("WINSServer1", &C::WINSServer1, &C::WINSServer1, " 10.2.2.2 ", "10.2.2.2",
+                 {R"({NETBT_A}\"NameServer"="10.2.2.2")"}, false),
+        TextCase("WINSServer2", &C::WINSServer2, &C::WINSServer2, " 10.2.2.3 ", "10.2.2.3",
+                 {R"({NETBT_A}\"NameServerBackup"="10.2.2.3")"}, false),
+        TextCase("ScopeID", &C::ScopeID, &C::ScopeID, " scope ", "scope",
+                 {R"({NETBT}\"ScopeID"="scope")"}, false),
         TextCase("DefaultPrinterInstalled", &C::DefaultPrinter, &C::DefaultPrinter, "Office Laser",
-                 "Office Laser", {Setting::DefaultPrinter}, false),
+                 "Office Laser",
+                 {R"(journal:Broadcast)", R"(WIN.INI+Device=Office Laser,winspool,LPT1:)",
+                  R"(WIN.INI-Device=Front Desk Printer,winspool,LPT1:)"},
+                 false),
         TextCase("DefaultPrinterNotInstalled", &C::DefaultPrinter, &C::DefaultPrinter,
                  "No Such Printer", "No Such Printer", {}, false),
         TextCase("DefaultPrinterOtherCase", &C::DefaultPrinter, &C::DefaultPrinter, "office laser",
@@ -73,7 +79,9 @@ const std::vector<SetterCase>& SetterCases() {
         FlagCase("EnableDefaultPrinter", &C::EnableDefaultPrinter, &C::EnableDefaultPrinter, false,
                  {}, false),
         FlagCase("EnableAdvPrinterSettings", &C::EnableAdvPrinterSettings,
-                 &C::EnableAdvPrinterSettings, true, {}, false),
+                 &C::EnableAdvPrinterSettings, true,
+                 {R"(journal:SetPrinter)", R"(journal:WNetCancelConnection2)"}, false,
+                 {Setting::PrinterCaptureDev}),
         TextCase("PrinterPort", &C::PrinterPort, &C::PrinterPort, " LPT2: ", " LPT2: ", {}, false),
         TextCase("PrinterCaptureDev", &C::PrinterCaptureDev, &C::PrinterCaptureDev, "LPT2", "LPT2",
                  {}, false),
@@ -89,85 +97,18 @@ const std::vector<SetterCase>& SetterCases() {
 
 class NTSetterTest : public ::testing::TestWithParam<SetterCase> {};
 
-TEST_P(NTSetterTest, StoresMarksAndAsksForRestartAsItsRuleSaysWithoutATraceLine) {
+TEST_P(NTSetterTest, ReachesTheMachineAsItsRuleSaysWithoutATraceLine) {
     testing_support::TestMachine m("nt4");
     netconfig::clsNetConfigNT config;
     config.LoadConfiguration();
     const auto linesBefore = m.LogLines().size();
 
-    ExpectSetter(config, GetParam());
-
-    EXPECT_EQ(m.LogLines().size(), linesBefore);
+    ExpectSetter(m, config, GetParam(), PlacesNT(),
+                 [&] { EXPECT_EQ(m.LogLines().size(), linesBefore); });
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySetter, NTSetterTest, ::testing::ValuesIn(SetterCases()),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(NetConfigNTPropertiesTest, SettingTheHeldValueMarksItAllTheSame) {
-    testing_support::TestMachine m("nt4");
-    netconfig::clsNetConfigNT config;
-    config.LoadConfiguration();
-    const std::string address = config.IPAddress();
-    ASSERT_FALSE(address.empty());
-
-    config.IPAddress(address);
-
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), std::vector<Setting>{Setting::IPAddress});
-    EXPECT_TRUE(config.ResetRequired());
-}
-
-TEST(NetConfigNTPropertiesTest, ResetFlagsClearsMarksAndRestartButKeepsValuesAndSwitches) {
-    testing_support::TestMachine m("nt4");
-    netconfig::clsNetConfigNT config;
-    config.LoadConfiguration();
-    config.ComputerName("RENAMED");
-    config.WINSEnabled(true);
-    config.EnableDefaultPrinter(false);
-    config.EnableAdvPrinterSettings(true);
-    const auto linesBefore = m.LogLines().size();
-
-    config.ResetFlags();
-
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
-    EXPECT_FALSE(config.ResetRequired());
-    EXPECT_EQ(config.ComputerName(), "RENAMED");
-    EXPECT_FALSE(config.EnableDefaultPrinter());
-    EXPECT_TRUE(config.EnableAdvPrinterSettings());
-    EXPECT_EQ(m.LogLines().size(), linesBefore);
-}
-
-TEST(NetConfigNTPropertiesTest, LoadConfigurationLeavesNoMarkWhateverWasSetBefore) {
-    testing_support::TestMachine m("nt4");
-    netconfig::clsNetConfigNT config;
-    config.ComputerName("EARLY");
-    config.IPMask("255.0.0.0");
-    ASSERT_TRUE(config.ResetRequired());
-
-    config.LoadConfiguration();
-
-    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
-    EXPECT_FALSE(config.ResetRequired());
-}
-
-TEST(NetConfigNTPropertiesTest, ANewObjectStartsEmptyWithTheDefaultPrinterEnabled) {
-    testing_support::TestMachine m("nt4");
-    {
-        netconfig::clsNetConfigNT config;
-
-        EXPECT_EQ(config.CurrentAdapter(), 0);
-        EXPECT_FALSE(config.AdapterList().has_value());
-        EXPECT_FALSE(config.PrinterList().has_value());
-        EXPECT_TRUE(config.EnableDefaultPrinter());
-        EXPECT_FALSE(config.ResetRequired());
-        EXPECT_EQ(config.ComputerName(), "");
-        EXPECT_EQ(config.IPAddress(), "");
-        EXPECT_FALSE(config.DNSEnabled());
-    }
-    const auto lines = LogTexts(m, "Debug");
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines.front(), "clsNetConfigNT - Init");
-    EXPECT_EQ(lines.back(), "clsNetConfigNT - Terminate");
-}
 
 // ---- the adapter list and the adapter chosen at start --------------------------------
 

@@ -1,12 +1,18 @@
 #include "tests/netconfig/NetConfigTestSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
+#include "netconfig/clsNetConfig2K.h"
+#include "netconfig/clsNetConfig9x.h"
+#include "netconfig/clsNetConfigNT.h"
 #include "platform/modUtilities.h"
+#include "winsys/FileSystem.h"
+#include "winsys/Folders.h"
 #include "winsys/Ini.h"
 #include "winsys/Machine.h"
 #include "winsys/RegFile.h"
@@ -23,22 +29,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
-std::string ReadText(const std::string& hostPath) {
-    std::ifstream in(hostPath, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // ---- registry, WIN.INI and the journal ----------------------------------------------------
-
-void ImportReg(const std::string& body) {
-    const auto result =
-        winsys::ImportRegText(winsys::CurrentMachine().Reg(), "REGEDIT4\n\n" + body + "\n");
-    for (const auto& error : result.errors) {
-        ADD_FAILURE() << "registry text not understood: " << error;
-    }
-}
 
 std::string MultiSz(const std::string& bytes) {
     std::string text = "hex(7):";
@@ -54,12 +45,12 @@ std::string MultiSz(const std::string& bytes) {
 }
 
 std::string RawValue(const std::string& keyPath, const std::string& name) {
-    auto value = winsys::service::ReadRaw(keyPath, name);
+    auto value = testing_support::ReadStored(keyPath, name);
     return value ? value->bytes : std::string("<missing>");
 }
 
 std::uint32_t RawType(const std::string& keyPath, const std::string& name) {
-    auto value = winsys::service::ReadRaw(keyPath, name);
+    auto value = testing_support::ReadStored(keyPath, name);
     return value ? value->type : winsys::REG_NONE;
 }
 
@@ -106,20 +97,122 @@ std::vector<std::string> JournalEvents(testing_support::TestMachine& machine, st
     return events;
 }
 
-// ---- DEBUG.LOG ---------------------------------------------------------------------------
+namespace {
 
-std::vector<std::string> LogTexts(const testing_support::TestMachine& machine,
-                                  const std::string& level) {
-    std::vector<std::string> texts;
-    const std::string head = "] - " + level + " - ";
-    for (const auto& line : machine.LogLines()) {
-        const auto at = line.find(head);
-        if (at != std::string::npos) {
-            texts.push_back(line.substr(at + head.size()));
+// Every value of the registry as "<key>\\<name>" with its REGEDIT4 data.
+std::map<std::string, std::string> RegistryValues() {
+    std::map<std::string, std::string> values;
+    std::istringstream text(winsys::ExportRegText(winsys::CurrentMachine().Reg(), ""));
+    std::string key;
+    std::string line;
+    while (std::getline(text, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        // A long binary value goes on over lines that end in a backslash.
+        while (!line.empty() && line.back() == '\\' && line.front() != '[') {
+            std::string next;
+            if (!std::getline(text, next)) {
+                break;
+            }
+            if (!next.empty() && next.back() == '\r') {
+                next.pop_back();
+            }
+            line.pop_back();
+            line += next.substr(next.find_first_not_of(' '));
+        }
+        if (line.size() > 1 && line.front() == '[') {
+            key = line.substr(1, line.size() - 2);
+        } else if (!line.empty() && line != "REGEDIT4") {
+            const bool quoted = line.front() == '"';
+            std::size_t end = 1;
+            while (quoted && end < line.size() && line[end] != '"') {
+                end += line[end] == '\\' ? 2 : 1;
+            }
+            const std::size_t equals = quoted ? end + 1 : line.find('=');
+            values[key + "\\" + line.substr(0, equals)] = line.substr(equals + 1);
         }
     }
-    return texts;
+    return values;
 }
+
+std::vector<std::string> WinIniLines() {
+    char folder[260] = {};
+    winsys::GetWindowsDirectoryA(folder, sizeof folder);
+    std::istringstream text(
+        testing_support::ReadFile(winsys::ResolvePath(std::string(folder) + "\\WIN.INI")));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace
+
+MachineChanges::MachineChanges(testing_support::TestMachine& machine, Placeholders placeholders)
+    : machine_(machine),
+      placeholders_(std::move(placeholders)),
+      registry_(RegistryValues()),
+      journal_(winsys::ReadJournal(machine.Get()).size()),
+      winIni_(WinIniLines()) {}
+
+std::vector<std::string> MachineChanges::Now() const {
+    std::vector<std::string> changes;
+    // The longest key first, so that a key's subkeys are not taken for the key; the case
+    // of the exported names may differ from the constants'.
+    auto placeholders = placeholders_;
+    std::sort(placeholders.begin(), placeholders.end(),
+              [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+    const auto lowerCase = [](std::string text) {
+        for (char& c : text) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        return text;
+    };
+    const auto shorten = [&](std::string text) {
+        const std::string lower = lowerCase(text);
+        for (const auto& [placeholder, key] : placeholders) {
+            const std::string prefix = lowerCase(key + "\\");
+            if (lower.rfind(prefix, 0) == 0) {
+                return placeholder + text.substr(prefix.size() - 1);
+            }
+        }
+        return text;
+    };
+    const auto after = RegistryValues();
+    for (const auto& [name, data] : after) {
+        const auto before = registry_.find(name);
+        if (before == registry_.end() || before->second != data) {
+            changes.push_back(shorten(name) + "=" + data);
+        }
+    }
+    for (const auto& [name, data] : registry_) {
+        if (after.count(name) == 0) {
+            changes.push_back(shorten(name) + "=-");
+        }
+    }
+    for (const auto& event : JournalEvents(machine_, journal_)) {
+        changes.push_back("journal:" + event);
+    }
+    const auto winIni = WinIniLines();
+    for (const auto& line : winIni) {
+        if (std::find(winIni_.begin(), winIni_.end(), line) == winIni_.end()) {
+            changes.push_back("WIN.INI+" + line);
+        }
+    }
+    for (const auto& line : winIni_) {
+        if (std::find(winIni.begin(), winIni.end(), line) == winIni.end()) {
+            changes.push_back("WIN.INI-" + line);
+        }
+    }
+    return changes;
+}
+
+// ---- DEBUG.LOG ---------------------------------------------------------------------------
 
 std::vector<std::string> LogTextsStartingWith(const testing_support::TestMachine& machine,
                                               const std::string& prefix) {
@@ -211,28 +304,46 @@ void ExpectAllIn(const std::vector<std::string>& snapshot,
     }
 }
 
+// ---- the families ----------------------------------------------------------------------
+
+const std::vector<Family>& Families() {
+    static const std::vector<Family> families = {
+        {"Win9x", "98", "clsNetConfig9x",
+         [] { return std::make_unique<netconfig::clsNetConfig9x>(); }, "PC98", "iswindowsnt"},
+        {"NT4", "nt4", "clsNetConfigNT",
+         [] { return std::make_unique<netconfig::clsNetConfigNT>(); }, "NTWKS4", "iswindowsxp"},
+        {"Win2K", "xp", "clsNetConfig2K",
+         [] { return std::make_unique<netconfig::clsNetConfig2K>(); }, "WORKSTATION1",
+         "iswindowsnt"},
+    };
+    return families;
+}
+
 // ---- table rows ----------------------------------------------------------------------------
 
 SetterCase TextCase(const char* name, void (INetConfig::*set)(const std::string&),
                     std::string (INetConfig::*get)() const, const std::string& given,
-                    const std::string& stored, std::vector<netconfig::Setting> marks, bool reset) {
+                    const std::string& stored, std::vector<std::string> changes, bool reset,
+                    std::vector<netconfig::Setting> notApplied) {
     return {name,
             [set, given](INetConfig& c) { (c.*set)(given); },
             [get](const INetConfig& c) { return (c.*get)(); },
             stored,
-            std::move(marks),
-            reset};
+            std::move(changes),
+            reset,
+            std::move(notApplied)};
 }
 
 SetterCase FlagCase(const char* name, void (INetConfig::*set)(bool),
-                    bool (INetConfig::*get)() const, bool given,
-                    std::vector<netconfig::Setting> marks, bool reset) {
+                    bool (INetConfig::*get)() const, bool given, std::vector<std::string> changes,
+                    bool reset, std::vector<netconfig::Setting> notApplied) {
     return {name,
             [set, given](INetConfig& c) { (c.*set)(given); },
             [get](const INetConfig& c) { return Flag((c.*get)()); },
             Flag(given),
-            std::move(marks),
-            reset};
+            std::move(changes),
+            reset,
+            std::move(notApplied)};
 }
 
 SetterCase DroppedFlagCase(const char* name, void (INetConfig::*set)(bool),
@@ -242,17 +353,29 @@ SetterCase DroppedFlagCase(const char* name, void (INetConfig::*set)(bool),
             [get](const INetConfig& c) { return Flag((c.*get)()); },
             Flag(false),
             {},
-            false};
+            false,
+            {}};
 }
 
-void ExpectSetter(netconfig::NetConfigModel& config, const SetterCase& c) {
-    ASSERT_TRUE(netconfig::NetConfigModelTestAccess::Marks(config).empty());
+void ExpectSetter(testing_support::TestMachine& machine, INetConfig& config, const SetterCase& c,
+                  const MachineChanges::Placeholders& placeholders,
+                  const std::function<void()>& afterSet) {
+    testing_support::ScriptedMessageBox boxes;
+    const MachineChanges changes(machine, placeholders);
 
     c.set(config);
 
     EXPECT_EQ(c.get(config), c.stored);
-    EXPECT_EQ(netconfig::NetConfigModelTestAccess::Marks(config), c.marks);
     EXPECT_EQ(config.ResetRequired(), c.resetRequired);
+    if (afterSet) {
+        afterSet();
+    }
+    const netconfig::ApplyResult result = config.ApplyConfiguration();
+    EXPECT_EQ(changes.Now(), c.changes);
+    EXPECT_EQ(result.NotApplied(), c.notApplied);
+    if (c.notApplied.empty()) {
+        EXPECT_TRUE(boxes.ShownBoxes().empty());
+    }
 }
 
 const std::vector<AdvancedPrinterCase>& AdvancedPrinterCases() {
@@ -414,3 +537,48 @@ std::vector<UnreadableCase> WithPrintersKeyGuards(std::vector<UnreadableCase> ca
 }
 
 }  // namespace netconfig_test
+
+namespace netconfig_test {
+
+MachineChanges::Placeholders Places2K() {
+    return {{"{A}", std::string(kInterfaces) + kGuidA},
+            {"{NBA}", std::string(kNetBTInterfaces) + kGuidA},
+            {"{TCPIP}", kTcpipParameters},
+            {"{NETBT}", kNetBTParameters},
+            {"{SERVER}", kServerParameters},
+            {"{NAME}", kComputerName},
+            {"{PRINTERS}", kPrinters}};
+}
+
+}  // namespace netconfig_test
+
+namespace netconfig_nt_test {
+
+using namespace netconfig_test;
+
+MachineChanges::Placeholders PlacesNT() {
+    return {{"{TCPIP_A}", TcpipOf(kServiceA)}, {"{NETBT_A}", NetBTOf(kServiceA)},
+            {"{TCPIP}", kTcpipParameters},     {"{NETBT}", kNetBTParameters},
+            {"{SERVER}", kServerParameters},   {"{NAME}", kComputerName},
+            {"{PRINTERS}", kPrinters}};
+}
+
+}  // namespace netconfig_nt_test
+
+namespace netconfig9x_test {
+
+using namespace netconfig_test;
+
+MachineChanges::Placeholders Places9x() {
+    return {{"{CARD}", kCardKey},
+            {"{DIAL}", kDialUpKey},
+            {"{MSTCP}", kMstcp},
+            {"{VNETSUP}", kVnetsup},
+            {"{MSNP32}", kMsnp32},
+            {"{LOGON}", kLogon},
+            {"{POLICIES}", kPoliciesNetwork},
+            {"{PRINTERS}", kPrinters},
+            {"{NAME}", kComputerName}};
+}
+
+}  // namespace netconfig9x_test

@@ -1,21 +1,26 @@
 #pragma once
 // Helpers shared by the tests of the network settings of the three Windows families: the
-// change marks, registry text and raw values, log lines and the journal, snapshots of the
-// settings, the table rows of the setter and reading tests, a folder for profile files, and
-// the registry places of each family's machine templates.
+// change marks, registry text and raw values, what an apply brought to the machine, log
+// lines and the journal, snapshots of the settings, the families themselves, the table rows
+// of the setter and reading tests, a folder for profile files, and the registry places of
+// each family's machine templates.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "netconfig/INetConfig.h"
 #include "netconfig/NetConfigModel.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Journal.h"
 
@@ -54,13 +59,9 @@ inline std::string Flag(bool value) {
 // The text with every `from` replaced by `to`.
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
 
-// A file's contents; a missing file reads as empty.
-std::string ReadText(const std::string& hostPath);
-
 // ---- registry, WIN.INI and the journal ----------------------------------------------------
 
-// Imports REGEDIT4 text (without its header line) into the current machine.
-void ImportReg(const std::string& body);
+using testing_support::ImportReg;
 
 // A REG_MULTI_SZ value in REGEDIT4 form ("hex(7):...") holding exactly these bytes.
 std::string MultiSz(const std::string& bytes);
@@ -87,11 +88,28 @@ std::vector<winsys::JournalEntry> JournalOf(testing_support::TestMachine& machin
 // The names of the journal's events from the `from`th on, in order.
 std::vector<std::string> JournalEvents(testing_support::TestMachine& machine, std::size_t from = 0);
 
+// What reaches the machine from the moment the object is made on: each registry value added,
+// changed or removed, as "<key>\\<name>=<data>" in REGEDIT4 form ("=-" when removed), then
+// each journal event as "journal:<event>", then each WIN.INI line added or removed as
+// "WIN.INI+<line>" or "WIN.INI-<line>". Key paths are shortened by the placeholders given
+// ({"{TCPIP}", kTcpipParameters}, ...).
+class MachineChanges {
+public:
+    using Placeholders = std::vector<std::pair<std::string, std::string>>;
+    MachineChanges(testing_support::TestMachine& machine, Placeholders placeholders);
+    std::vector<std::string> Now() const;
+
+private:
+    testing_support::TestMachine& machine_;
+    Placeholders placeholders_;
+    std::map<std::string, std::string> registry_;
+    std::size_t journal_ = 0;
+    std::vector<std::string> winIni_;
+};
+
 // ---- DEBUG.LOG ---------------------------------------------------------------------------
 
-// The texts of the log lines of one level ("Debug", "ERROR", ...), without their heads.
-std::vector<std::string> LogTexts(const testing_support::TestMachine& machine,
-                                  const std::string& level);
+using testing_support::LogTexts;
 // The Debug texts that begin with `prefix`.
 std::vector<std::string> LogTextsStartingWith(const testing_support::TestMachine& machine,
                                               const std::string& prefix);
@@ -115,16 +133,37 @@ std::vector<std::string> Snapshot9x(const netconfig::INetConfig& config);
 void ExpectAllIn(const std::vector<std::string>& snapshot,
                  const std::vector<std::string>& expected);
 
+// ---- the families ----------------------------------------------------------------------
+
+// One Windows family: its machine template and its class, for the tests that run alike for
+// all three.
+struct Family {
+    const char* name;       // in the test names: "Win9x", "NT4", "Win2K"
+    const char* machine;    // the template
+    const char* className;  // the class as DEBUG.LOG names it
+    std::function<std::unique_ptr<netconfig::NetConfigModel>()> make;
+    std::string computerName;  // the template's
+    const char* otherWindows;  // a profile condition for another Windows ("iswindowsnt")
+};
+
+inline void PrintTo(const Family& f, std::ostream* os) {
+    *os << f.name;
+}
+
+const std::vector<Family>& Families();
+
 // ---- table rows ----------------------------------------------------------------------------
 
-// One setter: what it stores, which marks it sets, whether it asks for a restart.
+// One setter: what it stores, whether it asks for a restart, exactly what an apply then
+// brings to the machine (MachineChanges) and what that apply reports as not applied.
 struct SetterCase {
     const char* name;
     std::function<void(netconfig::INetConfig&)> set;
     std::function<std::string(const netconfig::INetConfig&)> get;
     std::string stored;
-    std::vector<netconfig::Setting> marks;
+    std::vector<std::string> changes;
     bool resetRequired;
+    std::vector<netconfig::Setting> notApplied;
 };
 
 inline void PrintTo(const SetterCase& c, std::ostream* os) {
@@ -134,19 +173,25 @@ inline void PrintTo(const SetterCase& c, std::ostream* os) {
 // A text setter given `given`, or a switch setter given `given` (which it stores as it is).
 SetterCase TextCase(const char* name, void (netconfig::INetConfig::*set)(const std::string&),
                     std::string (netconfig::INetConfig::*get)() const, const std::string& given,
-                    const std::string& stored, std::vector<netconfig::Setting> marks, bool reset);
+                    const std::string& stored, std::vector<std::string> changes, bool reset,
+                    std::vector<netconfig::Setting> notApplied = {});
 SetterCase FlagCase(const char* name, void (netconfig::INetConfig::*set)(bool),
                     bool (netconfig::INetConfig::*get)() const, bool given,
-                    std::vector<netconfig::Setting> marks, bool reset);
+                    std::vector<std::string> changes, bool reset,
+                    std::vector<netconfig::Setting> notApplied = {});
 
-// A switch setter whose value the family drops: the getter keeps returning False and
-// nothing is marked.
+// A switch setter whose value the family drops: the getter keeps returning False, no
+// restart is asked for and nothing reaches the machine.
 SetterCase DroppedFlagCase(const char* name, void (netconfig::INetConfig::*set)(bool),
                            bool (netconfig::INetConfig::*get)() const, bool given);
 
-// On an object without marks: the setter stores, marks and asks for a restart as the row
-// says.
-void ExpectSetter(netconfig::NetConfigModel& config, const SetterCase& c);
+// On an object that has read the running system of `machine`: the setter stores and asks
+// for a restart as the row says, and the apply that follows brings exactly the row's
+// changes to the machine.
+// `afterSet` looks at the object between the setter and the apply.
+void ExpectSetter(testing_support::TestMachine& machine, netconfig::INetConfig& config,
+                  const SetterCase& c, const MachineChanges::Placeholders& placeholders,
+                  const std::function<void()>& afterSet = {});
 
 // The running system read on a machine whose registry also holds `reg` (with the test's
 // placeholders for key names): the snapshot shows every line of `expected`.
@@ -267,6 +312,9 @@ inline constexpr const char* kNetBTInterfaces =
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters\\Interfaces\\"
     "Tcpip_";
 
+// The registry keys of the 2000/XP/2003 templates under the names the tables use.
+MachineChanges::Placeholders Places2K();
+
 }  // namespace netconfig_test
 
 namespace netconfig_nt_test {
@@ -286,6 +334,9 @@ inline std::string TcpipOf(const std::string& service) {
 inline std::string NetBTOf(const std::string& service) {
     return std::string(netconfig_test::kServices) + "NetBT\\Adapters\\" + service;
 }
+
+// The registry keys of the NT 4.0 template under the names the tables use.
+netconfig_test::MachineChanges::Placeholders PlacesNT();
 
 }  // namespace netconfig_nt_test
 
@@ -316,5 +367,8 @@ inline void ExpectInSnapshot(const netconfig::INetConfig& config,
                              const std::vector<std::string>& expected) {
     netconfig_test::ExpectAllIn(netconfig_test::Snapshot9x(config), expected);
 }
+
+// The registry keys of the 95/98/ME templates under the names the tables use.
+netconfig_test::MachineChanges::Placeholders Places9x();
 
 }  // namespace netconfig9x_test

@@ -57,34 +57,6 @@ inline void PutText(winsys::HKEY root, const std::string& subKey, const std::str
     PutValue(root, subKey, name, winsys::REG_SZ, data);
 }
 
-struct RawValue {
-    winsys::DWORD type = 0;
-    Bytes data;
-};
-
-inline std::optional<RawValue> GetValue(winsys::HKEY root, const std::string& subKey,
-                                        const std::string& name) {
-    winsys::HKEY key = 0;
-    if (winsys::RegOpenKeyExA(root, subKey.c_str(), 0, winsys::KEY_QUERY_VALUE, &key) != 0) {
-        return std::nullopt;
-    }
-    RawValue value;
-    winsys::DWORD size = 0;
-    winsys::LONG result =
-        winsys::RegQueryValueExA(key, name.c_str(), nullptr, &value.type, nullptr, &size);
-    if (result == winsys::ERROR_SUCCESS && size > 0) {
-        value.data.resize(size);
-        result = winsys::RegQueryValueExA(key, name.c_str(), nullptr, &value.type,
-                                          value.data.data(), &size);
-        value.data.resize(size);
-    }
-    winsys::RegCloseKey(key);
-    if (result != winsys::ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 inline bool KeyExists(winsys::HKEY root, const std::string& subKey) {
     winsys::HKEY key = 0;
     if (winsys::RegOpenKeyExA(root, subKey.c_str(), 0, winsys::KEY_QUERY_VALUE, &key) != 0) {

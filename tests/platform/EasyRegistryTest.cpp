@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "tests/platform/CoreTestHelpers.h"
 
@@ -14,7 +15,6 @@ namespace {
 using namespace std::string_view_literals;
 using core_test::B;
 using core_test::Bytes;
-using core_test::GetValue;
 using core_test::KeyExists;
 using core_test::PutKey;
 using core_test::PutValue;
@@ -318,13 +318,13 @@ TEST_F(EasyRegistryTest, WriteConvertsOrRefusesBeforeTouchingTheKey) {
         reg.Cd(kTestPath);
         reg.ValueOf("Nothing");  // LastError 2, to see that own errors leave it alone
         auto error = Raised([&] { reg.ValueOf(name, c.code, c.value); });
-        auto stored = GetValue(HKEY_LOCAL_MACHINE, kTestKey, name);
+        auto stored = testing_support::ReadStored(HKEY_LOCAL_MACHINE, kTestKey, name);
         if (c.raised == 0) {
             EXPECT_FALSE(error.has_value());
             EXPECT_EQ(reg.LastError(), 0);
             ASSERT_TRUE(stored.has_value());
             EXPECT_EQ(stored->type, c.type);
-            EXPECT_EQ(stored->data, c.data);
+            EXPECT_EQ(B(stored->bytes), c.data);
         } else {
             ASSERT_TRUE(error.has_value());
             EXPECT_EQ(error->Number(), c.raised);
@@ -432,8 +432,8 @@ TEST_F(EasyRegistryTest, DeleteValueRemovesOnlyThatValue) {
     reg.Cd(kTestPath);
     reg.DeleteValue("Name");
     EXPECT_EQ(reg.LastError(), 0);
-    EXPECT_FALSE(GetValue(HKEY_LOCAL_MACHINE, kTestKey, "Name").has_value());
-    EXPECT_TRUE(GetValue(HKEY_LOCAL_MACHINE, kTestKey, "Other").has_value());
+    EXPECT_FALSE(testing_support::ReadStored(HKEY_LOCAL_MACHINE, kTestKey, "Name").has_value());
+    EXPECT_TRUE(testing_support::ReadStored(HKEY_LOCAL_MACHINE, kTestKey, "Other").has_value());
     reg.DeleteValue("Name");
     EXPECT_EQ(reg.LastError(), winsys::ERROR_FILE_NOT_FOUND);
 }
@@ -472,7 +472,7 @@ TEST_F(EasyRegistryTest, EveryOperationFailsWhileNoKeyIsHeld) {
     // Nothing reached the registry.
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, std::string(kTestKey) + "\\Missing"));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, std::string(kTestKey) + "\\Child"));
-    EXPECT_TRUE(GetValue(HKEY_LOCAL_MACHINE, kTestKey, "Name").has_value());
+    EXPECT_TRUE(testing_support::ReadStored(HKEY_LOCAL_MACHINE, kTestKey, "Name").has_value());
 }
 
 TEST_F(EasyRegistryTest, WithoutSuppressionAFailedReopenStopsTheOperation) {
@@ -597,9 +597,9 @@ TEST_F(EasyRegistryTest, StandardUserCannotWriteBelowLocalMachine) {
             }
         }
     }
-    auto name = GetValue(HKEY_LOCAL_MACHINE, kTestKey, "Name");
+    auto name = testing_support::ReadStored(HKEY_LOCAL_MACHINE, kTestKey, "Name");
     ASSERT_TRUE(name.has_value());
-    EXPECT_EQ(name->data, B("abc\0"sv));
+    EXPECT_EQ(name->bytes, "abc\0"sv);
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, std::string(kTestKey) + "\\Child"));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, std::string(kTestKey) + "\\New"));
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <regex>
 
 #include "platform/RaisedError.h"
@@ -214,47 +215,55 @@ TEST(LogHeader, EmptyEntriesOnAMachineWithoutBrowsersOrSupport) {
 
 // The program folder cannot take DEBUG.LOG: the header step reports it, the lines are
 // silently lost.
-TEST_F(LoggingTest, UnwritableProgramFolder) {
+struct UnwritableCase {
+    const char* name;
+    std::function<fs::path(const fs::path& program)> prepare;  // gives the program folder
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const UnwritableCase kUnwritableCases[] = {
+    {"LogIsAFolder",
+     [](const fs::path& program) {
+         fs::create_directory(program / "DEBUG.LOG");
+         return program;
+     }},
+    {"FolderMissing", [](const fs::path& program) { return program / "missing"; }},
+    {"FolderWriteProtected",
+     [](const fs::path& program) {
+         fs::path locked = program / "locked";
+         fs::create_directory(locked);
+         fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+         return locked;
+     }},
+};
+
+class UnwritableProgramFolderTest : public LoggingTest,
+                                    public testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableProgramFolderTest, TheHeaderReportsItAndLinesAreLost) {
     const fs::path program = m.ProgramDir();
-    const struct {
-        const char* label;
-        std::function<fs::path()> prepare;  // gives the program folder to use
-    } cases[] = {
-        {"DEBUG.LOG is a folder",
-         [&] {
-             fs::create_directory(program / "DEBUG.LOG");
-             return program;
-         }},
-        {"program folder missing", [&] { return program / "missing"; }},
-        {"program folder write-protected",
-         [&] {
-             fs::path locked = program / "locked";
-             fs::create_directory(locked);
-             fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-             return locked;
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        fs::path folder = c.prepare();
-        if (::access(folder.c_str(), W_OK) == 0 && !fs::is_directory(folder / "DEBUG.LOG")) {
-            // Running as root: permissions do not stop writing, so this case shows nothing.
-            fs::permissions(folder, fs::perms::owner_all);
-            continue;
-        }
-        winsys::SetAppPath(folder.string());
-        auto error = core_test::Raised([] { WriteLogHeader(); });
-        ASSERT_TRUE(error.has_value());
-        EXPECT_FALSE(error->Description().empty());
-        EXPECT_NO_THROW(LogMessage("lost", LOG_INFORMATION));
-        EXPECT_NO_THROW(LogError("src", 1, "lost too"));
-        EXPECT_FALSE(fs::is_regular_file(folder / "DEBUG.LOG"));
-        winsys::SetAppPath(program.string());
-        if (fs::exists(folder) && folder != program) {
-            fs::permissions(folder, fs::perms::owner_all);
-        }
-        fs::remove_all(program / "DEBUG.LOG");
+    const fs::path folder = GetParam().prepare(program);
+    if (::access(folder.c_str(), W_OK) == 0 && !fs::is_directory(folder / "DEBUG.LOG")) {
+        fs::permissions(folder, fs::perms::owner_all);
+        GTEST_SKIP() << "permissions do not stop this user (root) from writing";
+    }
+    winsys::SetAppPath(folder.string());
+    auto error = core_test::Raised([] { WriteLogHeader(); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_FALSE(error->Description().empty());
+    EXPECT_NO_THROW(LogMessage("lost", LOG_INFORMATION));
+    EXPECT_NO_THROW(LogError("src", 1, "lost too"));
+    EXPECT_FALSE(fs::is_regular_file(folder / "DEBUG.LOG"));
+    winsys::SetAppPath(program.string());
+    if (fs::exists(folder) && folder != program) {
+        fs::permissions(folder, fs::perms::owner_all);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableProgramFolderTest, testing::ValuesIn(kUnwritableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST(PrinterPortCapture, OpenPrintJobsNeedForce) {
     EXPECT_EQ(journal[2].Get("force"), "1");
 }
 
-TEST(Folders, SystemFolderEndsInExactlyOneBackslash) {
+TEST(ModApiFolders, SystemFolderEndsInExactlyOneBackslash) {
     struct Case {
         const char* machine;
         const char* identityValue;  // null: the template's
@@ -132,7 +132,7 @@ TEST(Folders, SystemFolderEndsInExactlyOneBackslash) {
     }
 }
 
-TEST(Folders, SpecialFoldersPerFamily) {
+TEST(ModApiFolders, SpecialFoldersPerFamily) {
     struct Case {
         const char* machine;
         std::int32_t csidl;
@@ -152,7 +152,7 @@ TEST(Folders, SpecialFoldersPerFamily) {
     }
 }
 
-TEST(Folders, CurrentDirectoryIsReadWholeEvenWhenLong) {
+TEST(ModApiFolders, CurrentDirectoryIsReadWholeEvenWhenLong) {
     TestMachine m("xp");
     const std::string previous = GetCurrentDir();
     std::string folder = "C:\\Data";

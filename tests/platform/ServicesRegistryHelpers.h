@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/RegistrySupport.h"
 #include "winsys/WinReg.h"
 
 namespace services_test {
@@ -52,41 +53,13 @@ inline void RemoveKey(const std::string& key) {
               winsys::ERROR_SUCCESS);
 }
 
-struct StoredValue {
-    winsys::DWORD type = 0;
-    std::string data;  // raw bytes
-};
-
-// The stored value below HKEY_LOCAL_MACHINE, or nullopt when the key or value is missing.
-inline std::optional<StoredValue> GetValue(const std::string& key, const std::string& name) {
-    winsys::HKEY handle = 0;
-    if (winsys::RegOpenKeyExA(winsys::HKEY_LOCAL_MACHINE, key.c_str(), 0, winsys::KEY_QUERY_VALUE,
-                              &handle) != winsys::ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    StoredValue value;
-    winsys::DWORD size = 0;
-    winsys::LONG rc =
-        winsys::RegQueryValueExA(handle, name.c_str(), nullptr, &value.type, nullptr, &size);
-    if (rc == winsys::ERROR_SUCCESS) {
-        value.data.resize(size);
-        rc = winsys::RegQueryValueExA(handle, name.c_str(), nullptr, &value.type,
-                                      reinterpret_cast<winsys::BYTE*>(value.data.data()), &size);
-    }
-    winsys::RegCloseKey(handle);
-    if (rc != winsys::ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 // The text of a stored REG_SZ value without its NUL, or nullopt when missing.
 inline std::optional<std::string> GetText(const std::string& key, const std::string& name) {
-    auto value = GetValue(key, name);
+    auto value = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE, key, name);
     if (!value) {
         return std::nullopt;
     }
-    std::string text = value->data;
+    std::string text = value->bytes;
     if (!text.empty() && text.back() == '\0') {
         text.pop_back();
     }

@@ -14,7 +14,6 @@ namespace {
 
 using namespace platform::modUtilities;
 using services_test::GetText;
-using services_test::GetValue;
 using services_test::KeyExists;
 using services_test::PutText;
 using services_test::PutValue;
@@ -77,10 +76,11 @@ TEST(SettingsStoreTest, SaveCreatesApplicationAndSectionKeys) {
     EXPECT_TRUE(SaveRegSetting(kApp, "Options", "Restart", "2"));
 
     EXPECT_TRUE(KeyExists("SOFTWARE\\Wendaro"));
-    const auto stored = GetValue(kOptionsKey, "Restart");
+    const auto stored =
+        testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE, kOptionsKey, "Restart");
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->type, winsys::REG_SZ);
-    EXPECT_EQ(stored->data, std::string("2\0", 2));
+    EXPECT_EQ(stored->bytes, std::string("2\0", 2));
     EXPECT_EQ(GetRegSetting(kApp, "Options", "Restart", "0"), "2");
 }
 

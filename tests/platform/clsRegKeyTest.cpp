@@ -61,6 +61,33 @@ TEST(clsRegKeyTest, ReadableAccountTextsRoundTrip) {
     }
 }
 
+// Accounts as existing profile files hold them: a scrambler that changes in any way would
+// read every one of them as damaged, so the scrambled texts stand here as written.
+TEST(clsRegKeyTest, StoredAccountsKeepTheirScrambledForm) {
+    const struct {
+        const char* name;
+        std::string clear;
+        const char* scrambled;
+    } cases[] = {
+        {"Empty", "", "49"},
+        {"OneCharacter", "a", "6059"},
+        {"OneCharacterAtTheTop", "~", "7F8E"},
+        {"Password", "Join2Corp!", "4B6C6D6B354B66797C2CB1"},
+        {"CharactersAbove127", "Gr\xFC\xDF Gott \xA7\x80\xFF", "4671F8DA274F667F782DA890EE1F"},
+        {"Long",
+         "svc-domain-join@corp.example.com/Workstations/Reception Desk/Building 7/Floor 3/Room 301",
+         "727567286367646A6563227A7E7A7A5574776B6B327867414C534840094B4646037A40425A404054435156"
+         "554F126D25222634312E27276B08283C3B7E11213C3B3C30353B7D684F270F0B0A15485A443E02001D51"
+         "4044444D"},
+    };
+    const clsRegKey key;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(key.PassOne(c.clear), c.scrambled);
+        EXPECT_EQ(key.PassTwo(c.scrambled, false), c.clear);
+    }
+}
+
 TEST(clsRegKeyTest, EmptyTextScramblesToItsCheckAlone) {
     const clsRegKey key;
     const std::string scrambled = key.PassOne("");

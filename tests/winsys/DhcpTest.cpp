@@ -118,13 +118,13 @@ TEST_F(DhcpNotifyTest, LiveAddressesStartFromTheConfiguration) {
 }
 
 TEST_F(DhcpNotifyTest, NoticeChangesTheLiveAddressesOnly) {
-    const auto configured = net_test::ReadStored(std::string(kInterfaces) + kAdapter, "IPAddress");
+    const auto configured = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE, std::string(kInterfaces) + kAdapter, "IPAddress");
     ASSERT_EQ(Notify(kAdapter, 0, "172.16.0.9", "255.255.0.0"), 0u);
     ASSERT_EQ(Notify(kAdapter, 2, "172.16.0.10", "255.255.255.128"), 0u);
     EXPECT_EQ(Live(kAdapter),
               (std::vector<std::string>{"172.16.0.9/255.255.0.0", "10.0.0.6/255.0.0.0",
                                         "172.16.0.10/255.255.255.128"}));
-    const auto after = net_test::ReadStored(std::string(kInterfaces) + kAdapter, "IPAddress");
+    const auto after = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE, std::string(kInterfaces) + kAdapter, "IPAddress");
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(after->bytes, configured->bytes);
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/RegistrySupport.h"
 #include "winsys/Journal.h"
 #include "winsys/Machine.h"
 #include "winsys/Power.h"
@@ -16,43 +17,11 @@
 
 namespace net_test {
 
-// Imports REGEDIT4 lines (the header is added here) into the current machine.
-inline void ImportReg(const std::string& lines) {
-    auto result = winsys::ImportRegText(winsys::CurrentMachine().Reg(), "REGEDIT4\r\n\r\n" + lines);
-    ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors.front());
-}
-
-struct Stored {
-    winsys::DWORD type = 0;
-    std::string bytes;
-};
-
-// A value below HKEY_LOCAL_MACHINE as stored, or nullopt when the key or value is missing.
-inline std::optional<Stored> ReadStored(const std::string& key, const std::string& name) {
-    winsys::HKEY handle = 0;
-    if (winsys::RegOpenKeyExA(winsys::HKEY_LOCAL_MACHINE, key.c_str(), 0, winsys::KEY_QUERY_VALUE,
-                              &handle) != winsys::ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    Stored value;
-    winsys::DWORD size = 0;
-    winsys::LONG rc =
-        winsys::RegQueryValueExA(handle, name.c_str(), nullptr, &value.type, nullptr, &size);
-    if (rc == winsys::ERROR_SUCCESS) {
-        value.bytes.resize(size);
-        rc = winsys::RegQueryValueExA(handle, name.c_str(), nullptr, &value.type,
-                                      reinterpret_cast<winsys::BYTE*>(value.bytes.data()), &size);
-    }
-    winsys::RegCloseKey(handle);
-    if (rc != winsys::ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    return value;
-}
+using testing_support::ImportReg;
 
 // A REG_SZ value's text without its NUL; nullopt when missing or of another type.
 inline std::optional<std::string> ReadSz(const std::string& key, const std::string& name) {
-    auto value = ReadStored(key, name);
+    auto value = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE, key, name);
     if (!value || value->type != winsys::REG_SZ || value->bytes.empty() ||
         value->bytes.back() != '\0') {
         return std::nullopt;

@@ -1,0 +1,81 @@
+#include "tests/common/RegistrySupport.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "tests/common/TestMachine.h"
+#include "winsys/Machine.h"
+#include "winsys/RegFile.h"
+#include "winsys/WinReg.h"
+
+namespace testing_support {
+
+void ImportReg(const std::string& body) {
+    const auto result =
+        winsys::ImportRegText(winsys::CurrentMachine().Reg(), "REGEDIT4\r\n\r\n" + body + "\r\n");
+    for (const auto& error : result.errors) {
+        ADD_FAILURE() << "registry text not understood: " << error;
+    }
+    EXPECT_TRUE(result.ok) << "registry text not imported";
+}
+
+std::optional<StoredValue> ReadStored(winsys::HKEY root, const std::string& subKey,
+                                      const std::string& name) {
+    winsys::HKEY handle = 0;
+    if (winsys::RegOpenKeyExA(root, subKey.c_str(), 0, winsys::KEY_QUERY_VALUE, &handle) !=
+        winsys::ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    StoredValue value;
+    winsys::DWORD size = 0;
+    winsys::LONG rc =
+        winsys::RegQueryValueExA(handle, name.c_str(), nullptr, &value.type, nullptr, &size);
+    if (rc == winsys::ERROR_SUCCESS) {
+        value.bytes.resize(size);
+        rc = winsys::RegQueryValueExA(handle, name.c_str(), nullptr, &value.type,
+                                      reinterpret_cast<winsys::BYTE*>(value.bytes.data()), &size);
+        value.bytes.resize(size);
+    }
+    winsys::RegCloseKey(handle);
+    if (rc != winsys::ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<StoredValue> ReadStored(const std::string& keyPath, const std::string& name) {
+    static const std::pair<const char*, winsys::HKEY> kRoots[] = {
+        {"HKEY_LOCAL_MACHINE", winsys::HKEY_LOCAL_MACHINE},
+        {"HKEY_CURRENT_USER", winsys::HKEY_CURRENT_USER},
+        {"HKEY_USERS", winsys::HKEY_USERS},
+        {"HKEY_CLASSES_ROOT", winsys::HKEY_CLASSES_ROOT},
+        {"HKEY_CURRENT_CONFIG", winsys::HKEY_CURRENT_CONFIG},
+        {"HKEY_DYN_DATA", winsys::HKEY_DYN_DATA},
+    };
+    const std::string path = keyPath.rfind('\\', 0) == 0 ? keyPath.substr(1) : keyPath;
+    const std::string rootName = path.substr(0, path.find('\\'));
+    const std::string subKey =
+        rootName.size() < path.size() ? path.substr(rootName.size() + 1) : std::string();
+    for (const auto& [text, root] : kRoots) {
+        if (rootName == text) {
+            return ReadStored(root, subKey, name);
+        }
+    }
+    ADD_FAILURE() << "no registry root in " << keyPath;
+    return std::nullopt;
+}
+
+std::vector<std::string> LogTexts(const TestMachine& machine, const std::string& level) {
+    std::vector<std::string> texts;
+    const std::string head = "] - " + level + " - ";
+    for (const auto& line : machine.LogLines()) {
+        const auto at = line.find(head);
+        if (at != std::string::npos) {
+            texts.push_back(line.substr(at + head.size()));
+        }
+    }
+    return texts;
+}
+
+}  // namespace testing_support

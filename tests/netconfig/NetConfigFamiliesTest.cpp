@@ -1,0 +1,324 @@
+// What the three network families share, run for each of them: a new object, change marks
+// and ResetFlags, the computer names Windows can use, the default printer made through
+// WIN.INI (NT 4.0 and 2000/XP/2003), and profiles that cannot be loaded or saved.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/common/TestMachine.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
+#include "winsys/FileSystem.h"
+#include "winsys/Ini.h"
+
+namespace {
+
+using netconfig::ApplyResult;
+using netconfig::NetConfigModelTestAccess;
+using netconfig::ProfileResult;
+using netconfig::Setting;
+using namespace netconfig_test;
+
+std::string FamilyName(const ::testing::TestParamInfo<Family>& info) {
+    return info.param.name;
+}
+
+// ---- properties --------------------------------------------------------------------------
+
+class NetConfigPropertiesTest : public ::testing::TestWithParam<Family> {
+protected:
+    testing_support::TestMachine m_{GetParam().machine};
+};
+
+TEST_P(NetConfigPropertiesTest, ANewObjectStartsEmptyWithTheDefaultPrinterEnabled) {
+    {
+        const auto config = GetParam().make();
+
+        EXPECT_EQ(config->CurrentAdapter(), 0);
+        EXPECT_FALSE(config->AdapterList().has_value());
+        EXPECT_FALSE(config->PrinterList().has_value());
+        EXPECT_TRUE(config->EnableDefaultPrinter());
+        EXPECT_FALSE(config->ResetRequired());
+        EXPECT_EQ(config->ComputerName(), "");
+        EXPECT_EQ(config->IPAddress(), "");
+        EXPECT_FALSE(config->DNSEnabled());
+        EXPECT_TRUE(NetConfigModelTestAccess::Marks(*config).empty());
+        const auto lines = LogTexts(m_, "Debug");
+        ASSERT_FALSE(lines.empty());
+        // NT 4.0 says "Init", the others "Initialize".
+        const bool nt4 = std::string(GetParam().name) == "NT4";
+        EXPECT_EQ(lines.back(),
+                  std::string(GetParam().className) + (nt4 ? " - Init" : " - Initialize"));
+    }
+    EXPECT_EQ(LogTexts(m_, "Debug").back(), std::string(GetParam().className) + " - Terminate");
+}
+
+// Storing the value already held still marks it: the window writes back what it shows.
+TEST_P(NetConfigPropertiesTest, StoringTheValueAlreadyHeldStillMarksIt) {
+    const auto config = GetParam().make();
+    config->LoadConfiguration();
+    ASSERT_EQ(config->ComputerName(), GetParam().computerName);
+    const std::string address = config->IPAddress();
+    ASSERT_FALSE(address.empty());
+
+    config->ComputerName(GetParam().computerName);
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(*config),
+              std::vector<Setting>{Setting::ComputerName});
+    EXPECT_TRUE(config->ResetRequired());
+
+    config->ResetFlags();
+    config->IPAddress(address);
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(*config), std::vector<Setting>{Setting::IPAddress});
+}
+
+TEST_P(NetConfigPropertiesTest, ResetFlagsClearsMarksAndRestartButKeepsValuesAndSwitches) {
+    const auto config = GetParam().make();
+    config->LoadConfiguration();
+    const bool wins = !config->WINSEnabled();
+    config->ComputerName("RENAMED");
+    config->WINSEnabled(wins);
+    config->QuickLogon(false);
+    config->EnableDefaultPrinter(false);
+    config->EnableAdvPrinterSettings(true);
+    ASSERT_TRUE(config->ResetRequired());
+    const auto linesBefore = LogTexts(m_, "Debug");
+
+    config->ResetFlags();
+
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(*config).empty());
+    EXPECT_FALSE(config->ResetRequired());
+    EXPECT_EQ(config->ComputerName(), "RENAMED");
+    EXPECT_EQ(config->WINSEnabled(), wins);
+    EXPECT_FALSE(config->QuickLogon());
+    EXPECT_FALSE(config->EnableDefaultPrinter());
+    EXPECT_TRUE(config->EnableAdvPrinterSettings());
+    // NT 4.0 clears its marks without a trace line; the others say so.
+    auto expected = linesBefore;
+    if (std::string(GetParam().name) != "NT4") {
+        expected.push_back(std::string(GetParam().className) + " - ResetFlags");
+    }
+    EXPECT_EQ(LogTexts(m_, "Debug"), expected);
+}
+
+TEST_P(NetConfigPropertiesTest, LoadConfigurationLeavesNoMarkWhateverWasSetBefore) {
+    const auto config = GetParam().make();
+    config->ComputerName("EARLY");
+    config->IPMask("255.0.0.0");
+    config->DHCPEnabled(true);
+    ASSERT_TRUE(config->ResetRequired());
+
+    config->LoadConfiguration();
+
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(*config).empty());
+    EXPECT_FALSE(config->ResetRequired());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, NetConfigPropertiesTest, ::testing::ValuesIn(Families()),
+                         FamilyName);
+
+// ---- computer names ----------------------------------------------------------------------
+
+// Windows refuses a NetBIOS name it cannot use, whatever the family: the name stays, the
+// apply reports it, and the other settings are still written.
+struct ComputerNameCase {
+    const char* name;
+    std::string computerName;
+    bool written;
+};
+
+const ComputerNameCase kComputerNames[] = {
+    {"Plain", "NEWPC", true},
+    {"Fifteen", "ABCDEFGHIJKLMNO", true},
+    {"Hyphen", "FRONT-DESK", true},
+    {"Empty", "", false},
+    {"Sixteen", "ABCDEFGHIJKLMNOP", false},
+    {"Star", "BAD*NAME", false},
+    {"Backslash", "BAD\\NAME", false},
+    {"Comma", "BAD,NAME", false},
+};
+
+class NetConfigComputerNameTest
+    : public ::testing::TestWithParam<std::tuple<Family, ComputerNameCase>> {};
+
+TEST_P(NetConfigComputerNameTest, OnlyAUsableNetBiosNameIsWritten) {
+    const auto& [family, c] = GetParam();
+    testing_support::TestMachine m(family.machine);
+    testing_support::ScriptedMessageBox boxes;
+    const auto config = family.make();
+    config->LoadConfiguration();
+    config->ComputerName(c.computerName);
+    config->ComputerDescription("Reception");
+
+    const ApplyResult result = config->ApplyConfiguration();
+
+    EXPECT_EQ(Text(kComputerName, "ComputerName"),
+              c.written ? c.computerName : family.computerName);
+    if (c.written) {
+        EXPECT_TRUE(result.Succeeded());
+    } else {
+        EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::ComputerName});
+        ASSERT_EQ(result.failures.size(), 1u);
+        EXPECT_EQ(result.failures[0].code, 87);
+        EXPECT_EQ(LogTexts(m, "ERROR"),
+                  std::vector<std::string>{std::string(family.className) +
+                                           " - SetComputerName failed: RC = 87; ComputerName not "
+                                           "applied"});
+    }
+    const auto again = family.make();
+    again->LoadConfiguration();
+    EXPECT_EQ(again->ComputerDescription(), "Reception");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NetConfigComputerNameTest,
+                         ::testing::Combine(::testing::ValuesIn(Families()),
+                                            ::testing::ValuesIn(kComputerNames)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// ---- the default printer in WIN.INI ----------------------------------------------------
+
+// NT 4.0 and 2000/XP/2003 make a printer the default through [windows] Device, built from
+// the printer's [PrinterPorts] entry; 95/98/ME uses the printer's attributes instead.
+std::vector<Family> WinIniFamilies() {
+    std::vector<Family> families;
+    for (const Family& family : Families()) {
+        if (std::string(family.name) != "Win9x") {
+            families.push_back(family);
+        }
+    }
+    return families;
+}
+
+struct DefaultPrinterCase {
+    const char* name;
+    const char* entry;   // [PrinterPorts] "Office Laser"; null: no entry
+    const char* port;    // PrinterPort
+    bool enabled;        // EnableDefaultPrinter
+    const char* device;  // [windows] Device afterwards; null: left as it was
+};
+
+const DefaultPrinterCase kDefaultPrinterCases[] = {
+    {"DriverAndPort", "winspool,Ne00:,15,45", "", true, "Office Laser,winspool,Ne00:"},
+    {"PrinterPortReplacesThePort", "winspool,Ne00:,15,45", "LPT2:", true,
+     "Office Laser,winspool,LPT2:"},
+    {"OneCommaGivesNoPort", "winspool,Ne00:", "", true, nullptr},
+    {"OneCommaTakesThePrinterPort", "winspool,Ne00:", "LPT3:", true, "Office Laser,winspool,LPT3:"},
+    {"NoCommaGivesNoDriver", "winspool", "LPT3:", true, nullptr},
+    {"EmptyDriver", ",Ne01:,15,45", "LPT3:", true, nullptr},
+    {"NoEntry", nullptr, "LPT3:", true, nullptr},
+    {"Disabled", "winspool,Ne00:,15,45", "", false, nullptr},
+};
+
+class NetConfigWinIniPrinterTest
+    : public ::testing::TestWithParam<std::tuple<Family, DefaultPrinterCase>> {};
+
+TEST_P(NetConfigWinIniPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItWas) {
+    const auto& [family, c] = GetParam();
+    testing_support::TestMachine m(family.machine);
+    testing_support::ScriptedMessageBox boxes;
+    PreferAdapter(kNameA);
+    const auto config = family.make();
+    config->LoadConfiguration();
+    ASSERT_TRUE(winsys::WriteProfileStringA("PrinterPorts", "Office Laser", c.entry));
+    const std::string before = WinIni("windows", "Device");
+    config->DefaultPrinter("Office Laser");
+    config->PrinterPort(c.port);
+    config->EnableDefaultPrinter(c.enabled);
+
+    const ApplyResult result = config->ApplyConfiguration();
+
+    EXPECT_EQ(WinIni("windows", "Device"), c.device != nullptr ? c.device : before);
+    EXPECT_EQ(JournalOf(m, "Broadcast").size(), c.device != nullptr ? 1u : 0u);
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+    // A default printer that Windows cannot take is no silent success.
+    const bool failed = c.enabled && c.device == nullptr;
+    EXPECT_EQ(result.NotApplied(),
+              failed ? std::vector<Setting>{Setting::DefaultPrinter} : std::vector<Setting>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, NetConfigWinIniPrinterTest,
+                         ::testing::Combine(::testing::ValuesIn(WinIniFamilies()),
+                                            ::testing::ValuesIn(kDefaultPrinterCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// ---- profiles that cannot be loaded or saved --------------------------------------------
+
+class NetConfigProfileErrorTest : public ::testing::TestWithParam<Family>, protected ProfileFolder {
+protected:
+    void SetUp() override { config_->LoadConfiguration(); }
+
+    testing_support::TestMachine m_{GetParam().machine};
+    std::unique_ptr<netconfig::NetConfigModel> config_ = GetParam().make();
+};
+
+// A value for another Windows only (no part for this one) ends the load: what was read
+// before it stays, what comes after is not read.
+TEST_P(NetConfigProfileErrorTest, AValueWithoutAPartForThisWindowsEndsTheLoad) {
+    const std::string host = config_->Host();
+    const std::string workgroup = config_->Workgroup();
+    Write(std::string("[Network]\nHostName=loaded\nComputerName=") + GetParam().otherWindows +
+          "(\"ELSEWHERE\")\nWorkgroup=LOADED\n");
+
+    const ProfileResult result = config_->LoadConfigurationFile(File());
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.number, 9);
+    EXPECT_EQ(config_->Host(), "loaded");
+    EXPECT_EQ(config_->Workgroup(), workgroup);
+    EXPECT_NE(host, "loaded");
+    EXPECT_EQ(LogTexts(m_, "ERROR"),
+              std::vector<std::string>{result.description + " (9) : " + GetParam().className +
+                                       ":LoadConfigurationFile"});
+}
+
+struct SaveFailureCase {
+    const char* name;
+    std::function<std::string(const std::filesystem::path&)> prepare;  // gives the file
+    std::int32_t number;
+};
+
+const SaveFailureCase kSaveFailures[] = {
+    {"FolderMissing", [](const auto& dir) { return (dir / "missing" / "p.wdo").string(); }, 3},
+    {"ReadOnlyFile",
+     [](const auto&) {
+         const std::string file = "C:\\ro.wdo";
+         testing_support::WriteFile(winsys::ResolvePath(file), "[Advanced]\n");
+         winsys::SetFileAttributesA(file.c_str(), winsys::FILE_ATTRIBUTE_READONLY);
+         return file;
+     },
+     5},
+};
+
+TEST_P(NetConfigProfileErrorTest, AFileThatCannotBeWrittenIsLoggedAndReported) {
+    for (const auto& c : kSaveFailures) {
+        SCOPED_TRACE(c.name);
+        const auto before = LogTexts(m_, "ERROR").size();
+
+        const ProfileResult result = config_->SaveConfigurationFile(c.prepare(dir_.Path()));
+
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.number, c.number);
+        const auto errors = LogTexts(m_, "ERROR");
+        ASSERT_EQ(errors.size(), before + 1);
+        EXPECT_NE(
+            errors.back().find(std::string(": ") + GetParam().className + ":SaveConfigurationFile"),
+            std::string::npos)
+            << errors.back();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, NetConfigProfileErrorTest, ::testing::ValuesIn(Families()),
+                         FamilyName);
+
+}  // namespace
