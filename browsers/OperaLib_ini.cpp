@@ -44,6 +44,15 @@ std::string GetPortPart(const std::string& value) {
     return colon == std::string::npos ? std::string() : value.substr(colon + 1);
 }
 
+// A proxy without address and port is no server: Opera keeps it as an empty value, and a
+// lone ":" would be a server value naming nothing.
+std::string ServerValue(const std::string& address, const std::string& port) {
+    if (address.empty() && port.empty()) {
+        return {};
+    }
+    return address + ":" + port;
+}
+
 // The whole value, however long: a value cut to a fixed buffer would be written back cut
 // by the next apply, losing what Opera holds beyond it.
 std::string ReadValue(const std::string& file, const char* section, const char* key,
@@ -146,7 +155,7 @@ void OperaLib::WriteIniFile(BrowserResult& result) const {
     }
     for (int i = 0; i < kProxyCount; ++i) {
         entries.push_back({kProxySection, kProxyKeys[i].server,
-                           mudtProxies[i].address + ":" + mudtProxies[i].port});
+                           ServerValue(mudtProxies[i].address, mudtProxies[i].port)});
     }
     entries.push_back({kUserAgentSection, "Spoof UserAgent ID", mstrUserAgentID});
     entries.push_back({kUserAgentSection, "Spoof Version Code", mstrUserAgentVersion});

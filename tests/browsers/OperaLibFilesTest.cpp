@@ -155,7 +155,8 @@ TEST_F(OperaIniTest, OperaDependentValuesAreTakenAsTheyStand) {
     EXPECT_EQ(opera.DefaultHomePage(), conditional);
 }
 
-// A server value splits at its first colon; applied back it is always address ":" port.
+// A server value splits at its first colon; applied back it is address ":" port, or empty
+// when both are empty.
 struct ServerCase {
     const char* name;
     const char* line;  // the server line of [Proxy], or none
@@ -167,9 +168,9 @@ struct ServerCase {
 const ServerCase kServerCases[] = {
     {"AddressAndPort", "FTP Server=proxy1:80", "proxy1", "80", "proxy1:80"},
     {"NoColon", "FTP Server=proxy1", "proxy1", "", "proxy1:"},
-    {"LoneColon", "FTP Server=:", "", "", ":"},
-    {"Empty", "FTP Server=", "", "", ":"},
-    {"Missing", nullptr, "", "", ":"},
+    {"LoneColon", "FTP Server=:", "", "", ""},
+    {"Empty", "FTP Server=", "", "", ""},
+    {"Missing", nullptr, "", "", ""},
     {"PortWithColons", "FTP Server=a:b:c", "a", "b:c", "a:b:c"},
     {"PortOnly", "FTP Server=:8080", "", "8080", ":8080"},
 };
@@ -196,6 +197,51 @@ TEST_P(OperaServerValueTest, SplitsOnReadingAndJoinsOnApplying) {
 
 INSTANTIATE_TEST_SUITE_P(Values, OperaServerValueTest, ::testing::ValuesIn(kServerCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Proxies without servers stay empty values: applying another change writes the file's own
+// lines back as they were, never a lone ":".
+TEST_F(OperaIniTest, EmptyServersStayEmptyWhenSomethingElseIsApplied) {
+    const std::vector<std::string> lines = {
+        "Opera Preferences version 2.0",
+        "[User Prefs]",
+        "Home URL=http://old.example/",
+        "[Proxy]",
+        "Automatic Proxy Configuration URL=",
+        "Use Automatic Proxy Configuration=0",
+        "No Proxy Servers=",
+        "No Proxy Servers Check=0",
+        "Use HTTP=1",
+        "Use HTTPS=0",
+        "Use FTP=0",
+        "Use GOPHER=0",
+        "Use WAIS=0",
+        "HTTP Server=proxy1:8080",
+        "HTTPS Server=:443",
+        "FTP Server=ftpproxy:",
+        "Gopher Server=",
+        "WAIS Server=",
+        "[User Agent]",
+        "Spoof UserAgent ID=1",
+        "Spoof Version Code=1",
+    };
+    std::string text;
+    for (const auto& line : lines) {
+        text += line + "\n";
+    }
+    WriteIni(kAppDataIni, text);
+    OperaLib opera;
+    opera.LoadConfiguration();
+    opera.DefaultHomePage("http://new.example/");
+    ASSERT_TRUE(opera.ApplyConfiguration().Succeeded());
+
+    std::vector<std::string> expected = lines;
+    expected[2] = "Home URL=http://new.example/";
+    std::string expectedText;
+    for (const auto& line : expected) {
+        expectedText += line + "\r\n";
+    }
+    EXPECT_EQ(FileText(kAppDataIni), expectedText);
+}
 
 TEST_F(OperaIniTest, ALongValueIsReadWholeAndWrittenBackWhole) {
     std::string exceptions;
