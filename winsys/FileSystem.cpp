@@ -24,6 +24,11 @@ bool IsHostPath(const std::string& path) {
     return !path.empty() && path[0] == '/';
 }
 
+std::string WindowsComponentName(const std::string& part) {
+    const std::size_t end = part.find_last_not_of(". ");
+    return end == std::string::npos ? std::string() : part.substr(0, end + 1);
+}
+
 // The absolute Windows form of a path: drive letter, then its components with "." and
 // ".." resolved. Empty for a UNC path or a path that climbs above its drive's root.
 bool AbsoluteWindowsPath(const std::string& path, char* drive, std::vector<std::string>* parts) {
@@ -55,16 +60,19 @@ bool AbsoluteWindowsPath(const std::string& path, char* drive, std::vector<std::
     }
     parts->clear();
     for (auto& part : SplitPathComponents(full)) {
-        if (part == ".") {
-            continue;
-        }
         if (part == "..") {
             if (!parts->empty()) {
                 parts->pop_back();
             }
             continue;
         }
-        parts->push_back(part);
+        // Windows drops trailing blanks and dots of a name ("a.wdo " and "a.wdo." name
+        // "a.wdo"); a level of nothing else names the folder it is in, as "." does.
+        std::string name = WindowsComponentName(part);
+        if (name.empty()) {
+            continue;
+        }
+        parts->push_back(std::move(name));
     }
     return true;
 }

@@ -3,7 +3,8 @@
 //
 // Windows paths ("C:\Program Files\x.exe", any case, "/" or "\" separators) resolve below
 // the machine's drive folder without regard to case: each existing component is matched
-// case-insensitively, missing components keep the case given. A host path (beginning with
+// case-insensitively, missing components keep the case given. As on Windows, trailing
+// blanks and dots of each component are dropped. A host path (beginning with
 // "/") is used as it stands. A relative path is taken from the current directory
 // (GetCurrentDirectoryA).
 //

@@ -219,6 +219,19 @@ TEST_F(CommandLineProcessTest, AccountSaveExportPrintAndApply) {
     EXPECT_NE(log.find("GetSwitch: pwd = pwd ********"), std::string::npos);
 }
 
+// In one token the path of a switch keeps the blank before the next "/"; Windows drops it
+// from the file name, and so does the machine.
+TEST_F(CommandLineProcessTest, ASavedNameLosesTheBlankBeforeTheNextSwitch) {
+    fs::create_directories(m.HostPath("C:\\P"));
+    const ProcessRun run = Start({"/Save C:\\P\\a.wdo /Hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m.HostPath("C:\\P")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"a.wdo"});
+}
+
 // The restart switches act only with the reset indicator on or force, in table order.
 TEST_F(CommandLineProcessTest, RestartSwitchesNeedAPendingRestartOrForce) {
     ProcessRun run = Start({"/prompt", "/reboot", "/shutdown", "/suspend", "/hidden"});

@@ -31,6 +31,36 @@ TEST(FileSystem, WindowsPathsResolveWithoutRegardToCase) {
     EXPECT_TRUE(ResolvePath("Q:\\nothing").empty());
 }
 
+// Windows drops trailing blanks and dots of every name; "." and ".." keep their meaning.
+TEST(FileSystem, TrailingBlanksAndDotsOfWindowsNamesAreDropped) {
+    TestMachine m("xp");
+    auto drive = m->DriveRoot('C');
+    WriteFile(drive / "P" / "a.wdo", "x");
+    WriteFile(drive / "Dir" / "a.wdo", "x");
+    struct Case {
+        const char* path;
+        std::filesystem::path expected;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"C:\\P\\a.wdo ", drive / "P" / "a.wdo", "C:\\P\\A.WDO"},
+        {"C:\\P\\a.wdo.", drive / "P" / "a.wdo", "C:\\P\\A.WDO"},
+        {"C:\\P\\a.wdo. .", drive / "P" / "a.wdo", "C:\\P\\A.WDO"},
+        {"C:\\dir. \\a.wdo", drive / "Dir" / "a.wdo", "C:\\DIR\\A.WDO"},
+        {"C:\\P\\new name. ", drive / "P" / "new name", "C:\\P\\NEW NAME"},
+        {"C:\\P\\x\\..", drive / "P", "C:\\P"},
+        {"C:\\P\\.", drive / "P", "C:\\P"},
+        {"C:\\P\\..\\Dir\\.\\a.wdo", drive / "Dir" / "a.wdo", "C:\\DIR\\A.WDO"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ResolvePath(c.path), c.expected) << '"' << c.path << '"';
+        EXPECT_EQ(CanonicalFileKey(c.path), c.key) << '"' << c.path << '"';
+    }
+    EXPECT_NE(GetFileAttributesA("C:\\P\\a.wdo "), INVALID_FILE_ATTRIBUTES);
+    // Host paths are used as they stand.
+    EXPECT_EQ(ResolvePath("/tmp/a.wdo "), std::filesystem::path("/tmp/a.wdo "));
+}
+
 TEST(FileSystem, AttributesAreKeptByTheMachine) {
     TestMachine m("xp");
     WriteFile(m->DriveRoot('C') / "boot.ini", "x");
