@@ -26,9 +26,7 @@
 #include "app/DomainAccount.h"
 #include "app/frmMain.h"
 #include "app/frmNICWarning.h"
-#if __has_include("app/frmPrinter.h")
 #include "app/frmPrinter.h"
-#endif
 #include "app/modIPAddress.h"
 #include "netconfig/INetConfig.h"
 #include "platform/MessageBox.h"
@@ -682,7 +680,6 @@ void frmMain::DefaultPrinterSelected() {
 
 void frmMain::PrinterOptions() {
     Log("PrinterOptions");
-#if __has_include("app/frmPrinter.h")
     try {
         frmPrinter dialog(this);
         dialog.oNetConfig(&NetworkPart());
@@ -692,7 +689,6 @@ void frmMain::PrinterOptions() {
     } catch (const std::exception& error) {
         LogFailure("PrinterOptions", error);
     }
-#endif
 }
 
 void frmMain::ModifyCredentials() {

@@ -13,6 +13,8 @@
 #include "app/clsWdoConfig.h"
 #include "netconfig/clsNetConfig2K.h"
 #include "platform/modUtilities.h"
+#include "tests/app/DialogTestSupport.h"
+#include "tests/app/MainWindowTestSupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Ini.h"
 #include "winsys/Journal.h"
@@ -20,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using app_testing::MakeProfile;
 
 struct ProcessRun {
     bool ended = false;
@@ -62,25 +65,12 @@ protected:
         return run;
     }
 
-    // A profile of the running system, then edited.
-    void MakeProfile(const std::string& path,
-                     std::vector<std::tuple<const char*, const char*, const char*>> edits = {}) {
-        app::clsWdoConfig document;
-        app::AddInCollection none;
-        ASSERT_EQ(document.SaveConfigurationFile(path, none), app::clsWdoConfig::kSaveDone);
-        for (const auto& [section, key, value] : edits)
-            ASSERT_TRUE(winsys::WritePrivateProfileStringA(section, key, value, path.c_str()));
-    }
     // A profile whose loading raises the reset indicator: a new computer name.
     void MakeRestartProfile(const std::string& path) {
         MakeProfile(path, {{"Network", "ComputerName", "LABPC7"}});
     }
     std::vector<winsys::JournalEntry> Events(const std::string& event) {
-        std::vector<winsys::JournalEntry> found;
-        for (const auto& entry : winsys::ReadJournal(m.Get()))
-            if (entry.event == event)
-                found.push_back(entry);
-        return found;
+        return app_testing::JournalEvents(m.Get(), event);
     }
     std::string Setting(const char* section, const char* key) {
         return platform::modUtilities::GetRegSetting("Wendaro", section, key, "<none>");

@@ -24,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using app_testing::IsShown;
 using app_testing::MainWindowHarness;
+using app_testing::MakeProfile;
 
 constexpr const char* kOffice = "C:\\Profiles\\office.wdo";
 
@@ -37,15 +38,6 @@ protected:
     }
     app::frmMain& Window() { return harness.Window(); }
 
-    // A profile of the running system saved by the window's document, then edited.
-    void MakeProfile(const std::string& path,
-                     std::vector<std::tuple<const char*, const char*, const char*>> edits = {}) {
-        app::clsWdoConfig document;
-        app::AddInCollection none;
-        ASSERT_EQ(document.SaveConfigurationFile(path, none), app::clsWdoConfig::kSaveDone);
-        for (const auto& [section, key, value] : edits)
-            ASSERT_TRUE(winsys::WritePrivateProfileStringA(section, key, value, path.c_str()));
-    }
     std::vector<std::string> RecentDocuments() {
         std::vector<std::string> paths;
         for (const auto& entry : winsys::ReadJournal(harness.Machine().Get()))

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include "app/clsWdoConfig.h"
 #include "netconfig/INetConfig.h"
@@ -420,6 +422,34 @@ TEST(GeneralTabTest, ChangeAfterUnloadIsLoggedNotWritten) {
             ++failures;
     }
     EXPECT_EQ(failures, 2);
+}
+
+// The "..." button of the printer frame opens the advanced printer dialog on the window's
+// part; edits cancelled there leave the part and the window as they were.
+TEST(GeneralTabTest, PrinterButtonOpensTheAdvancedPrinterDialogAndCancelKeepsAll) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    netconfig::INetConfig& part = *window.mobjNetConfig;
+    const auto values = [&part] {
+        return std::make_tuple(part.EnableAdvPrinterSettings(), part.PrinterPort(),
+                               part.PrinterCaptureDev(), part.PrinterCapturePath(),
+                               part.PrinterCaptureReconnect());
+    };
+    const auto before = values();
+    ASSERT_TRUE(window.cmdButton(0)->isEnabled());
+    harness.Dialogs().Expect([](QDialog& dialog) {
+        ASSERT_EQ(dialog.objectName(), QStringLiteral("frmPrinter"));
+        Click(&dialog, QStringLiteral("chkOption(0)"));
+        Type(&dialog, QStringLiteral("txtCapturePath"), QStringLiteral("\\\\OTHER\\laser"));
+        Click(&dialog, QStringLiteral("cmdButton(1)"));
+    });
+    Click(&window, Name("cmdButton", 0));
+    ASSERT_EQ(harness.Dialogs().Shown(), std::vector<std::string>{"frmPrinter"});
+    EXPECT_EQ(values(), before);
+    EXPECT_FALSE(window.mblnChanged);
+    EXPECT_FALSE(IsShown(window.StatusPanel(3)));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The main window in another language: chosen in the language dialog, or stored before
 // the start.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QTabWidget>
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frmRestart.h"
 #include "platform/modUtilities.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "ui/frmLanguage.h"
@@ -32,6 +35,24 @@ void ExpectGermanCaptions(const frmMain& window) {
     EXPECT_EQ(window.SSTab()->tabText(4).toStdString(), "Erweitert");
     EXPECT_EQ(window.fraFrame(0)->title().toStdString(), "Netzwerkeinstellungen");
     EXPECT_EQ(window.fraFrame(14)->title().toStdString(), "Proxyeinstellungen");
+    // The General tab: labels get their colon from the window, check boxes keep the text.
+    const auto* computer = window.findChild<QLabel*>(QStringLiteral("lblLabel(10)"));
+    const auto* workgroup = window.findChild<QLabel*>(QStringLiteral("lblLabel(31)"));
+    ASSERT_NE(computer, nullptr);
+    ASSERT_NE(workgroup, nullptr);
+    EXPECT_EQ(computer->text(), QStringLiteral("Comp&utername:"));
+    EXPECT_EQ(workgroup->text(), QStringLiteral("&Arbeitsgruppe:"));
+    EXPECT_EQ(window.chkOption(2)->text(), QStringLiteral("DHC&P aktiviert"));
+}
+
+// A dialog made once the language is chosen shows the German captions of the file.
+void ExpectGermanRestartDialog() {
+    app::frmRestart restart;
+    EXPECT_EQ(restart.windowTitle(), QStringLiteral("Wendaro-Neustart"));
+    EXPECT_EQ(gui_testing::Find<QGroupBox>(&restart, QStringLiteral("fraFrame(0)"))->title(),
+              QStringLiteral("Neustartoptionen"));
+    EXPECT_EQ(gui_testing::Find<QAbstractButton>(&restart, QStringLiteral("optOption(3)"))->text(),
+              QStringLiteral("Herunter&fahren - das System sofort herunterfahren."));
 }
 
 TEST(MainWindowLanguage, TheLanguageDialogListsTheBundledFileAndOkChangesTheCaptions) {
@@ -55,6 +76,7 @@ TEST(MainWindowLanguage, TheLanguageDialogListsTheBundledFileAndOkChangesTheCapt
     EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "UserInfo", "Language", ""),
               "de-DE");
     ExpectGermanCaptions(window);
+    ExpectGermanRestartDialog();
 }
 
 TEST(MainWindowLanguage, CancelKeepsTheCaptions) {
@@ -74,6 +96,7 @@ TEST(MainWindowLanguage, AStoredLanguageLabelsTheWindowFromTheStart) {
     ASSERT_TRUE(harness.Start());
     ExpectGermanCaptions(harness.Window());
     EXPECT_EQ(harness.Window().windowTitle().toStdString(), "[Aktuelle Konfiguration] - Wendaro");
+    ExpectGermanRestartDialog();
 }
 
 TEST(MainWindowLanguage, OnlyTheValuesAFileHasReplaceTheCaptions) {

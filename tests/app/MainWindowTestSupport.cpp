@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "app/clsWdoConfig.h"
 #include "platform/RaisedError.h"
 #include "platform/modUtilities.h"
 #include "winsys/Ini.h"
@@ -73,6 +74,15 @@ void FakeAddIn::SaveSettings(const std::string& file) {
     if (failSave)
         throw platform::RaisedError(5, "add-in could not save", name_ + ":SaveSettings");
     winsys::WritePrivateProfileStringA(name_.c_str(), "Value", value.c_str(), file.c_str());
+}
+
+void MakeProfile(const std::string& path,
+                 const std::vector<std::tuple<const char*, const char*, const char*>>& edits) {
+    app::clsWdoConfig document;
+    app::AddInCollection none;
+    ASSERT_EQ(document.SaveConfigurationFile(path, none), app::clsWdoConfig::kSaveDone);
+    for (const auto& [section, key, value] : edits)
+        ASSERT_TRUE(winsys::WritePrivateProfileStringA(section, key, value, path.c_str()));
 }
 
 std::filesystem::path BundledLanguageFile() {

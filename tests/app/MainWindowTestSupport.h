@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/IAddIn.h"
@@ -93,6 +94,11 @@ private:
     std::vector<std::string> own_;
     std::vector<std::string>* journal_;
 };
+
+// Saves a profile of the running machine at `path` (a path of the machine) and then writes
+// each (section, key, value) into it.
+void MakeProfile(const std::string& path,
+                 const std::vector<std::tuple<const char*, const char*, const char*>>& edits = {});
 
 // The language file shipped with the program (German).
 std::filesystem::path BundledLanguageFile();

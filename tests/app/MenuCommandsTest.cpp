@@ -18,6 +18,7 @@
 
 #include "app/clsWdoConfig.h"
 #include "platform/MessageBox.h"
+#include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "winsys/Journal.h"
 #include "winsys/RegFile.h"
@@ -36,11 +37,7 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
 
 std::vector<winsys::JournalEntry> Events(testing_support::TestMachine& machine,
                                          const std::string& event) {
-    std::vector<winsys::JournalEntry> found;
-    for (const auto& entry : winsys::ReadJournal(machine.Get()))
-        if (entry.event == event)
-            found.push_back(entry);
-    return found;
+    return app_testing::JournalEvents(machine.Get(), event);
 }
 
 class MenuCommandsTest : public ::testing::Test {

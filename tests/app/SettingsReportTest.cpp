@@ -21,6 +21,7 @@
 #include "platform/RaisedError.h"
 #include "platform/modAPI.h"
 #include "platform/modUtilities.h"
+#include "tests/app/DialogTestSupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Application.h"
 #include "winsys/Journal.h"
@@ -240,10 +241,7 @@ TEST_F(SettingsReportOutputTest, PrintMakesAPdfInTheSpoolFolderAndJournalsIt) {
     app::clsSettings report;
     report.PrintAllSettings(parts.document, *parts.net, parts.ie.get(), parts.nn.get(),
                             parts.opera.get());
-    std::vector<winsys::JournalEntry> jobs;
-    for (const auto& entry : winsys::ReadJournal(m.Get()))
-        if (entry.event == "PrintJob")
-            jobs.push_back(entry);
+    const auto jobs = app_testing::JournalEvents(m.Get(), "PrintJob");
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_FALSE(jobs[0].Get("printer").empty());
     EXPECT_EQ(jobs[0].Get("document"), "Wendaro");
