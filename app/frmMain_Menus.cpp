@@ -8,11 +8,14 @@
 #include <QCursor>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 
 #include "app/CaughtError.h"
@@ -58,6 +61,39 @@ int TopicAt(QWidget* widget) {
     }
     return 0;
 }
+
+// Text boxes claim some of the menus' keys for themselves before any shortcut sees them
+// (Ctrl+A selects all in a line edit). The menus' shortcuts act from anywhere in the window,
+// so for exactly the keys of an enabled menu item the claim is refused and the item runs;
+// every other key stays with the control that has the focus.
+class MenuKeyKeeper : public QObject {
+public:
+    explicit MenuKeyKeeper(QMainWindow& window) : QObject(&window), window_(window) {
+        qApp->installEventFilter(this);
+    }
+    ~MenuKeyKeeper() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != &window_)
+            return false;
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        const auto items = window_.menuBar()->findChildren<QAction*>();
+        const bool menuKey = std::any_of(items.begin(), items.end(), [&](const QAction* item) {
+            return item->isEnabled() && item->isVisible() && item->shortcuts().contains(keys);
+        });
+        if (!menuKey)
+            return false;
+        event->ignore();  // not claimed: the shortcut goes to the menu item
+        return true;
+    }
+
+private:
+    QMainWindow& window_;
+};
 
 }  // namespace
 
@@ -133,6 +169,7 @@ void frmMain::InitializeCommands() {
         SSTab_Click(previous);
     });
     mWhatsThis = new WhatsThisState(*this);
+    new MenuKeyKeeper(*this);
 
     // The commands this window carries out; the others stay disabled until theirs exist.
     for (int index : {0, 1, 2, 4, 6, 7, 9, 11})

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -18,6 +20,7 @@
 
 #include "app/clsWdoConfig.h"
 #include "platform/MessageBox.h"
+#include "platform/modLocalization.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "winsys/Journal.h"
@@ -129,6 +132,46 @@ INSTANTIATE_TEST_SUITE_P(
                      "frmMain - ApplyCurrentConfiguration"},
         ShortcutCase{"F5", QKeySequence(QStringLiteral("F5")), "frmMain - RefreshDisplay"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The same keys pressed in a text box of the General tab: the box must not keep any of them
+// (a line edit claims Ctrl+A for select all).
+TEST_P(ShortcutTest, ShortcutInATextBoxReachesItsCommand) {
+    harness.Boxes().Answer(platform::vbNo);
+    app_testing::ShowActive(Window());
+    QLineEdit* field = Window().txtField(11);
+    field->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keySequence(field, GetParam().keys);
+    EXPECT_TRUE(HasLine(Log(), GetParam().logLine)) << GetParam().logLine;
+}
+
+// Ctrl+A in a box just edited applies the edit (the question is asked) instead of selecting
+// the box's text, while the box keeps its own keys: copy, typing, and Ctrl+A once the item
+// is disabled.
+TEST_F(MenuCommandsTest, CtrlAInAnEditedTextBoxAppliesAndTheBoxKeepsItsOwnKeys) {
+    app_testing::ShowActive(Window());
+    ASSERT_TRUE(gui_testing::Type(&Window(), QStringLiteral("txtField(11)"), "front desk"));
+    QLineEdit* field = Window().txtField(11);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    harness.Boxes().Answer(platform::vbNo);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(harness.Prompts(),
+              (std::vector<std::string>{platform::modLocalization::GetMessageText(9)}));
+    EXPECT_FALSE(field->hasSelectedText());
+
+    field->setSelection(0, 5);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("front"));
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, "s");
+    EXPECT_EQ(field->text(), QStringLiteral("front desks"));
+
+    // While the item is disabled its key is the box's again: select all.
+    Window().mnuFile(9)->setEnabled(false);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field->selectedText(), QStringLiteral("front desks"));
+    EXPECT_EQ(harness.Prompts().size(), 1u);
+}
 
 TEST_F(MenuCommandsTest, ApplyWithNothingEditedShowsMessage8) {
     ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(9)")));
