@@ -63,9 +63,10 @@ void frmMain::InitializeAdvancedPart() {
         item->setEnabled(true);
         connect(item, &QAction::triggered, this, command);
     };
-    wire(mnuView(8), [this] { DisplayOptions(); });
+    // View > Options and Help > Check for Program Updates run through their menus' handlers.
+    mnuView(8)->setEnabled(true);
     wire(mnuAddInTools(1), [this] { mnuAddInTools_Click(1); });
-    wire(mnuHelp(5), [this] { CheckForUpdates(); });
+    mnuHelp(5)->setEnabled(true);
     connect(mnuAddIns(0), &QAction::triggered, this, [this] { mnuAddIns_Click(0); });
 }
 

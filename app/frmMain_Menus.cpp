@@ -243,6 +243,9 @@ void frmMain::mnuView_Click(int index) {
             case 7:
                 SelectLanguage();
                 break;
+            case 8:
+                DisplayOptions();
+                break;
             default:
                 break;
         }
@@ -260,6 +263,9 @@ void frmMain::mnuHelp_Click(int index) {
                 break;
             case 1:
                 DisplayWhatsThisHelp();
+                break;
+            case 5:
+                CheckForUpdates();
                 break;
             case 7:
                 DisplayAboutDialog();
