@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frmOptions.h"
+#include "app/frmPrinter.h"
 #include "app/frmRestart.h"
 #include "platform/modUtilities.h"
 #include "tests/app/MainWindowTestSupport.h"
@@ -43,16 +46,29 @@ void ExpectGermanCaptions(const frmMain& window) {
     EXPECT_EQ(computer->text(), QStringLiteral("Comp&utername:"));
     EXPECT_EQ(workgroup->text(), QStringLiteral("&Arbeitsgruppe:"));
     EXPECT_EQ(window.chkOption(2)->text(), QStringLiteral("DHC&P aktiviert"));
+    // The Advanced tab's boxes are made by that tab, not held by the window.
+    const auto* autoApply = window.findChild<QCheckBox*>(QStringLiteral("chkOption(13)"));
+    ASSERT_NE(autoApply, nullptr);
+    EXPECT_EQ(autoApply->text(),
+              QString::fromUtf8("Änderungen beim Laden automatisch ü&bernehmen"));
 }
 
 // A dialog made once the language is chosen shows the German captions of the file.
-void ExpectGermanRestartDialog() {
+void ExpectGermanDialogs() {
     app::frmRestart restart;
     EXPECT_EQ(restart.windowTitle(), QStringLiteral("Wendaro-Neustart"));
     EXPECT_EQ(gui_testing::Find<QGroupBox>(&restart, QStringLiteral("fraFrame(0)"))->title(),
               QStringLiteral("Neustartoptionen"));
     EXPECT_EQ(gui_testing::Find<QAbstractButton>(&restart, QStringLiteral("optOption(3)"))->text(),
               QStringLiteral("Herunter&fahren - das System sofort herunterfahren."));
+
+    app::frmOptions options;
+    EXPECT_EQ(options.windowTitle(), QStringLiteral("Wendaro-Optionen"));
+    EXPECT_EQ(gui_testing::Find<QAbstractButton>(&options, QStringLiteral("chkOption(2)"))->text(),
+              QStringLiteral("Wendaro-Symbol im &Infobereich anzeigen"));
+
+    app::frmPrinter printer;
+    EXPECT_EQ(printer.windowTitle(), QStringLiteral("Erweiterte Druckereigenschaften"));
 }
 
 TEST(MainWindowLanguage, TheLanguageDialogListsTheBundledFileAndOkChangesTheCaptions) {
@@ -76,7 +92,7 @@ TEST(MainWindowLanguage, TheLanguageDialogListsTheBundledFileAndOkChangesTheCapt
     EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "UserInfo", "Language", ""),
               "de-DE");
     ExpectGermanCaptions(window);
-    ExpectGermanRestartDialog();
+    ExpectGermanDialogs();
 }
 
 TEST(MainWindowLanguage, CancelKeepsTheCaptions) {
@@ -96,7 +112,7 @@ TEST(MainWindowLanguage, AStoredLanguageLabelsTheWindowFromTheStart) {
     ASSERT_TRUE(harness.Start());
     ExpectGermanCaptions(harness.Window());
     EXPECT_EQ(harness.Window().windowTitle().toStdString(), "[Aktuelle Konfiguration] - Wendaro");
-    ExpectGermanRestartDialog();
+    ExpectGermanDialogs();
 }
 
 TEST(MainWindowLanguage, OnlyTheValuesAFileHasReplaceTheCaptions) {
