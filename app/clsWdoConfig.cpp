@@ -1,6 +1,7 @@
 #include "app/clsWdoConfig.h"
 
 #include <exception>
+#include <utility>
 
 #include "app/IAddIn.h"
 #include "browsers/BrowserText.h"
@@ -134,13 +135,16 @@ std::shared_ptr<browsers::OperaLib> clsWdoConfig::GetOperaConfig() const {
 
 // --- Applying ---------------------------------------------------------------------------
 
-bool clsWdoConfig::ApplyConfiguration(const AddInCollection& addIns) {
+bool clsWdoConfig::ApplyConfiguration(const AddInCollection& addIns,
+                                      netconfig::ApplyResult* networkResult) {
     LogMessage("clsWdoConfig - ApplyConfiguration", LOG_DEBUG);
     bool restart = false;
     try {
         if (mFields.applyGeneral) {
             // The network part shows its own messages for the steps that failed.
-            (void)mobjNetConfig->ApplyConfiguration();
+            netconfig::ApplyResult result = mobjNetConfig->ApplyConfiguration();
+            if (networkResult != nullptr)
+                *networkResult = std::move(result);
         }
         if (mblnIEInstalled && mFields.applyIE && mobjIE->IsModified())
             ApplyBrowser(*mobjIE, "IEFrame", "Internet Explorer", nullptr);

@@ -22,7 +22,8 @@
 
 namespace netconfig {
 class INetConfig;
-}
+struct ApplyResult;
+}  // namespace netconfig
 namespace browsers {
 class IBrowser;
 class InternetExplorerLib;
@@ -106,8 +107,11 @@ public:
     // message and leaves the previous file byte for byte. kSaveDone or kSaveFailed.
     [[nodiscard]] int SaveConfigurationFile(const std::string& file, const AddInCollection& addIns);
     // Applies every enabled part, asking first whether to close a browser whose window is
-    // open, then the add-ins. True when an add-in asks for a restart.
-    bool ApplyConfiguration(const AddInCollection& addIns);
+    // open, then the add-ins. True when an add-in asks for a restart. `networkResult`, when
+    // given, receives what the network part could not write (empty when the General
+    // section is off).
+    bool ApplyConfiguration(const AddInCollection& addIns,
+                            netconfig::ApplyResult* networkResult = nullptr);
 
 private:
     void LoadCurrentConfiguration();

@@ -53,24 +53,6 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return joined;
 }
 
-// The document applies the network part itself but keeps no account of what failed; the
-// window applies that part here and lets the document apply the rest with the General
-// section switched off for the moment.
-class GeneralSectionOff {
-public:
-    explicit GeneralSectionOff(clsWdoConfig& config)
-        : config_(config), enabled_(config.ApplyGeneral()) {
-        config_.ApplyGeneral(false);
-    }
-    ~GeneralSectionOff() { config_.ApplyGeneral(enabled_); }
-    GeneralSectionOff(const GeneralSectionOff&) = delete;
-    GeneralSectionOff& operator=(const GeneralSectionOff&) = delete;
-
-private:
-    clsWdoConfig& config_;
-    bool enabled_;
-};
-
 }  // namespace
 
 void frmMain::ApplyCurrentConfiguration() {
@@ -158,12 +140,9 @@ bool frmMain::ApplyConfiguration() {
         platform::modUtilities::SaveRegSetting(kApp, "Options", "LastNICApplied",
                                                ui::FromQString(cboList(0)->currentText()));
         netconfig::ApplyResult network;
-        if (general)
-            network = mobjNetConfig->ApplyConfiguration();
+        const bool restart = mobjConfig->ApplyConfiguration(mcolAddIns, &network);
         for (const netconfig::Setting setting : network.NotApplied())
             mvarNotApplied.emplace_back(netconfig::SettingName(setting));
-        const GeneralSectionOff applyTheRest(*mobjConfig);
-        const bool restart = mobjConfig->ApplyConfiguration(mcolAddIns);
         mblnApplyFailed = false;
         return restart;
     } catch (const std::exception& error) {
