@@ -247,9 +247,11 @@ TEST_P(SectionFlagsTest, SectionOffInTheProfileShowsOnToolbarAndTab) {
     EXPECT_FALSE(Window().SSTab()->isTabEnabled(section.tab));
     EXPECT_FALSE(Window().mnuView(section.viewItem)->isChecked());
     EXPECT_TRUE(Window().SSTab()->isTabEnabled(Window().SSTab()->currentIndex()));
-    for (int tab = 0; tab < 4; ++tab)
-        if (tab != section.tab)
+    for (int tab = 0; tab < 4; ++tab) {
+        if (tab != section.tab) {
             EXPECT_TRUE(Window().SSTab()->isTabEnabled(tab)) << tab;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, SectionFlagsTest,

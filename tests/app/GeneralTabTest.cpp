@@ -39,12 +39,6 @@ QString Name(const char* array, int index) {
     return ui::ArrayName(QString::fromLatin1(array), index);
 }
 
-// Selects an item of a list as a person would: open it, pick the entry.
-void Choose(QComboBox* list, int index) {
-    ASSERT_TRUE(list->isEnabled());
-    list->setCurrentIndex(index);
-}
-
 // The network card of 95/98/ME comes after the dial-up adapter.
 const char* const kCard9x = "Intel(R) PRO/100 VE Network Connection";
 
