@@ -402,8 +402,6 @@ public:
     void InitializeAdvancedPart();
     // Fills the Advanced tab from the document.
     void InitializeMiscControls();
-    // chkOption(13) and (14): the row, then the status bar (3, or 5 when a restart is due).
-    void AdvancedOption_Click(int index, bool ticked);
     // The restart box's row: asks message 25 unless a profile is being loaded; code 3.
     std::int32_t AutoRebootToggled(bool ticked);
     // Loads the active add-ins into mcolAddIns and lists them in the Add-Ins menu.

@@ -24,24 +24,23 @@ namespace {
 
 constexpr int kCommentLength = 250;
 
-void LogClick(int index) {
-    platform::modLogging::LogMessage("frmMain - chkOption_Click[" + std::to_string(index) + "]",
-                                     platform::modLogging::LOG_DEBUG);
-}
-
 }  // namespace
 
 void frmMain::InitializeAdvancedPart() {
     auto* options = new QVBoxLayout(fraFrame(10));
     const char* captions[] = {"&Automatically apply changes when loaded",
                               "Automatically &reset when changes are applied"};
-    for (int index : {13, 14}) {
-        auto* box = new QCheckBox(QString::fromLatin1(captions[index - 13]), fraFrame(10));
-        box->setObjectName(ui::ArrayName(QStringLiteral("chkOption"), index));
-        options->addWidget(box, 0, Qt::AlignLeft);
-        connect(box, &QCheckBox::toggled, this,
-                [this, index](bool ticked) { AdvancedOption_Click(index, ticked); });
-    }
+    // Rows 13 and 14 of the check boxes' shared handler.
+    options->addWidget(AddCheckBox(fraFrame(10), 13, QString::fromLatin1(captions[0]),
+                                   [this](bool ticked) {
+                                       if (mobjConfig != nullptr)
+                                           mobjConfig->AutoApply(ticked);
+                                       return kStatusChanged;
+                                   }),
+                       0, Qt::AlignLeft);
+    options->addWidget(AddCheckBox(fraFrame(10), 14, QString::fromLatin1(captions[1]),
+                                   [this](bool ticked) { return AutoRebootToggled(ticked); }),
+                       0, Qt::AlignLeft);
     auto* comments = new QVBoxLayout(fraFrame(11));
     auto* field = new QLineEdit(fraFrame(11));
     field->setObjectName(ui::ArrayName(QStringLiteral("txtField"), 42));
@@ -75,22 +74,8 @@ void frmMain::InitializeMiscControls() {
                                      platform::modLogging::LOG_DEBUG);
     ui::SetText(findChild<QLineEdit*>(ui::ArrayName(QStringLiteral("txtField"), 42)),
                 ui::ToQString(mobjConfig->Comments()));
-    ui::SetChecked(findChild<QCheckBox*>(ui::ArrayName(QStringLiteral("chkOption"), 13)),
-                   mobjConfig->AutoApply());
-    ui::SetChecked(findChild<QCheckBox*>(ui::ArrayName(QStringLiteral("chkOption"), 14)),
-                   mobjConfig->AutoReboot());
-}
-
-void frmMain::AdvancedOption_Click(int index, bool ticked) {
-    LogClick(index);
-    std::int32_t code = kStatusChanged;
-    if (index == 13 && mobjConfig != nullptr)
-        mobjConfig->AutoApply(ticked);
-    else if (index == 14)
-        code = AutoRebootToggled(ticked);
-    if (mobjNetConfig != nullptr && mobjNetConfig->ResetRequired())
-        code = kStatusChangedRestart;
-    UpdateStatusBar(code);
+    ui::SetChecked(chkOption(13), mobjConfig->AutoApply());
+    ui::SetChecked(chkOption(14), mobjConfig->AutoReboot());
 }
 
 std::int32_t frmMain::AutoRebootToggled(bool ticked) {
