@@ -1,8 +1,9 @@
 #pragma once
 // What an installer would have written into the machine for the main program: its App
-// Paths entry (\HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\
-// wdo.exe, default value the program's path, Path its folder), through which the tray
-// program and the shell find it. Here the program is the host's Wdo executable, so the
+// Paths entry, the key wdo.exe under
+// \HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths (default value
+// the program's path, Path its folder), through which the tray program and the shell find
+// it. Here the program is the host's Wdo executable, so the
 // entry holds its host path.
 
 #include <string>
