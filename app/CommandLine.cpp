@@ -275,7 +275,13 @@ std::string SwitchValue(const CommandSwitch& row, const std::string& token) {
     if (row.valueStart == 0 || token.size() < row.valueStart)
         return {};
     const std::string value = token.substr(row.valueStart - 1);
-    return row.trimValue ? TrimBlanks(value) : value;
+    if (row.trimValue)
+        return TrimBlanks(value);
+    // The blank before the next switch, which Windows drops from a file name, is no part of
+    // a host file's name either.
+    if (TakesPath(row) && !value.empty() && value[0] == '/')
+        return value.substr(0, value.find_last_not_of(' ') + 1);
+    return value;
 }
 
 bool IsPlainProfileToken(const std::string& token) {

@@ -238,6 +238,18 @@ TEST_F(CommandLineProcessTest, ASavedNameLosesTheBlankBeforeTheNextSwitch) {
     for (const auto& entry : fs::directory_iterator(m.HostPath("C:\\P")))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"a.wdo"});
+
+    // A host path, quoted so that it is not cut: the blank goes as well.
+    fs::create_directories(work.Path() / "save");
+    const std::string host = (work.Path() / "save" / "b.wdo").string();
+    const ProcessRun quoted = Start({"/Save \"" + host + "\" /Hidden"});
+    ASSERT_TRUE(quoted.ended);
+    EXPECT_EQ(quoted.status, 0) << quoted.errors;
+    names.clear();
+    for (const auto& entry : fs::directory_iterator(work.Path() / "save"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"b.wdo"});
+    EXPECT_EQ(Setting("Recent", "File1"), host);
 }
 
 // The restart switches act only with the reset indicator on or force, in table order.
