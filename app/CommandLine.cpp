@@ -77,6 +77,34 @@ std::string PathToken(const std::string& argument) {
     return ec ? argument : absolute.lexically_normal().string();
 }
 
+// A path written the host's way, whether or not its folders exist: "/" between names, and
+// none of what a Windows-way text holds (a backslash, a colon, quotes, a blank before "/").
+// Absolute, it has at least two names ("/apply-lab/p.wdo"; "/apply" alone is the switch);
+// relative, at least one folder ("lab/p.wdo").
+bool LooksLikeHostPath(const std::string& argument) {
+    if (argument.find_first_of("\\:\"") != std::string::npos ||
+        argument.find(" /") != std::string::npos)
+        return false;
+    if (argument.empty() || argument[0] != '/')
+        return argument.find('/') != std::string::npos;
+    return argument.size() > 1 && argument[1] != '/' && argument.find('/', 1) != std::string::npos;
+}
+
+// Whether the switch takes a path, which the shell's folder completes when it is relative.
+bool TakesPath(const CommandSwitch& row) {
+    return row.id == SwitchId::Load || row.id == SwitchId::Save || row.id == SwitchId::Export;
+}
+
+// A relative host path given on its own is the shell's: made absolute from the folder the
+// program was started in. Windows paths (a drive, a backslash) and empty values stay.
+std::string PathValue(const CommandSwitch& row, const std::string& argument) {
+    const std::string value = row.trimValue ? TrimBlanks(argument) : argument;
+    if (!TakesPath(row) || value.empty() || value[0] == '/' ||
+        value.find('\\') != std::string::npos || (value.size() >= 2 && value[1] == ':'))
+        return value;
+    return PathToken(value);
+}
+
 // A Windows-way switch at the start of the argument ("/Apply", "/pwd:x"), not a host path.
 bool BeginsWithSwitch(const std::string& argument) {
     if (argument.empty() || argument[0] != '/' || IsHostPath(argument))
@@ -95,6 +123,62 @@ const CommandSwitch* LoneValueSwitch(const std::string& token) {
         if (row.valueStart > 0 && EqualsNoCase(word, row.name))
             return &row;
     return nullptr;
+}
+
+// The argument after a value switch written alone is its value unless it begins with a
+// switch of its own; for a path switch, a host path is a value whatever its folders are
+// called.
+bool IsValueOf(const CommandSwitch& row, const std::string& argument) {
+    return !BeginsWithSwitch(argument) || (TakesPath(row) && LooksLikeHostPath(argument));
+}
+
+// A profile path given alone in the host's way: one token, never cut into switches.
+bool IsLonePath(const std::string& argument) {
+    return IsHostPath(argument) || NamesProfileFile(argument) ||
+           (LooksLikeHostPath(argument) && IsPlainProfileToken(argument));
+}
+
+// The colon spelling "/load:VALUE" of a value switch, split into the switch with its
+// value and what follows the value. The value runs to the end of the argument, "/" and all,
+// unless a blank and another switch follow it (as in "/pwd:x /hidden", a Windows-way text,
+// whose grammar stays: the value keeps that blank).
+struct ColonArgument {
+    const CommandSwitch* row = nullptr;
+    std::string token;  // "load:" and the value, quotes dropped
+    std::string rest;   // the rest of the argument from the next switch's "/" on
+};
+
+ColonArgument SplitColonArgument(const std::string& argument) {
+    ColonArgument colon;
+    if (argument.size() < 2 || argument[0] != '/')
+        return colon;
+    for (const auto& row : CommandSwitches()) {
+        const std::size_t length = row.name.size();
+        if (row.valueStart > 0 && argument.size() > length + 1 && argument[length + 1] == ':' &&
+            EqualsNoCase(std::string_view(argument).substr(1, length), row.name)) {
+            colon.row = &row;
+            break;
+        }
+    }
+    if (colon.row == nullptr)
+        return colon;
+    const std::size_t start = colon.row->name.size() + 2;
+    std::size_t end = argument.size();
+    bool quoted = false;
+    for (std::size_t i = start; i + 1 < argument.size(); ++i) {
+        if (argument[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && argument[i] == ' ' && argument[i + 1] == '/' &&
+                 BeginsWithSwitch(argument.substr(i + 1))) {
+            end = i + 1;
+            break;
+        }
+    }
+    const std::string value = WithoutQuotes(std::string_view(argument).substr(start, end - start));
+    colon.rest = argument.substr(end);
+    colon.token =
+        argument.substr(1, start - 1) + (colon.rest.empty() ? PathValue(*colon.row, value) : value);
+    return colon;
 }
 
 }  // namespace
@@ -129,8 +213,9 @@ const CommandSwitch& SwitchOf(SwitchId id) {
 std::vector<std::string> TokenizeCommandLine(std::string_view line, std::size_t maxArgs) {
     std::vector<std::string> tokens;
     bool open = false;
+    bool quoted = false;
     for (char c : line) {
-        if (c == '/') {
+        if (c == '/' && !quoted) {
             open = false;
             continue;
         }
@@ -140,7 +225,9 @@ std::vector<std::string> TokenizeCommandLine(std::string_view line, std::size_t 
             tokens.emplace_back();
             open = true;
         }
-        if (c != '"')
+        if (c == '"')
+            quoted = !quoted;
+        else
             tokens.back() += c;
     }
     return tokens;
@@ -153,19 +240,23 @@ std::vector<std::string> TokensFromArguments(const std::vector<std::string>& arg
     for (const std::string& argument : arguments) {
         if (tokens.size() >= maxArgs)
             break;
-        if (waiting != nullptr && !BeginsWithSwitch(argument)) {
-            tokens.back() = TrimBlanks(tokens.back()) + " " + argument;
+        if (waiting != nullptr && IsValueOf(*waiting, argument)) {
+            tokens.back() = TrimBlanks(tokens.back()) + " " + PathValue(*waiting, argument);
             waiting = nullptr;
             continue;
         }
         waiting = nullptr;
-        if (IsHostPath(argument) || NamesProfileFile(argument)) {
+        std::string windowsWay = argument;
+        if (const ColonArgument colon = SplitColonArgument(argument); colon.row != nullptr) {
+            tokens.push_back(colon.token);
+            windowsWay = colon.rest;
+        } else if (IsLonePath(argument)) {
             tokens.push_back(PathToken(argument));
             continue;
         }
-        for (std::string& token : TokenizeCommandLine(argument, maxArgs - tokens.size()))
+        for (std::string& token : TokenizeCommandLine(windowsWay, maxArgs - tokens.size()))
             tokens.push_back(std::move(token));
-        if (!tokens.empty() && argument.size() > 0 && argument.back() != '/')
+        if (!tokens.empty() && !argument.empty() && argument.back() != '/')
             waiting = LoneValueSwitch(tokens.back());
     }
     return tokens;
@@ -184,7 +275,13 @@ std::string SwitchValue(const CommandSwitch& row, const std::string& token) {
     if (row.valueStart == 0 || token.size() < row.valueStart)
         return {};
     const std::string value = token.substr(row.valueStart - 1);
-    return row.trimValue ? TrimBlanks(value) : value;
+    if (row.trimValue)
+        return TrimBlanks(value);
+    // The blank before the next switch, which Windows drops from a file name, is no part of
+    // a host file's name either.
+    if (TakesPath(row) && !value.empty() && value[0] == '/')
+        return value.substr(0, value.find_last_not_of(' ') + 1);
+    return value;
 }
 
 bool IsPlainProfileToken(const std::string& token) {
@@ -202,47 +299,57 @@ std::string MaskedToken(const std::string& token) {
     return token.substr(0, keep) + std::string(kMask);
 }
 
+// Every pwd value replaced by asterisks, up to the next switch: a password that holds "/"
+// is cut into tokens that no switch reads, and none of them is logged either.
 std::string MaskedLine(std::string_view line) {
     std::string out;
+    bool masking = false;
+    bool quoted = false;
     std::size_t start = 0;
-    while (start <= line.size()) {
-        const std::size_t end = std::min(line.find('/', start), line.size());
-        const std::string_view segment = line.substr(start, end - start);
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] == '"')
+            quoted = !quoted;
+        if (i < line.size() && (line[i] != '/' || quoted))
+            continue;
+        const std::string_view segment = line.substr(start, i - start);
         const std::string plain = WithoutQuotes(segment);
-        if (MaskedToken(plain) != plain)
-            out += MaskedToken(plain);
-        else
-            out += segment;
-        if (end == line.size())
-            break;
-        out += '/';
-        start = end + 1;
+        if (masking && !BeginsWithSwitch("/" + plain)) {
+            start = i + 1;
+            continue;
+        }
+        if (start > 0)
+            out += '/';
+        masking = MaskedToken(plain) != plain;
+        out += masking ? MaskedToken(plain) : std::string(segment);
+        start = i + 1;
     }
     return out;
 }
 
 std::string MaskedArguments(const std::vector<std::string>& arguments) {
     std::string out;
-    bool passwordNext = false;
+    const CommandSwitch* waiting = nullptr;
     for (const std::string& argument : arguments) {
         if (!out.empty())
             out += ' ';
-        if (passwordNext && !BeginsWithSwitch(argument)) {
-            out += kMask;
-            passwordNext = false;
+        if (waiting != nullptr && IsValueOf(*waiting, argument)) {
+            out += waiting->id == SwitchId::Pwd ? std::string(kMask) : argument;
+            waiting = nullptr;
             continue;
         }
-        passwordNext = false;
-        if (IsHostPath(argument) || NamesProfileFile(argument)) {
+        waiting = nullptr;
+        std::string windowsWay = argument;
+        if (const ColonArgument colon = SplitColonArgument(argument); colon.row != nullptr) {
+            out += "/" + MaskedToken(colon.token);
+            windowsWay = colon.rest;
+        } else if (IsLonePath(argument)) {
             out += argument;
             continue;
         }
-        out += MaskedLine(argument);
-        const auto tokens = TokenizeCommandLine(argument, static_cast<std::size_t>(-1));
-        if (!tokens.empty() && argument.back() != '/') {
-            const CommandSwitch* lone = LoneValueSwitch(tokens.back());
-            passwordNext = lone != nullptr && lone->id == SwitchId::Pwd;
-        }
+        out += MaskedLine(windowsWay);
+        const auto tokens = TokenizeCommandLine(windowsWay, static_cast<std::size_t>(-1));
+        if (!tokens.empty() && !argument.empty() && argument.back() != '/')
+            waiting = LoneValueSwitch(tokens.back());
     }
     return out;
 }

@@ -2,23 +2,29 @@
 // The grammar of the main program's command line, without the window that carries it out.
 //
 // Written the Windows way (the tray program, the file association and scripts pass lines so)
-// the text is cut into tokens at every "/": blanks stay inside tokens, double quotes are
-// dropped, at most 10 tokens. A switch is the first token that begins with its name in any
-// case; its value is the rest of the token after the name and one more character.
+// the text is cut into tokens at every "/" outside double quotes: a quoted part is never
+// cut (a host path passes so), the quotes are dropped, blanks stay inside tokens, at most
+// 10 tokens. A switch is the first token that begins with its name in any case; its value
+// is the rest of the token after the name and one more character.
 //
 // Here the line comes as an argument vector, and a host path holds "/" itself. So the
 // tokens are built per argument: an argument is cut the Windows way, except that
 //  - an argument that follows a switch which takes a value (load, uid, pwd, save, export),
 //    written alone, and that does not begin with a switch of its own is that switch's whole
-//    value ("load" + " " + the argument), never cut;
-//  - a host path (an argument that begins with "/" and whose first folder exists) and an
-//    argument that names an existing file ending in ".wdo" stay one token, made absolute,
-//    so that the token begins with "/" and no switch matches it (a lone profile named
-//    help.wdo that exists opens; the bare name of one that does not exist on the host
-//    still reads as the Windows way has it).
+//    value ("load" + " " + the argument), never cut; after load, save and export a host
+//    path is the value even when a folder of it is called like a switch and does not exist
+//    ("/apply-lab/p.wdo"), and a relative one is completed from the shell's folder;
+//  - the colon spelling "/load:VALUE" (uid, pwd, save, export alike) takes the rest of the
+//    argument whole as the value, up to a blank followed by another switch;
+//  - a host path (an argument that begins with "/" and whose first folder exists), an
+//    argument that names an existing file ending in ".wdo", and a profile path written the
+//    host's way ("reboot-lab/Lab.wdo") stay one token, made absolute, so that the token
+//    begins with "/" and no switch matches it (a lone profile named help.wdo that exists
+//    opens; the bare name of one that does not exist on the host still reads as the Windows
+//    way has it).
 //
 // The pwd value never reaches a log line: MaskedLine and MaskedToken put asterisks in its
-// place.
+// place, in a Windows-way text up to the next switch.
 
 #include <array>
 #include <cstddef>

@@ -10,6 +10,8 @@
 
 #include "platform/Conversions.h"
 #include "platform/modUtilities.h"
+#include "winsys/Machine.h"
+#include "winsys/Registry.h"
 #include "winsys/Text.h"
 
 namespace platform {
@@ -44,72 +46,132 @@ std::int16_t ParseMaxFile(const std::string& text) {
     return static_cast<std::int16_t>(std::clamp<long long>(whole, 0, kHighestMaxFile));
 }
 
-}  // namespace
+// Host paths ("/...") name files of a host whose names differ by case; Windows paths do not.
+bool SamePath(const std::string& a, const std::string& b) {
+    const bool host = (!a.empty() && a[0] == '/') || (!b.empty() && b[0] == '/');
+    return host ? a == b : winsys::EqualsNoCase(a, b);
+}
 
-void clsMRUList::GetRecentList() {
-    mintMaxFile = ParseMaxFile(
-        modUtilities::GetRegSetting(kApp, kSection, "MaxFile", std::to_string(kDefaultMaxFile)));
-    mcolFileList.clear();
-    for (int n = 1; n <= mintMaxFile; ++n) {
+void RemovePath(std::vector<std::string>& list, const std::string& path) {
+    const auto found = std::find_if(
+        list.begin(), list.end(), [&](const std::string& entry) { return SamePath(entry, path); });
+    if (found != list.end()) {
+        list.erase(found);
+    }
+}
+
+// Holds the registry's write lock for a read-merge-write of the stored list: other programs
+// of the machine (hidden runs, the window, the tray) wait until the list is whole again.
+class StoreLock {
+public:
+    StoreLock() {
+        try {
+            registry_ = &winsys::CurrentMachine().Reg();
+            held_ = registry_->BeginTransaction();
+        } catch (const winsys::MachineError&) {
+            held_ = false;  // then every write fails silently, as the store's writes do
+        }
+    }
+    ~StoreLock() {
+        if (held_) {
+            (void)registry_->EndTransaction(true);
+        }
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    winsys::Registry* registry_ = nullptr;
+    bool held_ = false;
+};
+
+std::vector<std::string> ReadStored(int count) {
+    std::vector<std::string> stored;
+    for (int n = 1; n <= count; ++n) {
         std::string path = modUtilities::GetRegSetting(kApp, kSection, FileKey(n), "");
         if (path.empty()) {
             break;
         }
-        mcolFileList.push_back(std::move(path));
+        stored.push_back(std::move(path));
+    }
+    return stored;
+}
+
+void WriteStored(const std::vector<std::string>& paths, int previousCount) {
+    for (int n = 1; n <= previousCount; ++n) {
+        modUtilities::DeleteRegSetting(kApp, kSection, FileKey(n));
+    }
+    for (std::size_t n = 1; n <= paths.size(); ++n) {
+        modUtilities::SaveRegSetting(kApp, kSection, FileKey(static_cast<int>(n)), paths[n - 1]);
     }
 }
 
+std::int16_t StoredMaxFile() {
+    return ParseMaxFile(
+        modUtilities::GetRegSetting(kApp, kSection, "MaxFile", std::to_string(kDefaultMaxFile)));
+}
+
+}  // namespace
+
+void clsMRUList::GetRecentList() {
+    mintMaxFile = StoredMaxFile();
+    mcolFileList = ReadStored(mintMaxFile);
+    mcolOwnFiles.clear();
+}
+
+// Other programs may have stored paths since this list was read (hidden runs end while a
+// window stays open): the stored list is read again and this list's own paths go on top
+// of it, so nothing another program stored is lost and nothing it removed comes back.
 void clsMRUList::SetRecentList() {
-    for (int n = 1; n <= mintMaxFile; ++n) {
-        modUtilities::DeleteRegSetting(kApp, kSection, FileKey(n));
+    const StoreLock lock;
+    const std::int16_t maxFile = StoredMaxFile();
+    std::vector<std::string> merged = mcolOwnFiles;
+    for (const std::string& path : ReadStored(std::max(maxFile, mintMaxFile))) {
+        if (std::none_of(merged.begin(), merged.end(),
+                         [&](const std::string& own) { return SamePath(own, path); })) {
+            merged.push_back(path);
+        }
     }
-    for (std::size_t n = 1; n <= mcolFileList.size(); ++n) {
-        modUtilities::SaveRegSetting(kApp, kSection, FileKey(static_cast<int>(n)),
-                                     mcolFileList[n - 1]);
+    if (merged.size() > static_cast<std::size_t>(maxFile)) {
+        merged.resize(static_cast<std::size_t>(maxFile));
     }
+    WriteStored(merged, std::max(maxFile, mintMaxFile));
+    mintMaxFile = maxFile;
+    mcolFileList = std::move(merged);
+    mcolOwnFiles.clear();
 }
 
 void clsMRUList::RemoveRecentFile(const std::string& path) {
-    const auto found =
-        std::find_if(mcolFileList.begin(), mcolFileList.end(),
-                     [&](const std::string& entry) { return winsys::EqualsNoCase(entry, path); });
-    if (found != mcolFileList.end()) {
-        mcolFileList.erase(found);
-    }
+    RemovePath(mcolFileList, path);
+    RemovePath(mcolOwnFiles, path);
 
     // Rewrite the stored entries without the path, closing up behind it: the readers stop
     // at the first missing number and would lose everything after a gap.
+    const StoreLock lock;
     std::vector<std::string> stored;
     bool removed = false;
     for (int n = 1; n <= mintMaxFile; ++n) {
         std::string entry = modUtilities::GetRegSetting(kApp, kSection, FileKey(n), "");
-        if (winsys::EqualsNoCase(entry, path)) {
+        if (SamePath(entry, path)) {
             removed = true;
         } else if (!entry.empty()) {
             stored.push_back(std::move(entry));
         }
     }
-    if (!removed) {
-        return;
-    }
-    for (int n = 1; n <= mintMaxFile; ++n) {
-        modUtilities::DeleteRegSetting(kApp, kSection, FileKey(n));
-    }
-    for (std::size_t n = 1; n <= stored.size(); ++n) {
-        modUtilities::SaveRegSetting(kApp, kSection, FileKey(static_cast<int>(n)), stored[n - 1]);
+    if (removed) {
+        WriteStored(stored, mintMaxFile);
     }
 }
 
 void clsMRUList::SetRecentFile(const std::string& path) {
-    const auto found =
-        std::find_if(mcolFileList.begin(), mcolFileList.end(),
-                     [&](const std::string& entry) { return winsys::EqualsNoCase(entry, path); });
-    if (found != mcolFileList.end()) {
-        mcolFileList.erase(found);
-    }
+    RemovePath(mcolFileList, path);
     mcolFileList.insert(mcolFileList.begin(), path);
     if (static_cast<long long>(mcolFileList.size()) > mintMaxFile) {
         mcolFileList.pop_back();
+    }
+    RemovePath(mcolOwnFiles, path);
+    if (!mcolFileList.empty() && mcolFileList.front() == path) {
+        mcolOwnFiles.insert(mcolOwnFiles.begin(), path);
     }
 }
 

@@ -4,8 +4,10 @@
 // at most Recent\MaxFile of them (default 5, never more than 20).
 //
 // The list in memory changes only through SetRecentFile and RemoveRecentFile; the store
-// changes only through SetRecentList and RemoveRecentFile. Paths compare without regard
-// to case. Failed writes leave the stored list as it was (the settings store logs them).
+// changes only through SetRecentList and RemoveRecentFile, each a read-merge-write of the
+// stored list under the registry's write lock, so programs that store at once all keep
+// their paths. Windows paths compare without regard to case, host paths ("/...") with it.
+// Failed writes leave the stored list as it was (the settings store logs them).
 
 #include <cstdint>
 #include <string>
@@ -23,7 +25,9 @@ public:
     // Replaces the list with the stored one: File1 up to FileMaxFile, up to the first
     // missing or empty one.
     void GetRecentList();
-    // Stores the list as File1.., after deleting File1 to FileMaxFile.
+    // Stores the list as File1..: the paths put at the top since the list was read, then
+    // the list as now stored without them, at most MaxFile as now stored. The list becomes
+    // what was stored.
     void SetRecentList();
     // Removes the path from the list, and from the stored list, which is rewritten without
     // it so that no gap hides the entries behind it.
@@ -36,6 +40,9 @@ public:
 
 private:
     std::vector<std::string> mcolFileList;
+    // The paths SetRecentFile put at the top since the list was read or stored, most recent
+    // first: what this program adds when it stores the list.
+    std::vector<std::string> mcolOwnFiles;
     std::int16_t mintMaxFile = 0;
 };
 

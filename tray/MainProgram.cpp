@@ -61,7 +61,9 @@ std::string OpenProfileCommandLine(const std::string& mainPath, const std::strin
 
 std::string QuickApplyCommandLine(const std::string& mainPath, const std::string& profile,
                                   ApplyEnding ending) {
-    std::string line = mainPath + " /Load " + profile + " /Apply /Hidden";
+    // Quoted as the association quotes it: the main program cuts its line at every "/"
+    // outside quotes, and a host path holds "/" of its own.
+    std::string line = mainPath + " /Load \"" + profile + "\" /Apply /Hidden";
     if (ending == ApplyEnding::Reboot) {
         line += " /Reboot";
     } else if (ending == ApplyEnding::Shutdown) {

@@ -10,8 +10,9 @@ namespace tray {
 // folder, Program Files\Wendaro\Wdo.exe on the drive of the Windows folder; "" when none.
 std::string FindMainProgram();
 
-// The command lines; the main program's path is never quoted (its command line is split
-// at "/", so blanks in it do no harm).
+// The command lines; the main program's path is never quoted (the machine finds it among
+// the blank-separated words), the profile's path always is, so that the main program,
+// which cuts its line at every "/" outside quotes, gets a host path whole.
 std::string OpenCommandLine(const std::string& mainPath);
 std::string OpenProfileCommandLine(const std::string& mainPath, const std::string& profile);
 

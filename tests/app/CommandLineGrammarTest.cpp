@@ -38,6 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
             "QuotedPathKeepsItsBlanks", "\"C:\\My Files\\lab.wdo\"", {"C:\\My Files\\lab.wdo"}},
         TokenizeCase{"OnlySlashes", "///", {}}, TokenizeCase{"Empty", "", {}},
         TokenizeCase{"PathWithSlashIsCut", "/load C:/x/lab.wdo", {"load C:", "x", "lab.wdo"}},
+        // A part in double quotes is never cut: the tray's Quick Apply line and a recent
+        // item (or the association) with a host path.
+        TokenizeCase{"QuotedHostPathIsNotCut",
+                     "/Load \"/tmp/my profiles/reboot-lab/Lab.wdo\" /Apply /Hidden /Reboot",
+                     {"Load /tmp/my profiles/reboot-lab/Lab.wdo ", "Apply ", "Hidden ", "Reboot"}},
+        TokenizeCase{"QuotedLoneHostPath", "\"/tmp/x/print/r.wdo\"", {"/tmp/x/print/r.wdo"}},
+        TokenizeCase{"UnclosedQuoteRunsToTheEnd",
+                     "/load \"/a/help/x.wdo /apply",
+                     {"load /a/help/x.wdo /apply"}},
         TokenizeCase{"ElevenTokensKeepTen",
                      "/a/b/c/d/e/f/g/h/i/j/apply",
                      {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}}),
@@ -79,6 +88,9 @@ TEST(CommandSwitchTableTest, ValuesSkipTheNameAndOneCharacter) {
         {SwitchId::Uid, "uid admin", "admin"},
         {SwitchId::Pwd, "PWD:s3cret ", "s3cret "},
         {SwitchId::Save, "save C:\\out.wdo ", "C:\\out.wdo "},
+        {SwitchId::Save, "save /tmp/save/out.wdo ", "/tmp/save/out.wdo"},
+        {SwitchId::Export, "export /tmp/r.txt  ", "/tmp/r.txt"},
+        {SwitchId::Uid, "uid /jo ", "/jo "},
         {SwitchId::Export, "export  C:\\r.txt", " C:\\r.txt"},
         {SwitchId::Export, "export", ""},
         {SwitchId::Apply, "apply C:\\x", ""},
@@ -170,6 +182,78 @@ TEST_F(ArgumentTokensTest, ExistingRelativeProfileBecomesAbsolute) {
     EXPECT_EQ(app::FindSwitchToken("about", missing), "about.wdo");
 }
 
+// The colon spelling, host paths after a path switch whatever their folders are called or
+// whether they exist, and profile paths written the host's way alone: one value each, never
+// cut into switches. Windows-way texts keep their grammar.
+TEST_F(ArgumentTokensTest, HostPathValuesStayWhole) {
+    const struct {
+        std::vector<std::string> arguments;
+        Tokens tokens;
+    } cases[] = {
+        {{"/load:/apply-lab/reboot/p.wdo", "/hidden"}, {"load:/apply-lab/reboot/p.wdo", "hidden"}},
+        {{"/LOAD:/tmp/my profiles/print/p.wdo"}, {"LOAD:/tmp/my profiles/print/p.wdo"}},
+        {{"/save:/no-such/save/out.wdo"}, {"save:/no-such/save/out.wdo"}},
+        {{"/export:/no-such/help/r.txt"}, {"export:/no-such/help/r.txt"}},
+        {{"/uid:EXAMPLE/jo"}, {"uid:EXAMPLE/jo"}},
+        {{"/pwd:Ab1/hiddenSecret"}, {"pwd:Ab1/hiddenSecret"}},
+        // A colon text with more switches is a Windows-way text: its grammar stays.
+        {{"/pwd:x9y /hidden"}, {"pwd:x9y ", "hidden"}},
+        {{"/load:C:\\a b.wdo /Apply /Hidden"}, {"load:C:\\a b.wdo ", "Apply ", "Hidden"}},
+        {{"/load:/apply-lab/p.wdo /Apply"}, {"load:/apply-lab/p.wdo ", "Apply"}},
+        {{"/load", "/apply-lab/p.wdo", "/hidden"}, {"load /apply-lab/p.wdo", "hidden"}},
+        {{"/Save", "/print/out.wdo"}, {"Save /print/out.wdo"}},
+        {{"/export", "/help/r.txt"}, {"export /help/r.txt"}},
+        {{"/apply-lab/reboot-lab/p.wdo"}, {"/apply-lab/reboot-lab/p.wdo"}},
+        // Not a path: a switch of its own after a switch that takes no path, or alone.
+        {{"/uid", "/apply/x"}, {"uid", "apply", "x"}},
+        {{"/load", "/apply", "/hidden"}, {"load", "apply", "hidden"}},
+        {{"/Apply/Hidden"}, {"Apply", "Hidden"}},
+    };
+    for (const auto& c : cases) {
+        const Tokens tokens = app::TokensFromArguments(c.arguments);
+        EXPECT_EQ(tokens, c.tokens) << c.arguments[0];
+    }
+    // What the switches then read.
+    const Tokens colon = app::TokensFromArguments({"/load:/apply-lab/p.wdo", "/hidden"});
+    EXPECT_EQ(
+        app::SwitchValue(app::SwitchOf(app::SwitchId::Load), app::FindSwitchToken("load", colon)),
+        "/apply-lab/p.wdo");
+    EXPECT_EQ(app::FindSwitchToken("apply", colon), "");
+    EXPECT_EQ(
+        app::FindSwitchToken("print", app::TokensFromArguments({"/load", "/tmp/x/print/p.wdo"})),
+        "");
+}
+
+// A relative path given on its own is the shell's: completed from the folder the program
+// started in. Inside a Windows-way text it stays as written (the machine's folder then
+// completes a bare name).
+TEST_F(ArgumentTokensTest, RelativePathsOnTheirOwnAreTheShells) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path());
+    const std::string here = fs::current_path().string();
+    const struct {
+        std::vector<std::string> arguments;
+        Tokens tokens;
+    } cases[] = {
+        {{"/load", "lab/p.wdo", "/hidden"}, {"load " + here + "/lab/p.wdo", "hidden"}},
+        {{"/load", " out.wdo "}, {"load " + here + "/out.wdo"}},
+        {{"/save", "out.wdo"}, {"save " + here + "/out.wdo"}},
+        {{"/export", "../r.txt"}, {"export " + fs::path(here).parent_path().string() + "/r.txt"}},
+        {{"/save:apply/out.wdo"}, {"save:" + here + "/apply/out.wdo"}},
+        {{"reboot-lab/Lab.wdo"}, {here + "/reboot-lab/Lab.wdo"}},
+        {{"/uid", "jo"}, {"uid jo"}},
+        {{"/load", "C:\\x.wdo"}, {"load C:\\x.wdo"}},
+        {{"/Load lab.wdo /Hidden"}, {"Load lab.wdo ", "Hidden"}},
+        {{"/Load \"lab/p.wdo\""}, {"Load lab/p.wdo"}},
+    };
+    std::vector<Tokens> tokens;
+    for (const auto& c : cases)
+        tokens.push_back(app::TokensFromArguments(c.arguments));
+    fs::current_path(before);
+    for (std::size_t i = 0; i < tokens.size(); ++i)
+        EXPECT_EQ(tokens[i], cases[i].tokens) << cases[i].arguments[0];
+}
+
 TEST(PasswordMaskTest, NoLogLineHoldsThePassword) {
     EXPECT_EQ(app::MaskedToken("pwd s3cret "), "pwd ********");
     EXPECT_EQ(app::MaskedToken("uid admin"), "uid admin");
@@ -181,6 +265,28 @@ TEST(PasswordMaskTest, NoLogLineHoldsThePassword) {
     EXPECT_EQ(masked.find("x9y"), std::string::npos) << masked;
     EXPECT_NE(masked.find("jo"), std::string::npos);
     EXPECT_NE(masked.find("/hidden"), std::string::npos);
+}
+
+// A password that holds "/" is cut into tokens the Windows way; none of them is logged, up
+// to the next switch. The colon spelling takes the rest of its argument as the password.
+TEST(PasswordMaskTest, APasswordWithSlashesIsMaskedUpToTheNextSwitch) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string logged;
+    } cases[] = {
+        {{"/uid jo /pwd Ab1/cdSecret /hidden"}, "/uid jo /pwd ********/hidden"},
+        {{"/pwd Ab1/cd/ef Secret/apply/hidden"}, "/pwd ********/apply/hidden"},
+        {{"/pwd \"Ab1/cdSecret\" /hidden"}, "/pwd ********/hidden"},
+        {{"/pwd:Ab1/hiddenSecret"}, "/pwd:********"},
+        {{"/pwd:Ab1/cdSecret /Hidden"}, "/pwd:********/Hidden"},
+        {{"/pwd", "Ab1/cdSecret", "/hidden"}, "/pwd ******** /hidden"},
+    };
+    for (const auto& c : cases) {
+        const std::string masked = app::MaskedArguments(c.arguments);
+        EXPECT_EQ(masked, c.logged) << c.arguments[0];
+        EXPECT_EQ(masked.find("Ab1"), std::string::npos) << masked;
+        EXPECT_EQ(masked.find("Secret"), std::string::npos) << masked;
+    }
 }
 
 }  // namespace

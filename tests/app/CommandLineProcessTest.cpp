@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/IAddIn.h"
 #include "app/clsWdoConfig.h"
+#include "app/frmMain.h"
 #include "netconfig/clsNetConfig2K.h"
+#include "platform/clsEasyRegistry.h"
 #include "platform/modUtilities.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
@@ -36,8 +40,9 @@ protected:
 
     // Runs Wdo with the arguments; a run that shows its window does not end by itself and
     // is ended after the wait.
-    ProcessRun Start(const std::vector<std::string>& arguments, int waitMs = 30000) {
-        QProcess process;
+    // Starts Wdo in the shell's folder `work`, without a display.
+    std::unique_ptr<QProcess> StartProcess(const std::vector<std::string>& arguments) {
+        auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("WENDARO_MACHINE"),
                            QString::fromStdString(m.Get().Folder().string()));
@@ -46,24 +51,37 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(QString::fromStdString(work.Path().string()));
+        process->setProcessEnvironment(environment);
+        process->setWorkingDirectory(QString::fromStdString(work.Path().string()));
         QStringList list;
         for (const std::string& argument : arguments)
             list << QString::fromStdString(argument);
-        process.start(QStringLiteral(WENDARO_BINARY_DIR "/app/Wdo"), list);
-        EXPECT_TRUE(process.waitForStarted(10000));
+        process->start(QStringLiteral(WENDARO_BINARY_DIR "/app/Wdo"), list);
+        EXPECT_TRUE(process->waitForStarted(10000));
+        return process;
+    }
+
+    ProcessRun Start(const std::vector<std::string>& arguments, int waitMs = 30000) {
+        const std::unique_ptr<QProcess> process = StartProcess(arguments);
         ProcessRun run;
-        run.ended = process.waitForFinished(waitMs);
+        run.ended = process->waitForFinished(waitMs);
         if (!run.ended) {
-            process.kill();
-            process.waitForFinished(5000);
+            process->kill();
+            process->waitForFinished(5000);
         } else {
-            run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            run.status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
         }
-        run.errors = process.readAllStandardError().toStdString();
+        run.errors = process->readAllStandardError().toStdString();
         return run;
     }
+
+    static std::string RegistryValue(const std::string& key, const std::string& name) {
+        platform::clsEasyRegistry registry;
+        registry.SuppressErrors(true);
+        registry.Cd(key);
+        return registry.LastError() == 0 ? registry.ValueOf(name).text : "<none>";
+    }
+    static constexpr const char* kWindowShown = "the main window closes after starting";
 
     // A profile whose loading raises the reset indicator: a new computer name.
     void MakeRestartProfile(const std::string& path) {
@@ -220,6 +238,18 @@ TEST_F(CommandLineProcessTest, ASavedNameLosesTheBlankBeforeTheNextSwitch) {
     for (const auto& entry : fs::directory_iterator(m.HostPath("C:\\P")))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"a.wdo"});
+
+    // A host path, quoted so that it is not cut: the blank goes as well.
+    fs::create_directories(work.Path() / "save");
+    const std::string host = (work.Path() / "save" / "b.wdo").string();
+    const ProcessRun quoted = Start({"/Save \"" + host + "\" /Hidden"});
+    ASSERT_TRUE(quoted.ended);
+    EXPECT_EQ(quoted.status, 0) << quoted.errors;
+    names.clear();
+    for (const auto& entry : fs::directory_iterator(work.Path() / "save"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"b.wdo"});
+    EXPECT_EQ(Setting("Recent", "File1"), host);
 }
 
 // The restart switches act only with the reset indicator on or force, in table order.
@@ -265,6 +295,165 @@ TEST_F(CommandLineProcessTest, HostPathsAreNeverCutOrReadAsSwitches) {
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("C:\\Profiles\\my lab.wdo"), std::string::npos) << run.errors;
+}
+
+// Every caller's line for a profile under host folders named like switches, with blanks:
+// the tray's recent item and the association (the quoted path, or the path as a shell
+// passes it), Quick Apply with each ending, the colon spelling, separate arguments and a
+// relative path, and a missing profile. Each reaches the machine as one path: the
+// profile's value is applied or the window opens with it, and no switch hidden in a folder
+// name reboots, prints or opens help.
+TEST_F(CommandLineProcessTest, EveryCallerPassesAHostPathWhole) {
+    enum Outcome { Applied, Opened, Missing };
+    struct Case {
+        const char* caller;
+        const char* folder;  // below the shell's folder
+        Outcome outcome;
+        std::vector<std::string> (*line)(const std::string& path, const std::string& relative);
+    };
+    using Line = std::vector<std::string>;
+    const Case cases[] = {
+        {"tray recent item", "print", Opened,
+         [](const std::string& p, const std::string&) { return Line{"\"" + p + "\""}; }},
+        {"association from a shell", "help me", Opened,
+         [](const std::string& p, const std::string&) { return Line{p}; }},
+        {"Quick Apply", "my profiles/reboot-lab", Applied,
+         [](const std::string& p, const std::string&) {
+             return Line{"/Load \"" + p + "\" /Apply /Hidden"};
+         }},
+        {"Quick Apply and Restart", "save/print", Applied,
+         [](const std::string& p, const std::string&) {
+             return Line{"/Load \"" + p + "\" /Apply /Hidden /Reboot"};
+         }},
+        {"Quick Apply and Shut Down", "apply/help", Applied,
+         [](const std::string& p, const std::string&) {
+             return Line{"/Load \"" + p + "\" /Apply /Hidden /Shutdown"};
+         }},
+        {"colon spelling", "reboot-lab/print", Applied,
+         [](const std::string& p, const std::string&) {
+             return Line{"/load:" + p, "/apply", "/hidden"};
+         }},
+        {"separate arguments", "apply/reboot-lab", Applied,
+         [](const std::string& p, const std::string&) {
+             return Line{"/load", p, "/apply", "/hidden"};
+         }},
+        {"relative path", "help/save", Applied,
+         [](const std::string&, const std::string& r) {
+             return Line{"/load", r, "/apply", "/hidden"};
+         }},
+        {"relative path alone", "reboot-lab/help", Opened,
+         [](const std::string&, const std::string& r) { return Line{r}; }},
+        {"missing profile", "apply-lab", Missing,
+         [](const std::string&, const std::string&) {
+             return Line{"/load", "/apply-lab/reboot-lab/Lab.wdo", "/hidden"};
+         }},
+        {"missing profile, colon spelling", "print-lab", Missing,
+         [](const std::string&, const std::string&) {
+             return Line{"/load:/print-lab/help/Lab.wdo", "/hidden"};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caller);
+        const fs::path folder = work.Path() / c.folder;
+        fs::create_directories(folder);
+        const std::string relative = std::string(c.folder) + "/Lab " + c.caller + ".wdo";
+        const std::string path = (work.Path() / relative).string();
+        // The computer's name stays: loading the profile leaves no restart pending.
+        MakeProfile(path, {{"Network", "ComputerDescription", c.caller},
+                           {"Network", "ComputerName", "{IGNORE}"},
+                           {"Network", "HostName", "{IGNORE}"}});
+        const std::size_t journalBefore = winsys::ReadJournal(m.Get()).size();
+        const std::vector<std::string> arguments = c.line(path, relative);
+        const std::string expected =
+            c.outcome == Missing ? arguments[0] == "/load" ? arguments[1] : arguments[0].substr(6)
+                                 : path;
+
+        const ProcessRun run = Start(arguments);
+        ASSERT_TRUE(run.ended);
+
+        std::vector<std::string> events;
+        for (const auto& entry : winsys::ReadJournal(m.Get()))
+            events.push_back(entry.event);
+        events.erase(events.begin(), events.begin() + static_cast<long>(journalBefore));
+        for (const char* never : {"ExitWindowsEx", "PrintJob", "WinHelp", "SetSystemPowerState"})
+            EXPECT_EQ(std::count(events.begin(), events.end(), never), 0) << never;
+        const std::string applied = RegistryValue(
+            "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\parameters",
+            "srvcomment");
+        switch (c.outcome) {
+            case Applied:
+                EXPECT_EQ(run.status, 0) << run.errors;
+                EXPECT_EQ(applied, c.caller);
+                EXPECT_EQ(Setting("Recent", "File1"), path);
+                break;
+            case Opened:
+                EXPECT_NE(run.errors.find(kWindowShown), std::string::npos) << run.errors;
+                EXPECT_NE(applied, c.caller);
+                EXPECT_EQ(Setting("Recent", "File1"), path);
+                EXPECT_NE(DebugLog().find("OpenConfigurationFile = " + path), std::string::npos);
+                break;
+            case Missing:
+                EXPECT_EQ(run.status, 1);
+                EXPECT_NE(run.errors.find("Wdo: The file '" + expected + "' could not be opened."),
+                          std::string::npos)
+                    << run.errors;
+                EXPECT_NE(applied, c.caller);
+                EXPECT_EQ(std::count(events.begin(), events.end(), "SHAddToRecentDocs"), 0);
+                break;
+        }
+    }
+}
+
+// Three hidden runs at once while a window is open: the recent list keeps every run's
+// profile, and the window, when it closes, puts its own on top of them.
+TEST_F(CommandLineProcessTest, HiddenRunsAndAnOpenWindowKeepEachOthersRecentProfiles) {
+    std::vector<std::string> runs;
+    for (const char* name : {"apply", "print", "reboot-lab"}) {
+        fs::create_directories(work.Path() / name);
+        runs.push_back((work.Path() / name / "p.wdo").string());
+        MakeProfile(runs.back(), {});
+    }
+    const std::string own = (work.Path() / "window.wdo").string();
+    MakeProfile(own, {});
+
+    testing_support::ScriptedMessageBox boxes;
+    auto window = std::make_unique<app::frmMain>();
+    window->SetCommandLine(own);
+    window->SetCommandArguments({own});
+    ASSERT_TRUE(window->Form_Load());
+    ASSERT_EQ(window->windowTitle().toStdString(), "window.wdo - Wendaro");
+
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const std::string& profile : runs)
+        processes.push_back(StartProcess({"/load", profile, "/hidden"}));
+    for (const auto& process : processes) {
+        ASSERT_TRUE(process->waitForFinished(30000));
+        EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
+    }
+    std::vector<std::string> stored;
+    for (const char* key : {"File1", "File2", "File3"})
+        stored.push_back(Setting("Recent", key));
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, runs);
+
+    window.reset();
+    EXPECT_EQ(Setting("Recent", "File1"), own);
+    stored.clear();
+    for (const char* key : {"File2", "File3", "File4"})
+        stored.push_back(Setting("Recent", key));
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, runs);
+}
+
+// A password given the Windows way and holding "/" reaches no log line, none of its pieces.
+TEST_F(CommandLineProcessTest, APasswordWithSlashesNeverReachesTheLog) {
+    const ProcessRun run = Start({"/uid jo /pwd Ab1/cdSecret /hidden"});
+    ASSERT_TRUE(run.ended);
+    const std::string log = DebugLog();
+    EXPECT_NE(log.find("GetCommandLineArgs = /uid jo /pwd ********/hidden"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Ab1"), std::string::npos);
+    EXPECT_EQ(log.find("cdSecret"), std::string::npos);
 }
 
 TEST_F(CommandLineProcessTest, FailedHiddenRunEndsNonZeroAndSaysWhat) {

@@ -1,5 +1,8 @@
 // The recent-files list against the settings store.
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,7 +10,9 @@
 
 #include "platform/clsMRUList.h"
 #include "platform/modUtilities.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/TestMachine.h"
+#include "winsys/Machine.h"
 
 namespace {
 
@@ -180,6 +185,109 @@ TEST_F(MRUListTest, RemovingAnUnknownPathChangesNothing) {
     list.RemoveRecentFile("C:\\other.wdo");
     EXPECT_EQ(list.FileList().size(), 3u);
     EXPECT_EQ(ReadBack().size(), 3u);
+}
+
+// A host names files by their exact spelling, Windows does not: /tmp/X/p.wdo is another
+// file than /tmp/x/p.wdo, C:\A.wdo the same as c:\a.WDO.
+TEST_F(MRUListTest, HostPathsCompareWithCaseWindowsPathsWithout) {
+    const std::vector<std::string> listed = {"/tmp/x/p.wdo", "C:\\Profiles\\A.wdo",
+                                             "/tmp/y/Lab.wdo"};
+    const struct {
+        const char* removed;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"/tmp/X/p.wdo", listed},
+        {"/tmp/y/lab.wdo", listed},
+        {"/tmp/x/p.wdo", {listed[1], listed[2]}},
+        {"c:\\profiles\\a.WDO", {listed[0], listed[2]}},
+    };
+    for (const auto& c : cases) {
+        platform::modUtilities::DeleteRegSetting("Wendaro", "Recent", "");
+        for (std::size_t n = 0; n < listed.size(); ++n) {
+            Store("File" + std::to_string(n + 1), listed[n]);
+        }
+        clsMRUList list;
+        list.GetRecentList();
+        list.RemoveRecentFile(c.removed);
+        EXPECT_EQ(list.FileList(), c.left) << c.removed;
+        EXPECT_EQ(ReadBack(), c.left) << c.removed;
+    }
+
+    clsMRUList list;
+    list.GetRecentList();
+    list.SetRecentFile("/tmp/Y/Lab.wdo");
+    EXPECT_EQ(list.FileList(),
+              (std::vector<std::string>{"/tmp/Y/Lab.wdo", "/tmp/x/p.wdo", "/tmp/y/Lab.wdo"}));
+    list.SetRecentFile("/tmp/x/p.wdo");
+    list.SetRecentList();
+    EXPECT_EQ(ReadBack(),
+              (std::vector<std::string>{"/tmp/x/p.wdo", "/tmp/Y/Lab.wdo", "/tmp/y/Lab.wdo"}));
+}
+
+// Programs that read the list, open profiles and store it at the same time (hidden runs,
+// a window that stays open) keep each other's paths: what one stores goes on top of what
+// the others stored meanwhile, and what another removed does not come back.
+TEST_F(MRUListTest, StoringKeepsWhatOtherProgramsStoredMeanwhile) {
+    StorePaths(3);
+    clsMRUList window;  // read at its start, stored when it closes
+    window.GetRecentList();
+    window.SetRecentFile("C:\\Window.wdo");
+
+    clsMRUList first;
+    first.GetRecentList();
+    clsMRUList second;
+    second.GetRecentList();
+    first.SetRecentFile("/tmp/first.wdo");
+    second.SetRecentFile("/tmp/second.wdo");
+    first.SetRecentList();
+    second.SetRecentList();
+    EXPECT_EQ(ReadBack(), (std::vector<std::string>{"/tmp/second.wdo", "/tmp/first.wdo", Path(1),
+                                                    Path(2), Path(3)}));
+
+    clsMRUList third;  // a missing profile leaves the list
+    third.GetRecentList();
+    third.RemoveRecentFile(Path(2));
+
+    window.SetRecentList();
+    const std::vector<std::string> expected = {"C:\\Window.wdo", "/tmp/second.wdo",
+                                               "/tmp/first.wdo", Path(1), Path(3)};
+    EXPECT_EQ(ReadBack(), expected);
+    EXPECT_EQ(window.FileList(), expected);
+    EXPECT_EQ(Stored(6), "<missing>");
+}
+
+// Three programs storing at once, each many times: the stored list is read, merged and
+// written under one lock, so no program's write loses another's path.
+TEST_F(MRUListTest, ProgramsStoringAtOnceLoseNoPath) {
+    Store("MaxFile", "20");
+    constexpr int kPrograms = 3;
+    constexpr int kPathsEach = 6;
+    const std::filesystem::path folder = m.Get().Folder();
+    std::vector<std::function<bool()>> programs;
+    for (int p = 0; p < kPrograms; ++p) {
+        programs.push_back([folder, p] {
+            // A process of its own: its own connection to the machine's registry.
+            (void)winsys::SetCurrentMachine(winsys::Machine::Open(folder)).release();
+            for (int i = 0; i < kPathsEach; ++i) {
+                clsMRUList list;
+                list.GetRecentList();
+                list.SetRecentFile("/tmp/p" + std::to_string(p) + "/" + std::to_string(i) + ".wdo");
+                list.SetRecentList();
+            }
+            return true;
+        });
+    }
+    testing_support::RunInChildren(programs);
+
+    const std::vector<std::string> files = ReadBack();
+    EXPECT_EQ(files.size(), static_cast<std::size_t>(kPrograms * kPathsEach));
+    for (int p = 0; p < kPrograms; ++p) {
+        for (int i = 0; i < kPathsEach; ++i) {
+            const std::string path =
+                "/tmp/p" + std::to_string(p) + "/" + std::to_string(i) + ".wdo";
+            EXPECT_NE(std::find(files.begin(), files.end(), path), files.end()) << path;
+        }
+    }
 }
 
 TEST_F(MRUListTest, GetFileNameIsTheLastComponent) {

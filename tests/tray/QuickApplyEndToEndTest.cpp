@@ -1,5 +1,7 @@
-// Quick Apply with the real main program: the tray program starts Wdo as a process with its
-// Quick Apply line, and Wdo loads and applies the profile on the machine, hidden.
+// The tray program with the real main program: Quick Apply and a recent item start Wdo as
+// processes with their command lines, and Wdo applies the profile hidden or opens it in its
+// window. The profiles are host files under folders named like the main program's switches,
+// with blanks, so the path must reach Wdo whole.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -19,47 +21,80 @@ using gui_testing::ScriptedDialogRunner;
 using testing_support::TestMachine;
 using namespace tray_testing;
 
-TEST(QuickApplyEndToEnd, TheRealMainProgramAppliesTheChosenProfileHidden) {
+namespace {
+
+// Waits for the main program the journal entry started; its exit code, -1 when it runs on.
+int WaitForStart(const winsys::JournalEntry& start) {
+    const auto pid = static_cast<winsys::DWORD>(std::stoul(start.Get("pid")));
+    int exitCode = -1;
+    if (pid == 0 || !winsys::WaitForProcessEnd(pid, 60000, &exitCode)) {
+        return -1;
+    }
+    return exitCode;
+}
+
+}  // namespace
+
+TEST(QuickApplyEndToEnd, QuickApplyAndARecentItemHandTheRealMainProgramAHostPathWhole) {
     const std::filesystem::path wdo = std::filesystem::path(WENDARO_BINARY_DIR) / "app" / "Wdo";
     if (!std::filesystem::exists(wdo)) {
         GTEST_SKIP() << "the main program Wdo is not built in this tree";
     }
     TestMachine m("xp");
-    const std::string profile = "C:\\Profiles\\hotel.wdo";
-    testing_support::WriteFile(
-        m.HostPath(profile),
-        testing_support::ReadFile(std::filesystem::path(WENDARO_TEST_DATA) / "hotel.wdo"));
-    SetRecentFiles(m, {profile}, false);
+    testing_support::TempDir home;
+    const std::string hotel = (home.Path() / "my profiles" / "reboot-lab" / "Hotel.wdo").string();
+    const std::string lab = (home.Path() / "print" / "help" / "save" / "Lab room.wdo").string();
+    const std::string text =
+        testing_support::ReadFile(std::filesystem::path(WENDARO_TEST_DATA) / "hotel.wdo");
+    testing_support::WriteFile(hotel, text);
+    testing_support::WriteFile(lab, text);
+    SetRecentFiles(m, {hotel, lab}, false);
     RegisterAppPath(wdo.string());
-    // The main program keeps its debug log in the test's program folder.
+    // The main program keeps its debug log in the test's program folder, and has no display.
     ::setenv("WENDARO_PROGRAM_DIR", m.ProgramDir().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     {
         tray::frmSysTray tray;
         ASSERT_EQ(tray.MainPath(), wdo.string());
         ScriptedDialogRunner dialogs;
-        dialogs.Expect([](QDialog& dialog) { EXPECT_TRUE(Click(&dialog, "cmdButton(2)")); });
+        dialogs.Expect([](QDialog& dialog) { EXPECT_TRUE(Click(&dialog, "cmdButton(0)")); });
         tray.PopupConfigureMenu();
         ASSERT_TRUE(gui_testing::TriggerAction(tray.ConfigureMenu(), "mnuQuickApply"));
+        const auto applied = m.JournalEntries("CreateProcess");
+        ASSERT_EQ(applied.size(), 1u);
+        EXPECT_EQ(WaitForStart(applied[0]), 0) << "the hidden run failed or did not end";
+
+        tray.PopupConfigureMenu();
+        ASSERT_TRUE(gui_testing::TriggerAction(tray.ConfigureMenu(), "mnuFileRecent(2)"));
     }
     ::unsetenv("WENDARO_PROGRAM_DIR");
 
     const auto starts = m.JournalEntries("CreateProcess");
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].Get("commandLine"), wdo.string() + " /Load " + profile + " /Apply /Hidden");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].Get("commandLine"),
+              wdo.string() + " /Load \"" + hotel + "\" /Apply /Hidden /Reboot");
     EXPECT_EQ(starts[0].Get("show"), "SW_SHOWMINIMIZED");
-    const auto pid = static_cast<winsys::DWORD>(std::stoul(starts[0].Get("pid")));
-    ASSERT_NE(pid, 0u);
-    int exitCode = -1;
-    ASSERT_TRUE(winsys::WaitForProcessEnd(pid, 60000, &exitCode)) << "Wdo did not end";
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(starts[1].Get("commandLine"), wdo.string() + " \"" + lab + "\"");
+    EXPECT_EQ(starts[1].Get("show"), "SW_SHOWNORMAL");
+    EXPECT_EQ(WaitForStart(starts[1]), 0) << "the main program did not end";
 
-    // The profile's settings are the machine's now, and the main program recorded it.
+    // Quick Apply: the profile's settings are the machine's now, and nothing in its folders'
+    // names acted.
     platform::clsEasyRegistry registry;
     registry.SuppressErrors(true);
     registry.Cd(
         "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\parameters");
     EXPECT_EQ(registry.ValueOf("srvcomment").text, "Hotel room");
-    EXPECT_EQ(Setting("Options", "LastFileApplied"), "hotel.wdo");
-    EXPECT_TRUE(m.JournalEntries("ExitWindowsEx").empty()) << "Apply alone restarts nothing";
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), "Hotel.wdo");
+    for (const char* never : {"ExitWindowsEx", "PrintJob", "WinHelp"}) {
+        EXPECT_TRUE(m.JournalEntries(never).empty()) << never;
+    }
+    // The recent item: the window opened that profile, which is now the most recent.
+    const auto opened = m.JournalEntries("SHAddToRecentDocs");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].Get("path"), hotel);
+    EXPECT_EQ(opened[1].Get("path"), lab);
+    EXPECT_EQ(Setting("Recent", "File1"), lab);
+    EXPECT_EQ(Setting("Recent", "File2"), hotel);
 }

@@ -88,7 +88,7 @@ TEST(QuickApply, EachButtonStartsTheMainProgramMinimizedWithItsSwitches) {
         });
         ASSERT_EQ(starter.Calls().size(), 1u) << c.button;
         EXPECT_EQ(starter.Calls()[0].commandLine,
-                  std::string(kInstalledMain) + " /Load C:\\Profiles\\Office.wdo" + c.ending);
+                  std::string(kInstalledMain) + " /Load \"C:\\Profiles\\Office.wdo\"" + c.ending);
         EXPECT_EQ(starter.Calls()[0].windowStyle, tray::vbMinimizedFocus);
         EXPECT_TRUE(boxes.ShownBoxes().empty());
     }
@@ -106,7 +106,7 @@ TEST(QuickApply, TheSameNameInTwoFoldersAppliesEachItsOwnPath) {
     ASSERT_TRUE(Click(&dialog, "cmdButton(2)"));
     ASSERT_EQ(starter.Calls().size(), 1u);
     EXPECT_EQ(starter.Calls()[0].commandLine,
-              std::string(kInstalledMain) + " /Load C:\\Home\\site.wdo /Apply /Hidden");
+              std::string(kInstalledMain) + " /Load \"C:\\Home\\site.wdo\" /Apply /Hidden");
 }
 
 TEST(QuickApply, AnEntryAppliesThePathItWasListedWithAndAVanishedOneNothing) {
@@ -127,7 +127,7 @@ TEST(QuickApply, AnEntryAppliesThePathItWasListedWithAndAVanishedOneNothing) {
     ASSERT_EQ(starter.Calls().size(), 1u);
     EXPECT_EQ(
         starter.Calls()[0].commandLine,
-        std::string(kInstalledMain) + " /Load C:\\Profiles\\Office.wdo /Apply /Hidden /Reboot");
+        std::string(kInstalledMain) + " /Load \"C:\\Profiles\\Office.wdo\" /Apply /Hidden /Reboot");
 
     {
         tray::frmQuickApply dialog;
