@@ -734,6 +734,7 @@ void frmMain::Form_Unload() {
         return;
     LogMessage("frmMain - Form_Unload", LOG_DEBUG);
     mblnUnloaded = true;
+    CancelUpdateCheck();
     if (mobjMRU)
         mobjMRU->SetRecentList();
     mobjMRU.reset();
