@@ -336,16 +336,21 @@ TEST_F(OptionsDialogTest, TheLookSwitchesTheManifestsOnWindowsXP) {
     EXPECT_FALSE(std::filesystem::exists(machine.ProgramDir() / "Wdo.exe.manifest.disabled"));
 }
 
-// The build ships the manifests beside each program with the look off; the switch turns it
-// on with them and both programs' manifests follow.
+// The build ships the manifests beside each program (with the look off, unless someone has
+// switched it on there since); the switch turns it on with them and both programs' follow.
 TEST_F(OptionsDialogTest, TheLookSwitchesOnWithTheManifestsTheBuildShips) {
     for (const char* folder : {"app", "tray"})
         for (const char* program : {"Wdo.exe", "WdoSysTray.exe"}) {
             const auto shipped = std::filesystem::path(WENDARO_BINARY_DIR) / folder /
-                                 (std::string(program) + ".manifest.disabled");
-            ASSERT_TRUE(std::filesystem::is_regular_file(shipped)) << shipped;
-            std::filesystem::copy_file(shipped, machine.ProgramDir() / shipped.filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+                                 (std::string(program) + ".manifest");
+            auto source = shipped;
+            source += ".disabled";
+            if (!std::filesystem::is_regular_file(source))
+                source = shipped;
+            ASSERT_TRUE(std::filesystem::is_regular_file(source)) << shipped;
+            std::filesystem::copy_file(
+                source, machine.ProgramDir() / (std::string(program) + ".manifest.disabled"),
+                std::filesystem::copy_options::overwrite_existing);
         }
     Store("Options", "TrayIconActive", "1");
     Open();
