@@ -81,7 +81,9 @@ namespace {
 // Checks the file behind the open descriptor and loads it through that descriptor, so that
 // the library loaded is the file checked even if the path is replaced meanwhile.
 AddInObject::Entry* LoadLibraryFile(const std::string& className, const std::string& path) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    // Opening does not wait: a FIFO or a device at the path would otherwise hold the open
+    // until someone writes to it. Its type is checked before anything is read.
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0)
         CannotCreate(className, "the library '" + path + "' cannot be opened");
     struct stat info {};

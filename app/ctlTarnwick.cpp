@@ -1,17 +1,16 @@
 #include "app/ctlTarnwick.h"
 
-#include <QAuthenticator>
 #include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "app/BoundedHttpGet.h"
 #include "platform/modLogging.h"
 #include "ui/AnsiText.h"
 #include "ui/DialogRunner.h"
@@ -19,6 +18,71 @@
 #include "winsys/Shell.h"
 
 namespace app {
+
+namespace {
+
+constexpr int kMaxRedirects = 3;
+
+int DefaultPort(const QUrl& url) {
+    return url.scheme() == QLatin1String("https") ? 443 : 80;
+}
+
+// The same scheme, host and port.
+bool SameServer(const QUrl& one, const QUrl& other) {
+    return one.scheme() == other.scheme() &&
+           one.host().compare(other.host(), Qt::CaseInsensitive) == 0 &&
+           one.port(DefaultPort(one)) == other.port(DefaultPort(other));
+}
+
+bool IsBuiltInHost(QString host) {
+    while (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    return host.compare(QString::fromLatin1(ctlTarnwick::kDefaultHost), Qt::CaseInsensitive) == 0;
+}
+
+bool IsRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The challenges of the WWW-Authenticate fields, each "scheme params".
+QList<QByteArray> Challenges(const QList<QByteArray>& fields) {
+    QList<QByteArray> challenges;
+    for (const QByteArray& field : fields) {
+        for (const QByteArray& piece : field.split(',')) {
+            const QByteArray trimmed = piece.trimmed();
+            const qsizetype blank = trimmed.indexOf(' ');
+            // A piece without "=" before its first blank starts a challenge.
+            if (!trimmed.isEmpty() &&
+                !trimmed.left(blank < 0 ? trimmed.size() : blank).contains('='))
+                challenges << trimmed;
+            else if (!challenges.isEmpty())
+                challenges.last() += ", " + trimmed;
+        }
+    }
+    return challenges;
+}
+
+QByteArray BasicChallenge(const QList<QByteArray>& fields) {
+    for (const QByteArray& challenge : Challenges(fields)) {
+        const QByteArray lower = challenge.toLower();
+        if (lower == "basic" || lower.startsWith("basic "))
+            return lower;
+    }
+    return {};
+}
+
+// "Basic" and the account: in Latin-1 where it fits, else (and when the server asks for it)
+// in UTF-8.
+QByteArray BasicAuthorization(const QString& user, const QString& password,
+                              const QByteArray& challenge) {
+    const QString pair = user + QLatin1Char(':') + password;
+    bool latin1 = !challenge.contains("charset=\"utf-8\"") && !challenge.contains("charset=utf-8");
+    for (const QChar c : pair)
+        latin1 = latin1 && c.unicode() <= 0xFF;
+    return "Basic " + (latin1 ? pair.toLatin1() : pair.toUtf8()).toBase64();
+}
+
+}  // namespace
 
 ctlTarnwick::ctlTarnwick(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ctlTarnwick1"));
@@ -60,23 +124,53 @@ int ctlTarnwick::ParseVersionFile(const QByteArray& contents) {
 }
 
 void ctlTarnwick::CheckForUpdate() {
+    if (checking_)
+        return;  // one check at a time
+    checking_ = true;
+    cancelled_ = false;
     outcome_ = Outcome::NotChecked;
     latestVersion_ = -1;
     message_.clear();
+    const QPointer<ctlTarnwick> alive(this);
+    bool completed = false;
     {
         const ui::HourglassGuard hourglass;
-        Fetch();
+        completed = Fetch();
+    }
+    if (alive == nullptr)
+        return;
+    checking_ = false;
+    if (!completed) {
+        outcome_ = Outcome::NotChecked;
+        latestVersion_ = -1;
+        message_.clear();
+        platform::modLogging::LogMessage("ctlTarnwick - the check was cancelled",
+                                         platform::modLogging::LOG_INFORMATION);
+        return;
     }
     ShowOutcome();
 }
 
-void ctlTarnwick::Fetch() {
+void ctlTarnwick::Cancel() {
+    if (!checking_)
+        return;
+    cancelled_ = true;
+    if (waiting_ != nullptr)
+        waiting_->quit();
+}
+
+ctlTarnwick::~ctlTarnwick() {
+    Cancel();
+}
+
+bool ctlTarnwick::Fetch() {
     const QString appName = QStringLiteral("Wendaro");
     auto fail = [this](const QString& why) {
         outcome_ = Outcome::Failed;
         message_ = QStringLiteral("The check for program updates failed: %1").arg(why);
         platform::modLogging::LogMessage("ctlTarnwick - " + ui::FromQString(message_),
                                          platform::modLogging::LOG_WARNING);
+        return true;
     };
 
     QUrl url(url_.trimmed());
@@ -84,9 +178,13 @@ void ctlTarnwick::Fetch() {
         url = QUrl(QStringLiteral("http://") + url_.trimmed());
     if (url.scheme().isEmpty())
         url.setScheme(QStringLiteral("http"));
-    const QString scheme = url.scheme().toLower();
+    url.setScheme(url.scheme().toLower());
+    const QString scheme = url.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return fail(QStringLiteral("the address of the version file is no web address."));
+    // The address as written decides whether it is the built-in one, before the server's
+    // host replaces its own.
+    const bool builtInAddress = IsBuiltInHost(url.host());
     if (!host_.trimmed().isEmpty())
         url.setHost(host_.trimmed());
     if (port_ <= 0 || port_ > 65535)
@@ -98,88 +196,107 @@ void ctlTarnwick::Fetch() {
 
     // The built-in address never gets the account over plain HTTP; an address the user set
     // to plain HTTP is the user's choice.
-    const QString builtIn =
-        QString::fromLatin1(kDefaultRootURL) + QString::fromLatin1(kVersionFileName);
-    const bool accountAllowed = scheme == QLatin1String("https") || url_.trimmed() != builtIn;
+    const bool accountAllowed = scheme == QLatin1String("https") || !builtInAddress;
 
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(3);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(timeoutSeconds_ * 1000);
-
-    bool accountOffered = false;
-    bool accountRefused = false;
-    connect(&manager, &QNetworkAccessManager::authenticationRequired, this,
-            [&](QNetworkReply*, QAuthenticator* authenticator) {
-                if (userName_.isEmpty() || accountOffered || !accountAllowed) {
-                    accountRefused = !userName_.isEmpty() && !accountAllowed;
-                    return;
-                }
-                accountOffered = true;
-                authenticator->setUser(userName_);
-                authenticator->setPassword(password_);
-            });
-
-    QNetworkReply* reply = manager.get(request);
-    QByteArray contents;
-    bool tooLarge = false;
-    bool timedOut = false;
-    auto readSome = [&] {
-        contents += reply->read(kMaxVersionFileSize + 1 - contents.size());
-        if (contents.size() > kMaxVersionFileSize ||
-            reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() >
-                kMaxVersionFileSize) {
-            tooLarge = true;
-            reply->abort();
-        }
-    };
     QEventLoop loop;
-    connect(reply, &QNetworkReply::readyRead, &loop, readSome);
-    connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() >
-            kMaxVersionFileSize) {
-            tooLarge = true;
-            reply->abort();
-        }
+    waiting_ = &loop;
+    const QPointer<ctlTarnwick> alive(this);
+    const auto stopWaiting = qScopeGuard([this, &alive] {
+        if (alive != nullptr)
+            waiting_ = nullptr;
     });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer deadline;
     deadline.setSingleShot(true);
+    bool timedOut = false;
     connect(&deadline, &QTimer::timeout, &loop, [&] {
         timedOut = true;
-        reply->abort();
+        loop.quit();
     });
     deadline.start(timeoutSeconds_ * 1000);
-    if (!reply->isFinished())
-        loop.exec();
-    deadline.stop();
-    if (!tooLarge && !timedOut && reply->error() == QNetworkReply::NoError)
-        readSome();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QNetworkReply::NetworkError error = reply->error();
-    const QString errorText = reply->errorString();
-    reply->deleteLater();
 
-    if (tooLarge)
-        return fail(QStringLiteral("the version file at %1 is larger than %2 bytes.")
-                        .arg(shownUrl)
-                        .arg(kMaxVersionFileSize));
-    if (timedOut || error == QNetworkReply::OperationCanceledError ||
-        error == QNetworkReply::TimeoutError)
-        return fail(
-            QStringLiteral("the server did not answer within %1 seconds.").arg(timeoutSeconds_));
-    if (accountRefused)
-        return fail(QStringLiteral(
-            "the server asks for the account, which is not sent over an unencrypted connection."));
-    if (status >= 400 || error != QNetworkReply::NoError) {
-        if (status >= 400)
-            return fail(QStringLiteral("the server answered %1 for %2.").arg(status).arg(shownUrl));
-        return fail(QStringLiteral("%1 could not be fetched (%2).").arg(shownUrl, errorText));
+    QUrl target = url;
+    QByteArray authorization;
+    bool leftServer = false;  // a redirect led away from the server: no account any more
+    int redirects = 0;
+    QByteArray contents;
+    for (;;) {
+        const bool toServer = !leftServer && SameServer(target, url);
+        BoundedHttpGet request(target, toServer ? authorization : QByteArray(),
+                               kMaxVersionFileSize);
+        connect(&request, &BoundedHttpGet::Finished, &loop, &QEventLoop::quit);
+        request.Start();
+        if (!request.IsFinished())
+            loop.exec();
+        if (alive == nullptr)
+            return false;
+        if (cancelled_ || (!request.IsFinished() && !timedOut))
+            return false;  // cancelled, or the program is ending and every wait returns
+        if (timedOut)
+            return fail(QStringLiteral("the server did not answer within %1 seconds.")
+                            .arg(timeoutSeconds_));
+        const BoundedHttpGet::Answer& answer = request.Result();
+        const QString shownTarget = target.toString(QUrl::RemoveUserInfo);
+        switch (answer.failure) {
+            case BoundedHttpGet::Failure::None:
+                break;
+            case BoundedHttpGet::Failure::HeaderTooLarge:
+                return fail(QStringLiteral("the answer for %1 has a header larger than %2 bytes.")
+                                .arg(shownTarget)
+                                .arg(BoundedHttpGet::kMaxHeaderBytes));
+            case BoundedHttpGet::Failure::BodyTooLarge:
+                return fail(QStringLiteral("the version file at %1 is larger than %2 bytes.")
+                                .arg(shownTarget)
+                                .arg(kMaxVersionFileSize));
+            case BoundedHttpGet::Failure::Connection:
+            case BoundedHttpGet::Failure::Malformed:
+                return fail(
+                    QStringLiteral("%1 could not be fetched (%2).").arg(shownTarget, answer.why));
+        }
+        if (answer.status == 401 && !userName_.isEmpty()) {
+            if (!toServer)
+                return fail(QStringLiteral("%1 asks for the account, which is sent to %2 only.")
+                                .arg(shownTarget, shownUrl));
+            if (!accountAllowed)
+                return fail(
+                    QStringLiteral("the server asks for the account, which is not sent "
+                                   "over an unencrypted connection."));
+            if (!authorization.isEmpty())
+                return fail(QStringLiteral("the server refused the account."));
+            const QByteArray basic = BasicChallenge(answer.challenges);
+            if (basic.isEmpty())
+                return fail(
+                    QStringLiteral("the server asks for the account in a way this check "
+                                   "does not support."));
+            authorization = BasicAuthorization(userName_, password_, basic);
+            continue;
+        }
+        if (IsRedirect(answer.status)) {
+            QUrl next = target.resolved(QUrl::fromEncoded(answer.location));
+            next.setScheme(next.scheme().toLower());
+            const bool web =
+                next.scheme() == QLatin1String("http") || next.scheme() == QLatin1String("https");
+            if (answer.location.isEmpty() || !next.isValid() || !web || next.host().isEmpty()) {
+                return fail(QStringLiteral("%1 leads to no web address.").arg(shownTarget));
+            }
+            if (target.scheme() == QLatin1String("https") &&
+                next.scheme() == QLatin1String("http")) {
+                return fail(QStringLiteral("%1 leads to an unencrypted address.").arg(shownTarget));
+            }
+            if (++redirects > kMaxRedirects) {
+                return fail(QStringLiteral("%1 leads on too often.").arg(shownUrl));
+            }
+            leftServer = leftServer || !SameServer(next, url);
+            target = next;
+            continue;
+        }
+        if (answer.status >= 300)
+            return fail(QStringLiteral("the server answered %1 for %2.")
+                            .arg(answer.status)
+                            .arg(shownTarget));
+        contents = answer.body;
+        break;
     }
+
     latestVersion_ = ParseVersionFile(contents);
     if (latestVersion_ < 0)
         return fail(
@@ -193,6 +310,7 @@ void ctlTarnwick::Fetch() {
         message_ = QStringLiteral("You have the newest version of %1 (%2).")
                        .arg(appName, VersionText(currentVersion_));
     }
+    return true;
 }
 
 void ctlTarnwick::ShowOutcome() {

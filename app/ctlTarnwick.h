@@ -5,14 +5,23 @@
 // compares it with CurrentVersion and shows the outcome in a window of its own: up to date,
 // a newer version with the home-page link, or the error.
 //
-// The request goes to ServerHost:ServerPort with the scheme and path of VersionFileURL. The
-// account (UserName, Password) answers the server's challenge over HTTPS; over plain HTTP
-// only when the address is the user's own, not the built-in one. Neither is ever logged or
-// shown. The file may hold at most kMaxVersionFileSize bytes, and the whole check at most
-// Timeout seconds; a file that cannot be read is an error, never a newer version.
+// The request goes to ServerHost:ServerPort with the scheme and path of VersionFileURL
+// (redirects followed up to three times, never from https to http). The account (UserName,
+// Password) answers a challenge only from that server (same scheme, host and port) and
+// never after a redirect led elsewhere; over HTTPS, and over plain HTTP only when the
+// address (its parsed host, in any case) is the user's own, not the built-in one. Neither is
+// ever logged or shown. The answer's header may hold at most BoundedHttpGet::kMaxHeaderBytes,
+// the file at most kMaxVersionFileSize bytes, and the whole check takes at most Timeout
+// seconds, during which the window stays usable; a file that cannot be read is an error,
+// never a newer version.
+//
+// One check runs at a time: a second call during a check does nothing. Cancel() (the
+// window's unload) ends a running check, and then nothing is shown.
 
 #include <QString>
 #include <QWidget>
+
+class QEventLoop;
 
 namespace app {
 
@@ -38,6 +47,7 @@ public:
     enum class Outcome { NotChecked, UpToDate, NewerVersion, Failed };
 
     explicit ctlTarnwick(QWidget* parent = nullptr);
+    ~ctlTarnwick() override;
 
     QString ServerHost() const { return host_; }
     void SetServerHost(const QString& host) { host_ = host; }
@@ -62,6 +72,9 @@ public:
 
     // Fetches, compares and shows the outcome.
     Q_INVOKABLE void CheckForUpdate();
+    bool IsChecking() const { return checking_; }
+    // Ends a running check; its outcome is not shown.
+    void Cancel();
 
     Outcome LastOutcome() const { return outcome_; }
     int LatestVersion() const { return latestVersion_; }
@@ -74,7 +87,8 @@ public:
     static QString VersionText(int version);
 
 private:
-    void Fetch();
+    // False when the check was cancelled.
+    bool Fetch();
     void ShowOutcome();
 
     QString host_ = QString::fromLatin1(kDefaultHost);
@@ -90,6 +104,9 @@ private:
     Outcome outcome_ = Outcome::NotChecked;
     int latestVersion_ = -1;
     QString message_;
+    bool checking_ = false;
+    bool cancelled_ = false;
+    QEventLoop* waiting_ = nullptr;  // the running check's wait
 };
 
 }  // namespace app

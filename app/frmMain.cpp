@@ -694,9 +694,12 @@ void frmMain::Form_Activate() {
     if (mblnUnloaded)
         return;
     if (!mblnActivated) {
+        // The running copy is one whose window was registered before this one's: two copies
+        // started together each see the other, and only the later one gives way.
         bool otherCopy = false;
         for (const winsys::WindowInfo& window : winsys::ListWindows()) {
-            if (window.className == kWindowClass && window.handle != mhWnd)
+            if (window.className == kWindowClass && window.handle != mhWnd &&
+                (mhWnd == 0 || window.handle < mhWnd))
                 otherCopy = true;
         }
         if (otherCopy) {
@@ -734,6 +737,7 @@ void frmMain::Form_Unload() {
         return;
     LogMessage("frmMain - Form_Unload", LOG_DEBUG);
     mblnUnloaded = true;
+    CancelUpdateCheck();
     if (mobjMRU)
         mobjMRU->SetRecentList();
     mobjMRU.reset();

@@ -415,8 +415,11 @@ public:
     // View > Options: the options dialog; after OK the automatic reset and the recent files
     // are read again.
     void DisplayOptions();
-    // Help > Check for Program Updates: hands the Updates settings to ctlTarnwick1.
+    // Help > Check for Program Updates: hands the Updates settings to ctlTarnwick1. The
+    // command is disabled while the check runs; nothing is checked once the window unloaded.
     void CheckForUpdates();
+    // Ends a running check without showing its outcome (the window unloads).
+    void CancelUpdateCheck();
     // --- end Advanced tab, options, add-ins ---
 
     // ------------------------------------------------------------------------------------

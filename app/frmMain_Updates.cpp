@@ -1,5 +1,9 @@
 // The Options command and the update check of the main window.
 
+#include <QAction>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QUrl>
 #include <QVariant>
 #include <cmath>
 #include <string>
@@ -57,11 +61,17 @@ void frmMain::DisplayOptions() {
 void frmMain::CheckForUpdates() {
     using platform::modUtilities::GetRegSetting;
     platform::modLogging::LogMessage("frmMain - CheckForUpdates", platform::modLogging::LOG_DEBUG);
+    if (mblnUnloaded)
+        return;
     try {
         const std::string root = ctlTarnwick::kDefaultRootURL;
         const std::string host = GetRegSetting(kApp, "Updates", "Host", ctlTarnwick::kDefaultHost);
-        const std::string port = GetRegSetting(kApp, "Updates", "Port", "80");
         const std::string updateUrl = GetRegSetting(kApp, "Updates", "UpdateURL", root);
+        // Without a Port the scheme's own port: 443 for https, else 80.
+        std::string port = GetRegSetting(kApp, "Updates", "Port", "");
+        if (port.empty())
+            port = QUrl(ui::ToQString(updateUrl).trimmed()).scheme().toLower() == "https" ? "443"
+                                                                                          : "80";
         const std::string homePage = GetRegSetting(kApp, "Updates", "HomePageURL", root);
         const std::string userName = GetRegSetting(kApp, "Updates", "UserName", "");
         const std::string password = GetRegSetting(kApp, "Updates", "Password", "");
@@ -71,6 +81,8 @@ void frmMain::CheckForUpdates() {
         ctlTarnwick* control = findChild<ctlTarnwick*>(QStringLiteral("ctlTarnwick1"));
         if (control == nullptr)
             throw platform::RaisedError(91, "The version checker is missing", "frmMain");
+        if (control->IsChecking())
+            return;
         auto set = [control](const char* property, const QVariant& value) {
             if (!control->setProperty(property, value))
                 throw platform::RaisedError(
@@ -84,6 +96,13 @@ void frmMain::CheckForUpdates() {
         set("Password", ui::ToQString(password));
         set("Caption", QStringLiteral("Check for Program Updates"));
         set("CurrentVersion", version);
+        // The window stays usable during the check, but the command waits for its end.
+        const QPointer<QAction> command = mnuHelp(5);
+        command->setEnabled(false);
+        const auto enableAgain = qScopeGuard([command] {
+            if (command != nullptr)
+                command->setEnabled(true);
+        });
         if (!QMetaObject::invokeMethod(control, "CheckForUpdate"))
             throw platform::RaisedError(438, "The version checker has no check", "ctlTarnwick");
     } catch (const platform::RaisedError& error) {
@@ -91,6 +110,11 @@ void frmMain::CheckForUpdates() {
     } catch (const std::exception& error) {
         platform::modLogging::LogError("frmMain:CheckForUpdates", 0, error.what());
     }
+}
+
+void frmMain::CancelUpdateCheck() {
+    if (auto* control = findChild<ctlTarnwick*>(QStringLiteral("ctlTarnwick1")))
+        control->Cancel();
 }
 
 }  // namespace app

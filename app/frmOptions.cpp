@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QProcess>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -10,7 +9,6 @@
 #include <functional>
 
 #include "app/DialogSupport.h"
-#include "app/ProgramFolder.h"
 #include "app/RegistryText.h"
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
@@ -22,8 +20,14 @@
 #include "ui/AnsiText.h"
 #include "ui/ControlValue.h"
 #include "ui/FormSupport.h"
+#include "ui/ProgramFolder.h"
+#include "winsys/Process.h"
+#include "winsys/WinUser.h"
 
 namespace app {
+
+using ui::InstalledProgramFile;
+using ui::InstalledProgramHostPath;
 
 namespace {
 
@@ -344,7 +348,13 @@ void frmOptions::SaveOptions() {
                 if (!std::filesystem::is_regular_file(tray, ignored))
                     tray = InstalledProgramHostPath("WdoSysTray");
                 if (std::filesystem::is_regular_file(tray, ignored)) {
-                    QProcess::startDetached(QString::fromStdString(tray.string()), {});
+                    // Minimized with the focus, on this machine; the dialog does not wait.
+                    if (winsys::StartProcess("\"" + tray.string() + "\"",
+                                             winsys::SW_SHOWMINIMIZED) == 0)
+                        platform::modLogging::LogMessage(
+                            "frmOptions - " + tray.string() + " could not be started (" +
+                                std::to_string(winsys::GetLastError()) + ")",
+                            platform::modLogging::LOG_ERROR);
                 } else {
                     platform::MsgBox("Could not locate: " + InstalledProgramFile("WdoSysTray.exe"),
                                      platform::vbExclamation);

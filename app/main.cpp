@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/Installation.h"
-#include "app/ProgramFolder.h"
 #include "app/frmMain.h"
 #include "ui/AnsiText.h"
 #include "ui/LookAndFeel.h"
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
     }
     ui::ChooseQtPlatform();
     QApplication application(argc, argv);
-    ui::ApplyLookAndFeel(app::InstalledProgramHostPath("Wdo.exe.manifest"));
+    ui::ApplyProgramLook("Wdo.exe");
     ui::ScopedQtMessageBox messageBox;
     ui::ScopedNetscapeWarningView netscapeWarning;
 

@@ -70,6 +70,16 @@ clsLocalization::clsLocalization() {
             }
         }
     }
+    mblnReadable = IsReadableLanguageFile(mstrLanguageFile);
+}
+
+bool clsLocalization::IsReadableLanguageFile(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::is_regular_file(status))
+        return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return !ec && size <= kMaxLanguageFileSize;
 }
 
 std::string clsLocalization::GetMessageText(int id,
@@ -170,6 +180,8 @@ std::string clsLocalization::GetDefaultText(int id) const {
 
 std::string clsLocalization::ReadLanguageValue(const std::string& section,
                                                const std::string& key) const {
+    if (!mblnReadable)
+        return {};
     char buffer[kValueBufferSize] = {};
     const winsys::DWORD length = winsys::GetPrivateProfileStringA(
         section.c_str(), key.c_str(), "", buffer, kValueBufferSize, mstrLanguageFile.c_str());

@@ -2,7 +2,9 @@
 // Captions and numbered messages in the user's language.
 //
 // The language file is <program folder>/<UserInfo\Language>.wlf (default en-US.wlf), INI
-// text read one value at a time; a missing file reads as a file without values. Whatever
+// text read one value at a time; a missing file reads as a file without values, and so does
+// one that is no regular file (a FIFO would hold every read) or is larger than
+// kMaxLanguageFileSize. Whatever
 // the file leaves out or leaves empty keeps the control's design caption, or for a message
 // the built-in English text. Every "{%i}" in a text is replaced by argument i.
 //
@@ -11,6 +13,7 @@
 // once. Controls come in through the small interfaces below, which the toolkit layer
 // implements; nothing here knows the toolkit.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,13 @@ public:
 
 class clsLocalization {
 public:
+    // A language file is a few kilobytes of captions and messages.
+    static constexpr std::uintmax_t kMaxLanguageFileSize = 256 * 1024;
+
+    // Whether `path` is a language file that may be read: a regular file (links followed)
+    // of at most kMaxLanguageFileSize bytes.
+    static bool IsReadableLanguageFile(const std::string& path);
+
     // Reads UserInfo\Language and builds the language file's path from it.
     clsLocalization();
 
@@ -77,6 +87,7 @@ private:
     std::string ReadLanguageValue(const std::string& section, const std::string& key) const;
 
     std::string mstrLanguageFile;
+    bool mblnReadable = false;
 };
 
 }  // namespace platform

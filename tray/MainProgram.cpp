@@ -31,11 +31,15 @@ std::string FindMainProgram() {
             return path;
         }
     }
-    // The program folder is a host folder here, whose separator is "/".
+    // The program folder is a host folder here, whose separator is "/", and a program of
+    // this host carries no extension: the build lays Wdo beside the tray program.
     const std::string own = winsys::AppPath();
-    const std::string beside = own + (!own.empty() && own[0] == '/' ? "/" : "\\") + "Wdo.exe";
-    if (FileFound(beside)) {
-        return beside;
+    const std::string separator = !own.empty() && own[0] == '/' ? "/" : "\\";
+    for (const char* name : {"Wdo.exe", "Wdo"}) {
+        const std::string beside = own + separator + name;
+        if (FileFound(beside)) {
+            return beside;
+        }
     }
     char windows[256] = {};
     const unsigned length = winsys::GetWindowsDirectoryA(windows, 255);

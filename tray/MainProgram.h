@@ -6,8 +6,9 @@
 namespace tray {
 
 // The main program's path, looked for in this order: the default value of the App Paths
-// entry wdo.exe (taken as it stands, not checked), Wdo.exe in the tray program's own
-// folder, Program Files\Wendaro\Wdo.exe on the drive of the Windows folder; "" when none.
+// entry wdo.exe (taken as it stands, not checked), Wdo.exe or Wdo (the host's name, as the
+// build lays it out) in the tray program's own folder, Program Files\Wendaro\Wdo.exe on
+// the drive of the Windows folder; "" when none.
 std::string FindMainProgram();
 
 // The command lines; the main program's path is never quoted (the machine finds it among

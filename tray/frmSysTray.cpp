@@ -34,6 +34,8 @@ namespace {
 namespace util = platform::modUtilities;
 
 constexpr const char* kApp = "Wendaro";
+constexpr const char* kWindowClass = "WdoSysTrayClass";
+constexpr const char* kOpenNotFoundCaption = "&Open Wendaro... (Wdo not found)";
 constexpr int kFileMissingMessage = 12;
 constexpr winsys::UINT kIconFlags = winsys::NIF_MESSAGE | winsys::NIF_ICON | winsys::NIF_TIP;
 // The window's 16 x 16 icon as the shell knows it.
@@ -130,11 +132,16 @@ void frmSysTray::Form_Load() {
     mainPath_ = FindMainProgram();
     m_MainFound = !mainPath_.empty();
     mnuOpen_->setEnabled(m_MainFound);
-    util::SaveRegSetting(kApp, "Options", "TrayIconActive", "1");
+    if (!m_MainFound) {
+        // Say why Open and Quick Apply cannot be chosen.
+        mnuOpen_->setText(QString::fromLatin1(kOpenNotFoundCaption));
+    }
 
-    // The hidden window, known to the machine like every program's window.
+    // The hidden window, known to the machine like every program's window. It comes before
+    // TrayIconActive, which another copy's unload reads against the windows it finds.
     hwnd_ = winsys::CreateProgramWindow(
-        {"WdoSysTrayClass", ui::FromQString(windowTitle()), false, false, 1});
+        {kWindowClass, ui::FromQString(windowTitle()), false, false, 1});
+    util::SaveRegSetting(kApp, "Options", "TrayIconActive", "1");
     gForm = this;
     winsys::SetMessageDispatcher(&OnWindowThread);
     (void)winsys::SetWindowLongA(hwnd_, winsys::GWL_WNDPROC,
@@ -307,7 +314,6 @@ void frmSysTray::Form_Unload() {
         return;
     }
     unloaded_ = true;
-    util::SaveRegSetting(kApp, "Options", "TrayIconActive", "0");
     (void)winsys::Shell_NotifyIconA(winsys::NIM_DELETE, &notifyIconData_);
     if (trayIcon_ != nullptr) {
         trayIcon_->hide();
@@ -315,6 +321,10 @@ void frmSysTray::Form_Unload() {
     modWinProc::Unsubclass(hwnd_);
     modWinProc::SetTrayForm(nullptr);
     (void)winsys::DestroyWindow(hwnd_);
+    // Another copy still shows its icon: the tray program still runs.
+    if (winsys::FindWindowA(kWindowClass, nullptr) == 0) {
+        util::SaveRegSetting(kApp, "Options", "TrayIconActive", "0");
+    }
     if (gForm == this) {
         gForm = nullptr;
         winsys::SetMessageDispatcher({});

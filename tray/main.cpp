@@ -1,14 +1,25 @@
 // WdoSysTray: the notification-area icon of Wendaro.
 
 #include <QApplication>
+#include <iostream>
 
 #include "tray/frmSysTray.h"
+#include "ui/LookAndFeel.h"
 #include "ui/QtMessageBox.h"
 #include "winsys/Application.h"
+#include "winsys/Machine.h"
 
 int main(int argc, char** argv) {
+    try {
+        winsys::CurrentMachine();
+    } catch (const winsys::MachineError& error) {
+        // Without its machine the program has nothing to offer.
+        std::cerr << "WdoSysTray: " << error.what() << '\n';
+        return 2;
+    }
     ui::ChooseQtPlatform();
     QApplication app(argc, argv);
+    ui::ApplyProgramLook("WdoSysTray.exe");
     // The window is never shown; the program ends when it has unloaded and no About box is
     // open any more.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "ui/ProgramFolder.h"
+
 namespace ui {
 
 void ApplyLookAndFeel(const std::filesystem::path& manifest) {
@@ -12,6 +14,10 @@ void ApplyLookAndFeel(const std::filesystem::path& manifest) {
     if (QStyle* style =
             QStyleFactory::create(modern ? QStringLiteral("Fusion") : QStringLiteral("Windows")))
         QApplication::setStyle(style);
+}
+
+void ApplyProgramLook(const std::string& program) {
+    ApplyLookAndFeel(InstalledProgramHostPath(program + ".manifest"));
 }
 
 }  // namespace ui

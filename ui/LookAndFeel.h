@@ -4,10 +4,15 @@
 // options dialog switches the manifests; the change shows at the next start.
 
 #include <filesystem>
+#include <string>
 
 namespace ui {
 
 // Call after the QApplication is made, before the first window.
 void ApplyLookAndFeel(const std::filesystem::path& manifest);
+
+// The look of `program` ("Wdo.exe", "WdoSysTray.exe") from its manifest "<program>.manifest"
+// in the installed program folder (ProgramFolder.h), where the options dialog switches it.
+void ApplyProgramLook(const std::string& program);
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/QtMessageBox.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -77,7 +78,7 @@ int QtMessageBox::Show(const std::string& prompt, int buttons, const std::string
         return DefaultAnswer(buttons);
     }
     QMessageBox box(IconOf(buttons), ToQString(title), ToQString(prompt), QMessageBox::NoButton,
-                    owner_.data());
+                    Owner());
     const std::vector<ButtonSpec> specs = ButtonsOf(buttons);
     for (const ButtonSpec& spec : specs)
         box.addButton(spec.button);
@@ -97,6 +98,14 @@ int QtMessageBox::Show(const std::string& prompt, int buttons, const std::string
             return spec.answer;
     }
     return answerForDefault;
+}
+
+QWidget* QtMessageBox::Owner() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return owner_.data();
 }
 
 ScopedQtMessageBox::ScopedQtMessageBox(QWidget* owner)

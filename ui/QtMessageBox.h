@@ -19,10 +19,15 @@ void ChooseQtPlatform();
 
 class QtMessageBox : public platform::IMessageBox {
 public:
-    // `owner` (may be null) is the window the box is modal to.
+    // `owner` (may be null) is the window the box is modal to when no window of the program
+    // is active.
     explicit QtMessageBox(QWidget* owner = nullptr) : owner_(owner) {}
     void SetOwner(QWidget* owner) { owner_ = owner; }
     int Show(const std::string& prompt, int buttons, const std::string& title) override;
+    // The window a box opened now belongs to: the active modal dialog, else the active
+    // window, else the given owner. A box so owned stays above its owner, even above a
+    // dialog that stays on top of all others.
+    QWidget* Owner() const;
 
 private:
     QPointer<QWidget> owner_;

@@ -13,6 +13,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/clsLocalization.h"
 #include "platform/modLocalization.h"
 #include "platform/modUtilities.h"
 #include "ui/AnsiText.h"
@@ -174,7 +175,8 @@ void frmLanguage::FillLanguageList() {
         const std::string fileName = it->path().filename().string();
         const std::string lower = Lower(fileName);
         if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".wlf") != 0 ||
-            lower == "en-us.wlf" || !it->is_regular_file(error))
+            lower == "en-us.wlf" ||
+            !platform::clsLocalization::IsReadableLanguageFile(it->path().string()))
             continue;
         const std::string file = it->path().string();
         const std::string name = ReadLanguageKey(file, "Name", "");

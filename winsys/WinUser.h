@@ -89,7 +89,8 @@ struct WindowSpec {
 // becomes the foreground window.
 HWND PlaceWindow(const WindowSpec& spec);
 // A window of this process (the main window registers itself so); it disappears when the
-// process ends or through DestroyWindow.
+// process ends or through DestroyWindow. Handles are never used twice on a machine: a
+// window created later has a larger handle.
 HWND CreateProgramWindow(const WindowSpec& spec);
 // Removes a window of this process, or of another program of the machine.
 BOOL DestroyWindow(HWND window);

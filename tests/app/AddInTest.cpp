@@ -2,14 +2,17 @@
 // members by name, and the sample add-in's profile section and apply.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QLineEdit>
+#include <chrono>
 #include <filesystem>
 
 #include "AddInTestSupport.h"
 #include "app/AddInObject.h"
 #include "app/AddInSettings.h"
 #include "platform/RaisedError.h"
+#include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
 #include "winsys/Ini.h"
@@ -27,15 +30,6 @@ int CreateError(const std::string& className) {
         return error.Number();
     }
     return 0;
-}
-
-// A copy of the sample library in a folder of the test, with the given permissions.
-std::string CopyOfSample(const testing_support::TempDir& folder, std::filesystem::perms mode) {
-    const auto copy = folder.Path() / "CopyOfTimeServer.so";
-    std::filesystem::copy_file(SampleLibrary(), copy,
-                               std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::permissions(copy, mode);
-    return copy.string();
 }
 
 TEST(AddInTest, EveryClassThatCannotBeMadeIsTheCreationError) {
@@ -59,19 +53,57 @@ TEST(AddInTest, EveryClassThatCannotBeMadeIsTheCreationError) {
         EXPECT_EQ(CreateError(c.className), app::kErrCannotCreateObject) << c.why;
 }
 
-// Code run inside the program comes only from a file nobody else may change.
-TEST(AddInTest, ALibraryWritableByOthersIsRefusedAndTheSameFileKeptPrivateLoads) {
+// Code run inside the program comes only from a file nobody else may change: owned by the
+// user or by root, written by neither its group nor others.
+TEST(AddInTest, OnlyALibraryNobodyElseMayChangeLoads) {
     testing_support::TestMachine machine;
     testing_support::TempDir folder;
     using std::filesystem::perms;
-    const std::string copy = CopyOfSample(
-        folder, perms::owner_all | perms::group_write | perms::others_read | perms::others_write);
-    RegisterClass(kSampleClass, copy);
-    EXPECT_EQ(CreateError(kSampleClass), app::kErrCannotCreateObject);
-    std::filesystem::permissions(copy, perms::owner_all | perms::group_read | perms::others_read);
-    EXPECT_NE(AddInObject::Create(kSampleClass), nullptr);
-    std::filesystem::permissions(copy, perms::owner_all | perms::group_write);
-    EXPECT_EQ(CreateError(kSampleClass), app::kErrCannotCreateObject) << "group may write";
+    constexpr uid_t kOtherUser = 65534;
+    const struct {
+        const char* name;
+        perms mode;
+        bool otherOwner;
+        bool loads;
+    } cases[] = {
+        {"private", perms::owner_all | perms::group_read | perms::others_read, false, true},
+        {"group may write", perms::owner_all | perms::group_write, false, false},
+        {"others may write", perms::owner_all | perms::others_write, false, false},
+        {"other owner", perms::owner_all | perms::group_read | perms::others_read, true, false},
+    };
+    bool ownerRowSkipped = false;
+    for (const auto& c : cases) {
+        const auto copy = folder.Path() / (std::string(c.name) + ".so");
+        std::filesystem::copy_file(SampleLibrary(), copy);
+        std::filesystem::permissions(copy, c.mode);
+        if (c.otherOwner && ::chown(copy.c_str(), kOtherUser, kOtherUser) != 0) {
+            ownerRowSkipped = true;  // only root can give a file away
+            continue;
+        }
+        RegisterClass(kSampleClass, copy.string());
+        EXPECT_EQ(CreateError(kSampleClass), c.loads ? 0 : app::kErrCannotCreateObject) << c.name;
+    }
+    if (ownerRowSkipped)
+        GTEST_SKIP() << "the other-owner row needs root to give the file away";
+}
+
+// A path that names no regular file is refused at once, whatever waits behind it.
+TEST(AddInTest, ALibraryPathThatIsNoFileIsRefusedWithoutWaiting) {
+    testing_support::TestMachine machine;
+    testing_support::TempDir folder;
+    const auto fifo = folder.Path() / "Fifo.so";
+    testing_support::MakeFifo(fifo);
+    std::filesystem::create_directory(folder.Path() / "Folder.so");
+    const std::string paths[] = {fifo.string(), (folder.Path() / "Folder.so").string(),
+                                 "/dev/zero"};
+    for (const std::string& path : paths) {
+        RegisterClass("TestAddIn.Special", path);
+        int error = 0;
+        EXPECT_TRUE(testing_support::EndsWithin(std::chrono::seconds(20), fifo,
+                                                [&] { error = CreateError("TestAddIn.Special"); }))
+            << path << " was waited on";
+        EXPECT_EQ(error, app::kErrCannotCreateObject) << path;
+    }
 }
 
 TEST(AddInTest, AMissingMemberAndAFailingMemberAreDistinctErrors) {

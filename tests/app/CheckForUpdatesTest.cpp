@@ -2,7 +2,9 @@
 // from the Updates settings; a Port that is no number ends the check before it starts.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
+#include <QTimer>
 
 #include "LocalWebServer.h"
 #include "MainWindowTestSupport.h"
@@ -80,6 +82,71 @@ TEST(CheckForUpdatesTest, APortThatIsNoNumberEndsTheCheckBeforeTheControlStarts)
     EXPECT_EQ(Checker(harness.Window())->LastOutcome(), ctlTarnwick::Outcome::NotChecked);
     EXPECT_EQ(ErrorLines(harness, "frmMain:CheckForUpdates"), 1);
     EXPECT_TRUE(harness.Prompts().empty()) << "nothing is shown";
+}
+
+// Without a Port the scheme of the update address, read in any case, chooses the port.
+TEST(CheckForUpdatesTest, WithoutAPortTheSchemesOwnPortIsUsed) {
+    const struct {
+        const char* url;
+        const char* port;  // nullptr: no Port setting
+        int expected;
+    } cases[] = {
+        {"https://127.0.0.1/", nullptr, 443}, {"HTTPS://127.0.0.1/", nullptr, 443},
+        {"http://127.0.0.1/", nullptr, 80},   {"127.0.0.1/", nullptr, 80},
+        {"https://127.0.0.1/", "8443", 8443},
+    };
+    for (const auto& c : cases) {
+        app_testing::MainWindowHarness harness;
+        harness.SaveSetting("Updates", "Host", "127.0.0.1");
+        harness.SaveSetting("Updates", "UpdateURL", c.url);
+        if (c.port != nullptr)
+            harness.SaveSetting("Updates", "Port", c.port);
+        ASSERT_TRUE(harness.Start());
+        ctlTarnwick* checker = Checker(harness.Window());
+        checker->SetTimeout(1);  // nothing answers at these ports
+        harness.Dialogs().AllowUnexpected = true;
+        harness.Window().CheckForUpdates();
+        EXPECT_EQ(checker->ServerPort(), c.expected) << c.url;
+    }
+}
+
+// The command waits while a check runs: no second check inside the first; a window that
+// closes meanwhile ends the check, shows nothing and checks nothing any more.
+TEST(CheckForUpdatesTest, OneCheckAtATimeAndNoneAfterTheWindowIsGone) {
+    app_testing::MainWindowHarness harness;
+    LocalWebServer server(LocalWebServer::Mode::Hold, update_testing::Ok("Version=99.0.0\n"));
+    harness.SaveSetting("Updates", "Host", "127.0.0.1");
+    harness.SaveSetting("Updates", "Port", std::to_string(server.Port()));
+    harness.SaveSetting("Updates", "UpdateURL", "http://127.0.0.1/");
+    ASSERT_TRUE(harness.Start());
+    harness.Window().show();
+    QAction* command = gui_testing::Find<QAction>(&harness.Window(), QStringLiteral("mnuHelp(5)"));
+    bool enabledDuringTheCheck = true;
+    QTimer::singleShot(0, [&] {
+        enabledDuringTheCheck = command->isEnabled();
+        harness.Window().CheckForUpdates();
+        server.Release();
+    });
+    harness.Dialogs().Expect([](QDialog& window) { window.accept(); });
+    ASSERT_TRUE(gui_testing::TriggerAction(&harness.Window(), QStringLiteral("mnuHelp(5)")));
+    EXPECT_FALSE(enabledDuringTheCheck);
+    EXPECT_TRUE(command->isEnabled()) << "enabled again after the check";
+    EXPECT_EQ(harness.Dialogs().Shown(), std::vector<std::string>{"frmTarnwick"});
+    EXPECT_EQ(server.Requests().size(), 1);
+
+    LocalWebServer held(LocalWebServer::Mode::Hold, update_testing::Ok("Version=99.0.0\n"));
+    harness.SaveSetting("Updates", "Port", std::to_string(held.Port()));
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(harness.Close());
+        held.Release();
+    });
+    ASSERT_TRUE(gui_testing::TriggerAction(&harness.Window(), QStringLiteral("mnuHelp(5)")));
+    EXPECT_EQ(harness.Dialogs().Shown().size(), 1u) << "no outcome after the window closed";
+    EXPECT_EQ(Checker(harness.Window())->LastOutcome(), ctlTarnwick::Outcome::NotChecked);
+    const qsizetype requests = held.Requests().size();
+    harness.Window().CheckForUpdates();
+    EXPECT_EQ(held.Requests().size(), requests) << "no check after the window is gone";
+    EXPECT_EQ(harness.Dialogs().Shown().size(), 1u);
 }
 
 }  // namespace

@@ -321,6 +321,28 @@ TEST(SecondCopy, TheFirstCopysRealWindowComesBack) {
     EXPECT_FALSE(first.IsUnloaded());
 }
 
+// Two copies started together: both windows are registered before either is activated, and
+// each sees the other. Whichever is activated first, only the later-registered one gives way.
+TEST(SecondCopy, OfTwoCopiesStartedTogetherOnlyTheLaterGivesWay) {
+    for (const bool earlierFirst : {true, false}) {
+        MainWindowHarness earlierHarness("xp");
+        ASSERT_TRUE(earlierHarness.Start());
+        frmMain& earlier = earlierHarness.Window();
+        app::frmMain later;
+        ASSERT_TRUE(later.Form_Load());
+        ASSERT_LT(earlier.WindowHandle(), later.WindowHandle());
+        if (earlierFirst) {
+            earlier.Form_Activate();
+            later.Form_Activate();
+        } else {
+            later.Form_Activate();
+            earlier.Form_Activate();
+        }
+        EXPECT_FALSE(earlier.IsUnloaded()) << earlierFirst;
+        EXPECT_TRUE(later.IsUnloaded()) << earlierFirst;
+    }
+}
+
 // --- Closing ----------------------------------------------------------------------------
 
 TEST(Closing, WithoutUnsavedChangesNothingIsAsked) {

@@ -17,8 +17,11 @@
 #include "platform/MessageBox.h"
 #include "platform/clsEasyRegistry.h"
 #include "platform/modUtilities.h"
+#include "tests/common/StartedPrograms.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
+#include "winsys/NotifyIcon.h"
+#include "winsys/Process.h"
 
 namespace {
 
@@ -266,9 +269,43 @@ TEST_F(OptionsDialogTest, TheTrayProgramIsOfferedAndAMissingOneLeavesNoRunValue)
     EXPECT_TRUE(Box(2)->isChecked());
     boxes.Answer(platform::vbYes);
     Ok();
-    for (int wait = 0; wait < 100 && !std::filesystem::exists(marker); ++wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto starts = machine.JournalEntries("CreateProcess");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].Get("program"), tray.string());
+    EXPECT_EQ(starts[0].Get("show"), "SW_SHOWMINIMIZED");
+    const auto pid = static_cast<winsys::DWORD>(std::stoul(starts[0].Get("pid")));
+    ASSERT_TRUE(winsys::WaitForProcessEnd(pid, 20000));
     EXPECT_TRUE(std::filesystem::exists(marker));
+}
+
+// The tray program as the build lays it out: beside the main program in the folder of its
+// App Paths entry. It starts on this machine and shows its icon.
+TEST_F(OptionsDialogTest, TheBuildsTrayProgramIsStarted) {
+    const std::string buildFolder = std::string(WENDARO_BINARY_DIR) + "/app";
+    platform::clsEasyRegistry registry;
+    registry.Cd("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion");
+    registry.MakeKey("App Paths\\Wdo.exe");
+    registry.Cd("App Paths\\Wdo.exe");
+    registry.ValueOf("Path", platform::kRegTypeString, buildFolder);
+    Store("Options", "TrayIconActive", "0");
+    Open();
+    Box(2)->click();
+    boxes.Answer(platform::vbYes);
+    testing_support::StartedPrograms programs;
+    Ok();
+    ASSERT_EQ(Prompts().size(), 1u) << Prompts().back();
+    EXPECT_EQ(RegistryText(kRun, "WdoSysTray"), "\"" + buildFolder + "\\WdoSysTray.exe\"");
+    const auto starts = machine.JournalEntries("CreateProcess");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].Get("program"), buildFolder + "/WdoSysTray");
+    programs.TakeOver(static_cast<winsys::DWORD>(std::stoul(starts[0].Get("pid"))));
+    bool shown = false;
+    for (int wait = 0; wait < 400 && !shown; ++wait) {
+        shown = !winsys::ListNotifyIcons().empty();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(shown) << "the tray program runs on this machine";
+    EXPECT_EQ(Setting("Options", "TrayIconActive"), "1");
 }
 
 TEST_F(OptionsDialogTest, TheLookSwitchesTheManifestsOnWindowsXP) {
@@ -297,6 +334,40 @@ TEST_F(OptionsDialogTest, TheLookSwitchesTheManifestsOnWindowsXP) {
     Ok();
     EXPECT_EQ(testing_support::ReadFile(manifest), "<assembly/>");
     EXPECT_FALSE(std::filesystem::exists(machine.ProgramDir() / "Wdo.exe.manifest.disabled"));
+}
+
+// The build ships the manifests beside each program (with the look off, unless someone has
+// switched it on there since); the switch turns it on with them and both programs' follow.
+TEST_F(OptionsDialogTest, TheLookSwitchesOnWithTheManifestsTheBuildShips) {
+    for (const char* folder : {"app", "tray"})
+        for (const char* program : {"Wdo.exe", "WdoSysTray.exe"}) {
+            const auto shipped = std::filesystem::path(WENDARO_BINARY_DIR) / folder /
+                                 (std::string(program) + ".manifest");
+            auto source = shipped;
+            source += ".disabled";
+            if (!std::filesystem::is_regular_file(source))
+                source = shipped;
+            ASSERT_TRUE(std::filesystem::is_regular_file(source)) << shipped;
+            std::filesystem::copy_file(
+                source, machine.ProgramDir() / (std::string(program) + ".manifest.disabled"),
+                std::filesystem::copy_options::overwrite_existing);
+        }
+    Store("Options", "TrayIconActive", "1");
+    Open();
+    EXPECT_FALSE(Box(5)->isChecked());
+    Box(5)->click();
+    Ok();
+    EXPECT_EQ(Prompts(),
+              std::vector<std::string>{
+                  "The look and feel will take effect the next time you start Wendaro."});
+    for (const char* program : {"Wdo.exe", "WdoSysTray.exe"}) {
+        EXPECT_TRUE(
+            std::filesystem::exists(machine.ProgramDir() / (std::string(program) + ".manifest")))
+            << program;
+        EXPECT_FALSE(std::filesystem::exists(machine.ProgramDir() /
+                                             (std::string(program) + ".manifest.disabled")))
+            << program;
+    }
 }
 
 class OptionsDialogOn2000Test : public OptionsDialogTest {

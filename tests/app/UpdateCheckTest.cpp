@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 
 #include "LocalWebServer.h"
 #include "app/ctlTarnwick.h"
@@ -75,6 +76,26 @@ TEST_F(UpdateCheckTest, TheNewestVersionDecidesTheOutcome) {
     }
 }
 
+// The ways a server may frame its answer: in chunks, after an interim answer, until it closes.
+TEST_F(UpdateCheckTest, EveryFramingOfTheAnswerIsRead) {
+    const struct {
+        QByteArray answer;
+        const char* why;
+    } cases[] = {
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "5\r\nVersi\r\n9;x=y\r\non=3.1.0\n\r\n0\r\nX-Trailer: 1\r\n\r\n",
+         "chunked"},
+        {"HTTP/1.1 100 Continue\r\n\r\n" + Ok("Version=3.1.0\n"), "interim answer first"},
+        {"HTTP/1.0 200 OK\nContent-Type: text/plain\n\nVersion=3.1.0\n", "bare line feeds"},
+    };
+    for (const auto& c : cases) {
+        LocalWebServer server(LocalWebServer::Mode::Answer, c.answer);
+        Check(server);
+        EXPECT_EQ(control.LatestVersion(), 30100) << c.why << ": " << shownText.toStdString();
+        FreshDialogs();
+    }
+}
+
 // A file that cannot be read is an error, never a newer version.
 TEST_F(UpdateCheckTest, AnUnreadableFileIsAnErrorShownByTheControl) {
     const struct {
@@ -87,6 +108,12 @@ TEST_F(UpdateCheckTest, AnUnreadableFileIsAnErrorShownByTheControl) {
         {Ok("Version=3.x.0\n"), "not a number"},
         {Ok("Version=3.100.0\n"), "minor out of range"},
         {Ok(QByteArray(5000, ' ') + "Version=9.0.0"), "larger than the bound"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1000\r\n" + QByteArray(4096, ' ') +
+             "\r\n10\r\nVersion=9.0.0   \r\n0\r\n\r\n",
+         "chunks larger than the bound"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 400\r\n\r\nVersion=9.0.0\n", "cut short"},
+        {"SSH-2.0-OpenSSH\r\n\r\n", "no HTTP"},
+        {"HTTP/1.1 301 Moved\r\nLocation: ftp://127.0.0.1/x\r\n\r\n", "redirect to no web address"},
     };
     for (const auto& c : cases) {
         LocalWebServer server(LocalWebServer::Mode::Answer, c.answer);
@@ -159,6 +186,149 @@ TEST_F(UpdateCheckTest, TheAccountGoesOverPlainHttpOnlyForTheUsersOwnAddress) {
         EXPECT_EQ(line.find("s3cret-Pw"), std::string::npos) << line;
         EXPECT_EQ(line.find("updater"), std::string::npos) << line;
     }
+}
+
+// The account answers a challenge only from the configured server: never from another
+// scheme, host or port that a redirect leads to, and not even from the configured server
+// once a redirect has led elsewhere.
+TEST_F(UpdateCheckTest, TheAccountGoesOnlyToTheConfiguredServer) {
+    control.SetUserName(QStringLiteral("updater"));
+    control.SetPassword(QStringLiteral("s3cret-Pw"));
+    const QString userAddress = QStringLiteral("http://updates.corp.example/");
+    const struct {
+        const char* address;  // where the other server listens
+        const char* why;
+    } elsewhere[] = {
+        {"127.0.0.2", "another host"},
+        {"127.0.0.1", "another port of the same host"},
+    };
+    for (const auto& c : elsewhere) {
+        LocalWebServer other(LocalWebServer::Mode::AskAccount, Ok("Version=3.0.0\n"),
+                             QHostAddress(QString::fromLatin1(c.address)));
+        LocalWebServer server(LocalWebServer::Mode::Answer,
+                              update_testing::RedirectTo(other.Origin() + "/wdo_version.htm"));
+        Check(server, userAddress);
+        EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed) << c.why;
+        ASSERT_FALSE(other.Requests().isEmpty()) << c.why << ": the redirect was followed";
+        for (const QByteArray& request : server.Requests() + other.Requests())
+            EXPECT_FALSE(request.toLower().contains("authorization")) << c.why;
+        EXPECT_TRUE(shownText.contains(QStringLiteral("asks for the account")))
+            << shownText.toStdString();
+        FreshDialogs();
+    }
+    {
+        // Away and back again: the configured server's challenge is not answered either.
+        LocalWebServer server(LocalWebServer::Mode::AskAccount, Ok("Version=3.0.0\n"));
+        LocalWebServer other(LocalWebServer::Mode::Answer,
+                             update_testing::RedirectTo(server.Origin() + "/again.htm"),
+                             QHostAddress(QStringLiteral("127.0.0.2")));
+        server.AnswerPath("/wdo_version.htm",
+                          update_testing::RedirectTo(other.Origin() + "/wdo_version.htm"));
+        server.AskAccountFor("/again.htm");
+        Check(server, userAddress);
+        EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed);
+        ASSERT_EQ(server.Requests().size(), 2);
+        EXPECT_TRUE(server.Requests()[1].startsWith("GET /again.htm "));
+        for (const QByteArray& request : server.Requests() + other.Requests())
+            EXPECT_FALSE(request.toLower().contains("authorization"));
+        FreshDialogs();
+    }
+    {
+        // A redirect within the server keeps the account.
+        LocalWebServer server(LocalWebServer::Mode::AskAccount,
+                              update_testing::RedirectTo("/v2/wdo_version.htm"));
+        server.AnswerPath("/v2/wdo_version.htm", Ok("Version=3.0.0\n"));
+        Check(server, userAddress);
+        EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::UpToDate) << shownText.toStdString();
+        ASSERT_EQ(server.Requests().size(), 3);
+        EXPECT_TRUE(server.Requests()[2].startsWith("GET /v2/wdo_version.htm "));
+        EXPECT_TRUE(server.Requests()[2].contains("Authorization: Basic "));
+    }
+}
+
+// Whether an address is the built-in one is decided on the parsed address, whatever its case.
+TEST_F(UpdateCheckTest, TheBuiltInAddressIsRecognisedInAnyCase) {
+    control.SetUserName(QStringLiteral("updater"));
+    control.SetPassword(QStringLiteral("s3cret-Pw"));
+    const struct {
+        const char* root;
+        bool accountSent;
+    } cases[] = {
+        {"HTTP://www.wendaro.example/", false},  {"http://WWW.Wendaro.EXAMPLE/", false},
+        {"Http://www.wendaro.example./", false}, {"  hTTp://www.wendaro.example:80/", false},
+        {"HTTP://updates.corp.example/", true},
+    };
+    for (const auto& c : cases) {
+        LocalWebServer server(LocalWebServer::Mode::AskAccount, Ok("Version=3.0.0\n"));
+        Check(server, QString::fromLatin1(c.root));
+        bool sent = false;
+        for (const QByteArray& request : server.Requests())
+            sent = sent || request.toLower().contains("authorization");
+        EXPECT_EQ(sent, c.accountSent) << c.root;
+        EXPECT_EQ(control.LastOutcome(),
+                  c.accountSent ? ctlTarnwick::Outcome::UpToDate : ctlTarnwick::Outcome::Failed)
+            << c.root;
+        FreshDialogs();
+    }
+}
+
+// A header that never ends is cut at the bound, not read to its end; the window's events go on
+// during the check.
+TEST_F(UpdateCheckTest, AnEndlessHeaderLineIsCutAtTheBoundWhileTheWindowGoesOn) {
+    LocalWebServer server(LocalWebServer::Mode::HugeHeader);
+    bool eventsRan = false;
+    QTimer::singleShot(0, [&eventsRan] { eventsRan = true; });
+    control.SetTimeout(60);
+    control.SetServerHost(QStringLiteral("127.0.0.1"));
+    control.SetServerPort(server.Port());
+    control.SetVersionFileURL(QStringLiteral("http://127.0.0.1/wdo_version.htm"));
+    bool ranBeforeTheOutcome = false;
+    dialogs->Expect([&](QDialog& window) {
+        ranBeforeTheOutcome = eventsRan;
+        shownText = gui_testing::Find<QLabel>(&window, QStringLiteral("lblMessage"))->text();
+    });
+    control.CheckForUpdate();
+    EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed);
+    EXPECT_TRUE(shownText.contains(QStringLiteral("header larger than 65536 bytes")))
+        << shownText.toStdString();
+    EXPECT_TRUE(ranBeforeTheOutcome) << "the window's events ran during the check";
+    EXPECT_LT(server.Streamed(), LocalWebServer::kMaxStreamed) << "the client stopped reading";
+}
+
+// The limit holds for the whole check, however slowly the bytes keep coming.
+TEST_F(UpdateCheckTest, AServerThatTricklesEndsWithTheTimeout) {
+    LocalWebServer server(LocalWebServer::Mode::Trickle);
+    Check(server);
+    EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed);
+    EXPECT_TRUE(shownText.contains(QStringLiteral("did not answer within 2 seconds")))
+        << shownText.toStdString();
+}
+
+// A check started during a check does nothing; a cancelled check shows nothing.
+TEST_F(UpdateCheckTest, OneCheckAtATimeAndACancelledOneShowsNothing) {
+    {
+        LocalWebServer server(LocalWebServer::Mode::Hold, Ok("Version=3.0.0\n"));
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(control.IsChecking());
+            control.CheckForUpdate();
+            server.Release();
+        });
+        Check(server);
+        EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::UpToDate);
+        EXPECT_EQ(server.Requests().size(), 1);
+        EXPECT_FALSE(control.IsChecking());
+    }
+    FreshDialogs();
+    LocalWebServer server(LocalWebServer::Mode::Hold, Ok("Version=3.0.0\n"));
+    control.SetServerPort(server.Port());
+    QTimer::singleShot(0, [&] {
+        control.Cancel();
+        server.Release();
+    });
+    control.CheckForUpdate();
+    EXPECT_TRUE(dialogs->Shown().empty());
+    EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::NotChecked);
+    EXPECT_FALSE(control.IsChecking());
 }
 
 // The home-page link of a newer version opens the page through the machine's shell.

@@ -9,7 +9,9 @@
 
 #include "platform/clsEasyRegistry.h"
 #include "platform/modUtilities.h"
+#include "tests/app/AddInTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Journal.h"
 #include "winsys/WinUser.h"
@@ -129,6 +131,53 @@ TEST(WdoProcess, AFileThatIsNoProfileIsRefused) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.errors.find("invalid configuration file"), std::string::npos) << run.errors;
     EXPECT_EQ(Setting("Recent", "File1"), "(none)");
+}
+
+// Special files where the program reads at start: a FIFO as an add-in's library or as the
+// language file, and a language file far larger than any. Each run ends by itself.
+TEST(WdoProcess, SpecialFilesAtStartAreRefusedAndNothingWaits) {
+    testing_support::TestMachine machine("xp");
+    const fs::path library = machine.Folder() / "Fifo.so";
+    testing_support::MakeFifo(library);
+    addin_testing::RegisterClass("TestAddIn.Fifo", library.string());
+    addin_testing::InstallAddIn("Fifo", "TestAddIn.Fifo", "*", "1");
+    ProcessRun run =
+        RunWdo(machine, {QStringLiteral("/Load"), QString::fromStdString(ExampleProfile().string()),
+                         QStringLiteral("/Apply"), QStringLiteral("/Hidden")});
+    testing_support::ReleaseFifo(library);
+    ASSERT_TRUE(run.ended) << "the hidden apply waited on the add-in's FIFO";
+    EXPECT_NE(run.errors.find("Error initializing Add-Ins [TestAddIn.Fifo]."), std::string::npos)
+        << run.errors;
+    EXPECT_TRUE(Journaled(machine, "NetJoinDomain", "name", "OFFICE")) << "the apply went on";
+
+    // The add-in's message 4 shows which language file was read.
+    platform::modUtilities::SaveRegSetting("Wendaro", "UserInfo", "Language", "de-DE");
+    const fs::path language = machine.ProgramDir() / "de-DE.wlf";
+    const std::string messages = "[Messages]\r\n4=Zusatzfehler [{%0}]\r\n";
+    const struct {
+        std::string contents;  // empty: a FIFO
+        bool read;
+    } cases[] = {
+        {"", false},
+        {messages + std::string(3 * 1024 * 1024, ';'), false},
+        {messages, true},
+    };
+    for (const auto& c : cases) {
+        fs::remove(language);
+        if (c.contents.empty())
+            testing_support::MakeFifo(language);
+        else
+            testing_support::WriteFile(language, c.contents);
+        run = RunWdo(machine, {QStringLiteral("/Hidden")});
+        testing_support::ReleaseFifo(language);
+        ASSERT_TRUE(run.ended) << "the start waited on the language file";
+        EXPECT_EQ(run.errors.find("Zusatzfehler [TestAddIn.Fifo]") != std::string::npos, c.read)
+            << run.errors;
+        EXPECT_EQ(
+            run.errors.find("Error initializing Add-Ins [TestAddIn.Fifo]") != std::string::npos,
+            !c.read)
+            << run.errors;
+    }
 }
 
 }  // namespace

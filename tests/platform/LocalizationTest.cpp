@@ -1,5 +1,7 @@
 // Captions and messages from language files in the program folder and the built-in table.
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/clsLocalization.h"
 #include "platform/modLocalization.h"
 #include "platform/modUtilities.h"
+#include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
 
 namespace {
@@ -128,6 +131,47 @@ TEST_F(LocalizationTest, UsEnglishMessagesAreBuiltInButCaptionsStillReadItsFile)
     FakeControl title("frmOptions", 0, "Wendaro Options");
     loc::SetControlCaption(title, 6, "WindowTitles", "");
     EXPECT_EQ(title.Caption(), "My Options");
+}
+
+// A language file that is no regular file, or larger than any language file, reads as no
+// file: nothing waits on it and the built-in texts stay. A file at the bound is read.
+TEST_F(LocalizationTest, ALanguageFileThatIsNoFileOrTooLargeIsNotRead) {
+    constexpr std::size_t kBound = platform::clsLocalization::kMaxLanguageFileSize;
+    const std::string messages = "[Messages]\n8=Aus der Datei\n";
+    const std::string builtIn(platform::BuiltInMessageText(8));
+    // Comment lines after the messages up to `size` bytes.
+    const auto padded = [&messages](std::size_t size) {
+        std::string text = messages;
+        while (text.size() < size)
+            text +=
+                ";" + std::string(std::min<std::size_t>(99, size - text.size() - 1), 'p') + "\n";
+        return text.substr(0, size);
+    };
+    const auto fifo = m.ProgramDir() / "fi-FO.wlf";
+    testing_support::MakeFifo(fifo);
+    std::filesystem::create_directory(m.ProgramDir() / "di-RR.wlf");
+    WriteLanguageFile("bi-GG.wlf", padded(kBound + 1));
+    WriteLanguageFile("ok-OK.wlf", padded(kBound));
+    const struct {
+        const char* language;
+        std::string expected;
+    } cases[] = {
+        {"fi-FO", builtIn},
+        {"di-RR", builtIn},
+        {"bi-GG", builtIn},
+        {"ok-OK", "Aus der Datei"},
+    };
+    for (const auto& c : cases) {
+        UseLanguage(c.language);
+        std::string text;
+        EXPECT_TRUE(testing_support::EndsWithin(std::chrono::seconds(20), fifo,
+                                                [&text] { text = loc::GetMessageText(8); }))
+            << c.language << " was waited on";
+        EXPECT_EQ(text, c.expected) << c.language;
+    }
+    EXPECT_FALSE(platform::clsLocalization::IsReadableLanguageFile(fifo.string()));
+    EXPECT_TRUE(
+        platform::clsLocalization::IsReadableLanguageFile((m.ProgramDir() / "ok-OK.wlf").string()));
 }
 
 TEST_F(LocalizationTest, LongValuesKeepTheirFirst254Characters) {

@@ -3,14 +3,19 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "tests/common/StartedPrograms.h"
 #include "tests/common/TestMachine.h"
 #include "tests/tray/TrayTestSupport.h"
+#include "winsys/EndSession.h"
 #include "winsys/NotifyIcon.h"
 #include "winsys/Power.h"
 #include "winsys/Process.h"
@@ -23,10 +28,10 @@ namespace {
 
 const std::string kTrayExe = std::string(WENDARO_BINARY_DIR) + "/tray/WdoSysTray";
 
-bool WaitForIcon(int timeoutMs) {
+bool WaitForIcon(int timeoutMs, std::size_t icons = 1) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (!winsys::ListNotifyIcons().empty()) {
+        if (winsys::ListNotifyIcons().size() >= icons) {
             return true;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -40,8 +45,9 @@ TEST(TrayProcess, RunsUntilTheSessionEndsAndTheOfferWithoutMainProgramRefusesNot
     for (const char* autoShutdown : {"0", "1"}) {
         TestMachine m("xp");
         SaveSetting("Options", "AutoShutdown", autoShutdown);
+        testing_support::StartedPrograms programs;
         ::setenv("WENDARO_PROGRAM_DIR", m.ProgramDir().c_str(), 1);
-        const winsys::DWORD pid = winsys::StartProcess(kTrayExe, winsys::SW_SHOWNORMAL);
+        const winsys::DWORD pid = programs.Start(kTrayExe, winsys::SW_SHOWNORMAL);
         ::unsetenv("WENDARO_PROGRAM_DIR");
         ASSERT_NE(pid, 0u) << kTrayExe;
         ASSERT_TRUE(WaitForIcon(20000)) << "the tray program shows its icon";
@@ -71,7 +77,11 @@ TEST(TrayProcess, TheOfferRefusesTheLogOffWhenTheMainProgramStarted) {
     testing_support::WriteFile(main, "#!/bin/sh\nexit 0\n");
     std::filesystem::permissions(main, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add);
-    const winsys::DWORD pid = winsys::StartProcess(kTrayExe, winsys::SW_SHOWNORMAL);
+    // Not the build's folder, which holds the real main program beside the tray program.
+    ::setenv("WENDARO_PROGRAM_DIR", m.ProgramDir().c_str(), 1);
+    testing_support::StartedPrograms programs;
+    const winsys::DWORD pid = programs.Start(kTrayExe, winsys::SW_SHOWNORMAL);
+    ::unsetenv("WENDARO_PROGRAM_DIR");
     ASSERT_NE(pid, 0u);
     ASSERT_TRUE(WaitForIcon(20000));
 
@@ -88,4 +98,91 @@ TEST(TrayProcess, TheOfferRefusesTheLogOffWhenTheMainProgramStarted) {
     EXPECT_TRUE(winsys::ExitWindowsEx(winsys::EWX_LOGOFF, 0));
     ASSERT_TRUE(winsys::WaitForProcessEnd(pid, 20000));
     EXPECT_EQ(Setting("Options", "TrayIconActive"), "0");
+}
+
+// Without its machine the tray program says so and ends with status 2, as the main program
+// does.
+TEST(TrayProcess, AMissingOrBrokenMachineIsToldAndEndsWithStatusTwo) {
+    testing_support::TempDir folder;
+    const auto noRegistry = folder.Path() / "noregistry";
+    {
+        TestMachine m("xp");
+        std::filesystem::copy(m.Get().Folder(), noRegistry,
+                              std::filesystem::copy_options::recursive);
+    }
+    std::filesystem::remove(noRegistry / "registry.db");
+    for (const auto& machine : {folder.Path() / "missing", noRegistry}) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("WENDARO_MACHINE"),
+                           QString::fromStdString(machine.string()));
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromStdString(kTrayExe), {});
+        ASSERT_TRUE(process.waitForFinished(20000)) << machine;  // killed with `process`
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << machine;
+        EXPECT_EQ(process.exitCode(), 2) << machine;
+        const std::string errors = process.readAllStandardError().toStdString();
+        EXPECT_NE(errors.find("WdoSysTray: "), std::string::npos) << errors;
+        EXPECT_NE(errors.find(machine.string()), std::string::npos) << errors;
+    }
+}
+
+// Two copies run side by side; the one that ends first leaves TrayIconActive to the other.
+TEST(TrayProcess, TwoCopiesTheLastToEndClearsTrayIconActive) {
+    TestMachine m("xp");
+    testing_support::StartedPrograms programs;
+    ::setenv("WENDARO_PROGRAM_DIR", m.ProgramDir().c_str(), 1);
+    const winsys::DWORD first = programs.Start(kTrayExe, winsys::SW_SHOWNORMAL);
+    const winsys::DWORD second = programs.Start(kTrayExe, winsys::SW_SHOWNORMAL);
+    ::unsetenv("WENDARO_PROGRAM_DIR");
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    ASSERT_TRUE(WaitForIcon(20000, 2)) << "both copies show their icon";
+    for (const winsys::DWORD pid : {first, second}) {
+        winsys::HWND window = 0;
+        for (const winsys::WindowInfo& info : winsys::ListWindows())
+            if (info.className == "WdoSysTrayClass" && info.process == static_cast<long>(pid))
+                window = info.handle;
+        ASSERT_NE(window, 0u) << pid;
+        (void)winsys::SendMessageA(window, winsys::WM_ENDSESSION, 1, 0);
+        int exitCode = -1;
+        ASSERT_TRUE(winsys::WaitForProcessEnd(pid, 20000, &exitCode)) << pid;
+        EXPECT_EQ(exitCode, 0);
+        EXPECT_EQ(Setting("Options", "TrayIconActive"), pid == first ? "1" : "0");
+        EXPECT_EQ(winsys::ListNotifyIcons().size(), pid == first ? 1u : 0u);
+    }
+}
+
+// The tray program as the build lays it out, started before the main program ever ran: it
+// finds the main program beside itself and starts it when the session-end offer is taken.
+TEST(TrayProcess, TheBuildsTrayProgramFindsTheMainProgramBesideIt) {
+    TestMachine m("xp");
+    SaveSetting("Options", "AutoShutdown", "1");
+    ::unsetenv("WENDARO_PROGRAM_DIR");
+    testing_support::StartedPrograms programs;
+    const winsys::DWORD pid = programs.Start(kTrayExe, winsys::SW_SHOWNORMAL);
+    ASSERT_NE(pid, 0u);
+    ASSERT_TRUE(WaitForIcon(20000));
+    EXPECT_FALSE(winsys::ExitWindowsEx(winsys::EWX_LOGOFF, 0)) << "the main program started";
+    const auto starts = m.JournalEntries("CreateProcess");
+    ASSERT_EQ(starts.size(), 2u);
+    programs.Adopt(static_cast<winsys::DWORD>(std::stoul(starts[1].Get("pid"))));
+    const std::string beside = (std::filesystem::path(kTrayExe).parent_path() / "Wdo").string();
+    EXPECT_EQ(starts[1].Get("commandLine"), beside);
+    EXPECT_NE(starts[1].Get("pid"), "0");
+}
+
+// A program the test started ends with the test, however the test ends.
+TEST(TrayProcess, TheGuardEndsAProgramThatIsStillRunning) {
+    TestMachine m("xp");
+    winsys::DWORD pid = 0;
+    {
+        ::setenv("WENDARO_PROGRAM_DIR", m.ProgramDir().c_str(), 1);
+        testing_support::StartedPrograms programs;
+        pid = programs.Start(kTrayExe, winsys::SW_SHOWNORMAL);
+        ::unsetenv("WENDARO_PROGRAM_DIR");
+        ASSERT_NE(pid, 0u);
+        ASSERT_TRUE(WaitForIcon(20000));
+    }
+    EXPECT_TRUE(winsys::WaitForProcessEnd(pid, 0)) << "ended and reaped when the guard went";
 }

@@ -83,6 +83,15 @@ TEST(TrayMainProgram, FoundInTheOrderAppPathsOwnFolderProgramFiles) {
         EXPECT_EQ(tray::FindMainProgram(), (m.ProgramDir() / "Wdo.exe").string());
     }
     {
+        // The host's program has no extension, as the build lays it beside the tray program.
+        TestMachine m("xp");
+        InstallMainProgram(m);
+        testing_support::WriteFile(m.ProgramDir() / "Wdo", "beside");
+        EXPECT_EQ(tray::FindMainProgram(), (m.ProgramDir() / "Wdo").string());
+        testing_support::WriteFile(m.ProgramDir() / "Wdo.exe", "beside");
+        EXPECT_EQ(tray::FindMainProgram(), (m.ProgramDir() / "Wdo.exe").string());
+    }
+    {
         TestMachine m("xp");
         InstallMainProgram(m);
         EXPECT_EQ(tray::FindMainProgram(), kInstalledMain);
@@ -108,6 +117,8 @@ TEST(TrayMainProgram, NotFoundDisablesOpenAndQuickApplyAndShowsNoRecentItems) {
     tray::frmSysTray tray;
     EXPECT_EQ(tray.MainPath(), "");
     EXPECT_FALSE(Item(tray, "mnuOpen")->isEnabled());
+    EXPECT_EQ(Item(tray, "mnuOpen")->text(), "&Open Wendaro... (Wdo not found)")
+        << "the menu says why";
     EXPECT_FALSE(Item(tray, "mnuQuickApply")->isEnabled());
     EXPECT_FALSE(Item(tray, "sepRecent")->isVisible());
     for (int i = 1; i <= tray::kRecentItems; ++i) {
@@ -373,6 +384,20 @@ TEST(TrayIcon, TrayIconActiveWhileRunningAndTheSameRecordDeletesTheIcon) {
     EXPECT_EQ(calls[1].Get("message"), "NIM_DELETE");
     EXPECT_EQ(calls[1].Get("size"), "488");
     EXPECT_EQ(calls[1].Get("result"), "0");
+}
+
+// Two copies each show an icon: the tray program runs until the last copy has unloaded.
+TEST(TrayIcon, TrayIconActiveStaysWhileAnotherCopyRuns) {
+    TestMachine m("xp");
+    auto first = std::make_unique<tray::frmSysTray>();
+    auto second = std::make_unique<tray::frmSysTray>();
+    ASSERT_EQ(winsys::ListNotifyIcons().size(), 2u);
+    first.reset();
+    EXPECT_EQ(Setting("Options", "TrayIconActive"), "1");
+    EXPECT_EQ(winsys::ListNotifyIcons().size(), 1u);
+    second.reset();
+    EXPECT_EQ(Setting("Options", "TrayIconActive"), "0");
+    EXPECT_TRUE(winsys::ListNotifyIcons().empty());
 }
 
 TEST(TrayIcon, OnlyADoubleClickAndTheRightButtonsReleaseAct) {

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clsLocalization.h"
 #include "platform/modUtilities.h"
+#include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
 #include "ui/frmLanguage.h"
@@ -72,6 +74,10 @@ TEST_F(LanguageDialogTest, ListsTheBuiltInEnglishAndEveryNamedLanguageFile) {
     AddLanguage("en-us.wlf", "[Language]\r\nName=English file\r\n");
     AddLanguage("fr-FR.wlf", "[Language]\r\nName=\r\n");
     AddLanguage("nl-NL.txt", "[Language]\r\nName=Nederlands\r\n");
+    // Larger than any language file, and a FIFO: neither is read.
+    AddLanguage("hu-GE.wlf", "[Language]\r\nName=Huge\r\n" +
+                                 std::string(platform::clsLocalization::kMaxLanguageFileSize, ';'));
+    testing_support::MakeFifo(machine_.ProgramDir() / "fi-FO.wlf");
     ui::frmLanguage dialog;
     EXPECT_EQ(Rows(dialog), (std::vector<std::string>{"English (United States)", "Deutsch"}));
     // Nothing stored: the built-in English is chosen, with its file, maker and address.

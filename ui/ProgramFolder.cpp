@@ -1,10 +1,10 @@
-#include "app/ProgramFolder.h"
+#include "ui/ProgramFolder.h"
 
-#include "app/RegistryText.h"
+#include "platform/clsEasyRegistry.h"
 #include "winsys/Application.h"
 #include "winsys/FileSystem.h"
 
-namespace app {
+namespace ui {
 
 namespace {
 
@@ -20,9 +20,14 @@ std::string WithoutTrailingSeparator(std::string folder) {
 }  // namespace
 
 std::string InstalledProgramFolder() {
-    std::string folder;
-    if (ReadRegistryString(kAppPathsKey, "Path", &folder) && !folder.empty())
-        return WithoutTrailingSeparator(folder);
+    platform::clsEasyRegistry registry;
+    registry.SuppressErrors(true);
+    registry.Cd(kAppPathsKey);
+    if (registry.LastError() == 0) {
+        const std::string folder = registry.ValueOf("Path").text;
+        if (registry.LastError() == 0 && !folder.empty())
+            return WithoutTrailingSeparator(folder);
+    }
     return WithoutTrailingSeparator(winsys::AppPath());
 }
 
@@ -37,4 +42,4 @@ std::filesystem::path InstalledProgramHostPath(const std::string& name) {
     return winsys::ResolvePath(folder + "\\" + name);
 }
 
-}  // namespace app
+}  // namespace ui
