@@ -84,8 +84,8 @@ constexpr MessageEntry kMessages[] = {
      "These settings were not applied: {%0}. The configuration is still marked as changed, "
      "so that you can apply it again."},
     {73,
-     "These settings cannot be changed on this version of Windows and were left as they are: "
-     "{%0}."},
+     "Wendaro cannot change these settings on this version of Windows; they were left as they "
+     "are: {%0}."},
     {80,
      "The Netscape settings of profile '{%0}' have changes that have not been applied.  "
      "Discard them and show profile '{%1}'?"},

@@ -72,6 +72,14 @@ void FailingAddIn(testing_support::TestMachine&) {
     InstallAddIn("After", "TestAddIn.After", "XP", "1");
 }
 
+// An add-in that lacks the member: the same failure, by the add-in's name.
+void AddInWithoutApplySettings(testing_support::TestMachine&) {
+    using namespace addin_testing;
+    RegisterClass("TestAddIn.NoApply", TestLibrary());
+    SetTestBehaviour("TestAddIn.NoApply", "Missing", "ApplySettings");
+    InstallAddIn("Time Keeper", "TestAddIn.NoApply", "*", "1");
+}
+
 // The browser rows switch the General section off, so that only the browser is applied.
 const PartCase kPartCases[] = {
     {"Clean",
@@ -96,6 +104,10 @@ const PartCase kPartCases[] = {
      {{"Enabled Sections", "General", "0"}, {"Internet Explorer", "DialupISP", "Office VPN"}},
      "Connect to the Internet using a MODEM (Internet Explorer)"},
     {"FailingAddIn", FailingAddIn, {{"Enabled Sections", "General", "0"}}, "Failing"},
+    {"AddInWithoutApplySettings",
+     AddInWithoutApplySettings,
+     {{"Enabled Sections", "General", "0"}},
+     "Time Keeper"},
     {"MissingPrefs",
      ProfileWithoutPrefs,
      {{"Enabled Sections", "General", "0"},
