@@ -135,42 +135,81 @@ std::shared_ptr<browsers::OperaLib> clsWdoConfig::GetOperaConfig() const {
 
 // --- Applying ---------------------------------------------------------------------------
 
-bool clsWdoConfig::ApplyConfiguration(const AddInCollection& addIns,
-                                      netconfig::ApplyResult* networkResult) {
+bool clsWdoConfig::ApplyConfiguration(const AddInCollection& addIns, ApplyReport* report) {
     LogMessage("clsWdoConfig - ApplyConfiguration", LOG_DEBUG);
-    bool restart = false;
-    try {
-        if (mFields.applyGeneral) {
-            // The network part shows its own messages for the steps that failed.
-            netconfig::ApplyResult result = mobjNetConfig->ApplyConfiguration();
-            if (networkResult != nullptr)
-                *networkResult = std::move(result);
-        }
-        if (mblnIEInstalled && mFields.applyIE && mobjIE->IsModified())
-            ApplyBrowser(*mobjIE, "IEFrame", "Internet Explorer", nullptr);
-        if (mblnNNInstalled && mFields.applyNN && mobjNN->IsModified())
-            ApplyBrowser(*mobjNN, "MozillaWindowClass", "Netscape",
-                         "Note: If Quick Launch is running, it must be closed before applying any "
-                         "changes.");
-        if (mblnOperaInstalled && mFields.applyOpera && mobjOpera->IsModified())
-            ApplyBrowser(*mobjOpera, "OpWindow", "Opera", nullptr);
-        for (const auto& addIn : addIns) {
-            addIn->Initialize("IgnoreMapErrors");
-            addIn->ApplySettings();
-            // Every add-in is asked, also after one has answered yes.
-            const bool answer = addIn->Restart();
-            restart = restart || answer;
-        }
-    } catch (const std::exception& error) {
+    ApplyReport own;
+    ApplyReport& done = report != nullptr ? *report : own;
+    done = {};
+    const auto logError = [](const std::exception& error) {
         platform::modLogging::LogError("clsWdoConfig:ApplyConfiguration",
                                        AsRaised(error, "clsWdoConfig:ApplyConfiguration"));
-        return false;
+    };
+
+    if (mFields.applyGeneral) {
+        // The network part shows its own messages for the steps that failed.
+        try {
+            done.network = mobjNetConfig->ApplyConfiguration();
+        } catch (const std::exception& error) {
+            logError(error);
+            done.networkStopped = true;
+        }
+    }
+
+    // A browser part's result is its own; one that fails does not keep the next from
+    // being applied.
+    struct Browser {
+        BrowserPart part;
+        bool take;
+        browsers::IBrowser* object;
+        const char* windowClass;
+        const char* name;
+        const char* note;
+    };
+    const Browser browsers[] = {
+        {BrowserPart::InternetExplorer, mblnIEInstalled && mFields.applyIE, mobjIE.get(), "IEFrame",
+         "Internet Explorer", nullptr},
+        {BrowserPart::Netscape, mblnNNInstalled && mFields.applyNN, mobjNN.get(),
+         "MozillaWindowClass", "Netscape",
+         "Note: If Quick Launch is running, it must be closed before applying any changes."},
+        {BrowserPart::Opera, mblnOperaInstalled && mFields.applyOpera, mobjOpera.get(), "OpWindow",
+         "Opera", nullptr},
+    };
+    for (const Browser& browser : browsers) {
+        if (!browser.take || browser.object == nullptr || !browser.object->IsModified())
+            continue;
+        browsers::BrowserResult result;
+        try {
+            result = ApplyBrowser(*browser.object, browser.windowClass, browser.name, browser.note);
+        } catch (const std::exception& error) {
+            logError(error);
+            const platform::RaisedError raised = AsRaised(error, "clsWdoConfig:ApplyConfiguration");
+            result.failures.push_back(
+                {"ApplyConfiguration", raised.Number(), raised.Description(), raised.Source()});
+        }
+        for (browsers::BrowserFailure& failure : result.failures)
+            done.browsers.push_back({browser.part, std::move(failure)});
+    }
+
+    // Every add-in is asked, also after one has failed or answered yes; only one that
+    // applied its settings may ask for a restart.
+    bool restart = false;
+    for (const auto& addIn : addIns) {
+        try {
+            addIn->Initialize("IgnoreMapErrors");
+            addIn->ApplySettings();
+            const bool answer = addIn->Restart();
+            restart = restart || answer;
+        } catch (const std::exception& error) {
+            logError(error);
+            done.addIns.push_back(addIn->Name());
+        }
     }
     return restart;
 }
 
-void clsWdoConfig::ApplyBrowser(browsers::IBrowser& browser, const char* windowClass,
-                                const char* name, const char* note) {
+browsers::BrowserResult clsWdoConfig::ApplyBrowser(browsers::IBrowser& browser,
+                                                   const char* windowClass, const char* name,
+                                                   const char* note) {
     using namespace platform;
     if (modUtilities::IsWindowClassOpen(windowClass)) {
         const std::string name_(name);
@@ -190,7 +229,7 @@ void clsWdoConfig::ApplyBrowser(browsers::IBrowser& browser, const char* windowC
         }
     }
     // The part shows its own messages for what it could not write.
-    (void)browser.ApplyConfiguration();
+    return browser.ApplyConfiguration();
 }
 
 }  // namespace app

@@ -19,13 +19,12 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
-namespace netconfig {
-class INetConfig;
-struct ApplyResult;
-}  // namespace netconfig
+#include "browsers/IBrowser.h"
+#include "netconfig/INetConfig.h"
+
 namespace browsers {
-class IBrowser;
 class InternetExplorerLib;
 class NavigatorLib;
 class OperaLib;
@@ -34,6 +33,30 @@ class OperaLib;
 namespace app {
 
 class AddInCollection;
+
+// The browser parts, in the order they are applied.
+enum class BrowserPart { InternetExplorer, Netscape, Opera };
+
+// What one apply of the document did, part by part. Every part and add-in was asked, also
+// after one of them failed.
+struct ApplyReport {
+    struct BrowserFailure {
+        BrowserPart part;
+        browsers::BrowserFailure failure;
+    };
+    // What the network part could not write (nothing when the General section is off).
+    netconfig::ApplyResult network;
+    // The network part's apply ended on an error of its own before its result was known.
+    bool networkStopped = false;
+    std::vector<BrowserFailure> browsers;
+    // The names of the add-ins whose Initialize or ApplySettings failed.
+    std::vector<std::string> addIns;
+
+    // Every part and add-in wrote what it was given.
+    bool Succeeded() const {
+        return !networkStopped && network.Succeeded() && browsers.empty() && addIns.empty();
+    }
+};
 
 // What the document is built from: the Windows family and the browsers' version numbers
 // (0 for a browser that is not there).
@@ -99,19 +122,21 @@ public:
 
     // Loads the profile file into the document and its parts without marking anything
     // changed. kLoadInvalid, and the document exactly as before, when the file is no
-    // readable profile: not text, larger than any profile, or a part or an add-in could
-    // not load it (a damaged scrambled account, say). A missing file loads as defaults.
+    // readable profile: not text, larger than any profile, holding none of the profile's
+    // sections (empty, comments only, text without sections; with add-ins loaded any
+    // section may be theirs), or a part or an add-in could not load it (a damaged
+    // scrambled account, say). A missing file loads as defaults. A key that the file does
+    // not hold leaves its value as it is.
     [[nodiscard]] int LoadConfigurationFile(const std::string& file, const AddInCollection& addIns);
     // Writes the whole profile; ConfFile takes the path first. The new content is written
     // beside the file and replaces it in one step once complete, so a failure shows its
     // message and leaves the previous file byte for byte. kSaveDone or kSaveFailed.
     [[nodiscard]] int SaveConfigurationFile(const std::string& file, const AddInCollection& addIns);
     // Applies every enabled part, asking first whether to close a browser whose window is
-    // open, then the add-ins. True when an add-in asks for a restart. `networkResult`, when
-    // given, receives what the network part could not write (empty when the General
-    // section is off).
-    bool ApplyConfiguration(const AddInCollection& addIns,
-                            netconfig::ApplyResult* networkResult = nullptr);
+    // open, then the add-ins. True when an add-in that applied its settings asks for a
+    // restart. A part or add-in that fails is logged and recorded in `report` (when given),
+    // and the ones after it are still applied.
+    bool ApplyConfiguration(const AddInCollection& addIns, ApplyReport* report = nullptr);
 
 private:
     void LoadCurrentConfiguration();
@@ -123,8 +148,8 @@ private:
     void RestoreSnapshot(const Snapshot& snapshot, const AddInCollection& addIns);
     void WriteSections(const std::string& file, const AddInCollection& addIns,
                        bool everyPart) const;
-    void ApplyBrowser(browsers::IBrowser& browser, const char* windowClass, const char* name,
-                      const char* note);
+    browsers::BrowserResult ApplyBrowser(browsers::IBrowser& browser, const char* windowClass,
+                                         const char* name, const char* note);
 
     std::shared_ptr<netconfig::INetConfig> mobjNetConfig;
     std::shared_ptr<browsers::InternetExplorerLib> mobjIE;

@@ -25,6 +25,7 @@
 #include "winsys/Application.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
+#include "winsys/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -144,6 +145,29 @@ std::string WhyNotAProfile(const fs::path& host) {
     return {};
 }
 
+// The sections the document and its parts read.
+constexpr const char* kProfileSections[] = {
+    kEnabledSections,     kAdvanced, "Network", "Printer", "Internet Explorer",
+    "Netscape Navigator", "Opera",
+};
+
+// Why the file, which exists and is text, holds no profile: none of the document's and its
+// parts' sections, and no section at all that a loaded add-in could own. Empty when it
+// holds one. A file of nothing but text, comments or blank lines would otherwise load as
+// a profile of defaults and empty the machine's settings when applied.
+std::string WhyNoProfileSections(const std::string& file, bool addInsLoaded) {
+    const std::vector<std::string> sections = platform::modUtilities::GetProfileSectionNames(file);
+    for (const std::string& section : sections) {
+        for (const char* known : kProfileSections) {
+            if (winsys::EqualsNoCase(section, known))
+                return {};
+        }
+    }
+    if (addInsLoaded && !sections.empty())
+        return {};
+    return "none of the profile's sections";
+}
+
 }  // namespace
 
 // What a failed load puts back: the document's own values, and a temporary file with every
@@ -249,7 +273,11 @@ void clsWdoConfig::WriteSections(const std::string& file, const AddInCollection&
 int clsWdoConfig::LoadConfigurationFile(const std::string& file, const AddInCollection& addIns) {
     LogMessage("clsWdoConfig - LoadConfigurationFile", LOG_DEBUG);
 
-    const std::string why = WhyNotAProfile(winsys::ResolvePath(file));
+    const fs::path host = winsys::ResolvePath(file);
+    std::string why = WhyNotAProfile(host);
+    std::error_code missing;
+    if (why.empty() && fs::exists(host, missing))
+        why = WhyNoProfileSections(file, !addIns.Empty());
     if (!why.empty()) {
         platform::modLogging::LogError(kLoadSource, 0, "'" + file + "' is no profile: " + why);
         return kLoadInvalid;

@@ -428,6 +428,7 @@ bool frmMain::Form_Load() {
                 "Please check the Wendaro web site to see if there is an updated version "
                 "available.",
                 platform::vbCritical, "Non-Supported Operating System");
+            RefuseCommandLine();
             Form_Unload();
             return false;
         }
@@ -449,6 +450,7 @@ bool frmMain::Form_Load() {
             }
         }
     } catch (const UnsupportedSystem&) {
+        RefuseCommandLine();
         Form_Unload();
         return false;
     } catch (const std::exception& error) {

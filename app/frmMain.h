@@ -247,13 +247,18 @@ public:
     // The interactive apply (File > Apply Configuration, the toolbar, a profile that applies
     // itself when opened): questions, the domain account, the apply, the restart decision.
     void ApplyCurrentConfiguration();
-    // Records LastFileApplied and LastNICApplied and lets the document apply; true when an
-    // add-in asks for a restart. Applies nothing while an address value is invalid.
+    // Lets the document apply and, when every part and add-in wrote what it was given,
+    // records LastFileApplied and LastNICApplied; true when an add-in asks for a restart.
+    // Applies nothing while an address value is invalid.
     bool ApplyConfiguration();
     // Asks for the domain account for one apply; nothing when the user cancelled.
     std::optional<DomainAccount> PromptForCredentials();
-    // The settings of the network part that the last ApplyConfiguration could not write
-    // (their property names), empty when all were written.
+    // For a "{Prompt}" account: asks for it and lends it to the network part in `lent`.
+    // False when nobody gave one (cancelled, or no display): nothing may be applied then.
+    bool LendPromptedAccount(std::optional<PromptedAccount>& lent);
+    // What the last ApplyConfiguration could not write, by the names the user sees: the
+    // captions of the settings on their tabs, a browser tab's caption for a whole part, an
+    // add-in's name. Empty when everything was written.
     std::vector<std::string> mvarNotApplied;
     // The last ApplyConfiguration stopped on an error or refused an invalid address.
     bool mblnApplyFailed = false;
@@ -340,6 +345,9 @@ private:
     void LoadFromCommandLine(const std::string& path);
     void ReportApplyFailures();
     void ShowRestartDialog();
+    // The run ends on a system the program does not serve: what the command line asked
+    // for counts as failed.
+    void RefuseCommandLine();
 
     std::optional<std::vector<std::string>> mCommandArguments;
     std::vector<std::string> mCommandFailures;

@@ -5,12 +5,15 @@
 
 #include <exception>
 #include <iostream>
+#include <optional>
 
 #include "app/CaughtError.h"
 #include "app/CommandLine.h"
+#include "app/DomainAccount.h"
 #include "app/clsWdoConfig.h"
 #include "app/frmMain.h"
 #include "app/frmRestart.h"
+#include "browsers/BrowserText.h"
 #include "netconfig/INetConfig.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
@@ -109,9 +112,15 @@ void frmMain::ProcessCommandLineSwitches() {
 }
 
 // The plain apply of the switch apply: no questions, no restart decision. Settings it
-// could not write make the run a failed one.
+// could not write make the run a failed one. A profile whose account is "{Prompt}" asks for
+// the account as the window does; without an answer (no display, or Cancel) nothing is
+// applied, so the marker never reaches the domain join.
 void frmMain::ApplyFromCommandLine() {
+    std::optional<PromptedAccount> lent;
+    if (!LendPromptedAccount(lent))
+        return;
     (void)ApplyConfiguration();
+    lent.reset();
     ReportApplyFailures();
 }
 
@@ -134,6 +143,31 @@ void frmMain::ReportApplyFailures() {
             settings += (settings.empty() ? "" : ", ") + setting;
         RecordCommandFailure("Settings not applied: " + settings + ".");
     }
+}
+
+// On a system the program does not serve nothing the command line asks for is done: a run
+// that asked for anything but hidden and force failed.
+void frmMain::RefuseCommandLine() {
+    if (mstrCommandLine.empty())
+        return;
+    const std::vector<std::string> args = GetCommandLineArgs();
+    bool asked = false;
+    for (const CommandSwitch& row : CommandSwitches()) {
+        if (row.id == SwitchId::Hidden || row.id == SwitchId::Force)
+            continue;
+        if (row.id == SwitchId::PlainFile) {
+            asked = asked || (!args.empty() && IsPlainProfileToken(args[0]));
+            continue;
+        }
+        asked = asked || !GetSwitch(row.name, args).empty();
+    }
+    if (!asked)
+        return;
+    mblnExitAfterSwitches = true;
+    mCommandFailures.emplace_back(
+        "This system is not supported: nothing the command line asked for was done.");
+    for (const std::string& failure : mCommandFailures)
+        std::cerr << "Wdo: " << winsys::AnsiToUtf8(failure) << '\n';
 }
 
 void frmMain::ShowRestartDialog() {
@@ -164,6 +198,9 @@ void frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool
         case SwitchId::Export:
             try {
                 ExportReport(value);
+                // The report has said that the name is missing; nothing was written.
+                if (browsers::TrimBlanks(value).empty())
+                    RecordCommandFailure("The report was not exported: no file name was given.");
             } catch (const std::exception& error) {
                 LogCaught("frmMain:ProcessCommandLineSwitches", error);
                 RecordCommandFailure("The report could not be exported to '" + value + "'.");

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <iostream>
 
 #include "app/FormLocalization.h"
 #include "platform/MessageBox.h"
@@ -127,7 +128,12 @@ void frmRestart::cmdButton_Click(int index) {
 }
 
 void frmRestart::TakeDefaultAction() {
-    cmdButton_Click(0);
+    // Nobody can choose: OK would carry out the stored default, and nobody agreed to a
+    // restart. The machine keeps running, and the run says so.
+    Log("TakeDefaultAction");
+    std::cerr << "Wendaro Restart: a restart is due; without a display nobody was asked, so "
+                 "the machine was not restarted.\n";
+    reject();
 }
 
 }  // namespace app

@@ -35,7 +35,8 @@ public:
     // The mode of the selected option ("0" to "3").
     std::string SelectedMode() const;
 
-    // Without a display the default button answers: OK.
+    // Without a display nobody can choose: nothing is stored or carried out, and standard
+    // error says that a restart is due.
     void TakeDefaultAction() override;
 
 private:

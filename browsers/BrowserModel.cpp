@@ -1,11 +1,13 @@
 #include "browsers/BrowserModel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/RaisedError.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "winsys/Ini.h"
+#include "winsys/Text.h"
 #include "winsys/WinTypes.h"
 
 namespace browsers {
@@ -79,6 +81,9 @@ ProfileSection::ProfileSection(std::string file, std::string section, std::strin
       direction_(direction) {}
 
 std::optional<std::string> ProfileSection::Read(const char* key) const {
+    if (!Holds(key)) {
+        return std::nullopt;
+    }
     char buffer[kReadBuffer] = {};
     winsys::GetPrivateProfileStringA(section_.c_str(), key, "", buffer, kReadBuffer, file_.c_str());
     const std::string raw = platform::modUtilities::TrimNull(std::string(buffer, kReadBuffer));
@@ -94,6 +99,14 @@ std::optional<std::string> ProfileSection::Read(const char* key) const {
                  " cannot be resolved: " + error.Description());
         return std::nullopt;
     }
+}
+
+bool ProfileSection::Holds(const char* key) const {
+    if (!keys_) {
+        keys_ = platform::modUtilities::GetProfileKeyNames(file_, section_);
+    }
+    return std::any_of(keys_->begin(), keys_->end(),
+                       [key](const std::string& name) { return winsys::EqualsNoCase(name, key); });
 }
 
 bool ProfileSection::ReadText(const char* key, std::string& member) const {

@@ -189,8 +189,9 @@ BrowserFailure FailureOf(const std::exception& error, std::string step, std::str
 // One section of a profile file, read and written key by key.
 //
 // Reading: at most 254 characters of a value arrive, cut at the first NUL and trimmed on
-// the right; a value that is exactly "{IGNORE}" leaves the member as it is; any other value
-// is resolved for the running system; a missing key, section or file reads as "" (false).
+// the right; a key the section does not hold and a value that is exactly "{IGNORE}" leave
+// the member as it is (a key present and empty empties it); any other value is resolved
+// for the running system.
 // A value whose system condition cannot be resolved leaves the member as it is and is
 // recorded in Result(); the following keys are still read. Writing: a value that cannot be
 // written is recorded in Result(), and the following keys are still written.
@@ -206,7 +207,8 @@ public:
     ProfileSection(std::string file, std::string section, std::string source = {},
                    Direction direction = Direction::Load);
 
-    // The value as resolved, or nothing for "{IGNORE}" and for a value that failed.
+    // The value as resolved, or nothing for a missing key, "{IGNORE}" and a value that
+    // failed.
     std::optional<std::string> Read(const char* key) const;
     // Stores the value in the member unless Read gives nothing; whether it was stored.
     bool ReadText(const char* key, std::string& member) const;
@@ -228,6 +230,8 @@ public:
 
 private:
     void Fail(const char* key, std::int32_t number, std::string description) const;
+    // Whether the section holds the key (any case); the key list is read once.
+    bool Holds(const char* key) const;
 
     std::string file_;
     std::string section_;
@@ -235,6 +239,7 @@ private:
     Direction direction_;
     // Reading a section is const for its callers; what failed is still recorded.
     mutable BrowserResult result_;
+    mutable std::optional<std::vector<std::string>> keys_;
 };
 
 }  // namespace browsers

@@ -238,10 +238,36 @@ void InternetExplorerLib::WriteValue(const char* procedure, const char* key, con
                       " could not be written (error " + std::to_string(result) + ").");
 }
 
+namespace {
+
+// The property whose value a writing procedure stores; none for the object as a whole.
+std::string SettingOfProcedure(const std::string& procedure) {
+    static const std::pair<const char*, const char*> kSettings[] = {
+        {"SetProxyAddresses", "HTTPAddress"},
+        {"SetProxyEnabled", "ProxyEnabled"},
+        {"SetProxyExceptions", "ProxyExceptions"},
+        {"SetDefaultHomePage", "DefaultHomePage"},
+        {"SetConnectViaLAN", "ConnectViaLAN"},
+        {"SetDUN", "CurrentDUN"},
+        {"SetAutoDetectSettings", "AutoDetectSettings"},
+        {"SetAutoConfigURL", "AutoConfigURL"},
+        {"SetDisablePWDCache", "DisablePWDCache"},
+    };
+    for (const auto& [name, setting] : kSettings) {
+        if (procedure == name) {
+            return setting;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 void InternetExplorerLib::RecordFailure(const char* procedure, const std::string& step,
                                         std::int32_t number, const std::string& description) {
     AddLoggedFailure(mobjApplyResult,
-                     {step, number, description, std::string(kLogName) + ":" + procedure});
+                     {step, number, description, std::string(kLogName) + ":" + procedure, false,
+                      SettingOfProcedure(procedure)});
 }
 
 namespace {

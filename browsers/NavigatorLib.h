@@ -188,6 +188,9 @@ private:
     void WriteTextPref(const char* pref, const std::string& value);
     // The prefs.js listed for the current profile; empty when it has none.
     std::string CurrentPrefsPath() const;
+    // Whether the preference file at `path` is not there. The first time for a path it
+    // shows one message naming the file; the store would report every read and write.
+    bool PrefsFileMissing(const std::string& path);
     // The 28 keys of [Netscape Navigator], in their fixed order, in the section's direction.
     void TransferProfileSection(ProfileSection& section);
 
@@ -199,6 +202,10 @@ private:
     // registry file, the first profile's prefs.js after the fall-back, or empty.
     std::string mstrPrefsFile;
     std::string mstrWindowsDir;
+    // The missing preference file already reported, so that it is reported once.
+    std::string mstrMissingReported;
+    // The property whose number the running apply could not write.
+    std::string mstrFailedSetting;
 
     std::string mstrCurrentProfile;
     bool mblnProxyEnabled = false;

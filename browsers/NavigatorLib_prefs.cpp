@@ -14,6 +14,7 @@
 #include "platform/RaisedError.h"
 #include "platform/modLocalization.h"
 #include "platform/modLogging.h"
+#include "winsys/FileSystem.h"
 #include "winsys/WinTypes.h"
 
 namespace browsers {
@@ -27,6 +28,7 @@ using platform::modLogging::LogMessage;
 constexpr const char* kApplySource = "clsNavigator:ApplyConfiguration";
 constexpr int kMsgNoPrefsFile = 32;
 constexpr int kMsgApplyFailed = 33;
+constexpr int kMsgFileNotOpened = 12;
 constexpr std::int32_t kErrOverflow = 6;
 constexpr std::int32_t kErrTypeMismatch = 13;
 constexpr long long kLargestPort = 65535;
@@ -59,6 +61,22 @@ std::int32_t ToPrefNumber(const char* pref, const std::string& text) {
     return static_cast<std::int32_t>(value);
 }
 
+// The property a number preference holds.
+std::string SettingOfPref(const std::string& pref) {
+    static const std::pair<const char*, const char*> kSettings[] = {
+        {"network.proxy.http_port", "HTTPPort"},         {"network.proxy.ftp_port", "FTPPort"},
+        {"network.proxy.gopher_port", "GopherPort"},     {"network.proxy.ssl_port", "SecurePort"},
+        {"network.hosts.socks_serverport", "SocksPort"}, {"network.proxy.socks_port", "SocksPort"},
+        {"network.proxy.socks_version", "SocksVersion"}, {"network.proxy.wais_port", "WAISPort"},
+    };
+    for (const auto& [name, setting] : kSettings) {
+        if (pref == name) {
+            return setting;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string NavigatorLib::CurrentPrefsPath() const {
@@ -68,6 +86,21 @@ std::string NavigatorLib::CurrentPrefsPath() const {
     return mobjPrefsFile.Item(mstrCurrentProfile);
 }
 
+bool NavigatorLib::PrefsFileMissing(const std::string& path) {
+    const winsys::DWORD attributes = winsys::GetFileAttributesA(path.c_str());
+    if (attributes != winsys::INVALID_FILE_ATTRIBUTES &&
+        (attributes & winsys::FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        mstrMissingReported.clear();
+        return false;
+    }
+    if (mstrMissingReported != path) {
+        mstrMissingReported = path;
+        platform::MsgBox(platform::modLocalization::GetMessageText(kMsgFileNotOpened, path),
+                         platform::vbExclamation, platform::kDefaultCaption);
+    }
+    return true;
+}
+
 void NavigatorLib::LoadConfiguration() {
     bool opened = false;
     try {
@@ -75,11 +108,23 @@ void NavigatorLib::LoadConfiguration() {
         Debug("Current Profile: " + mstrCurrentProfile);
         Debug("mobjPrefsFile.Count: " + std::to_string(mobjPrefsFile.Count()));
         const std::string path = CurrentPrefsPath();
-        if (!path.empty()) {
+        const bool missing = !path.empty() && PrefsFileMissing(path);
+        if (missing) {
+            LogMessage(
+                "NavigatorLib:LoadConfiguration - the preference file " + path + " is not there",
+                LOG_ERROR);
+        } else if (!path.empty()) {
             Debug("Read Prefs [" + mstrPrefsFile + "]");
             mobjPrefs->OpenPrefsFile(path, false);
             opened = true;
-
+        }
+        // A file that could not be read has been reported by the store; reading its
+        // settings would report each of them again and find nothing.
+        if (opened && mobjPrefs->Failures() > 0) {
+            opened = false;
+            mobjPrefs->ClosePrefsFile();
+        }
+        if (opened) {
             Debug("Read Settings");
             GetProxyAddresses();
             GetProxyExceptions();
@@ -132,10 +177,33 @@ BrowserResult NavigatorLib::ApplyConfiguration() {
         return result;
     }
 
+    if (PrefsFileMissing(path)) {
+        // Shown once already, naming the file; still marked, so a later apply tries again.
+        AddLoggedFailure(result,
+                         {"ApplyConfiguration: " + mstrCurrentProfile,
+                          static_cast<std::int32_t>(winsys::ERROR_FILE_NOT_FOUND),
+                          "The preference file " + path + " is not there.", kApplySource, true});
+        return result;
+    }
+
     bool opened = false;
+    mstrFailedSetting.clear();
     try {
         mobjPrefs->OpenPrefsFile(path, true);
         opened = true;
+        if (mobjPrefs->Failures() > 0) {
+            // The store has reported the file it could not read; writing the settings into
+            // nothing would report each of them again.
+            opened = false;
+            mobjPrefs->ClosePrefsFile();
+            BrowserFailure failure;
+            failure.step = "ApplyConfiguration: " + mstrCurrentProfile;
+            failure.description = "The preference file " + path + " could not be read.";
+            failure.source = kApplySource;
+            failure.shown = true;
+            result.failures.push_back(std::move(failure));
+            return result;
+        }
         SetProxyAddresses();
         SetProxyExceptions();
         SetConnectViaLAN();
@@ -174,6 +242,7 @@ BrowserResult NavigatorLib::ApplyConfiguration() {
         BrowserFailure failure =
             FailureOf(error, "ApplyConfiguration: " + mstrCurrentProfile, kApplySource);
         failure.shown = true;
+        failure.setting = mstrFailedSetting;
         AddLoggedFailure(result, std::move(failure));
         platform::MsgBox(
             platform::modLocalization::GetMessageText(kMsgApplyFailed, mstrCurrentProfile),
@@ -286,7 +355,14 @@ void NavigatorLib::WriteNumberPref(const char* pref, const std::string& text) {
     if (mobjPrefs->GetSetting(pref) == text) {
         return;
     }
-    mobjPrefs->SaveSettingInt(pref, ToPrefNumber(pref, text));
+    std::int32_t number = 0;
+    try {
+        number = ToPrefNumber(pref, text);
+    } catch (const platform::RaisedError&) {
+        mstrFailedSetting = SettingOfPref(pref);
+        throw;
+    }
+    mobjPrefs->SaveSettingInt(pref, number);
 }
 
 void NavigatorLib::WriteTextPref(const char* pref, const std::string& value) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browsers/OperaLib.h"
+#include "platform/MessageBox.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "winsys/Ini.h"
@@ -184,6 +185,14 @@ BrowserResult OperaLib::ApplyConfiguration() {
     WriteIniFile(result);
     if (result.Succeeded()) {
         ResetFlags();
+        return result;
+    }
+    // Shown as the other browsers show what they could not write; the object stays marked,
+    // so a later apply tries again.
+    for (BrowserFailure& failure : result.failures) {
+        platform::MsgBox("Error: " + failure.description, platform::vbExclamation,
+                         platform::kDefaultCaption);
+        failure.shown = true;
     }
     return result;
 }

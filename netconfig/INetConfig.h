@@ -76,8 +76,12 @@ struct StepFailure {
 };
 
 // What an apply did: empty `failures` means that every marked setting was written.
+// `unsupported` holds the marked settings that the running Windows family has no place
+// for: they were not written, are no failure, and their marks are cleared, so that they
+// are reported once.
 struct ApplyResult {
     std::vector<StepFailure> failures;
+    std::vector<Setting> unsupported;
 
     bool Succeeded() const { return failures.empty(); }
     // The settings with at least one failed step, each once, in the order of the failures.

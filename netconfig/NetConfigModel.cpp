@@ -435,16 +435,21 @@ ApplyResult NetConfigModel::RunApply(std::span<const Setting> order,
         const MarkStep step = StepOf(mark);
         mRecorder.Run(mark, step.name, [this, &step] { (this->*step.operation)(); });
     }
+    std::vector<Setting> unsupported;
     for (const Setting mark : neverWritten) {
         if (IsMarked(mark)) {
-            mRecorder.Fail(mark, StepOf(mark).name, winsys::ERROR_CALL_NOT_IMPLEMENTED);
+            Log("ApplyConfiguration: " + std::string(SettingName(mark)) +
+                " cannot be written on this Windows family");
+            unsupported.push_back(mark);
         }
     }
     mRecorder.Run(Setting::PrinterPort, "SetAdvPrinterSettings",
                   [this] { SetAdvPrinterSettings(); });
     // The marks of the settings that were not applied stay, so that applying again retries
-    // exactly those; every other mark is cleared.
+    // exactly those; every other mark is cleared, also those of the settings the family
+    // cannot write: trying again would never do better.
     ApplyResult result = mRecorder.Take();
+    result.unsupported = std::move(unsupported);
     const std::bitset<kMarkedSettingCount> marked = mblnMarks;
     ResetFlags();
     for (const Setting setting : result.NotApplied()) {

@@ -219,7 +219,7 @@ protected:
     // The whole apply: logs it; for each mark of `order` that is set (tested as each comes,
     // so a step may mark a later one) runs the Set operation of that setting ("ComputerName"
     // runs SetComputerName, "DomainName" SetDomain, ...; the DefaultPrinter step only while
-    // EnableDefaultPrinter); reports each mark of `neverWritten` that is set as not applied;
+    // EnableDefaultPrinter); reports each mark of `neverWritten` that is set as unsupported;
     // then runs SetAdvPrinterSettings and ResetFlags, after which the marks of the settings
     // reported as not applied are set again. A step that raises an error is recorded and the
     // next one runs.

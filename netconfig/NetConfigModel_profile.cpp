@@ -2,7 +2,9 @@
 // for what FamilyTraits names: how IPAddress and IPMask separate their entries, and
 // whether the domain account and the 95/98/ME logon options are kept.
 
+#include <algorithm>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +158,20 @@ class ProfileFile {
 public:
     explicit ProfileFile(const std::string& path) : path_(path) {}
 
+    // Whether the section holds the key at all: a key the profile does not hold leaves the
+    // member as it is, as "{IGNORE}" does; a key present and empty empties it.
+    bool Holds(const char* section, const char* key) const {
+        auto found = keys_.find(section);
+        if (found == keys_.end())
+            found =
+                keys_.emplace(section, platform::modUtilities::GetProfileKeyNames(path_, section))
+                    .first;
+        const std::vector<std::string>& keys = found->second;
+        return std::any_of(keys.begin(), keys.end(), [key](const std::string& name) {
+            return winsys::EqualsNoCase(name, key);
+        });
+    }
+
     // The raw value: at most 254 characters, cut at the first NUL, trailing blanks gone.
     std::string Raw(const char* section, const char* key) const {
         char buffer[kReadBuffer] = {};
@@ -175,33 +191,42 @@ public:
 
 private:
     std::string path_;
+    mutable std::map<std::string, std::vector<std::string>> keys_;
 };
 
-// Reads one key by the common rule: "{IGNORE}" keeps the member, anything else is
-// evaluated for the running system.
+// Reads one key by the common rule: a missing key or "{IGNORE}" keeps the member, anything
+// else is evaluated for the running system.
 class SectionReader {
 public:
     SectionReader(const ProfileFile& file, const char* section) : file_(file), section_(section) {}
 
     void Text(const char* key, std::string& member) const {
+        if (!file_.Holds(section_, key))
+            return;
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
             member = platform::modUtilities::EvaluateOSFunction(raw);
         }
     }
     void List(const char* key, std::string& member, char separator) const {
+        if (!file_.Holds(section_, key))
+            return;
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
             member = ReplaceChar(platform::modUtilities::EvaluateOSFunction(raw), ',', separator);
         }
     }
     void Flag(const char* key, bool& member) const {
+        if (!file_.Holds(section_, key))
+            return;
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
             member = platform::modUtilities::EvaluateOSFunction(raw) == "1";
         }
     }
     void Scrambled(const char* key, std::string& member) const {
+        if (!file_.Holds(section_, key))
+            return;
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
             const auto clear = platform::clsRegKey().PassTwo(raw, false);
@@ -273,9 +298,12 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
     const ProfileFile file(path);
     const char sep = mTraits.addressSeparator;
 
-    // The Adapter key knows no "{IGNORE}": such a value is a pattern like any other.
-    ChooseAdapterFromProfile(
-        platform::modUtilities::EvaluateOSFunction(file.Raw(kNetwork, "Adapter")));
+    // The Adapter key knows no "{IGNORE}": such a value is a pattern like any other. Without
+    // the key the adapter stays, so that its values below are not given to another one.
+    if (file.Holds(kNetwork, "Adapter")) {
+        ChooseAdapterFromProfile(
+            platform::modUtilities::EvaluateOSFunction(file.Raw(kNetwork, "Adapter")));
+    }
 
     const SectionReader net(file, kNetwork);
     net.List("IPAddress", mstrIPAddress, sep);

@@ -83,6 +83,9 @@ constexpr MessageEntry kMessages[] = {
     {72,
      "These settings were not applied: {%0}. The configuration is still marked as changed, "
      "so that you can apply it again."},
+    {73,
+     "Wendaro cannot change these settings on this version of Windows; they were left as they "
+     "are: {%0}."},
     {80,
      "The Netscape settings of profile '{%0}' have changes that have not been applied.  "
      "Discard them and show profile '{%1}'?"},

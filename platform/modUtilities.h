@@ -104,6 +104,14 @@ std::string StripTrailingNulls(const std::string& text);
 // to the even neighbour); nothing behind. A text as long as the width or longer is unchanged.
 std::string CenterText(const std::string& text, std::int16_t width);
 
+// --- Private-profile files ---------------------------------------------------------------
+
+// The section names of an INI file (a path of the machine), in file order; none for a
+// missing file.
+std::vector<std::string> GetProfileSectionNames(const std::string& file);
+// The key names of one section, in file order; none when the file or section is missing.
+std::vector<std::string> GetProfileKeyNames(const std::string& file, const std::string& section);
+
 }  // namespace platform::modUtilities
 
 // --- Restart, shutdown, closing windows and help (platform-system) ------------------------

@@ -49,17 +49,25 @@ struct IniFile {
 IniFile Parse(const std::string& content) {
     IniFile file;
     file.exists = true;
-    if (content.find("\r\n") == std::string::npos && content.find('\n') != std::string::npos) {
-        file.eol = "\n";
+    if (content.find("\r\n") == std::string::npos) {
+        if (content.find('\n') != std::string::npos) {
+            file.eol = "\n";
+        } else if (content.find('\r') != std::string::npos) {
+            file.eol = "\r";
+        }
     }
+    // CR LF, LF and a lone CR each end a line.
     std::size_t pos = 0;
     while (pos < content.size()) {
-        std::size_t nl = content.find('\n', pos);
+        const std::size_t end = content.find_first_of("\r\n", pos);
         std::string raw =
-            content.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        pos = nl == std::string::npos ? content.size() : nl + 1;
-        if (!raw.empty() && raw.back() == '\r') {
-            raw.pop_back();
+            content.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        if (end == std::string::npos) {
+            pos = content.size();
+        } else if (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') {
+            pos = end + 2;
+        } else {
+            pos = end + 1;
         }
         IniLine line;
         line.text = raw;

@@ -382,7 +382,7 @@ TEST_F(PromptTest, FailedJoinIsShownAsNotAppliedAndTheWindowStaysChanged) {
     ASSERT_EQ(prompts.size(), 4u);
     EXPECT_EQ(prompts[0], GetMessageText(9));
     EXPECT_EQ(prompts[1], GetMessageText(43) + "\r\n\r\n" + GetMessageText(57));
-    EXPECT_EQ(prompts[2], GetMessageText(72, "NTDomain"));
+    EXPECT_EQ(prompts[2], GetMessageText(72, "NT Domain"));
     EXPECT_EQ(prompts[3], GetMessageText(31));
     EXPECT_TRUE(Joins().empty());
     EXPECT_TRUE(f_.Window().mblnChanged);

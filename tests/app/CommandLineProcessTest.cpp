@@ -265,9 +265,12 @@ TEST_F(CommandLineProcessTest, RestartSwitchesNeedAPendingRestartOrForce) {
     EXPECT_EQ(Events("ExitWindowsEx").size(), 2u);
     EXPECT_EQ(Events("SetSystemPowerState").size(), 1u);
 
+    // Without a display nobody answers the dialog: it restarts nothing and says so.
     run = Start({"/force", "/prompt", "/hidden"});
     ASSERT_TRUE(run.ended);
-    EXPECT_NE(run.errors.find("Wendaro Restart: accepted (no display)"), std::string::npos);
+    EXPECT_NE(run.errors.find("Wendaro Restart: cancelled (no display)"), std::string::npos);
+    EXPECT_NE(run.errors.find("a restart is due"), std::string::npos) << run.errors;
+    EXPECT_EQ(Events("ExitWindowsEx").size(), 2u);
 }
 
 // A host path holds "/" and may have a folder named like a switch: it is one value, and
@@ -479,7 +482,7 @@ TEST_F(CommandLineProcessTest, FailedHiddenRunEndsNonZeroAndSaysWhat) {
     run = Start({"/load", "C:\\Profiles\\bad.wdo", "/apply", "/hidden"});
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("Wdo: Settings not applied: ComputerName"), std::string::npos)
+    EXPECT_NE(run.errors.find("Wdo: Settings not applied: Computer Name"), std::string::npos)
         << run.errors;
 
     // The same profile applying itself while it opens.
@@ -488,7 +491,7 @@ TEST_F(CommandLineProcessTest, FailedHiddenRunEndsNonZeroAndSaysWhat) {
     run = Start({"/load", "C:\\Profiles\\bad.wdo", "/hidden"});
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.errors.find("Wdo: Settings not applied: ComputerName"), std::string::npos)
+    EXPECT_NE(run.errors.find("Wdo: Settings not applied: Computer Name"), std::string::npos)
         << run.errors;
 }
 

@@ -223,19 +223,30 @@ TEST_F(DocumentApplyTest, AddInsAreCalledInOrderAndAnyRestartAnswerCounts) {
     EXPECT_FALSE(document_->ApplyConfiguration(noAddIns_));
 }
 
-TEST_F(DocumentApplyTest, AnAddInErrorEndsTheApplyWithoutARestart) {
+// An add-in that fails is named in the report and the ones after it are still applied;
+// only an add-in that applied its settings may ask for a restart.
+TEST_F(DocumentApplyTest, AnAddInErrorIsReportedAndTheOthersStillApply) {
     std::vector<std::string> calls;
     auto first = std::make_shared<FakeAddIn>("First", &calls);
     auto failing = std::make_shared<FakeAddIn>("Failing", &calls);
     auto last = std::make_shared<FakeAddIn>("Last", &calls);
-    first->answerRestart = true;
+    failing->answerRestart = true;
     failing->failApply = true;
     app::AddInCollection addIns;
     ASSERT_TRUE(addIns.Add(first) && addIns.Add(failing) && addIns.Add(last));
     EXPECT_FALSE(addIns.Add(std::make_shared<FakeAddIn>("LAST")));
-    EXPECT_FALSE(document_->ApplyConfiguration(addIns));
-    for (const std::string& call : calls)
-        EXPECT_EQ(call.rfind("Last:", 0), std::string::npos) << call;
+    app::ApplyReport report;
+    EXPECT_FALSE(document_->ApplyConfiguration(addIns, &report));
+    EXPECT_FALSE(report.Succeeded());
+    EXPECT_EQ(report.addIns, std::vector<std::string>{"Failing"});
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{
+                  "First:Initialize(IgnoreMapErrors)", "First:ApplySettings()", "First:Restart()",
+                  "Failing:Initialize(IgnoreMapErrors)", "Failing:ApplySettings()",
+                  "Last:Initialize(IgnoreMapErrors)", "Last:ApplySettings()", "Last:Restart()"}));
+    last->answerRestart = true;
+    EXPECT_TRUE(document_->ApplyConfiguration(addIns, &report));
+    EXPECT_EQ(report.addIns, std::vector<std::string>{"Failing"});
     bool logged = false;
     for (const std::string& line : machine_.LogLines())
         logged = logged || line.find(

@@ -139,15 +139,18 @@ TEST(RestartDialogTest, HelpOpensTopic90AndLeavesTheDialogOpen) {
     EXPECT_EQ(help[0].Get("topic"), "90");
 }
 
-// Without a display the dialog takes its default button, OK, with the stored option.
-TEST(RestartDialogTest, HeadlessRunTakesOkWithTheStoredOption) {
+// Without a display nobody chooses: OK with the stored option would restart, so the dialog
+// stores and carries out nothing, whatever the stored option.
+TEST(RestartDialogTest, HeadlessRunRestartsNothing) {
     testing_support::TestMachine machine("98");
-    platform::modUtilities::SaveRegSetting("Wendaro", "Options", "Restart", "1");
-    app::frmRestart dialog;
-    EXPECT_EQ(ui::TakeHeadlessDefault(dialog), QDialog::Accepted);
-    const auto requests = app_testing::PowerRequests(machine.Get());
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].Get("action"), "Reboot");
+    for (const char* stored : {"1", "2", "3"}) {
+        platform::modUtilities::SaveRegSetting("Wendaro", "Options", "Restart", stored);
+        app::frmRestart dialog;
+        EXPECT_EQ(ui::TakeHeadlessDefault(dialog), QDialog::Rejected);
+        EXPECT_TRUE(app_testing::PowerRequests(machine.Get()).empty()) << stored;
+        EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Options", "Restart", ""),
+                  stored);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // The real Wdo executable, started as a process on a fresh machine without a display: it
 // must end by itself and leave the machine as its command asked.
 
-#include <QProcess>
-#include <QProcessEnvironment>
+#include <QStringList>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include "platform/modUtilities.h"
 #include "tests/app/AddInTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/app/WdoProcessSupport.h"
 #include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Journal.h"
@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using app_testing::ProcessRun;
 
 const fs::path kWdo = fs::path(WENDARO_BINARY_DIR) / "app" / "Wdo";
 
@@ -27,33 +28,11 @@ fs::path ExampleProfile() {
            "office.wdo";
 }
 
-struct ProcessRun {
-    bool ended = false;
-    int exitCode = -1;
-    std::string errors;
-};
-
-// Runs Wdo on `machine` with no display at all, as a service or a terminal would.
 ProcessRun RunWdo(testing_support::TestMachine& machine, const QStringList& arguments) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    environment.insert(QStringLiteral("WENDARO_MACHINE"),
-                       QString::fromStdString(machine.Get().Folder().string()));
-    environment.insert(QStringLiteral("WENDARO_PROGRAM_DIR"),
-                       QString::fromStdString(machine.ProgramDir().string()));
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QString::fromStdString(kWdo.string()), arguments);
-    ProcessRun run;
-    run.ended = process.waitForFinished(20000);
-    if (!run.ended) {
-        process.kill();
-        process.waitForFinished();
-    }
-    run.exitCode = process.exitCode();
-    run.errors = process.readAllStandardError().toStdString();
-    return run;
+    std::vector<std::string> list;
+    for (const QString& argument : arguments)
+        list.push_back(argument.toStdString());
+    return app_testing::RunWdo(machine, list, {}, 20000);
 }
 
 std::string Setting(const char* section, const char* key) {
@@ -86,7 +65,7 @@ TEST(WdoProcess, AHiddenRunLoadsAndAppliesTheExampleProfileAndEnds) {
         RunWdo(machine, {QStringLiteral("/Load"), QString::fromStdString(ExampleProfile().string()),
                          QStringLiteral("/Apply"), QStringLiteral("/Hidden")});
     ASSERT_TRUE(run.ended) << run.errors;
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
 
     // The profile's network part reached the machine.
     EXPECT_TRUE(Journaled(machine, "NetJoinDomain", "name", "OFFICE"));
@@ -104,7 +83,7 @@ TEST(WdoProcess, WithoutADisplayThePlainStartEndsAndLeavesNoWindowBehind) {
     testing_support::TestMachine machine("98");
     const ProcessRun run = RunWdo(machine, {});
     ASSERT_TRUE(run.ended) << run.errors;
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
     for (const winsys::WindowInfo& window : winsys::ListWindows())
         EXPECT_NE(window.className, "WdoMainWindow");
@@ -115,7 +94,7 @@ TEST(WdoProcess, AnUnsupportedSystemIsToldAndTheProgramEnds) {
     testing_support::TestMachine machine("unsupported");
     const ProcessRun run = RunWdo(machine, {});
     ASSERT_TRUE(run.ended) << run.errors;
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.errors.find("Non-Supported Operating System"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("no display"), std::string::npos) << run.errors;
 }
@@ -128,7 +107,7 @@ TEST(WdoProcess, AFileThatIsNoProfileIsRefused) {
         RunWdo(machine, {QStringLiteral("/load"), QString::fromStdString(file.string()),
                          QStringLiteral("/hidden")});
     ASSERT_TRUE(run.ended);
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("invalid configuration file"), std::string::npos) << run.errors;
     EXPECT_EQ(Setting("Recent", "File1"), "(none)");
 }

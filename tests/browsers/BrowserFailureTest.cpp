@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -149,6 +150,8 @@ struct ApplyCase {
     bool staysMarked;
     const char* errorPart;  // in the one ERROR line the apply leaves
     bool loggedByStore;     // the line is the store's own, not the failure's
+    const char* setting;    // the property the failure names, "" for the whole part
+    std::size_t boxes = 1;  // message boxes shown when the failure is shown
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* os) {
@@ -170,8 +173,9 @@ TEST_P(BrowserApplyFailureTest, TheFailureIsReturnedAndLoggedOnce) {
     const BrowserFailure& failure = result.failures[0];
     EXPECT_EQ(failure.source, c.source);
     EXPECT_EQ(failure.shown, c.shown);
+    EXPECT_EQ(failure.setting, c.setting);
     EXPECT_EQ(browser->IsModified(), c.staysMarked);
-    EXPECT_EQ(env.boxes.ShownBoxes().empty(), !c.shown);
+    EXPECT_EQ(env.boxes.ShownBoxes().size(), c.shown ? c.boxes : 0u);
 
     const Lines errors = env.NewErrors();
     ASSERT_EQ(errors.size(), 1u);
@@ -209,6 +213,21 @@ std::unique_ptr<IBrowser> NavigatorPortOutOfRange(Env& env) {
     return browser;
 }
 
+// The profile's prefs.js went away after it was read: one message names it, and nothing
+// is read or written for each setting.
+std::unique_ptr<IBrowser> NavigatorPrefsMissing(Env& env) {
+    auto browser = MakeNavigator(env);
+    EXPECT_TRUE(std::filesystem::remove(winsys::ResolvePath(kPrefs)));
+    browser->HTTPAddress("changed");
+    return browser;
+}
+
+std::unique_ptr<IBrowser> NavigatorPortNoNumber(Env& env) {
+    auto browser = MakeNavigator(env);
+    browser->SecurePort("abc");
+    return browser;
+}
+
 std::unique_ptr<IBrowser> NavigatorPrefsReadOnly(Env& env) {
     auto browser = MakeNavigator(env);
     EXPECT_TRUE(winsys::SetFileAttributesA(kPrefs.c_str(), winsys::FILE_ATTRIBUTE_READONLY));
@@ -220,23 +239,63 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, BrowserApplyFailureTest,
     ::testing::Values(
         ApplyCase{"ExplorerConnectionNotRecorded", ExplorerUserCannotRecordConnection,
-                  "clsExplorer:SetDUN", false, true, "The registry value DefaultInternet", false},
+                  "clsExplorer:SetDUN", false, true, "The registry value DefaultInternet", false,
+                  "CurrentDUN"},
         ApplyCase{"OperaFileRefusesWrites", OperaFileRefusesWrites, "clsOpera:ApplyConfiguration",
-                  false, true, "(5) : clsOpera:ApplyConfiguration", false},
+                  true, true, "(5) : clsOpera:ApplyConfiguration", false, ""},
         ApplyCase{"NavigatorProfileWithoutPrefs", NavigatorProfileWithoutPrefs,
                   "clsNavigator:ApplyConfiguration", true, false,
                   "Could not locate Navigator preferences file. (2) : "
                   "clsNavigator:ApplyConfiguration",
-                  false},
+                  false, ""},
+        ApplyCase{"NavigatorPrefsMissing", NavigatorPrefsMissing, "clsNavigator:ApplyConfiguration",
+                  true, true, "is not there. (2) : clsNavigator:ApplyConfiguration", false, ""},
         ApplyCase{"NavigatorPortOutOfRange", NavigatorPortOutOfRange,
                   "clsNavigator:ApplyConfiguration", true, true,
                   "Overflow: network.proxy.http_port is \"65536\", above 65535. (6) : "
                   "clsNavigator:ApplyConfiguration",
-                  false},
+                  false, "HTTPPort"},
+        ApplyCase{"NavigatorPortNoNumber", NavigatorPortNoNumber, "clsNavigator:ApplyConfiguration",
+                  true, true,
+                  "Type mismatch: network.proxy.ssl_port is \"abc\", which is not a number. (13) : "
+                  "clsNavigator:ApplyConfiguration",
+                  false, "SecurePort"},
         // The store has logged and shown its own failure; the class adds no second line.
         ApplyCase{"NavigatorPrefsReadOnly", NavigatorPrefsReadOnly,
                   "clsNavigator:ApplyConfiguration", true, true,
-                  "clsNavigatorPrefs:ClosePrefsFile - ", true}),
+                  "clsNavigatorPrefs:ClosePrefsFile - ", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A Mozilla profile whose folder the profile registry names but whose prefs.js is not there:
+// reading and applying it report the missing file once, naming it, instead of one message
+// for every setting read and written; the apply is a failure and the object stays marked.
+TEST(NavigatorMissingPrefsTest, TheMissingFileIsReportedOnceAndTheApplyFails) {
+    Env env;
+    ns_test::InstallNetscape("7.1");
+    ns_test::WriteMozillaRegistry({{"P1", {{"directory", "C:\\P1"}}, {}}});
+    browsers::NavigatorLib browser(&env.warning);
+    ASSERT_EQ(browser.CurrentProfile(), "P1");
+    browser.LoadConfiguration();
+    ASSERT_EQ(env.boxes.ShownBoxes().size(), 1u);
+    EXPECT_EQ(env.boxes.ShownBoxes()[0].prompt, "The file 'C:\\P1\\prefs.js' could not be opened.");
+
+    browser.HTTPAddress("changed");
+    const BrowserResult result = browser.ApplyConfiguration();
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_TRUE(result.failures[0].shown);
+    EXPECT_TRUE(browser.IsModified());
+    EXPECT_EQ(env.boxes.ShownBoxes().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(winsys::ResolvePath("C:\\P1\\prefs.js")));
+
+    // Once the file is there, the next apply writes it.
+    ns_test::WriteMachineFile("C:\\P1\\prefs.js", ns_test::PrefsText({"// prefs", "// end"}));
+    EXPECT_TRUE(browser.ApplyConfiguration().Succeeded());
+    EXPECT_NE(testing_support::ReadFile(winsys::ResolvePath("C:\\P1\\prefs.js")).find("changed"),
+              std::string::npos);
+}
 
 }  // namespace

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Plain", "xp", "proxy1:80", std::string("proxy1:80")},
         ReadCase{"IgnoreKeepsMember", "xp", "{IGNORE}", std::nullopt},
         ReadCase{"IgnoreInOtherCaseIsText", "xp", "{ignore}", std::string("{ignore}")},
-        ReadCase{"MissingKeyIsEmpty", "xp", "<none>", std::string()},
+        ReadCase{"MissingKeyKeepsMember", "xp", "<none>", std::nullopt},
         ReadCase{"EmptyValue", "xp", "", std::string()},
         ReadCase{"XpConditionOnXp", "xp", "IsWindowsXP(\"1\",\"0\")", std::string("1")},
         ReadCase{"XpConditionOn2000", "2000", "IsWindowsXP(\"1\",\"0\")", std::string("0")},
@@ -87,14 +87,27 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfileSectionFlagTest,
                                            FlagCase{"IgnoreLowerCase", "{ignore}", true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProfileSectionTest, MissingFileReadsEveryKeyAsEmpty) {
+// A key the file does not hold (the file itself missing, the section, or the key) leaves
+// the member as it is; a key present and empty empties it.
+TEST(ProfileSectionTest, WhatTheFileDoesNotHoldKeepsEveryMember) {
     testing_support::TestMachine m("xp");
     testing_support::TempDir dir;
-    ProfileSection section((dir.Path() / "absent.wdo").string(), "Sec");
+    ie_test::ProfileFile file("[Sec]\nEmpty=\nemptyflag=\n[Other]\nKey=x\nFlag=1\n");
+    for (const std::string& path : {(dir.Path() / "absent.wdo").string(), file.Path()}) {
+        ProfileSection section(path, "Sec");
+        std::string text = "held";
+        bool flag = true;
+        EXPECT_FALSE(section.ReadText("Key", text)) << path;
+        EXPECT_FALSE(section.ReadFlag("Flag", flag)) << path;
+        EXPECT_EQ(text, "held") << path;
+        EXPECT_TRUE(flag) << path;
+        EXPECT_TRUE(section.Result().Succeeded());
+    }
+    ProfileSection section(file.Path(), "SEC");
     std::string text = "held";
     bool flag = true;
-    EXPECT_TRUE(section.ReadText("Key", text));
-    section.ReadFlag("Flag", flag);
+    EXPECT_TRUE(section.ReadText("empty", text));
+    EXPECT_TRUE(section.ReadFlag("EmptyFlag", flag));
     EXPECT_EQ(text, "");
     EXPECT_FALSE(flag);
 }

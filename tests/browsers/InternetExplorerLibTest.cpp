@@ -628,7 +628,9 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(ie.ProxyExceptions(), "a;b");
                         EXPECT_FALSE(ie.IgnoreLocalAddresses());
                     }},
-        SectionCase{"AutoDialMissingMeansDialling", "ProxyEnable=1\n",
+        SectionCase{"AutoDialMissingKeepsTheConnection", "ProxyEnable=1\n",
+                    [](const auto& ie) { EXPECT_TRUE(ie.ConnectViaLAN()); }},
+        SectionCase{"AutoDialEmptyMeansDialling", "EnableAutoDial=\n",
                     [](const auto& ie) { EXPECT_FALSE(ie.ConnectViaLAN()); }},
         SectionCase{"AutoDialOneMeansDialling", "EnableAutoDial=1\n",
                     [](const auto& ie) { EXPECT_FALSE(ie.ConnectViaLAN()); }},
@@ -674,7 +676,22 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_FALSE(ie.DisablePWDCache());
                         EXPECT_EQ(ie.DefaultHomePage(), "{ignore}");
                     }},
-        SectionCase{"EmptySectionEmptiesEverything", "",
+        // Keys the section does not hold leave every value as it is; keys present and
+        // empty empty them.
+        SectionCase{"EmptySectionKeepsEverything", "",
+                    [](const auto& ie) {
+                        EXPECT_EQ(Snapshot(ie),
+                                  "http=proxy.example.com|8080 ftp=proxy.example.com|8080 "
+                                  "gopher=proxy.example.com|8080 secure=proxy.example.com|8080 "
+                                  "socks=socks.example.com| same=1 enabled=1 "
+                                  "exceptions=*.example.com local=1 "
+                                  "home=http://intranet.example.com/ lan=1 dun=Home ISP detect=1 "
+                                  "script= usescript=0 pwd=0");
+                    }},
+        SectionCase{"EmptyKeysEmptyEverything",
+                    "ProxyServer=\nDialupISP=\nProxyEnable=\nEnableAutoDial=\n"
+                    "AutoDetectSettings=\nAutoConfigURL=\nProxyOverride=\nDisablePWDCache=\n"
+                    "DefHomePage=\n",
                     [](const auto& ie) {
                         EXPECT_EQ(Snapshot(ie),
                                   "http=| ftp=| gopher=| secure=| socks=socks.example.com| "

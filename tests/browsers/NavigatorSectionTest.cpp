@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
                               {"NNHTTPADDRESS={ignore}", "NNPROXYENABLE={ignore}"},
                               "{ignore}",
                               false},
-                      KeyCase{"Missing", {}, "", false},
+                      KeyCase{"MissingKeeps", {}, "held.example.com", true},
+                      KeyCase{"EmptyEmpties", {"NNHTTPADDRESS=", "NNPROXYENABLE="}, "", false},
                       KeyCase{
                           "OnlyOneIsTrue", {"NNHTTPADDRESS=a", "NNPROXYENABLE=TRUE"}, "a", false},
                       KeyCase{"LongValueArrivesCut",
@@ -229,7 +230,7 @@ TEST_P(NavigatorSectionProfile, ChoosesTheCurrentProfileWithoutReloading) {
 INSTANTIATE_TEST_SUITE_P(Cases, NavigatorSectionProfile,
                          ::testing::Values(ProfileKeyCase{"Named", "first", "first"},
                                            ProfileKeyCase{"Empty", "", "first"},
-                                           ProfileKeyCase{"Missing", nullptr, "first"},
+                                           ProfileKeyCase{"Missing", nullptr, "second"},
                                            ProfileKeyCase{"Blanks", "\"   \"", "first"},
                                            ProfileKeyCase{"Ignored", "{IGNORE}", "second"},
                                            ProfileKeyCase{"Unknown", "elsewhere", "elsewhere"}),

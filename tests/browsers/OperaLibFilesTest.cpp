@@ -513,6 +513,10 @@ TEST_F(OperaProfileTest, ValuesIgnoredMissingOrDependingOnWindows) {
         "UserAgentVersion={IGNORE}\n");
     OperaLib opera;
     opera.LoadConfiguration();
+    const std::string exceptions = opera.ProxyExceptions();
+    const bool exceptionsEnabled = opera.ProxyExceptionsEnabled();
+    const bool secure = opera.SecureProxyEnabled();
+    const std::string wais = opera.WAISAddress() + ":" + opera.WAISPort();
     ASSERT_TRUE(opera.LoadConfigurationFile(Profile()).Succeeded());
 
     EXPECT_EQ(opera.DefaultHomePage(), "http://home.example/");
@@ -521,12 +525,11 @@ TEST_F(OperaProfileTest, ValuesIgnoredMissingOrDependingOnWindows) {
     EXPECT_TRUE(opera.HTTPProxyEnabled());
     EXPECT_EQ(opera.HTTPAddress(), "notw2k");
     EXPECT_EQ(opera.CurrentUserAgent(), "Identify as Mozilla 3.0");
-    // Keys the section does not hold read as empty or off.
-    EXPECT_EQ(opera.ProxyExceptions(), "");
-    EXPECT_FALSE(opera.ProxyExceptionsEnabled());
-    EXPECT_FALSE(opera.SecureProxyEnabled());
-    EXPECT_EQ(opera.WAISAddress(), "");
-    EXPECT_EQ(opera.WAISPort(), "");
+    // Keys the section does not hold leave Opera's own values.
+    EXPECT_EQ(opera.ProxyExceptions(), exceptions);
+    EXPECT_EQ(opera.ProxyExceptionsEnabled(), exceptionsEnabled);
+    EXPECT_EQ(opera.SecureProxyEnabled(), secure);
+    EXPECT_EQ(opera.WAISAddress() + ":" + opera.WAISPort(), wais);
 }
 
 TEST(OperaProfileOtherSystemTest, AWindowsDependentSwitchIsOffOnOtherSystems) {

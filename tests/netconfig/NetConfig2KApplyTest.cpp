@@ -88,9 +88,10 @@ TEST_F(NetConfig2KApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrd
 
     const ApplyResult result = config_.ApplyConfiguration();
 
-    // The family has no place for the LMHOSTS and DNS switches: both stay marked.
-    EXPECT_EQ(result.NotApplied(),
-              (std::vector<Setting>{Setting::LMHostFile, Setting::DNSEnabled}));
+    // The family has no place for the LMHOSTS and DNS switches: both are reported as
+    // unsupported, no failure, and their marks go, so that they are reported once.
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.unsupported, (std::vector<Setting>{Setting::LMHostFile, Setting::DNSEnabled}));
     EXPECT_TRUE(boxes_.ShownBoxes().empty());
     const std::string notice = std::string("SetIPAddressAndMask[") + kGuidA + "]:RC = 0";
     const std::vector<std::string> expectedLines = {
@@ -131,6 +132,8 @@ TEST_F(NetConfig2KApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrd
         "SetScopeID",
         "SetSearchList",
         "SetDefaultPrinter",
+        "ApplyConfiguration: LMHostFile cannot be written on this Windows family",
+        "ApplyConfiguration: DNSEnabled cannot be written on this Windows family",
         "SetAdvPrinterSettings",
         "ResetFlags",
     };
@@ -201,9 +204,9 @@ TEST_F(NetConfig2KApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrd
     // The names take effect at the next start; the membership at once.
     EXPECT_EQ(winsys::GetMembership().kind, winsys::MembershipKind::Domain);
     EXPECT_EQ(winsys::GetMembership().name, "CORP");
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_),
-              (std::vector<Setting>{Setting::DNSEnabled, Setting::LMHostFile}));
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
     EXPECT_FALSE(config_.ResetRequired());
+    EXPECT_TRUE(config_.ApplyConfiguration().unsupported.empty());
 }
 
 TEST_F(NetConfig2KApplyTest, ASecondApplyWithoutEditsWritesOnlyTheAdvancedPrinterSettings) {

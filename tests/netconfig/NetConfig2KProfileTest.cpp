@@ -144,6 +144,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, NetConfig2KAddressListTest,
 
 // ---- the reading rules ---------------------------------------------------------------
 
+// The expected value of a row whose key leaves the running system's value.
+const std::string kRunning = "<running>";
+
 struct RuleCase {
     const char* name;
     const char* section;
@@ -168,10 +171,12 @@ TEST_P(NetConfig2KReadRuleTest, TheValueIsEvaluatedKeptOrEmptiedAsTheRuleSays) {
     config.ResetFlags();
     const std::string line = GetParam().line;
     Write(std::string("[") + GetParam().section + "]\n" + line + (line.empty() ? "" : "\n"));
+    const std::string running = GetParam().get(config);
 
     ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
 
-    EXPECT_EQ(GetParam().get(config), GetParam().expected);
+    EXPECT_EQ(GetParam().get(config),
+              GetParam().expected == kRunning ? running : GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,8 +184,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleCase{"PlainText", "Network", "ComputerName=LOADED",
                  [](const auto& c) { return c.ComputerName(); }, "LOADED"},
-        RuleCase{"MissingEmpties", "Network", "", [](const auto& c) { return c.ComputerName(); },
-                 ""},
+        // A key the profile does not hold leaves the value as it is; present and empty,
+        // it empties it.
+        RuleCase{"MissingKeeps", "Network", "", [](const auto& c) { return c.ComputerName(); },
+                 "WORKSTATION1"},
+        RuleCase{"PresentEmptyEmpties", "Network",
+                 "ComputerName=", [](const auto& c) { return c.ComputerName(); }, ""},
         RuleCase{"IgnoreKeeps", "Network", "ComputerName={IGNORE}",
                  [](const auto& c) { return c.ComputerName(); }, "WORKSTATION1"},
         RuleCase{"IgnoreIsExactCase", "Network", "ComputerName={ignore}",
@@ -193,8 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const auto& c) { return Flag(c.DNSEnabled()); }, "1"},
         RuleCase{"FlagWordTrueIsFalse", "Network", "EnableDNS=true",
                  [](const auto& c) { return Flag(c.DNSEnabled()); }, "0"},
-        RuleCase{"FlagMissingIsFalse", "Network", "",
-                 [](const auto& c) { return Flag(c.WINSEnabled()); }, "0"},
+        RuleCase{"FlagMissingKeeps", "Network", "",
+                 [](const auto& c) { return Flag(c.WINSEnabled()); }, "1"},
+        RuleCase{"FlagPresentEmptyIsFalse", "Network",
+                 "WINS=", [](const auto& c) { return Flag(c.WINSEnabled()); }, "0"},
         RuleCase{"FlagIgnoreKeeps", "Network", "WINS={IGNORE}",
                  [](const auto& c) { return Flag(c.WINSEnabled()); }, "1"},
         RuleCase{"AddressCommasBecomeNuls", "Network", "IPMask=255.0.0.0,255.255.0.0",
@@ -216,7 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const auto& c) { return Flag(c.EnableDefaultPrinter()); }, "1"},
         RuleCase{"DefaultPrinterOffWithZero", "Printer", "EnableDefaultPrinter=0",
                  [](const auto& c) { return Flag(c.EnableDefaultPrinter()); }, "0"},
-        RuleCase{"PrinterTextsEmptyWhenMissing", "Printer", "",
+        RuleCase{"PrinterTextsKeptWhenMissing", "Printer", "",
+                 [](const auto& c) { return c.DefaultPrinter() + "|" + c.PrinterPort(); },
+                 kRunning},
+        RuleCase{"PrinterTextsEmptyWhenEmpty", "Printer", "DefaultPrinter=\nPrinterPort=",
                  [](const auto& c) { return c.DefaultPrinter() + "|" + c.PrinterPort(); }, "|"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -296,8 +310,23 @@ INSTANTIATE_TEST_SUITE_P(
         AdapterCase{"IndexLetters", "index:abc", nullptr},
         AdapterCase{"IgnoreIsAPattern", "{IGNORE}", nullptr},
         AdapterCase{"OsChoice", "iswindowsxp(\"" + std::string(kNameB) + "\",\"x\")", kNameB},
-        AdapterCase{"Missing", "", nullptr}),
+        AdapterCase{"Empty", "", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Without the key the adapter stays: the values the profile holds are this adapter's.
+TEST_F(NetConfig2KProfileTest, WithoutTheAdapterKeyTheAdapterStays) {
+    netconfig::clsNetConfig2K config;
+    config.GetAdapterList();
+    const int b = AdapterIndex(config, kNameB);
+    ASSERT_GT(b, 0);
+    config.CurrentAdapterNoRefresh(static_cast<std::int16_t>(b));
+    Write("[Network]\nComputerName=LOADED\n");
+
+    ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
+
+    EXPECT_EQ(config.CurrentAdapter(), b);
+    EXPECT_EQ(config.ComputerName(), "LOADED");
+}
 
 TEST_F(NetConfig2KProfileTest, OfTwoEqualNamesTheNameChoosesTheLaterAndAPatternTheEarlier) {
     ImportReg(

@@ -41,7 +41,7 @@ const std::vector<SetterCase>& SetterCases() {
                  {R"({NAME}\"ComputerName"="WS-7")", R"({TCPIP}\"NV Hostname"="ws-7")",
                   R"(journal:SetComputerName)"},
                  false),
-        // Never written by this family: marked, and reported as not applied.
+        // Never written by this family: marked, and reported as one it cannot write.
         TextCase("LMHostFile", &C::LMHostFile, &C::LMHostFile, " lmhosts ", "lmhosts", {}, false,
                  {Setting::LMHostFile}),
         TextCase("DNSServers", &C::DNSServers, &C::DNSServers, " 10.1.1.1,10.1.1.2 ",

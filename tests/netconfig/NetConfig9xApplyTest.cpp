@@ -90,13 +90,17 @@ TEST_F(NetConfig9xApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndT
 
     const ApplyResult result = config_.ApplyConfiguration();
 
-    // The LMHOSTS setting has no place on this family: it stays marked.
-    EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::LMHostFile});
+    // The LMHOSTS setting has no place on this family: reported as unsupported, no failure,
+    // and its mark goes.
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.unsupported, std::vector<Setting>{Setting::LMHostFile});
     EXPECT_TRUE(boxes_.ShownBoxes().empty());
-    EXPECT_EQ(
-        LinesAfter(m_, "ApplyConfiguration"),
-        (std::vector<std::string>{"SetComputerDescription =  Reception desk ", "ResetFlags"}));
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::LMHostFile});
+    EXPECT_EQ(LinesAfter(m_, "ApplyConfiguration"),
+              (std::vector<std::string>{
+                  "SetComputerDescription =  Reception desk ",
+                  "ApplyConfiguration: LMHostFile cannot be written on this Windows family",
+                  "ResetFlags"}));
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
     EXPECT_FALSE(config_.ResetRequired());
 
     struct Expected {
@@ -180,13 +184,17 @@ TEST_F(NetConfig9xApplyTest, EmptyAddressesAreWrittenAsNoAddressButAnEmptyGatewa
     EXPECT_EQ(Text(kDialUpKey, "DefaultGateway"), kMissing);
 }
 
+// Reported once: the mark goes with the apply that reported it.
 TEST_F(NetConfig9xApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
     config_.LMHostFile("C:\\OTHER");
     ASSERT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::LMHostFile});
     const std::string before = RegistryText("");
 
-    EXPECT_EQ(config_.ApplyConfiguration().NotApplied(), std::vector<Setting>{Setting::LMHostFile});
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::LMHostFile});
+    const ApplyResult first = config_.ApplyConfiguration();
+    EXPECT_TRUE(first.Succeeded());
+    EXPECT_EQ(first.unsupported, std::vector<Setting>{Setting::LMHostFile});
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
+    EXPECT_TRUE(config_.ApplyConfiguration().unsupported.empty());
 
     EXPECT_EQ(RegistryText(""), before);
 }

@@ -92,17 +92,21 @@ TEST_F(NetConfig9xProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
     netconfig::clsNetConfig9x loaded;
     loaded.LoadConfiguration();
     ASSERT_NE(Snapshot9x(loaded), Snapshot9x(config_));
+    const std::string runningLmHosts = loaded.LMHostFile();
     const ProfileResult result = loaded.LoadConfigurationFile(File());
 
     EXPECT_TRUE(result.ok);
-    // LMHostFile is read from a profile but never written to one.
-    EXPECT_EQ(loaded.LMHostFile(), "");
+    // LMHostFile is read from a profile but never written to one: the file does not hold
+    // it, so the value stays.
+    EXPECT_EQ(loaded.LMHostFile(), runningLmHosts);
     loaded.LMHostFile(config_.LMHostFile());
     loaded.ResetFlags();
     EXPECT_EQ(Snapshot9x(loaded), Snapshot9x(config_));
 }
 
 TEST_F(NetConfig9xProfileTest, LoadingTakesTheLogonOptionsButNoDomainAccount) {
+    const std::string runningName = config_.ComputerName();
+    ASSERT_FALSE(runningName.empty());
     Write(
         "[Network]\nDisablePWDCache=1\nQuickLogon=true\nNTDomainUserName=Zm9v\n"
         "NTDomainPassword=YmFy\nLMHostFile=C:\\LMHOSTS\nNTDomain={IGNORE}\n");
@@ -115,8 +119,8 @@ TEST_F(NetConfig9xProfileTest, LoadingTakesTheLogonOptionsButNoDomainAccount) {
     EXPECT_EQ(config_.NTDomainPassword(), "");
     EXPECT_EQ(config_.LMHostFile(), "C:\\LMHOSTS");
     EXPECT_EQ(config_.NTDomain(), "CORP");
-    // A missing key empties its member.
-    EXPECT_EQ(config_.ComputerName(), "");
+    // A key the profile does not hold leaves its member as it is.
+    EXPECT_EQ(config_.ComputerName(), runningName);
     EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
 }
 
@@ -128,7 +132,7 @@ TEST_F(NetConfig9xProfileTest, TheChosenAdapterIsNotReadAgainFromTheRunningSyste
     EXPECT_EQ(config_.CurrentAdapter(), 0);
     EXPECT_EQ(config_.IPAddress(), "192.168.1.20");  // the card's, read before
     EXPECT_EQ(config_.IPMask(), "255.0.0.0");
-    EXPECT_EQ(config_.LMHostFile(), "");
+    EXPECT_EQ(config_.LMHostFile(), "C:\\WINDOWS\\LMHOSTS");  // not in the file: kept
     EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
     EXPECT_FALSE(config_.ResetRequired());
     EXPECT_EQ(LinesAfter(m_, "LoadConfigurationFile"), std::vector<std::string>{});

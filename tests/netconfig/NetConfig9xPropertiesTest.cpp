@@ -43,7 +43,7 @@ const std::vector<SetterCase>& SetterCases() {
                  "10.1.1.1,10.1.1.2", {R"({MSTCP}\"NameServer"="10.1.1.1,10.1.1.2")"}, false),
         TextCase("SearchList", &C::SearchList, &C::SearchList, " a.test,b.test ", "a.test,b.test",
                  {R"({MSTCP}\"SearchList"="a.test,b.test")"}, false),
-        // Never written by this family: marked, and reported as not applied.
+        // Never written by this family: marked, and reported as one it cannot write.
         TextCase("LMHostFile", &C::LMHostFile, &C::LMHostFile, " lmhosts ", "lmhosts", {}, false,
                  {Setting::LMHostFile}),
         TextCase("WINSServer1", &C::WINSServer1, &C::WINSServer1, " 10.2.2.2 ", "10.2.2.2",

@@ -276,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- workgroup, domain and logon --------------------------------------------------------
 
-TEST_F(NTApplyTest, AChangedMembershipIsNotWrittenAndReportedAsNotApplied) {
+// The family cannot write them: they are reported as unsupported once, and their marks go.
+TEST_F(NTApplyTest, AChangedMembershipIsNotWrittenAndReportedAsUnsupported) {
     const std::string before = RegistryText("HKEY_LOCAL_MACHINE");
     config_.Workgroup("HOMENET");
     config_.NTDomain("SALES");
@@ -286,21 +287,12 @@ TEST_F(NTApplyTest, AChangedMembershipIsNotWrittenAndReportedAsNotApplied) {
     const ApplyResult result = config_.ApplyConfiguration();
 
     EXPECT_EQ(RegistryText("HKEY_LOCAL_MACHINE"), before);
-    EXPECT_EQ(
-        result.NotApplied(),
-        (std::vector<Setting>{Setting::Workgroup, Setting::NTLogonEnabled, Setting::NTDomain}));
-    for (const auto& failure : result.failures) {
-        EXPECT_EQ(failure.code, 120) << failure.step;
-    }
-    EXPECT_EQ(LogTexts(m_, "ERROR"),
-              (std::vector<std::string>{
-                  "clsNetConfigNT - Setworkgroup failed: RC = 120; Workgroup not applied",
-                  "clsNetConfigNT - SetNTLogon failed: RC = 120; NTLogonEnabled not applied",
-                  "clsNetConfigNT - SetNTDomain failed: RC = 120; NTDomain not applied"}));
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.unsupported, (std::vector<Setting>{Setting::Workgroup, Setting::NTLogonEnabled,
+                                                        Setting::NTDomain}));
+    EXPECT_TRUE(LogTexts(m_, "ERROR").empty());
     EXPECT_TRUE(boxes_.ShownBoxes().empty());
-    EXPECT_EQ(
-        NetConfigModelTestAccess::Marks(config_),
-        (std::vector<Setting>{Setting::Workgroup, Setting::NTLogonEnabled, Setting::NTDomain}));
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
     EXPECT_FALSE(config_.ResetRequired());
 }
 

@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
     Values, NTValueTest,
     ::testing::Values(
         ValueCase{"PlainName", "ComputerName=LOADED", "LOADED", "10.1.1.1,10.1.1.2"},
-        ValueCase{"MissingNameEmpties", "", "", "10.1.1.1,10.1.1.2"},
+        ValueCase{"MissingNameKeepsTheRunningName", "", "NTWKS4", "10.1.1.1,10.1.1.2"},
+        ValueCase{"EmptyNameEmpties", "ComputerName=", "", "10.1.1.1,10.1.1.2"},
         ValueCase{"IgnoreKeepsTheRunningName", "ComputerName={IGNORE}", "NTWKS4",
                   "10.1.1.1,10.1.1.2"},
         ValueCase{"NTTestTakesTheFirst", "ComputerName=iswindowsnt(\"NTNAME\",\"OTHER\")", "NTNAME",

@@ -52,16 +52,20 @@ TEST(NetConfigRetryTest, ApplyingAgainRetriesOnlyWhatFailed) {
     EXPECT_TRUE(config.ApplyConfiguration().Succeeded());
 }
 
-TEST(NetConfigRetryTest, ASettingTheFamilyCannotWriteStaysMarkedAndIsReported) {
+// Trying again would never do better: reported once, as no failure, and the mark goes.
+TEST(NetConfigRetryTest, ASettingTheFamilyCannotWriteIsReportedOnceAndNotRetried) {
     testing_support::TestMachine m("98");
     netconfig::clsNetConfig9x config;
     config.LoadConfiguration();
     config.LMHostFile("C:\\WINDOWS\\LMHOSTS");
     config.ComputerDescription("Desk");
     const ApplyResult result = config.ApplyConfiguration();
-    ASSERT_EQ(result.failures.size(), 1u);
-    EXPECT_EQ(result.failures[0].setting, Setting::LMHostFile);
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), std::vector<Setting>{Setting::LMHostFile});
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.unsupported, std::vector<Setting>{Setting::LMHostFile});
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
+    const ApplyResult again = config.ApplyConfiguration();
+    EXPECT_TRUE(again.Succeeded());
+    EXPECT_TRUE(again.unsupported.empty());
 }
 
 struct NodeTypeCase {

@@ -372,7 +372,10 @@ void ExpectSetter(testing_support::TestMachine& machine, INetConfig& config, con
     }
     const netconfig::ApplyResult result = config.ApplyConfiguration();
     EXPECT_EQ(changes.Now(), c.changes);
-    EXPECT_EQ(result.NotApplied(), c.notApplied);
+    // Failed steps and settings the family cannot write, in that order.
+    std::vector<netconfig::Setting> notWritten = result.NotApplied();
+    notWritten.insert(notWritten.end(), result.unsupported.begin(), result.unsupported.end());
+    EXPECT_EQ(notWritten, c.notApplied);
     if (c.notApplied.empty()) {
         EXPECT_TRUE(boxes.ShownBoxes().empty());
     }

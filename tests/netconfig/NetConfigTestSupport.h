@@ -155,7 +155,8 @@ const std::vector<Family>& Families();
 // ---- table rows ----------------------------------------------------------------------------
 
 // One setter: what it stores, whether it asks for a restart, exactly what an apply then
-// brings to the machine (MachineChanges) and what that apply reports as not applied.
+// brings to the machine (MachineChanges) and what that apply reports as not applied or as
+// a setting the family cannot write.
 struct SetterCase {
     const char* name;
     std::function<void(netconfig::INetConfig&)> set;

@@ -157,3 +157,30 @@ TEST_F(IniTest, LineBreaksCannotAddLinesOfTheirOwn) {
     EXPECT_EQ(Get("New", "K", "", file), "v");
     EXPECT_EQ(ReadFile(file).find("evil"), std::string::npos);
 }
+
+// CR LF, LF and a lone CR each end a line: a file saved with old Macintosh line ends reads
+// as the same sections and keys, and a write keeps the file's own line end.
+TEST_F(IniTest, EveryKindOfLineEndEndsALine) {
+    struct Case {
+        const char* name;
+        const char* eol;
+    };
+    const Case cases[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"CR", "\r"}};
+    for (const Case& c : cases) {
+        std::string content = kProfile;
+        for (std::size_t at = content.find("\r\n"); at != std::string::npos;
+             at = content.find("\r\n", at + std::string(c.eol).size()))
+            content.replace(at, 2, c.eol);
+        WriteFile(file, content);
+        EXPECT_EQ(Get(nullptr, nullptr, "", file), std::string("General\0Other\0", 14)) << c.name;
+        EXPECT_EQ(Get("General", "Name", "", file), "Office LAN") << c.name;
+        EXPECT_EQ(Get("Other", "Key", "", file), "other value") << c.name;
+        EXPECT_EQ(Get("General", "Hidden", "d", file), "d") << c.name;
+        ASSERT_TRUE(WritePrivateProfileStringA("Other", "Added", "1", file.c_str())) << c.name;
+        EXPECT_EQ(ReadFile(file), content + "Added=1" + c.eol) << c.name;
+    }
+    // A lone CR inside a file of CR LF lines ends a line too.
+    WriteFile(file, "[A]\r\nK=1\r[B]\r\nK=2\r\n");
+    EXPECT_EQ(Get("B", "K", "", file), "2");
+    EXPECT_EQ(Get("A", "K", "", file), "1");
+}

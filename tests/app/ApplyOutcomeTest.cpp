@@ -1,0 +1,246 @@
+// What an apply tells: a hidden run that applied nothing it was asked to apply ends with
+// status 1 and a "Wdo:" line; a "{Prompt}" account is asked for (or, with nobody to ask,
+// nothing is joined); a setting the Windows family cannot write is told once, in the
+// user's words, without failing or keeping the window changed; message 72 names settings
+// by their captions in the language shown.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "netconfig/INetConfig.h"
+#include "platform/MessageBox.h"
+#include "platform/clsRegKey.h"
+#include "platform/modLocalization.h"
+#include "platform/modUtilities.h"
+#include "tests/app/DialogTestSupport.h"
+#include "tests/app/MainWindowTestSupport.h"
+#include "tests/app/WdoProcessSupport.h"
+#include "ui/AnsiText.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_testing::RunWdo;
+using platform::modLocalization::GetMessageText;
+
+constexpr const char* kProfile = "C:\\Profiles\\p.wdo";
+using Edits = std::vector<std::tuple<const char*, const char*, const char*>>;
+
+std::string Profile(testing_support::TestMachine& machine, const Edits& edits) {
+    fs::create_directories(machine.HostPath("C:\\Profiles"));
+    testing_support::ScriptedMessageBox quiet;
+    app_testing::MakeProfile(kProfile, edits);
+    return machine.HostPath(kProfile).string();
+}
+
+// A profile that joins the domain CORP with the account asked for at each apply.
+Edits PromptJoin(bool autoApply) {
+    static const std::string marker = platform::clsRegKey().PassOne("{Prompt}");
+    return {{"Network", "NTLogon", "1"},
+            {"Network", "NTDomain", "CORP"},
+            {"Network", "NTDomainUserName", marker.c_str()},
+            {"Advanced", "AutoApply", autoApply ? "1" : "0"}};
+}
+
+std::vector<winsys::JournalEntry> Joins(testing_support::TestMachine& machine) {
+    return app_testing::JournalEvents(machine.Get(), "NetJoinDomain");
+}
+
+// --- Hidden runs that applied nothing -------------------------------------------------------
+
+struct NothingAppliedCase {
+    const char* name;
+    const char* machine;
+    Edits edits;                         // of the profile; none: no profile
+    std::vector<std::string> arguments;  // "<profile>" stands for the profile's host path
+    const char* said;                    // the "Wdo:" line
+};
+
+void PrintTo(const NothingAppliedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NothingAppliedTest : public ::testing::TestWithParam<NothingAppliedCase> {};
+
+TEST_P(NothingAppliedTest, TheRunFailsAndSaysWhy) {
+    const NothingAppliedCase& c = GetParam();
+    testing_support::TestMachine machine(c.machine);
+    std::vector<std::string> arguments = c.arguments;
+    if (!c.edits.empty()) {
+        const std::string profile = Profile(machine, c.edits);
+        for (std::string& argument : arguments)
+            if (argument == "<profile>")
+                argument = profile;
+    }
+    const app_testing::ProcessRun run = RunWdo(machine, arguments);
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find(std::string("Wdo: ") + c.said), std::string::npos) << run.errors;
+    EXPECT_TRUE(Joins(machine).empty());
+    EXPECT_TRUE(app_testing::JournalEvents(machine.Get(), "DhcpNotifyConfigChange").empty());
+    EXPECT_TRUE(app_testing::PowerRequests(machine.Get()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NothingAppliedTest,
+    ::testing::Values(
+        NothingAppliedCase{"AutoApplyInvalidAddress",
+                           "xp",
+                           {{"Network", "IPAddress", "10.0.0.300"},
+                            {"Network", "DHCP", "0"},
+                            {"Advanced", "AutoApply", "1"}},
+                           {"/load", "<profile>", "/hidden"},
+                           "The configuration was not applied: an address is invalid."},
+        NothingAppliedCase{"AutoApplyPromptAccount",
+                           "xp",
+                           PromptJoin(true),
+                           {"/load", "<profile>", "/hidden"},
+                           "The configuration was not applied: nobody gave the domain account"},
+        NothingAppliedCase{"ApplySwitchPromptAccount",
+                           "xp",
+                           PromptJoin(false),
+                           {"/load", "<profile>", "/apply", "/hidden"},
+                           "The configuration was not applied: nobody gave the domain account"},
+        NothingAppliedCase{"ExportWithoutName",
+                           "xp",
+                           {},
+                           {"/export", "/hidden"},
+                           "The report was not exported: no file name was given."},
+        NothingAppliedCase{"UnsupportedSystemAskedToApply",
+                           "unsupported",
+                           {},
+                           {"/apply", "/hidden"},
+                           "This system is not supported: nothing the command line asked for "
+                           "was done."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Asking for nothing on an unsupported system is no failure.
+TEST(NothingAppliedTest, AHiddenRunThatAsksNothingOnAnUnsupportedSystemEndsWithZero) {
+    testing_support::TestMachine machine("unsupported");
+    const app_testing::ProcessRun run = RunWdo(machine, {"/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("Wdo:"), std::string::npos) << run.errors;
+}
+
+// --- The "{Prompt}" account of the switch apply -------------------------------------------
+
+// With someone to ask, the switch apply asks as the window does and joins with the typed
+// account; the marker itself never reaches the join.
+TEST(PromptAccountTest, TheSwitchApplyAsksAndJoinsWithTheTypedAccount) {
+    app_testing::MainWindowHarness harness("xp");
+    Profile(harness.Machine(), PromptJoin(false));
+    harness.Dialogs().Expect([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmCredentials");
+        gui_testing::Type(&dialog, "txtField(0)", "CORP\\netadmin");
+        gui_testing::Type(&dialog, "txtField(1)", "Join2Corp!");
+        gui_testing::Click(&dialog, "cmdButton(0)");
+    });
+    ASSERT_FALSE(harness.Start(std::string("/load ") + kProfile + "/apply/hidden"));
+    const auto joins = Joins(harness.Machine());
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0].Get("name"), "CORP");
+    EXPECT_EQ(joins[0].Get("account"), "CORP\\netadmin");
+    EXPECT_EQ(harness.Window().CommandLineExitCode(), 0);
+}
+
+TEST(PromptAccountTest, CancellingTheQuestionJoinsNothingAndFailsTheRun) {
+    app_testing::MainWindowHarness harness("xp");
+    Profile(harness.Machine(), PromptJoin(false));
+    harness.Dialogs().Expect([](QDialog& dialog) { gui_testing::Click(&dialog, "cmdButton(1)"); });
+    ASSERT_FALSE(harness.Start(std::string("/load ") + kProfile + "/apply/hidden"));
+    EXPECT_TRUE(Joins(harness.Machine()).empty());
+    EXPECT_EQ(harness.Window().CommandLineExitCode(), 1);
+    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Options", "LastFileApplied", ""),
+              "");
+}
+
+// --- What the family cannot write -----------------------------------------------------------
+
+// On XP the DNS switch has no place of its own: unticking it is told once, in the words of
+// its caption, and the apply is a complete one that leaves the window unchanged; the next
+// apply without edits is message 8, not a failure for ever.
+TEST(UnsupportedSettingTest, TheDnsSwitchOnXpIsToldOnceAndClearsItsMark) {
+    app_testing::MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app_testing::ShowActive(harness.Window());
+    app::frmMain& window = harness.Window();
+    ASSERT_TRUE(window.chkOption(1)->isChecked());
+    ASSERT_TRUE(gui_testing::Click(&window, "chkOption(1)"));
+    harness.Boxes().Answer(platform::vbYes);
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, "tlbApply"));
+    EXPECT_EQ(harness.Prompts(),
+              (std::vector<std::string>{GetMessageText(9), GetMessageText(73, "DNS enabled"),
+                                        GetMessageText(11)}));
+    EXPECT_FALSE(window.mblnChanged);
+    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Options", "LastFileApplied", ""),
+              "[Current Configuration]");
+
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, "tlbApply"));
+    EXPECT_EQ(harness.Prompts().back(), GetMessageText(8));
+    EXPECT_EQ(harness.Prompts().size(), 4u);
+}
+
+TEST(UnsupportedSettingTest, AHiddenRunOfAProfileWithoutDnsIsNoFailure) {
+    testing_support::TestMachine machine("xp");
+    const std::string profile = Profile(machine, {{"Network", "EnableDNS", "0"}});
+    for (int run = 0; run < 2; ++run) {
+        const app_testing::ProcessRun result =
+            RunWdo(machine, {"/load", profile, "/apply", "/hidden"});
+        ASSERT_TRUE(result.ended) << result.errors;
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_NE(result.errors.find(GetMessageText(73, "DNS enabled")), std::string::npos)
+            << result.errors;
+        EXPECT_EQ(result.errors.find("Wdo:"), std::string::npos) << result.errors;
+    }
+}
+
+// --- Message 72 in the language shown -------------------------------------------------------
+
+// The captions come from the tabs as the language file names them: no property names.
+TEST(NotAppliedWordsTest, MessagesNameTheSettingsByTheirLocalizedCaptions) {
+    app_testing::MainWindowHarness harness("xp");
+    fs::copy_file(app_testing::BundledLanguageFile(), harness.Machine().ProgramDir() / "de-DE.wlf");
+    harness.SaveSetting("UserInfo", "Language", "de-DE");
+    ASSERT_TRUE(harness.Start());
+    app_testing::ShowActive(harness.Window());
+    app::frmMain& window = harness.Window();
+    // A computer name Windows refuses, a description it takes, and the DNS switch.
+    ASSERT_TRUE(gui_testing::Type(&window, "txtField(10)", "BAD*NAME"));
+    ASSERT_TRUE(gui_testing::Type(&window, "txtField(11)", "Empfang"));
+    ASSERT_TRUE(gui_testing::Click(&window, "chkOption(1)"));
+    harness.Boxes().Answer(platform::vbYes);
+    harness.Dialogs().AllowUnexpected = true;
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, "tlbApply"));
+
+    const auto prompts = harness.Prompts();
+    const auto has = [&prompts](const std::string& text) {
+        return std::find(prompts.begin(), prompts.end(), text) != prompts.end();
+    };
+    EXPECT_TRUE(has(GetMessageText(73, "DNS aktiviert"))) << testing::PrintToString(prompts);
+    // Message 72 in German, its list beginning with the computer name's caption.
+    const std::string notApplied = GetMessageText(72, "Computername");
+    const std::string before = notApplied.substr(0, notApplied.find("Computername"));
+    ASSERT_EQ(before.rfind("Diese Einstellungen", 0), 0u) << before;
+    EXPECT_EQ(std::count_if(prompts.begin(), prompts.end(),
+                            [&](const std::string& prompt) {
+                                return prompt.rfind(before + "Computername", 0) == 0;
+                            }),
+              1)
+        << testing::PrintToString(prompts);
+    for (const std::string& prompt : prompts) {
+        EXPECT_EQ(prompt.find("ComputerName"), std::string::npos) << prompt;
+        EXPECT_EQ(prompt.find("DNSEnabled"), std::string::npos) << prompt;
+    }
+    EXPECT_TRUE(window.mblnChanged);
+    EXPECT_EQ(window.StatusPanel(1)->text().toStdString().rfind("Apply failed", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "tests/app/WdoProcessSupport.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+namespace app_testing {
+
+ProcessRun RunWdo(testing_support::TestMachine& machine, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& workDir, int waitMs) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("WENDARO_MACHINE"),
+                       QString::fromStdString(machine.Get().Folder().string()));
+    environment.insert(QStringLiteral("WENDARO_PROGRAM_DIR"),
+                       QString::fromStdString(machine.ProgramDir().string()));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!workDir.empty())
+        process.setWorkingDirectory(QString::fromStdString(workDir.string()));
+    QStringList list;
+    for (const std::string& argument : arguments)
+        list << QString::fromStdString(argument);
+    process.start(QStringLiteral(WENDARO_BINARY_DIR "/app/Wdo"), list);
+    ProcessRun run;
+    run.ended = process.waitForFinished(waitMs);
+    if (!run.ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        run.status = process.exitCode();
+    }
+    run.errors = process.readAllStandardError().toStdString();
+    return run;
+}
+
+}  // namespace app_testing

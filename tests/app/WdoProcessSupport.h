@@ -1,0 +1,26 @@
+#pragma once
+// The real Wdo executable started as a process on a test's machine, without a display, as
+// a service, a terminal or the tray program's Quick Apply at a locked screen would start it:
+// message boxes go to standard error and every question takes its default answer.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/common/TestMachine.h"
+
+namespace app_testing {
+
+struct ProcessRun {
+    bool ended = false;  // the program ended by itself within the wait
+    int status = -1;     // its exit status (-1 when it crashed or did not end)
+    std::string errors;  // what it wrote to standard error
+};
+
+// Runs build/app/Wdo with the arguments on `machine` (its program folder as the program's
+// folder), in `workDir` when one is given; a run that does not end within `waitMs` is
+// killed.
+ProcessRun RunWdo(testing_support::TestMachine& machine, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& workDir = {}, int waitMs = 30000);
+
+}  // namespace app_testing
