@@ -154,6 +154,8 @@ QLineEdit* frmMain::AddTextField(QWidget* parent, int index, int limit,
                                  std::function<void(const std::string&)> row) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(ui::ArrayName(QStringLiteral("txtField"), index));
+    // Every box shows the colour of its state, whoever enables or disables it later.
+    ui::SetFieldEnabled(field, true);
     if (limit > 0)
         field->setValidator(new LengthLimit(field, limit));
     mtxtField[index] = field;

@@ -14,14 +14,17 @@
 namespace ui {
 
 void SetFieldEnabled(QWidget* field, bool enabled) {
-    field->setEnabled(enabled);
+    // The disabled group carries the button colour, so the box is painted in the colour of
+    // its state whatever later enables or disables it (its own setEnabled or its frame's).
     QPalette palette = field->palette();
     const QPalette standard = QApplication::palette(field);
-    const QColor colour = enabled ? standard.color(QPalette::Active, QPalette::Base)
-                                  : standard.color(QPalette::Active, QPalette::Button);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Base, colour);
+    const QColor base = standard.color(QPalette::Active, QPalette::Base);
+    palette.setColor(QPalette::Active, QPalette::Base, base);
+    palette.setColor(QPalette::Inactive, QPalette::Base, base);
+    palette.setColor(QPalette::Disabled, QPalette::Base,
+                     standard.color(QPalette::Active, QPalette::Button));
     field->setPalette(palette);
+    field->setEnabled(enabled);
 }
 
 QString ArrayName(const QString& name, int index) {

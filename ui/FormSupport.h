@@ -25,8 +25,8 @@ public:
     HourglassGuard& operator=(const HourglassGuard&) = delete;
 };
 
-// Enables or disables a field; an enabled text field shows the palette's base colour, a
-// disabled one the button colour.
+// Enables or disables a field. From then on the field shows the palette's base colour while
+// it is enabled and the button colour while it is disabled, however its state changes later.
 void SetFieldEnabled(QWidget* field, bool enabled);
 
 // "name(index)": the object name of a member of a control array.
