@@ -223,10 +223,15 @@ public:
     // Replaces the row of a button (the advanced printer settings dialog plugs in here).
     void SetButtonRow(int index, std::function<void()> row);
 
-    // The network part's addresses, masks, gateways and DNS servers are valid. Otherwise
-    // shows the message of the first invalid one, brings its box forward with the focus and
-    // returns false: nothing may be applied or saved until it is corrected.
+    // The addresses, masks, gateways and DNS servers that an apply or a save would write
+    // are valid, as the network part holds them. Otherwise shows the message of the first
+    // invalid one, brings its entry and box forward with the focus and returns false:
+    // nothing may be applied or saved until it is corrected. Values in boxes the tab keeps
+    // disabled, and all of them while the General section is off, are not checked.
     bool CheckNetworkAddresses();
+    // The entry of the IP lists (from 0, as cboList(1) counts) that shows entry `listEntry`
+    // of the network part's lists.
+    int ShownEntry(int listEntry) const;
 
     // Rows 2, 3 and 4 of txtField_Change: the shown IP entry, mask entry and gateways.
     void IPAddressChanged(std::string text);

@@ -461,6 +461,9 @@ void frmMain::InitializeNICControls() {
         mvarIPAddresses = modIPAddress::SplitIP(net.IPAddress(), delimiter, 3);
         mvarIPMasks = modIPAddress::SplitIP(net.IPMask(), delimiter, 3);
         ui::SetIndex(cboList(1), 0);
+        // An entry past the third is listed only while the check before an apply shows it.
+        while (cboList(1)->count() > 3)
+            cboList(1)->removeItem(cboList(1)->count() - 1);
         if (net.IPAddress() == "0.0.0.0")
             net.IPAddress("");
         if (net.IPMask() == "0.0.0.0")
