@@ -517,6 +517,7 @@ void frmMain::InitializeForm() {
 
         mSSTab->setTabEnabled(0, true);
         ToolButton(QStringLiteral("tlbEnableGeneral"))->setChecked(true);
+        mnuView(2)->setChecked(true);
         mobjConfig->ApplyGeneral(true);
 
         EnableNextTab();
@@ -553,15 +554,15 @@ void frmMain::InitializeForm() {
     }
 }
 
+// The tab, the toolbar button and the View item show the section on exactly when the
+// browser is installed; a browser that is not is locked off in all three.
 void frmMain::SetBrowserSection(bool installed, int tab, const QString& button, int viewItem) {
     QAction* toolButton = ToolButton(button);
     mSSTab->setTabEnabled(tab, installed);
     toolButton->setEnabled(installed);
     toolButton->setChecked(installed);
-    if (!installed) {
-        mnuView(viewItem)->setChecked(false);
-        mnuView(viewItem)->setEnabled(false);
-    }
+    mnuView(viewItem)->setChecked(installed);
+    mnuView(viewItem)->setEnabled(installed);
 }
 
 void frmMain::InitializeMenu() {
