@@ -25,7 +25,6 @@
 #include "browsers/NavigatorLib.h"
 #include "browsers/OperaLib.h"
 #include "netconfig/INetConfig.h"
-#include "platform/Conversions.h"
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "platform/clsMRUList.h"
@@ -576,8 +575,7 @@ void frmMain::InitializeMenu() {
         if (!mobjMRU)
             return;
         const auto& files = mobjMRU->FileList();
-        const long maxFile = static_cast<long>(platform::LeadingNumber(
-            platform::modUtilities::GetRegSetting(kApp, "Recent", "MaxFile", "5")));
+        const long maxFile = platform::clsMRUList::StoredMaxFile();
         const long count = std::min(static_cast<long>(files.size()), maxFile);
         if (!files.empty() && count >= 1) {
             mmnuFile[12]->setVisible(true);

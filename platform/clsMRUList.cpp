@@ -46,9 +46,13 @@ std::int16_t ParseMaxFile(const std::string& text) {
 
 }  // namespace
 
-void clsMRUList::GetRecentList() {
-    mintMaxFile = ParseMaxFile(
+std::int16_t clsMRUList::StoredMaxFile() {
+    return ParseMaxFile(
         modUtilities::GetRegSetting(kApp, kSection, "MaxFile", std::to_string(kDefaultMaxFile)));
+}
+
+void clsMRUList::GetRecentList() {
+    mintMaxFile = StoredMaxFile();
     mcolFileList.clear();
     for (int n = 1; n <= mintMaxFile; ++n) {
         std::string path = modUtilities::GetRegSetting(kApp, kSection, FileKey(n), "");
