@@ -51,6 +51,27 @@ int HelpTopic(const QWidget* control) {
     return control->whatsThis().toInt();
 }
 
+void RestoreDesignCaption(QObject* object) {
+    static const char* const kCaption = "wdoDesignCaption";
+    static const char* const kToolTip = "wdoDesignToolTip";
+    LocalizableObject localizable(object);
+    auto* action = qobject_cast<QAction*>(object);
+    const QVariant caption = object->property(kCaption);
+    if (!caption.isValid()) {
+        object->setProperty(kCaption, ToQString(localizable.Caption()));
+        if (action != nullptr)
+            object->setProperty(kToolTip, action->toolTip());
+        return;
+    }
+    try {
+        localizable.SetCaption(FromQString(caption.toString()));
+    } catch (const std::invalid_argument&) {
+        // A control without a caption has none to restore.
+    }
+    if (action != nullptr)
+        action->setToolTip(object->property(kToolTip).toString());
+}
+
 std::string LocalizableObject::Caption() const {
     if (auto* action = qobject_cast<QAction*>(object_))
         return FromQString(action->text());

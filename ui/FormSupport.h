@@ -38,6 +38,12 @@ void SplitArrayName(const QString& objectName, QString* name, int* index);
 void SetHelpTopic(QWidget* control, int topic);
 int HelpTopic(const QWidget* control);
 
+// A form localized again (another language chosen) starts from its design captions: the
+// first call remembers the object's caption (and an action's tool tip) as designed, every
+// later call puts them back, so that what the new language file leaves out shows the design
+// text rather than the last language's.
+void RestoreDesignCaption(QObject* object);
+
 // A widget, action or menu as clsLocalization sees it: the caption is a window's title, a
 // button's or label's or action's text, a menu's title, a group box's title.
 class LocalizableObject : public platform::ILocalizableControl {
@@ -47,6 +53,7 @@ public:
     void SetCaption(const std::string& caption) override;
     std::string Name() const override;
     int Index() const override;
+    QObject* Object() const { return object_; }
 
 private:
     QObject* object_;
