@@ -1,7 +1,8 @@
 // Every edit a user can make marks the window changed and is applied: each usable text box,
-// check box, option button and list of every tab, one at a time, on the running system.
-// After the apply the window reads the running system again and shows the edit; the
-// Advanced tab's options belong to the profile, so they go through a save and an open.
+// check box, option button and list of every tab, one at a time, on the running system of an
+// XP and a 98 machine, and the dialogs that edit the document. After the apply (and the
+// restart that follows sooner or later) the window reads the system again and shows the
+// edit, and the way back likewise. The profile's own options go through a save and an open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -37,7 +38,7 @@ bool IsPort(int index) {
     return ports.count(index) > 0;
 }
 
-// What a person types into box `index` of the Windows XP machine: a value valid for it.
+// What a person types into box `index`: a value valid for it.
 QString TypedValue(int index) {
     switch (index) {
         case 0:
