@@ -297,7 +297,7 @@ int clsWdoConfig::LoadConfigurationFile(const std::string& file, const AddInColl
         RestoreSnapshot(before, addIns);
         return kLoadInvalid;
     }
-    // --- Browser parts (i11) ---
+    // --- Browser parts ---
     // A profile is opened to be applied: every browser section it loaded counts as changed,
     // so that applying writes all of that browser's loaded values, also those that no
     // control of the window writes back (the dial-up connection while loading, the e-mail

@@ -108,6 +108,10 @@ void frmAddIns::Form_Load() {
 void frmAddIns::LocalizeForm() {
     LocalizeWindowTitle(this, 1);
     LocalizeArray(cmdButton_, "Buttons", "", false);
+    LocalizeArray(fraFrame_, "Frames", "AddIns", false);
+    LocalizeArray(std::vector<QWidget*>{findChild<QLabel*>(QStringLiteral("lblLabel(0)")),
+                                        findChild<QLabel*>(QStringLiteral("lblLabel(1)"))},
+                  "Labels", "AddIns", true);
 }
 
 void frmAddIns::lstAddIns_Click() {

@@ -89,6 +89,7 @@ void frmCredentials::LocalizeForm() {
     LocalizeCaption(this, 2, "WindowTitles");
     LocalizeArray(this, QStringLiteral("cmdButton"), "Buttons", "");
     LocalizeArray(this, QStringLiteral("lblLabel"), "Labels", "LogonCred");
+    LocalizeCaption(findChild<QObject*>(QStringLiteral("chkOption")), 0, "Checkboxes", "LogonCred");
 }
 
 std::string frmCredentials::UserName() const {

@@ -25,7 +25,6 @@
 #include "browsers/NavigatorLib.h"
 #include "browsers/OperaLib.h"
 #include "netconfig/INetConfig.h"
-#include "platform/Conversions.h"
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "platform/clsMRUList.h"
@@ -91,16 +90,19 @@ private:
     QAction* action_;
 };
 
-// The members of a control array anywhere in the window, as the localization sees them.
+// The members of a control array anywhere in the window (not in a dialog it owns), as the
+// localization sees them, each with its design caption back.
 class ControlArray {
 public:
-    ControlArray(QObject* root, const QString& name) {
-        for (QObject* object : root->findChildren<QObject*>()) {
+    ControlArray(QWidget* root, const QString& name) {
+        for (QWidget* widget : root->findChildren<QWidget*>()) {
             QString objectName;
             int index = 0;
-            ui::SplitArrayName(object->objectName(), &objectName, &index);
-            if (objectName == name && object->objectName() != name)
-                items_.push_back(std::make_unique<ui::LocalizableObject>(object));
+            ui::SplitArrayName(widget->objectName(), &objectName, &index);
+            if (objectName != name || widget->objectName() == name || widget->window() != root)
+                continue;
+            ui::RestoreDesignCaption(widget);
+            items_.push_back(std::make_unique<ui::LocalizableObject>(widget));
         }
     }
     std::vector<platform::ILocalizableControl*> Controls() const {
@@ -256,6 +258,8 @@ void frmMain::BuildToolbar() {
     mtbarTools = addToolBar(QStringLiteral("Tools"));
     mtbarTools->setObjectName(QStringLiteral("tbarTools"));
     mtbarTools->setMovable(false);
+    // The toolbar is always shown: the window offers no menu to hide it.
+    mtbarTools->toggleViewAction()->setVisible(false);
     mtbarTools->setIconSize(QSize(16, 16));
     struct Button {
         const char* key;
@@ -519,6 +523,7 @@ void frmMain::InitializeForm() {
 
         mSSTab->setTabEnabled(0, true);
         ToolButton(QStringLiteral("tlbEnableGeneral"))->setChecked(true);
+        mnuView(2)->setChecked(true);
         mobjConfig->ApplyGeneral(true);
 
         EnableNextTab();
@@ -555,15 +560,15 @@ void frmMain::InitializeForm() {
     }
 }
 
+// The tab, the toolbar button and the View item show the section on exactly when the
+// browser is installed; a browser that is not is locked off in all three.
 void frmMain::SetBrowserSection(bool installed, int tab, const QString& button, int viewItem) {
     QAction* toolButton = ToolButton(button);
     mSSTab->setTabEnabled(tab, installed);
     toolButton->setEnabled(installed);
     toolButton->setChecked(installed);
-    if (!installed) {
-        mnuView(viewItem)->setChecked(false);
-        mnuView(viewItem)->setEnabled(false);
-    }
+    mnuView(viewItem)->setChecked(installed);
+    mnuView(viewItem)->setEnabled(installed);
 }
 
 void frmMain::InitializeMenu() {
@@ -577,8 +582,7 @@ void frmMain::InitializeMenu() {
         if (!mobjMRU)
             return;
         const auto& files = mobjMRU->FileList();
-        const long maxFile = static_cast<long>(platform::LeadingNumber(
-            platform::modUtilities::GetRegSetting(kApp, "Recent", "MaxFile", "5")));
+        const long maxFile = platform::clsMRUList::StoredMaxFile();
         const long count = std::min(static_cast<long>(files.size()), maxFile);
         if (!files.empty() && count >= 1) {
             mmnuFile[12]->setVisible(true);
@@ -625,14 +629,27 @@ void frmMain::EnableNextTab() {
 
 void frmMain::LocalizeForm() {
     LogMessage("frmMain - LocalizeForm", LOG_DEBUG);
+    // Another language chosen later starts from the design captions again.
     auto localizeMenu = [](const std::vector<QObject*>& objects, const char* prefix) {
         std::vector<std::unique_ptr<ui::LocalizableObject>> items;
         std::vector<platform::ILocalizableControl*> controls;
         for (QObject* object : objects) {
+            ui::RestoreDesignCaption(object);
             items.push_back(std::make_unique<ui::LocalizableObject>(object));
             controls.push_back(items.back().get());
         }
         loc::SetControlArrayCaption(controls, "Menus", prefix, false);
+        // The name of an item's shortcut, from [Shortcuts] like its caption; the menu shows
+        // the text after a tab in place of the key's own name.
+        for (const auto& item : items) {
+            auto* action = qobject_cast<QAction*>(item->Object());
+            if (action == nullptr || action->shortcut().isEmpty())
+                continue;
+            const std::string shown =
+                loc::GetLocalizedValue(item->Index(), "Shortcuts", prefix, "");
+            if (!shown.empty())
+                action->setText(action->text() + QLatin1Char('\t') + ui::ToQString(shown));
+        }
     };
     localizeMenu({mmnuMain.begin(), mmnuMain.end()}, "Main");
     std::vector<QObject*> fileItems;
@@ -651,6 +668,7 @@ void frmMain::LocalizeForm() {
     std::vector<std::unique_ptr<ToolTipTarget>> tips;
     std::vector<platform::ILocalizableToolbarButton*> buttons;
     for (QAction* action : mtoolButtons) {
+        ui::RestoreDesignCaption(action);
         tips.push_back(std::make_unique<ToolTipTarget>(action));
         buttons.push_back(tips.back().get());
     }
@@ -672,6 +690,7 @@ void frmMain::LocalizeForm() {
     loc::SetControlArrayCaption(ControlArray(this, QStringLiteral("optOption")).Controls(),
                                 "RadioButtons", "Main", false);
     if (auto* button = findChild<QObject*>(QStringLiteral("cmdButton(1)"))) {
+        ui::RestoreDesignCaption(button);
         ui::LocalizableObject target(button);
         loc::SetControlCaption(target, 4, "Buttons", "");
     }

@@ -4,10 +4,13 @@
 //   frmMain.cpp             layout, start-up, life cycle, refresh, localization
 //   frmMain_Status.cpp      UpdateStatusBar and the four panels
 //   frmMain_General.cpp     General tab               frmMain_Apply.cpp     applying
+//   frmMain_Address.cpp     address entry and checks  frmMain_Report.cpp    settings report
 //   frmMain_File.cpp        open, save, recent files  frmMain_Menus.cpp     commands wiring
 //   frmMain_CommandLine.cpp command-line switches
-//   frmMain_IE.cpp, frmMain_Netscape.cpp, frmMain_Opera.cpp   browser tabs
+//   frmMain_Browsers.cpp, frmMain_IE.cpp, frmMain_Netscape.cpp, frmMain_Opera.cpp
+//                           browser tabs
 //   frmMain_Advanced.cpp    Advanced tab              frmMain_AddIns.cpp    add-ins
+//   frmMain_Updates.cpp     options dialog, update check
 //
 // Controls carry their names as objectName: menus `mnuMain(0..3)`, menu items
 // `mnuFile(i)`, `mnuView(i)`, `mnuAddIns(i)`, `mnuAddInTools(i)`, `mnuHelp(i)` (QAction),
@@ -79,7 +82,7 @@ public:
     ~frmMain() override;
 
     // ------------------------------------------------------------------------------------
-    // --- Start-up and life cycle (i8) ---
+    // --- Start-up and life cycle ---
     // ------------------------------------------------------------------------------------
 
     // The command line after the program path, as ProcessCommandLineSwitches sees it.
@@ -113,7 +116,7 @@ public:
     winsys::HWND WindowHandle() const { return mhWnd; }
 
     // ------------------------------------------------------------------------------------
-    // --- Change state and status bar (i8, frmMain_Status.cpp) ---
+    // --- Change state and status bar ---
     // ------------------------------------------------------------------------------------
     // Codes: 0 saved, 1 applied, 3 changed, 4 restart needed, 5 changed and restart needed.
     static constexpr std::int32_t kStatusSaved = 0;
@@ -127,7 +130,7 @@ public:
     bool NeedsRestart() const;
 
     // ------------------------------------------------------------------------------------
-    // --- Controls (i8): access by index as the other parts address them ---
+    // --- Controls: access by index as the other parts address them ---
     // ------------------------------------------------------------------------------------
     QMenu* mnuMain(int index) const;
     QAction* mnuFile(int index) const;  // 13 and up: the recent files (null when not made)
@@ -167,7 +170,7 @@ public:
     std::string mstrOSTag;
 
     // ------------------------------------------------------------------------------------
-    // --- General tab (i9, frmMain_General.cpp) ---
+    // --- General tab ---
     // ------------------------------------------------------------------------------------
     // Makes the General tab's controls in fraFrame(0) and fraFrame(1).
     void BuildGeneralTab();
@@ -220,10 +223,15 @@ public:
     // Replaces the row of a button (the advanced printer settings dialog plugs in here).
     void SetButtonRow(int index, std::function<void()> row);
 
-    // The network part's addresses, masks, gateways and DNS servers are valid. Otherwise
-    // shows the message of the first invalid one, brings its box forward with the focus and
-    // returns false: nothing may be applied or saved until it is corrected.
+    // The addresses, masks, gateways and DNS servers that an apply or a save would write
+    // are valid, as the network part holds them. Otherwise shows the message of the first
+    // invalid one, brings its entry and box forward with the focus and returns false:
+    // nothing may be applied or saved until it is corrected. Values in boxes the tab keeps
+    // disabled, and all of them while the General section is off, are not checked.
     bool CheckNetworkAddresses();
+    // The entry of the IP lists (from 0, as cboList(1) counts) that shows entry `listEntry`
+    // of the network part's lists.
+    int ShownEntry(int listEntry) const;
 
     // Rows 2, 3 and 4 of txtField_Change: the shown IP entry, mask entry and gateways.
     void IPAddressChanged(std::string text);
@@ -242,7 +250,7 @@ public:
     // --- end General tab ---
 
     // ------------------------------------------------------------------------------------
-    // --- Applying (i9, frmMain_Apply.cpp) ---
+    // --- Applying ---
     // ------------------------------------------------------------------------------------
     // The interactive apply (File > Apply Configuration, the toolbar, a profile that applies
     // itself when opened): questions, the domain account, the apply, the restart decision.
@@ -265,8 +273,7 @@ public:
     // --- end Applying ---
 
     // ------------------------------------------------------------------------------------
-    // --- Files, menus and command line (i10: frmMain_File.cpp, frmMain_Menus.cpp,
-    //     frmMain_Report.cpp, frmMain_CommandLine.cpp) ---
+    // --- Files, menus, the settings report and the command line ---
     // ------------------------------------------------------------------------------------
     // How a save asked for by the closing question ended.
     enum class SaveOutcome { Saved, Cancelled, Failed };
@@ -286,7 +293,7 @@ public:
     bool SaveConfigurationFile(const std::string& path);
     void ExitApplication();
 
-    // The settings report (frmMain_Report.cpp): the menu front ends, and the report of the
+    // The settings report: the menu front ends, and the report of the
     // document as it stands, raising what fails.
     void ExportSettings();
     void PrintSetup();
@@ -359,8 +366,7 @@ public:
     // --- end Files, menus and command line ---
 
     // ------------------------------------------------------------------------------------
-    // --- Browser tabs (i11: frmMain_Browsers.cpp, frmMain_IE.cpp, frmMain_Netscape.cpp,
-    //     frmMain_Opera.cpp) ---
+    // --- Browser tabs ---
     // Each control of the three tabs stores every change of its shown value at once in its
     // browser part (through the shared handlers of the control arrays), also while a fill
     // writes it; a fill compares first and writes only what differs. Controls:
@@ -403,7 +409,7 @@ public:
     // --- end Browser tabs ---
 
     // ------------------------------------------------------------------------------------
-    // --- Advanced tab, options, add-ins (i12: frmMain_Advanced.cpp, frmMain_AddIns.cpp) ---
+    // --- Advanced tab, options, add-ins ---
     // ------------------------------------------------------------------------------------
     // Builds the Advanced tab's controls and the version checker ctlTarnwick1, and connects
     // the Options, Add-In Manager and update commands; once, by the constructor.
@@ -429,11 +435,6 @@ public:
     // Ends a running check without showing its outcome (the window unloads).
     void CancelUpdateCheck();
     // --- end Advanced tab, options, add-ins ---
-
-    // ------------------------------------------------------------------------------------
-    // --- Tray (i13) ---
-    // ------------------------------------------------------------------------------------
-    // --- end Tray ---
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -475,7 +476,7 @@ private:
     std::vector<QLabel*> mpnlStatus;  // panels 1..4 at index 0..3
     QFileSystemWatcher* mWindowTableWatcher = nullptr;
 
-    // --- General tab (i9): the members of the control arrays and their rows ---
+    // --- General tab: the members of the control arrays and their rows ---
     std::map<int, QLineEdit*> mtxtField;
     std::map<int, QCheckBox*> mchkOption;
     std::map<int, QRadioButton*> moptOption;

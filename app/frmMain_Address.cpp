@@ -4,10 +4,12 @@
 // pair by pair, so that clearing one address never moves the later ones onto other masks.
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <exception>
 
+#include "app/clsWdoConfig.h"
 #include "app/frmMain.h"
 #include "app/modIPAddress.h"
 #include "netconfig/INetConfig.h"
@@ -117,10 +119,15 @@ void frmMain::txtField_LostFocus(int index) {
 }
 
 bool frmMain::CheckNetworkAddresses() {
-    if (mobjNetConfig == nullptr)
+    // Neither the apply nor the save writes the network part while its section is off.
+    if (mobjNetConfig == nullptr || mobjConfig == nullptr || !mobjConfig->ApplyGeneral())
         return true;
+    // A box the tab keeps disabled (no adapter, DHCP on, DNS off) holds a value that is not
+    // in effect and that the user cannot correct there: it is left as it stands.
+    auto usable = [this](int box) { return txtField(box)->isEnabledTo(fraFrame(0)); };
+    const std::string delimiter = modIPAddress::FamilyDelimiter(mstrOSTag);
     const auto problem =
-        modIPAddress::FirstInvalidAddress(*mobjNetConfig, modIPAddress::FamilyDelimiter(mstrOSTag));
+        modIPAddress::FirstInvalidAddress(*mobjNetConfig, delimiter, {usable(2), usable(5)});
     if (!problem.has_value())
         return true;
     platform::modLogging::LogMessage(
@@ -129,24 +136,40 @@ bool frmMain::CheckNetworkAddresses() {
     mblnCheckingField = true;
     ShowAddressMessage(problem->messageId);
     mblnCheckingField = false;
+
     // Bring the value forward where the user can correct it: the General tab, and for an
-    // address or mask the entry that holds it (entries past the third are not shown).
-    if (SSTab() != nullptr && SSTab()->isTabEnabled(0))
+    // address or mask the entry that holds it, the list growing for an entry past the third.
+    if (SSTab()->isTabEnabled(0))
         SSTab()->setCurrentIndex(0);
+    QLineEdit* field = txtField(problem->field);
     if (problem->entry >= 0) {
-        const auto& shown = problem->field == 2 ? mvarIPAddresses : mvarIPMasks;
-        for (int entry = 0; entry < 3 && entry < static_cast<int>(shown.size()); ++entry) {
-            if (shown[static_cast<std::size_t>(entry)] == problem->text) {
-                ui::SetIndex(cboList(1), entry);
-                break;
-            }
-        }
+        const int entry = ShownEntry(problem->entry);
+        QComboBox* entries = cboList(1);
+        while (entries->count() <= entry)
+            entries->addItem(QStringLiteral("IP: %1").arg(entries->count() + 1));
+        ui::SetIndex(entries, entry);
+        // A value whose blanks the split took away is shown as it would be written.
+        if (!problem->text.empty() && ui::FromQString(field->text()) != problem->text)
+            ui::SetText(field, ui::ToQString(problem->text));
     }
-    if (QLineEdit* field = txtField(problem->field); field != nullptr && field->isEnabled()) {
-        field->setFocus();
-        txtField_GotFocus(problem->field);
-    }
+    field->setFocus();
+    txtField_GotFocus(problem->field);
     return false;
+}
+
+int frmMain::ShownEntry(int listEntry) const {
+    // Once an edit has joined the shown entries into the part, its lists skip the entries
+    // without an address; until then they are the lists the entries were split from.
+    const auto joined = modIPAddress::MergeIPPairs(mvarIPAddresses, mvarIPMasks,
+                                                   modIPAddress::FamilyDelimiter(mstrOSTag));
+    if (joined.addresses != mobjNetConfig->IPAddress() || joined.masks != mobjNetConfig->IPMask())
+        return listEntry;
+    int counted = -1;
+    for (std::size_t entry = 0; entry < mvarIPAddresses.size(); ++entry) {
+        if (!mvarIPAddresses[entry].empty() && ++counted == listEntry)
+            return static_cast<int>(entry);
+    }
+    return listEntry;
 }
 
 }  // namespace app

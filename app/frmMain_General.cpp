@@ -154,6 +154,8 @@ QLineEdit* frmMain::AddTextField(QWidget* parent, int index, int limit,
                                  std::function<void(const std::string&)> row) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(ui::ArrayName(QStringLiteral("txtField"), index));
+    // Every box shows the colour of its state, whoever enables or disables it later.
+    ui::SetFieldEnabled(field, true);
     if (limit > 0)
         field->setValidator(new LengthLimit(field, limit));
     mtxtField[index] = field;
@@ -459,6 +461,9 @@ void frmMain::InitializeNICControls() {
         mvarIPAddresses = modIPAddress::SplitIP(net.IPAddress(), delimiter, 3);
         mvarIPMasks = modIPAddress::SplitIP(net.IPMask(), delimiter, 3);
         ui::SetIndex(cboList(1), 0);
+        // An entry past the third is listed only while the check before an apply shows it.
+        while (cboList(1)->count() > 3)
+            cboList(1)->removeItem(cboList(1)->count() - 1);
         if (net.IPAddress() == "0.0.0.0")
             net.IPAddress("");
         if (net.IPMask() == "0.0.0.0")

@@ -49,8 +49,12 @@ void frmMain::DisplayOptions() {
         if (!options.Cancelled()) {
             mblnAutoReset =
                 platform::modUtilities::GetRegSetting(kApp, "Options", "AutoReset", "0") == "1";
-            if (mobjMRU != nullptr)
+            // The list is stored only when the window closes: the files opened since the
+            // start go into the settings before the list is read back with its new length.
+            if (mobjMRU != nullptr) {
+                mobjMRU->SetRecentList();
                 mobjMRU->GetRecentList();
+            }
             InitializeMenu();
         }
     } catch (const std::exception& error) {

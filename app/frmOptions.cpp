@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "platform/clsEasyRegistry.h"
+#include "platform/clsMRUList.h"
 #include "platform/modAPI.h"
 #include "platform/modLocalization.h"
 #include "platform/modLogging.h"
@@ -268,13 +269,9 @@ void frmOptions::LoadOptions() {
     read([this] {
         ui::SetChecked(chkOption_[6], Setting("Options", "ShowDisabledNICs", "1") == "1");
     });
+    // The number the recent list of both programs reads, so that OK stores what they use.
     read([this] {
-        ui::SetText(txtMaxRecent_, ui::ToQString(Setting("Recent", "MaxFile", "5")));
-        if (txtMaxRecent_->text().isEmpty())
-            ui::SetText(txtMaxRecent_, QStringLiteral("0"));
-        double number = 0;
-        if (IsNumeric(txtMaxRecent_->text(), &number) && std::nearbyint(number) > kMaxRecentFiles)
-            ui::SetText(txtMaxRecent_, QString::number(kMaxRecentFiles));
+        ui::SetText(txtMaxRecent_, QString::number(platform::clsMRUList::StoredMaxFile()));
     });
     read([this] { ui::SetChecked(chkOption_[4], AssociationPresent()); });
     read([this, &tag] {

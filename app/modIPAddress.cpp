@@ -1,5 +1,6 @@
 #include "app/modIPAddress.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "netconfig/INetConfig.h"
@@ -23,6 +24,22 @@ std::string TrimBlanks(const std::string& text) {
         return {};
     const auto last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
+}
+
+// The entries of a list exactly as they stand between the delimiters, blanks included,
+// empty ones in their places.
+std::vector<std::string> ExactEntries(const std::string& list, std::string delimiter) {
+    if (delimiter.empty())
+        delimiter = ",";
+    std::vector<std::string> entries;
+    std::string::size_type start = 0;
+    for (auto found = list.find(delimiter); found != std::string::npos;
+         found = list.find(delimiter, start)) {
+        entries.push_back(list.substr(start, found - start));
+        start = found + delimiter.size();
+    }
+    entries.push_back(list.substr(start));
+    return entries;
 }
 
 // The joined entries end with the delimiter; this gives the list its final form.
@@ -98,25 +115,29 @@ AddressPairs MergeIPPairs(const std::vector<std::string>& addresses,
 }
 
 std::optional<AddressProblem> FirstInvalidAddress(const netconfig::INetConfig& config,
-                                                  const std::string& delimiter) {
+                                                  const std::string& delimiter,
+                                                  AddressScope scope) {
     using platform::modUtilities::IsValidIPAddress;
     using platform::modUtilities::IsValidIPList;
-    struct EntryList {
-        std::string list;
-        int field;
-        int messageId;
-    };
-    for (const EntryList& each :
-         {EntryList{config.IPAddress(), 2, 20}, EntryList{config.IPMask(), 3, 21}}) {
-        const auto entries = SplitIP(each.list, delimiter, 0);
-        for (std::size_t k = 0; k < entries.size(); ++k) {
-            if (!IsValidIPAddress(entries[k]))
-                return AddressProblem{each.field, static_cast<int>(k), each.messageId, entries[k]};
+    if (scope.addresses) {
+        const auto addresses = ExactEntries(config.IPAddress(), delimiter);
+        const auto masks = ExactEntries(config.IPMask(), delimiter);
+        for (std::size_t k = 0; k < std::max(addresses.size(), masks.size()); ++k) {
+            const int entry = static_cast<int>(k);
+            const std::string address = k < addresses.size() ? addresses[k] : std::string();
+            const std::string mask = k < masks.size() ? masks[k] : std::string();
+            if (!IsValidIPAddress(address))
+                return AddressProblem{2, entry, 20, address};
+            if (!address.empty() && (mask.empty() || mask == kNoMask))
+                return AddressProblem{3, entry, 21, std::string()};
+            if (!IsValidIPAddress(mask))
+                return AddressProblem{3, entry, 21, mask};
         }
+        if (const std::string gateways = config.DefaultGateway(); !IsValidIPList(gateways, ","))
+            return AddressProblem{4, -1, 22, gateways};
     }
-    if (const std::string gateways = config.DefaultGateway(); !IsValidIPList(gateways, ","))
-        return AddressProblem{4, -1, 22, gateways};
-    if (const std::string servers = config.DNSServers(); !IsValidIPList(servers, ","))
+    if (const std::string servers = config.DNSServers();
+        scope.dnsServers && !IsValidIPList(servers, ","))
         return AddressProblem{5, -1, 23, servers};
     return std::nullopt;
 }

@@ -106,12 +106,12 @@ void WriteStored(const std::vector<std::string>& paths, int previousCount) {
     }
 }
 
-std::int16_t StoredMaxFile() {
+}  // namespace
+
+std::int16_t clsMRUList::StoredMaxFile() {
     return ParseMaxFile(
         modUtilities::GetRegSetting(kApp, kSection, "MaxFile", std::to_string(kDefaultMaxFile)));
 }
-
-}  // namespace
 
 void clsMRUList::GetRecentList() {
     mintMaxFile = StoredMaxFile();

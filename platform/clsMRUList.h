@@ -21,6 +21,9 @@ public:
     const std::vector<std::string>& FileList() const { return mcolFileList; }
     // The greatest number of entries; 0 until GetRecentList has read it.
     std::int16_t MaxFile() const { return mintMaxFile; }
+    // Recent\MaxFile as every reader takes it: the decimal number, rounded and kept within
+    // 0 to 20; missing, empty or no number (edited by hand) it is the default 5.
+    static std::int16_t StoredMaxFile();
 
     // Replaces the list with the stored one: File1 up to FileMaxFile, up to the first
     // missing or empty one.

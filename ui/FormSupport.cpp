@@ -14,14 +14,17 @@
 namespace ui {
 
 void SetFieldEnabled(QWidget* field, bool enabled) {
-    field->setEnabled(enabled);
+    // The disabled group carries the button colour, so the box is painted in the colour of
+    // its state whatever later enables or disables it (its own setEnabled or its frame's).
     QPalette palette = field->palette();
     const QPalette standard = QApplication::palette(field);
-    const QColor colour = enabled ? standard.color(QPalette::Active, QPalette::Base)
-                                  : standard.color(QPalette::Active, QPalette::Button);
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Base, colour);
+    const QColor base = standard.color(QPalette::Active, QPalette::Base);
+    palette.setColor(QPalette::Active, QPalette::Base, base);
+    palette.setColor(QPalette::Inactive, QPalette::Base, base);
+    palette.setColor(QPalette::Disabled, QPalette::Base,
+                     standard.color(QPalette::Active, QPalette::Button));
     field->setPalette(palette);
+    field->setEnabled(enabled);
 }
 
 QString ArrayName(const QString& name, int index) {
@@ -46,6 +49,27 @@ void SetHelpTopic(QWidget* control, int topic) {
 
 int HelpTopic(const QWidget* control) {
     return control->whatsThis().toInt();
+}
+
+void RestoreDesignCaption(QObject* object) {
+    static const char* const kCaption = "wdoDesignCaption";
+    static const char* const kToolTip = "wdoDesignToolTip";
+    LocalizableObject localizable(object);
+    auto* action = qobject_cast<QAction*>(object);
+    const QVariant caption = object->property(kCaption);
+    if (!caption.isValid()) {
+        object->setProperty(kCaption, ToQString(localizable.Caption()));
+        if (action != nullptr)
+            object->setProperty(kToolTip, action->toolTip());
+        return;
+    }
+    try {
+        localizable.SetCaption(FromQString(caption.toString()));
+    } catch (const std::invalid_argument&) {
+        // A control without a caption has none to restore.
+    }
+    if (action != nullptr)
+        action->setToolTip(object->property(kToolTip).toString());
 }
 
 std::string LocalizableObject::Caption() const {

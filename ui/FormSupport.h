@@ -25,8 +25,8 @@ public:
     HourglassGuard& operator=(const HourglassGuard&) = delete;
 };
 
-// Enables or disables a field; an enabled text field shows the palette's base colour, a
-// disabled one the button colour.
+// Enables or disables a field. From then on the field shows the palette's base colour while
+// it is enabled and the button colour while it is disabled, however its state changes later.
 void SetFieldEnabled(QWidget* field, bool enabled);
 
 // "name(index)": the object name of a member of a control array.
@@ -38,6 +38,12 @@ void SplitArrayName(const QString& objectName, QString* name, int* index);
 void SetHelpTopic(QWidget* control, int topic);
 int HelpTopic(const QWidget* control);
 
+// A form localized again (another language chosen) starts from its design captions: the
+// first call remembers the object's caption (and an action's tool tip) as designed, every
+// later call puts them back, so that what the new language file leaves out shows the design
+// text rather than the last language's.
+void RestoreDesignCaption(QObject* object);
+
 // A widget, action or menu as clsLocalization sees it: the caption is a window's title, a
 // button's or label's or action's text, a menu's title, a group box's title.
 class LocalizableObject : public platform::ILocalizableControl {
@@ -47,6 +53,7 @@ public:
     void SetCaption(const std::string& caption) override;
     std::string Name() const override;
     int Index() const override;
+    QObject* Object() const { return object_; }
 
 private:
     QObject* object_;

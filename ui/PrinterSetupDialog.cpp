@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -11,6 +12,7 @@
 #include <map>
 
 #include "netconfig/ProgramPrinter.h"
+#include "platform/modLocalization.h"
 #include "ui/AnsiText.h"
 #include "ui/DialogRunner.h"
 #include "ui/FormSupport.h"
@@ -29,6 +31,12 @@ std::map<std::string, PrintSettings>& Settings() {
 std::string MachineKey() {
     return winsys::CurrentMachine().Folder().string();
 }
+
+// The dialog's keys in the language file: its titles in [WindowTitles], its labels, option
+// buttons and the two-sided choices under this prefix.
+constexpr const char* kPrefix = "PrintSetup";
+constexpr int kSetupTitle = 12;
+constexpr int kPrintTitle = 13;
 
 std::string Upper(const std::string& text) {
     return FromQString(ToQString(text).toUpper());
@@ -55,9 +63,11 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* owner, int flags) : QDialog(owne
 
     const PrintSettings settings = CurrentPrintSettings();
     const char* const orientations[2] = {"&Portrait", "&Landscape"};
-    auto* orientationRow = new QHBoxLayout;
+    auto* orientation = new QWidget(this);
+    auto* orientationRow = new QHBoxLayout(orientation);
+    orientationRow->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < 2; ++i) {
-        moptOrientation[i] = new QRadioButton(QString::fromLatin1(orientations[i]), this);
+        moptOrientation[i] = new QRadioButton(QString::fromLatin1(orientations[i]), orientation);
         moptOrientation[i]->setObjectName(ArrayName(QStringLiteral("optOrientation"), i));
         orientationRow->addWidget(moptOrientation[i]);
     }
@@ -70,34 +80,66 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* owner, int flags) : QDialog(owne
 
     mcboDuplex = new QComboBox(this);
     mcboDuplex->setObjectName(QStringLiteral("cboDuplex"));
-    mcboDuplex->addItems(
-        {QStringLiteral("None"), QStringLiteral("Long edge"), QStringLiteral("Short edge")});
+    const char* const duplex[3] = {"None", "Long edge", "Short edge"};
+    for (int i = 0; i < 3; ++i) {
+        mcboDuplex->addItem(ToQString(
+            platform::modLocalization::GetLocalizedValue(i, "Lists", kPrefix, duplex[i])));
+    }
     mcboDuplex->setCurrentIndex(settings.duplex - 1);
 
+    const char* const captions[4] = {"&Name:", "Orientation:", "Two-sided:", "&Copies:"};
+    QWidget* const fields[4] = {mcboPrinter, orientation, mcboDuplex, mtxtCopies};
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Name:"), mcboPrinter);
-    form->addRow(QStringLiteral("Orientation:"), orientationRow);
-    form->addRow(QStringLiteral("Two-sided:"), mcboDuplex);
-    if (!setup)
-        form->addRow(QStringLiteral("&Copies:"), mtxtCopies);
-    else
-        mtxtCopies->hide();
+    for (int i = 0; i < 4; ++i) {
+        mlblLabel[i] = new QLabel(QString::fromLatin1(captions[i]), this);
+        mlblLabel[i]->setObjectName(ArrayName(QStringLiteral("lblLabel"), i));
+        mlblLabel[i]->setBuddy(fields[i] == orientation ? moptOrientation[0] : fields[i]);
+        // The copies belong to printing only.
+        if (i == 3 && setup) {
+            mlblLabel[i]->hide();
+            mtxtCopies->hide();
+            continue;
+        }
+        form->addRow(mlblLabel[i], fields[i]);
+    }
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    mcmdOK = new QPushButton(QStringLiteral("OK"), this);
+    mcmdOK->setObjectName(QStringLiteral("cmdOK"));
+    mcmdOK->setDefault(true);
+    mcmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    mcmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(mcmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(mcmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    buttons->addWidget(mcmdOK);
+    buttons->addWidget(mcmdCancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    LocalizeForm(setup);
+}
+
+void PrinterSetupDialog::LocalizeForm(bool setup) {
+    using platform::modLocalization::SetControlArrayCaption;
+    using platform::modLocalization::SetControlCaption;
+    LocalizableObject window(this);
+    SetControlCaption(window, setup ? kSetupTitle : kPrintTitle, "WindowTitles", "");
+    std::vector<LocalizableObject> labels(mlblLabel.begin(), mlblLabel.end());
+    std::vector<LocalizableObject> options(std::begin(moptOrientation), std::end(moptOrientation));
+    auto controls = [](std::vector<LocalizableObject>& objects) {
+        std::vector<platform::ILocalizableControl*> pointers;
+        for (LocalizableObject& object : objects)
+            pointers.push_back(&object);
+        return pointers;
+    };
+    SetControlArrayCaption(controls(labels), "Labels", kPrefix, true);
+    SetControlArrayCaption(controls(options), "RadioButtons", kPrefix, false);
+    LocalizableObject ok(mcmdOK);
+    SetControlCaption(ok, 0, "Buttons", "");
+    LocalizableObject cancel(mcmdCancel);
+    SetControlCaption(cancel, 1, "Buttons", "");
 }
 
 std::string PrinterSetupDialog::ChosenPrinter() const {

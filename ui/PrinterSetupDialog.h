@@ -5,12 +5,18 @@
 // duplex, Cancel changes nothing. Printing reads them through CurrentPrintSettings.
 //
 // Controls: cboPrinter, optOrientation(0) Portrait / (1) Landscape, txtCopies (print form
-// only), cboDuplex, cmdOK, cmdCancel.
+// only), cboDuplex, cmdOK, cmdCancel, and their labels lblLabel(0) to (3). Its captions come
+// from the language file: the title from [WindowTitles] 12 (setup) or 13 (print), the labels
+// (with a colon), option buttons and two-sided choices from [Labels], [RadioButtons] and
+// [Lists] under the prefix "PrintSetup", the buttons from [Buttons] 0 and 1.
 
 #include <QDialog>
+#include <array>
 #include <string>
 
 class QComboBox;
+class QLabel;
+class QPushButton;
 class QRadioButton;
 class QSpinBox;
 
@@ -40,10 +46,15 @@ public:
     PrintSettings ChosenSettings() const;
 
 private:
+    void LocalizeForm(bool setup);
+
     QComboBox* mcboPrinter = nullptr;
     QRadioButton* moptOrientation[2] = {nullptr, nullptr};
     QSpinBox* mtxtCopies = nullptr;
     QComboBox* mcboDuplex = nullptr;
+    std::array<QLabel*, 4> mlblLabel{};
+    QPushButton* mcmdOK = nullptr;
+    QPushButton* mcmdCancel = nullptr;
 };
 
 // Shows the dialog (flags: PD_PRINTSETUP for the setup form). True when the user pressed

@@ -119,6 +119,10 @@ void frmAbout::LocalizeForm() {
     lblLabel(kMakerText)->setText(ToQString(GetMessageText(62)));
     LocalizableObject ok(mOK);
     SetControlCaption(ok, 0, "Buttons", "");
+    // The two notices, from [Labels] under the prefix "About".
+    LocalizableObject notice(lblLabel(0));
+    LocalizableObject rights(lblLabel(1));
+    SetControlArrayCaption({&notice, &rights}, "Labels", "About", false);
 }
 
 void frmAbout::cmdButton_Click(int index) {

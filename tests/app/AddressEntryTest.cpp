@@ -140,8 +140,8 @@ TEST(AddressEntryTest, LeaveChecksOfTheFourAddressBoxes) {
     }
 }
 
-// What must stop an apply or a save: the first invalid value of the network part, with the
-// box and the entry that shows it.
+// What must stop an apply or a save: the first invalid value of the network part as it
+// stands, entry by entry, with the box and the entry that show it.
 TEST(AddressEntryTest, FirstInvalidAddressOfTheNetworkPart) {
     testing_support::TestMachine machine("xp");
     netconfig::clsNetConfig2K config;
@@ -157,27 +157,74 @@ TEST(AddressEntryTest, FirstInvalidAddressOfTheNetworkPart) {
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->field, 5);
     EXPECT_EQ(problem->messageId, 23);
+    EXPECT_FALSE(FirstInvalidAddress(config, kNul, {true, false}).has_value());
 
     config.DefaultGateway("10.0.0.");
     problem = FirstInvalidAddress(config, kNul);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->field, 4);
     EXPECT_EQ(problem->messageId, 22);
+    problem = FirstInvalidAddress(config, kNul, {false, true});
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->field, 5);
 
+    config.IPAddress(N("10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||"));
     config.IPMask(N("255.0.0.0|255.255.300.0||"));
     problem = FirstInvalidAddress(config, kNul);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->field, 3);
     EXPECT_EQ(problem->entry, 1);
     EXPECT_EQ(problem->messageId, 21);
+    EXPECT_EQ(problem->text, "255.255.300.0");
 
-    config.IPAddress(N("10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||"));
+    config.IPMask(N("255.0.0.0|255.255.0.0|255.0.0.0|255.0.0.0||"));
     problem = FirstInvalidAddress(config, kNul);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->field, 2);
     EXPECT_EQ(problem->entry, 3);
     EXPECT_EQ(problem->messageId, 20);
     EXPECT_EQ(problem->text, "10.0.0");
+}
+
+// An address without its own mask, and values with blanks that the part writes as they
+// stand.
+TEST(AddressEntryTest, FirstInvalidAddressTakesTheValuesAsTheyWillBeWritten) {
+    struct Case {
+        std::string addresses;
+        std::string masks;
+        int field;  // 0: nothing invalid
+        int entry;
+        std::string text;
+    };
+    const Case cases[] = {
+        {N("10.0.0.1|10.0.0.2||"), N("255.0.0.0||"), 3, 1, ""},
+        {N("10.0.0.1|10.0.0.2||"), N("255.0.0.0|0.0.0.0||"), 3, 1, ""},
+        {N("10.0.0.1|10.0.0.2||"), N("255.0.0.0|||"), 3, 1, ""},
+        {N("10.9.8.7 ||"), N("255.0.0.0||"), 2, 0, "10.9.8.7 "},
+        {N("10.0.0.1| 10.0.0.2||"), N("255.0.0.0|255.0.0.0||"), 2, 1, " 10.0.0.2"},
+        {N("10.0.0.1||"), N("255.0.0.0 ||"), 3, 0, "255.0.0.0 "},
+        // A mask without an address is left out of the join; an empty list is valid.
+        {N("10.0.0.1||"), N("255.0.0.0|255.255.0.0||"), 0, 0, ""},
+        {N("|"), N("|"), 0, 0, ""},
+    };
+    testing_support::TestMachine machine("xp");
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    config.DefaultGateway("");
+    config.DNSServers("");
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.addresses + " / " + each.masks);
+        config.IPAddress(each.addresses);
+        config.IPMask(each.masks);
+        const auto problem = FirstInvalidAddress(config, kNul);
+        ASSERT_EQ(problem.has_value(), each.field != 0);
+        if (!problem.has_value())
+            continue;
+        EXPECT_EQ(problem->field, each.field);
+        EXPECT_EQ(problem->entry, each.entry);
+        EXPECT_EQ(problem->messageId, each.field == 2 ? 20 : 21);
+        EXPECT_EQ(problem->text, each.text);
+    }
 }
 
 TEST(AddressEntryTest, FirstInvalidAddressWithCommaListsOf95) {

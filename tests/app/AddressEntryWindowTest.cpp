@@ -6,6 +6,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <tuple>
 
 #include "app/clsWdoConfig.h"
 #include "app/frmNICWarning.h"
@@ -278,3 +283,186 @@ TEST(AddressEntryWindowTest, AdapterChangeWarnsOnceWhileAProfileIsShown) {
 }
 
 }  // namespace
+
+// --- Before an apply or a save -------------------------------------------------------------
+
+namespace written {
+
+const char* const kSystem = "HKEY_LOCAL_MACHINE\\SYSTEM";
+
+struct Case {
+    const char* name;
+    // What the user did (or what the running system holds) before the toolbar's Apply.
+    std::function<void(MainWindowHarness&)> edit;
+    int message;
+    const char* entryShown;
+    int focused;
+    // What the focused box shows afterwards: the value as it would be written, or for a
+    // missing mask the one that entering the empty box offers.
+    const char* boxText;
+    bool offered = false;
+};
+
+std::string Profile(MainWindowHarness& harness, const char* name,
+                    const std::vector<std::tuple<const char*, const char*, const char*>>& edits) {
+    const std::string path = harness.HostFile(name);
+    app_testing::MakeProfile(path, edits);
+    return path;
+}
+
+// One case: the user's edit, then the toolbar's Apply and a save.
+void ExpectStopped(const Case& each) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    each.edit(harness);
+    const std::string before = app_testing::RegExport(harness.Machine().Get(), kSystem);
+    const std::size_t asked = harness.Boxes().ShownBoxes().size();
+
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, "tlbApply"));
+    const auto prompts = harness.Prompts();
+    ASSERT_EQ(prompts.size(), asked + 1) << prompts.back();
+    EXPECT_EQ(prompts.back(), platform::modLocalization::GetMessageText(each.message));
+    EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
+    EXPECT_EQ(window.SSTab()->currentIndex(), 0);
+    EXPECT_EQ(window.cboList(1)->currentText(), QString::fromLatin1(each.entryShown));
+    EXPECT_EQ(QApplication::focusWidget(), window.txtField(each.focused));
+    EXPECT_EQ(Text(window, each.focused), each.boxText);
+    EXPECT_EQ(window.txtField(each.focused)->selectedText(), QString::fromLatin1(each.boxText));
+    if (each.offered)
+        Type(&window, Box(3), "");
+
+    const std::string file = harness.HostFile("stopped.wdo");
+    window.mobjConfig->ConfFile(file);
+    EXPECT_EQ(window.SaveFile(), app::frmMain::SaveOutcome::Failed);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The value the apply and the save would write is checked as it stands: the message of its
+// box comes, the entry that holds it is shown with the focus in its box, and neither the
+// machine nor a file receives anything.
+TEST(AddressEntryWindowTest, AnInvalidValueStopsApplyAndSaveAndIsShownWhereItCanBeCorrected) {
+    const Case cases[] = {
+        {"AddressWithoutMaskTypedIntoTheSecondEntry",
+         [](MainWindowHarness& harness) {
+             harness.Window().cboList(1)->setCurrentIndex(1);
+             Type(&harness.Window(), Box(2), "10.0.0.2");
+         },
+         21, "IP: 2", 3, "255.255.255.0", true},
+        {"AddressWithATrailingBlank",
+         [](MainWindowHarness& harness) { Type(&harness.Window(), Box(2), "10.9.8.7 "); }, 20,
+         "IP: 1", 2, "10.9.8.7 "},
+        {"MaskWithATrailingBlank",
+         [](MainWindowHarness& harness) { Type(&harness.Window(), Box(3), "255.0.0.0 "); }, 21,
+         "IP: 1", 3, "255.0.0.0 "},
+        {"ProfileWithTwoAddressesAndOneMask",
+         [](MainWindowHarness& harness) {
+             const std::string path = Profile(harness, "two.wdo",
+                                              {{"Network", "IPAddress", "10.1.1.1,10.1.1.2"},
+                                               {"Network", "IPMask", "255.0.0.0"}});
+             ASSERT_TRUE(harness.Window().OpenConfigurationFile(path));
+         },
+         21, "IP: 2", 3, "255.0.0.0", true},
+        {"InvalidSecondAddressAfterTheFirstWasCleared",
+         [](MainWindowHarness& harness) {
+             GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.0.0.0||");
+             ASSERT_TRUE(gui_testing::TriggerAction(&harness.Window(), "mnuView(0)"));
+             Type(&harness.Window(), Box(2), "");
+             harness.Window().cboList(1)->setCurrentIndex(1);
+             Type(&harness.Window(), Box(2), "10.0.0");
+             harness.Window().cboList(1)->setCurrentIndex(0);
+         },
+         20, "IP: 2", 2, "10.0.0"},
+        {"InvalidFourthAddressOfTheRunningSystem",
+         [](MainWindowHarness& harness) {
+             GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||",
+                         "255.0.0.0|255.0.0.0|255.0.0.0|255.0.0.0||");
+             ASSERT_TRUE(gui_testing::TriggerAction(&harness.Window(), "mnuView(0)"));
+             EXPECT_EQ(Text(harness.Window(), 2), "10.0.0.1");
+             Type(&harness.Window(), Box(11), "reception");
+             harness.Window().SSTab()->setCurrentIndex(4);
+         },
+         20, "IP: 4", 2, "10.0.0"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ExpectStopped(each);
+    }
+}
+
+// Corrected in the box the check showed, the value goes through.
+TEST(AddressEntryWindowTest, TheFourthAddressCorrectedWhereItWasShownIsApplied) {
+    MainWindowHarness harness("xp");
+    GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||",
+                "255.0.0.0|255.0.0.0|255.0.0.0|255.0.0.0||");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    Type(&window, Box(11), "reception");
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, "tlbApply"));
+    ASSERT_EQ(window.cboList(1)->currentText(), "IP: 4");
+    Type(&window, Box(2), "10.0.0.4");
+    harness.Boxes().Answer(platform::vbYes);
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, "tlbApply"));
+    EXPECT_EQ(harness.Prompts().back(), platform::modLocalization::GetMessageText(11));
+    const std::string card = app_testing::RegExport(harness.Machine().Get(), kXpCard);
+    EXPECT_NE(card.find("\"IPAddress\"=" +
+                        app_testing::MultiSz(N("10.0.0.1|10.0.0.2|10.0.0.3|10.0.0.4||"))),
+              std::string::npos)
+        << card;
+    // The next fill shows the three entries of the list again.
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, "mnuView(0)"));
+    EXPECT_EQ(window.cboList(1)->count(), 3);
+}
+
+// What the apply and the save leave out, or what the user cannot reach, stops neither: a
+// DNS list while DNS is off, and any value while the General section is off.
+TEST(AddressEntryWindowTest, ValuesThatAreNotWrittenOrCannotBeReachedStopNothing) {
+    struct Unreached {
+        const char* name;
+        std::function<void(MainWindowHarness&)> setup;
+        int silentMessage;
+    };
+    const Unreached cases[] = {
+        {"DnsListWhileDnsIsOff",
+         [](MainWindowHarness& harness) {
+             const std::string path =
+                 Profile(harness, "dns-off.wdo",
+                         {{"Network", "EnableDNS", "0"}, {"Network", "NameServer", "10.0.0.53,"}});
+             ASSERT_TRUE(harness.Window().OpenConfigurationFile(path));
+             EXPECT_FALSE(harness.Window().txtField(5)->isEnabled());
+         },
+         23},
+        {"GeneralSectionOff",
+         [](MainWindowHarness& harness) {
+             Type(&harness.Window(), Box(4), "10.0.0.1,,10.0.0.2");
+             ASSERT_TRUE(gui_testing::TriggerAction(&harness.Window(), "tlbEnableGeneral"));
+             ASSERT_FALSE(harness.Window().mobjConfig->ApplyGeneral());
+             harness.Window().mobjConfig->ConfFile(harness.HostFile("general-off.wdo"));
+         },
+         22},
+    };
+    for (const Unreached& each : cases) {
+        SCOPED_TRACE(each.name);
+        MainWindowHarness harness("xp");
+        // The restart that the profile may ask for is not what this test is about.
+        harness.Dialogs().AllowUnexpected = true;
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        app_testing::ShowActive(window);
+        each.setup(harness);
+        const std::size_t asked = harness.Boxes().ShownBoxes().size();
+
+        EXPECT_EQ(window.SaveFile(), app::frmMain::SaveOutcome::Saved);
+        harness.Boxes().Answer(platform::vbYes);
+        ASSERT_TRUE(gui_testing::TriggerAction(&window, "tlbApply"));
+        const auto prompts = harness.Prompts();
+        ASSERT_GT(prompts.size(), asked);
+        EXPECT_EQ(prompts[asked], platform::modLocalization::GetMessageText(9));
+        const std::string silent = platform::modLocalization::GetMessageText(each.silentMessage);
+        EXPECT_EQ(std::count(prompts.begin() + static_cast<long>(asked), prompts.end(), silent), 0);
+    }
+}
+
+}  // namespace written

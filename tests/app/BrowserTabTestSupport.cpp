@@ -1,6 +1,7 @@
 #include "tests/app/BrowserTabTestSupport.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPalette>
 #include <QTabWidget>
 #include <QTest>
@@ -34,10 +35,14 @@ QComboBox* List(app::frmMain& window, int index) {
 }
 
 bool LooksEditable(QLineEdit* field) {
-    const QColor base = field->palette().color(QPalette::Active, QPalette::Base);
+    // The background as the box is painted, read inside its right edge, where no text
+    // stands.
+    const QImage shown = field->grab().toImage();
+    const QColor base = shown.pixelColor(shown.width() - 4, shown.height() / 2);
     const QColor window = QApplication::palette(field).color(QPalette::Active, QPalette::Base);
     const QColor button = QApplication::palette(field).color(QPalette::Active, QPalette::Button);
-    EXPECT_TRUE(base == window || base == button) << field->objectName().toStdString();
+    EXPECT_TRUE(base == window || base == button)
+        << field->objectName().toStdString() << " shows " << base.name().toStdString();
     EXPECT_EQ(field->isEnabled(), base == window)
         << field->objectName().toStdString() << ": colour does not follow the enabled state";
     return field->isEnabled();

@@ -25,6 +25,7 @@ TEST(DialogLocalizationTest, CaptionsComeFromTheLanguageFile) {
                                  "[Frames]\nRestart:0=Optionen\n"
                                  "[RadioButtons]\nRestart:1=Neu starten\n"
                                  "[Checkboxes]\nRestart:0=Merken\nNICWarn:0=Nicht mehr\n"
+                                 "LogonCred:0=Fragen\n"
                                  "[Labels]\nLogonCred:0=Benutzer:\nNICWarn:1=- IP-Adresse\n");
     app::frmRestart restart;
     EXPECT_EQ(restart.windowTitle(), "Neustart");
@@ -41,9 +42,7 @@ TEST(DialogLocalizationTest, CaptionsComeFromTheLanguageFile) {
     EXPECT_EQ(Find<QLabel>(&credentials, "lblLabel(0)")->text(), "Benutzer:");
     EXPECT_EQ(Find<QLabel>(&credentials, "lblLabel(1)")->text(), "&Password:");
     EXPECT_EQ(Find<QAbstractButton>(&credentials, "cmdButton(1)")->text(), "Abbrechen");
-    // The check box is never localized.
-    EXPECT_EQ(Find<QAbstractButton>(&credentials, "chkOption")->text(),
-              "Prompt for &credentials when applied");
+    EXPECT_EQ(Find<QAbstractButton>(&credentials, "chkOption")->text(), "Fragen");
 
     app::frmNICWarning warning;
     EXPECT_EQ(warning.windowTitle(), "Warnung");

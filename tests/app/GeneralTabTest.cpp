@@ -16,6 +16,7 @@
 
 #include "app/clsWdoConfig.h"
 #include "netconfig/INetConfig.h"
+#include "tests/app/BrowserTabTestSupport.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "ui/AnsiText.h"
@@ -155,6 +156,18 @@ TEST(GeneralTabTest, WithoutAdaptersAndPrintersOnlyTheComputerControlsStayUsable
         const std::string before = app_testing::RegExport(harness.Machine().Get(), kSystem);
         EXPECT_TRUE(window.mobjNetConfig->ApplyConfiguration().Succeeded());
         EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
+
+        // The switches that enable boxes when ticked leave them disabled here, and every box
+        // shows the colour of its state.
+        window.mobjNetConfig->WINSEnabled(true);
+        window.mobjNetConfig->NTLogonEnabled(true);
+        window.InitializeNICControls();
+        browser_tabs::ShowTab(window, 0);
+        for (int check : {0, 1, 3})
+            EXPECT_TRUE(window.chkOption(check)->isChecked()) << check;
+        for (int box = 0; box <= 13; ++box)
+            EXPECT_EQ(browser_tabs::LooksEditable(window.txtField(box)), box == 10 || box == 11)
+                << box;
     }
 }
 

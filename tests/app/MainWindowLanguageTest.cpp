@@ -28,7 +28,9 @@ using app_testing::MainWindowHarness;
 
 void ExpectGermanCaptions(const frmMain& window) {
     EXPECT_EQ(window.mnuMain(0)->title().toStdString(), "&Datei");
-    EXPECT_EQ(window.mnuFile(9)->text().toStdString(), "Konfiguration &anwenden");
+    // The menu shows the shortcut's name after a tab, as the tool tips name it.
+    EXPECT_EQ(window.mnuFile(9)->text().toStdString(), "Konfiguration &anwenden\tStrg+A");
+    EXPECT_EQ(window.mnuFile(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(window.mnuView(7)->text().toStdString(), "&Sprachen...");
     EXPECT_EQ(window.mnuHelp(7)->text(), QString::fromUtf8("&Info über Wendaro"));
     EXPECT_EQ(window.ToolButton(QStringLiteral("tlbApply"))->toolTip().toStdString(),
@@ -69,6 +71,43 @@ void ExpectGermanDialogs() {
 
     app::frmPrinter printer;
     EXPECT_EQ(printer.windowTitle(), QStringLiteral("Erweiterte Druckereigenschaften"));
+}
+
+// Chooses the row of the language dialog (View > Languages...) and presses OK.
+void ChooseLanguage(MainWindowHarness& harness, const QString& row) {
+    harness.Dialogs().Expect([row](QDialog& shown) {
+        auto& dialog = dynamic_cast<ui::frmLanguage&>(shown);
+        const auto rows = dialog.lstLanguage()->findItems(row, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        dialog.lstLanguage()->setCurrentItem(rows.front());
+        gui_testing::Click(&dialog, QStringLiteral("cmdButton(0)"));
+    });
+    ASSERT_TRUE(gui_testing::TriggerAction(&harness.Window(), QStringLiteral("mnuView(7)")));
+}
+
+// Back to English, or to a file that leaves keys out: every caption the file does not give
+// is the design caption again, not the one of the language chosen before.
+TEST(MainWindowLanguage, SwitchingBackShowsTheDesignCaptionsAgain) {
+    MainWindowHarness harness("xp");
+    fs::copy_file(app_testing::BundledLanguageFile(), harness.Machine().ProgramDir() / "de-DE.wlf");
+    testing_support::WriteFile(harness.Machine().ProgramDir() / "xx-XX.wlf",
+                               "[Language]\r\nName=Partial\r\n[Frames]\r\nMain:11=Notes\r\n");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    const app_testing::Captions english = app_testing::CaptionsOf(&window);
+
+    ChooseLanguage(harness, QStringLiteral("Deutsch (Deutschland)"));
+    ExpectGermanCaptions(window);
+    ChooseLanguage(harness, QStringLiteral("English (United States)"));
+    EXPECT_EQ(app_testing::CaptionsOf(&window), english);
+
+    ChooseLanguage(harness, QStringLiteral("Deutsch (Deutschland)"));
+    ChooseLanguage(harness, QStringLiteral("Partial"));
+    app_testing::Captions partial = english;
+    partial.at(
+        "frmMain/picMain/SSTab/qt_tabwidget_stackedwidget/SSTabPage4/picContainer(4)/fraFrame(11)"
+        " title") = "Notes";
+    EXPECT_EQ(app_testing::CaptionsOf(&window), partial);
 }
 
 TEST(MainWindowLanguage, TheLanguageDialogListsTheBundledFileAndOkChangesTheCaptions) {

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
@@ -146,33 +147,44 @@ TEST(RecentFiles, AShorterListHidesTheItemsMadeBefore) {
 
 // --- Refresh and a failed build of the display ------------------------------------------
 
+// What the window shows of a read-only profile goes, and the running system comes back.
 TEST(Refresh, ReadsTheRunningSystemAgainAndDropsTheProfile) {
     MainWindowHarness harness("xp");
     ASSERT_TRUE(harness.Start());
     frmMain& window = harness.Window();
+    auto shown = [&window](int box) {
+        return window.findChild<QLineEdit*>(QStringLiteral("txtField(%1)").arg(box))->text();
+    };
+    const QString computer = shown(10);
+    const QString comments = shown(42);
     const std::string file = harness.HostFile("readonly.wdo");
-    testing_support::WriteFile(file, "[Advanced]\r\nReadOnly=1\r\n");
-    ASSERT_EQ(window.mobjConfig->LoadConfigurationFile(file, window.mcolAddIns),
-              app::clsWdoConfig::kLoadComplete);
-    // What opening a read-only profile does to the window.
-    window.setWindowTitle(QStringLiteral("[readonly.wdo] - Wendaro"));
-    window.ToolButton(QStringLiteral("tlbSave"))->setEnabled(false);
-    window.mnuFile(1)->setEnabled(false);
-    window.mnuFile(2)->setEnabled(false);
+    app_testing::MakeProfile(file, {{"Advanced", "ReadOnly", "1"},
+                                    {"Advanced", "Comments", "Lab bench 7"},
+                                    {"Network", "ComputerName", "LABPC7"}});
+    ASSERT_TRUE(window.OpenConfigurationFile(file));
+    ASSERT_EQ(window.windowTitle().toStdString(), "readonly.wdo - Wendaro - [Read Only]");
+    ASSERT_EQ(shown(10), QStringLiteral("LABPC7"));
+    ASSERT_EQ(shown(42), QStringLiteral("Lab bench 7"));
+    ASSERT_FALSE(window.ToolButton(QStringLiteral("tlbSave"))->isEnabled());
     window.UpdateStatusBar(frmMain::kStatusRestart);
-    const app::clsWdoConfig* before = window.mobjConfig.get();
 
     ASSERT_TRUE(gui_testing::TriggerAction(&window, QStringLiteral("mnuView(0)")));
 
-    EXPECT_NE(window.mobjConfig.get(), before);
-    EXPECT_TRUE(window.mobjConfig->ConfFile().empty());
-    EXPECT_FALSE(window.mobjConfig->ReadOnly());
     EXPECT_EQ(window.windowTitle().toStdString(), "[Current Configuration] - Wendaro");
+    EXPECT_EQ(shown(10), computer);
+    EXPECT_EQ(shown(42), comments);
     EXPECT_TRUE(window.ToolButton(QStringLiteral("tlbSave"))->isEnabled());
     EXPECT_TRUE(window.mnuFile(1)->isEnabled());
     EXPECT_TRUE(window.mnuFile(2)->isEnabled());
-    EXPECT_FALSE(window.NeedsRestart());
-    EXPECT_FALSE(window.mblnChanged);
+    EXPECT_FALSE(IsShown(window.StatusPanel(4)));
+    EXPECT_FALSE(IsShown(window.StatusPanel(3)));
+    // Nothing is pending: applying says so.
+    window.ApplyCurrentConfiguration();
+    EXPECT_EQ(harness.Prompts().back(), "No configuration changes have been made.");
+    // Save asks for a new name: the profile's file is no longer the document's.
+    harness.Dialogs().AllowUnexpected = true;
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, QStringLiteral("tlbSave")));
+    EXPECT_EQ(harness.Dialogs().Shown(), std::vector<std::string>{"dlgCommonDialog"});
 }
 
 TEST(Refresh, AFailedBuildLeavesTheEditsWorking) {

@@ -1,7 +1,14 @@
 #include "tests/app/MainWindowTestSupport.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include "app/clsWdoConfig.h"
@@ -97,6 +104,64 @@ bool IsShown(const QObject* object) {
     if (const auto* widget = qobject_cast<const QWidget*>(object))
         return !widget->isHidden();
     return false;
+}
+
+namespace {
+
+// The object names from the form down to the object; an object without a name is counted
+// among its parent's children.
+std::string PathOf(const QObject* object) {
+    std::string path;
+    for (const QObject* walk = object; walk != nullptr; walk = walk->parent()) {
+        std::string name = walk->objectName().toStdString();
+        if (name.empty() && walk->parent() != nullptr)
+            name = std::string(walk->metaObject()->className()) + "#" +
+                   std::to_string(walk->parent()->children().indexOf(const_cast<QObject*>(walk)));
+        path = name + (path.empty() ? "" : "/" + path);
+    }
+    return path;
+}
+
+}  // namespace
+
+Captions CaptionsOf(QWidget* form) {
+    Captions captions;
+    auto add = [&captions](const QObject* object, const std::string& what, const QString& text) {
+        if (!text.trimmed().isEmpty())
+            captions[PathOf(object) + what] = text.toStdString();
+    };
+    add(form, " title", form->windowTitle());
+    for (QObject* object : form->findChildren<QObject*>()) {
+        if (auto* label = qobject_cast<QLabel*>(object)) {
+            add(label, "", label->text());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+            // A toolbar's buttons show their actions, which come below.
+            if (qobject_cast<QToolButton*>(button) == nullptr)
+                add(button, "", button->text());
+        } else if (auto* frame = qobject_cast<QGroupBox*>(object)) {
+            add(frame, " title", frame->title());
+        } else if (auto* tabs = qobject_cast<QTabWidget*>(object)) {
+            for (int tab = 0; tab < tabs->count(); ++tab)
+                add(tabs, " tab " + std::to_string(tab), tabs->tabText(tab));
+        } else if (auto* menu = qobject_cast<QMenu*>(object)) {
+            add(menu, " title", menu->title());
+        } else if (auto* action = qobject_cast<QAction*>(object)) {
+            if (action->isSeparator() || !action->isVisible())
+                continue;
+            if (qobject_cast<QToolBar*>(action->parent()) != nullptr) {
+                add(action, " tip", action->toolTip());
+                continue;
+            }
+            // A menu shows the text after a tab in place of the shortcut's own name.
+            const QString text = action->text();
+            const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+            add(action, "", text.left(tab));
+            add(action, " shortcut",
+                tab >= 0 ? text.mid(tab + 1)
+                         : action->shortcut().toString(QKeySequence::NativeText));
+        }
+    }
+    return captions;
 }
 
 }  // namespace app_testing

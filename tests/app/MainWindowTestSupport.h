@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -105,5 +106,12 @@ std::filesystem::path BundledLanguageFile();
 
 // The visible state of a control a person would look at.
 bool IsShown(const QObject* object);
+
+// The captions a form shows, by where they stand ("frmOptions/fraFrame(2)/chkOption(4)" and
+// " title", " tab 2", " tip", " shortcut" for what is not the control's own text): window
+// titles, menus with the shortcuts shown beside their items, the toolbar's tool tips, tabs,
+// frames, labels and buttons. Text boxes and lists hold values, not captions.
+using Captions = std::map<std::string, std::string>;
+Captions CaptionsOf(QWidget* form);
 
 }  // namespace app_testing

@@ -230,6 +230,12 @@ TEST_P(SectionSwitchTest, MenuAndToolbarKeepTheSectionInStep) {
     expectState(true);
     // A section switch is no change to save or apply.
     EXPECT_FALSE(app_testing::IsShown(Window().StatusPanel(3)));
+
+    // Refresh shows the running system with every section on, in all three places.
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), item));
+    expectState(false);
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuView(0)")));
+    expectState(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, SectionSwitchTest,
@@ -238,6 +244,30 @@ INSTANTIATE_TEST_SUITE_P(Sections, SectionSwitchTest,
                                            SectionCase{4, "tlbEnableNetscape", 2},
                                            SectionCase{5, "tlbEnableOpera", 3}),
                          [](const auto& info) { return std::string(info.param.button); });
+
+// A profile with every section off shows them off; Refresh turns the menu's check marks on
+// again together with the buttons and the tabs.
+TEST_F(MenuCommandsTest, RefreshAfterAProfileWithSectionsOffShowsThemOnInStep) {
+    const std::string path = harness.HostFile("sections-off.wdo");
+    app_testing::MakeProfile(path, {{"Enabled Sections", "General", "0"},
+                                    {"Enabled Sections", "Internet Explorer", "0"},
+                                    {"Enabled Sections", "Netscape Navigator", "0"},
+                                    {"Enabled Sections", "Opera", "0"}});
+    ASSERT_TRUE(Window().OpenConfigurationFile(path));
+    const char* const buttons[] = {"tlbEnableGeneral", "tlbEnableIE", "tlbEnableNetscape",
+                                   "tlbEnableOpera"};
+    auto expectSections = [&](bool on) {
+        for (int section = 0; section < 4; ++section) {
+            SCOPED_TRACE(buttons[section]);
+            EXPECT_EQ(Window().mnuView(2 + section)->isChecked(), on);
+            EXPECT_EQ(Window().ToolButton(QString::fromLatin1(buttons[section]))->isChecked(), on);
+            EXPECT_EQ(Window().SSTab()->isTabEnabled(section), on);
+        }
+    };
+    expectSections(false);
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuView(0)")));
+    expectSections(true);
+}
 
 TEST_F(MenuCommandsTest, EverySectionOffSelectsTheAdvancedTab) {
     for (const char* button :

@@ -210,10 +210,10 @@ TEST_F(OptionsDialogTest, AnUnreadableOptionLeavesTheOthersAsStored) {
 }
 
 TEST_F(OptionsDialogTest, TheRecentFilesBoxAcceptsOnlyNumbersFromZeroToTwenty) {
+    // A stored number above 20 shows as the 20 that the recent list reads.
     Store("Recent", "MaxFile", "35");
     Open();
-    EXPECT_EQ(Prompts(), std::vector<std::string>{kMessage30});
-    EXPECT_EQ(boxes.ShownBoxes()[0].buttons, platform::vbInformation);
+    EXPECT_TRUE(Prompts().empty());
     EXPECT_EQ(MaxRecent()->text(), QStringLiteral("20"));
 
     const struct {
@@ -233,13 +233,17 @@ TEST_F(OptionsDialogTest, TheRecentFilesBoxAcceptsOnlyNumbersFromZeroToTwenty) {
                           QString::fromLatin1(c.typed));
         EXPECT_EQ(boxes.ShownBoxes().size() - before, static_cast<std::size_t>(c.messages))
             << c.typed;
+        if (c.messages > 0) {
+            EXPECT_EQ(boxes.ShownBoxes().back().buttons, platform::vbInformation);
+        }
         EXPECT_EQ(MaxRecent()->text().toStdString(), c.shown) << c.typed;
         Ok();
         EXPECT_EQ(Setting("Recent", "MaxFile"), c.stored) << c.typed;
     }
+    // An empty value is no number: the default, as the recent list reads it.
     Store("Recent", "MaxFile", "");
     Open();
-    EXPECT_EQ(MaxRecent()->text(), QStringLiteral("0"));
+    EXPECT_EQ(MaxRecent()->text(), QStringLiteral("5"));
 }
 
 TEST_F(OptionsDialogTest, TheTrayProgramIsOfferedAndAMissingOneLeavesNoRunValue) {

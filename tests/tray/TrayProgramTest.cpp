@@ -178,6 +178,26 @@ TEST(TrayMenu, RecentItemsForZeroOneFiveAndSevenFiles) {
     }
 }
 
+// Recent\MaxFile edited by hand: the tray reads it as the main window and its options
+// dialog do (no number: the default 5; a number rounded and kept within 0 to 20).
+TEST(TrayMenu, RecentItemsFollowMaxFileAsEveryReaderTakesIt) {
+    struct Case {
+        const char* maxFile;
+        int shown;
+    };
+    for (const Case c :
+         {Case{"abc", 5}, Case{"", 5}, Case{"2.5", 2}, Case{"3.5", 4}, Case{"-1", 0}}) {
+        SCOPED_TRACE(c.maxFile);
+        TestMachine m("xp");
+        InstallMainProgram(m);
+        SaveSetting("Recent", "MaxFile", c.maxFile);
+        SetRecentFiles(m, Paths(7));
+        tray::frmSysTray tray;
+        for (int i = 1; i <= tray::kRecentItems; ++i)
+            EXPECT_EQ(Recent(tray, i)->isVisible(), i <= c.shown) << "item " << i;
+    }
+}
+
 TEST(TrayMenu, APathWithoutBackslashIsItsOwnCaptionAndCaptionsStayAsAtStart) {
     TestMachine m("xp");
     InstallMainProgram(m);
