@@ -10,10 +10,10 @@
 #include "netconfig/FamilySupport.h"
 #include "netconfig/NetConfigModel.h"
 #include "platform/Conversions.h"
+#include "platform/ProfileValues.h"
 #include "platform/RaisedError.h"
 #include "platform/clsRegKey.h"
 #include "platform/modUtilities.h"
-#include "winsys/Ini.h"
 #include "winsys/Text.h"
 #include "winsys/WinTypes.h"
 
@@ -25,7 +25,6 @@ constexpr const char* kNetwork = "Network";
 constexpr const char* kPrinter = "Printer";
 constexpr const char* kIgnore = "{IGNORE}";
 constexpr const char* kNoAdapters = "No Adapters Installed";
-constexpr std::size_t kReadBuffer = 255;
 
 std::string Flag(bool value) {
     return value ? "1" : "0";
@@ -156,15 +155,13 @@ class ProfileFile {
 public:
     explicit ProfileFile(const std::string& path) : path_(path) {}
 
-    // The raw value: at most 254 characters, cut at the first NUL, trailing blanks gone.
+    // The value as it was written, whole.
     std::string Raw(const char* section, const char* key) const {
-        char buffer[kReadBuffer] = {};
-        winsys::GetPrivateProfileStringA(section, key, "", buffer, kReadBuffer, path_.c_str());
-        return platform::modUtilities::TrimNull(std::string(buffer));
+        return platform::profile::ReadValue(path_, section, key);
     }
 
     void Write(const char* section, const char* key, const std::string& value) const {
-        if (!winsys::WritePrivateProfileStringA(section, key, value.c_str(), path_.c_str())) {
+        if (!platform::profile::WriteValue(path_, section, key, value.c_str())) {
             const auto code = static_cast<std::int32_t>(winsys::GetLastError());
             throw platform::RaisedError(code,
                                         "Cannot write [" + std::string(section) + "] " + key +
@@ -186,19 +183,19 @@ public:
     void Text(const char* key, std::string& member) const {
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = platform::modUtilities::EvaluateOSFunction(raw);
+            member = platform::modUtilities::ResolveOSFunction(raw);
         }
     }
     void List(const char* key, std::string& member, char separator) const {
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = ReplaceChar(platform::modUtilities::EvaluateOSFunction(raw), ',', separator);
+            member = ReplaceChar(platform::modUtilities::ResolveOSFunction(raw), ',', separator);
         }
     }
     void Flag(const char* key, bool& member) const {
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = platform::modUtilities::EvaluateOSFunction(raw) == "1";
+            member = platform::modUtilities::ResolveOSFunction(raw) == "1";
         }
     }
     void Scrambled(const char* key, std::string& member) const {
@@ -211,14 +208,14 @@ public:
                     kErrDamagedAccount, std::string("The profile's ") + key + " value is damaged.",
                     "clsRegKey:PassTwo");
             }
-            member = platform::modUtilities::EvaluateOSFunction(*clear);
+            member = platform::modUtilities::ResolveOSFunction(*clear);
         }
     }
     // A missing key enables the default printer, so older profiles keep setting it.
     void DefaultOn(const char* key, bool& member) const {
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = raw.empty() || platform::modUtilities::EvaluateOSFunction(raw) == "1";
+            member = raw.empty() || platform::modUtilities::ResolveOSFunction(raw) == "1";
         }
     }
 
@@ -275,7 +272,7 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
 
     // The Adapter key knows no "{IGNORE}": such a value is a pattern like any other.
     ChooseAdapterFromProfile(
-        platform::modUtilities::EvaluateOSFunction(file.Raw(kNetwork, "Adapter")));
+        platform::modUtilities::ResolveOSFunction(file.Raw(kNetwork, "Adapter")));
 
     const SectionReader net(file, kNetwork);
     net.List("IPAddress", mstrIPAddress, sep);
