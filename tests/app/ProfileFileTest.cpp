@@ -426,7 +426,12 @@ TEST_P(DamagedProfileTest, LeavesTheDocumentAsItWas) {
               "[Internet Explorer]\r\nDefHomePage=http://bad/\r\n"
               "[Network]\r\nComputerName=BAD-PC\r\n" +
                   damaged.content);
-    EXPECT_EQ(document.LoadConfigurationFile(file.string(), addIns), clsWdoConfig::kLoadInvalid);
+    {
+        // Keeping the document needs no file.
+        const testing_support::NoTemporaryFolder noTemporaryFolder;
+        EXPECT_EQ(document.LoadConfigurationFile(file.string(), addIns),
+                  clsWdoConfig::kLoadInvalid);
+    }
 
     EXPECT_EQ(document.ConfFile(), good.string());
     EXPECT_EQ(document.Comments(), "good");

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/clsWdoConfig.h"
@@ -93,14 +91,18 @@ void SetPref(testing_support::TestMachine& machine, const std::string& pref,
 struct RoundTripCase {
     const char* name;
     std::function<void(testing_support::TestMachine&)> prepare;  // before the window starts
-    std::function<void(frmMain&)> set;  // the user's edit; null: the value is the machine's
-    const char* section;
+    bool fromMachine;  // the value is the machine's; otherwise the user enters it
+    // Stores a value as an edit in the window does.
+    std::function<void(frmMain&, const std::string&)> store;
+    const char* section;  // where the profile keeps it; null: not looked at
     const char* key;
     std::string value;
     std::function<std::string(frmMain&)> held;
     std::function<void(frmMain&)> changeSomethingElse;
     std::function<std::string(testing_support::TestMachine&)> onMachine;  // null: not applied
     std::string expectedOnMachine;
+    // Whether the change of something else reached the machine; null: not looked at.
+    std::function<bool(testing_support::TestMachine&)> otherApplied = nullptr;
 };
 
 std::vector<RoundTripCase> Cases() {
@@ -117,11 +119,22 @@ std::vector<RoundTripCase> Cases() {
     const auto ieOther = [](frmMain& w) { w.mobjIE->HTTPAddress("other.example.com"); };
     const auto nnOther = [](frmMain& w) { w.mobjNN->HTTPAddress("other.example.com"); };
     const auto operaOther = [](frmMain& w) { w.mobjOpera->HTTPAddress("other.example.com"); };
+    const auto ieApplied = [](testing_support::TestMachine&) {
+        return RegistryText(kInternetSettings, "ProxyServer").find("other.example.com") !=
+               std::string::npos;
+    };
+    const auto nnApplied = [](testing_support::TestMachine& m) {
+        return PrefsLine(m, "network.proxy.http") ==
+               "user_pref(\"network.proxy.http\", \"other.example.com\");";
+    };
+    const auto operaApplied = [](testing_support::TestMachine& m) {
+        return OperaValue(m, "Proxy", "HTTP Server").rfind("other.example.com", 0) == 0;
+    };
     return {
-        {"IEThousandCharacterExceptions", nullptr,
-         [ieHosts](frmMain& w) {
-             w.mobjIE->ProxyExceptions(ieHosts);
+        {"IEThousandCharacterExceptions", nullptr, false,
+         [](frmMain& w, const std::string& v) {
              w.mobjIE->IgnoreLocalAddresses(true);
+             w.mobjIE->ProxyExceptions(v.substr(0, v.rfind(";<local>")));
          },
          "Internet Explorer", "ProxyOverride", ieHosts + ";<local>",
          [](frmMain& w) {
@@ -132,28 +145,28 @@ std::vector<RoundTripCase> Cases() {
          [](testing_support::TestMachine&) {
              return RegistryText(kInternetSettings, "ProxyOverride");
          },
-         ieHosts + ";<local>"},
-        {"NetscapeThousandCharacterExceptions", nullptr,
-         [nnHosts](frmMain& w) { w.mobjNN->ProxyExceptions(nnHosts); }, "Netscape Navigator",
-         "NNPROXYOVERRIDE", nnHosts, [](frmMain& w) { return w.mobjNN->ProxyExceptions(); },
-         nnOther,
+         ieHosts + ";<local>", ieApplied},
+        {"NetscapeThousandCharacterExceptions", nullptr, false,
+         [](frmMain& w, const std::string& v) { w.mobjNN->ProxyExceptions(v); },
+         "Netscape Navigator", "NNPROXYOVERRIDE", nnHosts,
+         [](frmMain& w) { return w.mobjNN->ProxyExceptions(); }, nnOther,
          [](testing_support::TestMachine& m) {
              return PrefsLine(m, "network.proxy.no_proxies_on");
          },
-         "user_pref(\"network.proxy.no_proxies_on\", \"" + nnHosts + "\");"},
-        {"OperaThousandCharacterExceptions", nullptr,
-         [operaHosts](frmMain& w) { w.mobjOpera->ProxyExceptions(operaHosts); }, "Opera",
+         "user_pref(\"network.proxy.no_proxies_on\", \"" + nnHosts + "\");", nnApplied},
+        {"OperaThousandCharacterExceptions", nullptr, false,
+         [](frmMain& w, const std::string& v) { w.mobjOpera->ProxyExceptions(v); }, "Opera",
          "ProxyExceptions", operaHosts, [](frmMain& w) { return w.mobjOpera->ProxyExceptions(); },
          operaOther,
          [](testing_support::TestMachine& m) { return OperaValue(m, "Proxy", "No Proxy Servers"); },
-         operaHosts},
-        {"AccountOf200Characters", nullptr,
-         [account](frmMain& w) { w.mobjNetConfig->NTDomainUserName(account); }, nullptr, nullptr,
-         account, [](frmMain& w) { return w.mobjNetConfig->NTDomainUserName(); }, nullptr, nullptr,
-         ""},
-        {"DescriptionInQuotesWithBlanks", nullptr,
-         [quoted](frmMain& w) { w.mobjNetConfig->ComputerDescription(quoted); }, "Network",
-         "ComputerDescription", quoted,
+         operaHosts, operaApplied},
+        {"AccountOf200Characters", nullptr, false,
+         [](frmMain& w, const std::string& v) { w.mobjNetConfig->NTDomainUserName(v); }, nullptr,
+         nullptr, account, [](frmMain& w) { return w.mobjNetConfig->NTDomainUserName(); }, nullptr,
+         nullptr, ""},
+        {"DescriptionInQuotesWithBlanks", nullptr, false,
+         [](frmMain& w, const std::string& v) { w.mobjNetConfig->ComputerDescription(v); },
+         "Network", "ComputerDescription", quoted,
          [](frmMain& w) { return w.mobjNetConfig->ComputerDescription(); },
          [](frmMain& w) { w.mobjNetConfig->Workgroup("OTHERGROUP"); },
          [](testing_support::TestMachine&) {
@@ -163,78 +176,61 @@ std::vector<RoundTripCase> Cases() {
                  "srvcomment");
          },
          quoted},
-        {"HomePageInQuotes", nullptr,
-         [quotedHome](frmMain& w) { w.mobjIE->DefaultHomePage(quotedHome); }, "Internet Explorer",
-         "DefHomePage", quotedHome, [](frmMain& w) { return w.mobjIE->DefaultHomePage(); }, ieOther,
+        {"HomePageInQuotes", nullptr, false,
+         [](frmMain& w, const std::string& v) { w.mobjIE->DefaultHomePage(v); },
+         "Internet Explorer", "DefHomePage", quotedHome,
+         [](frmMain& w) { return w.mobjIE->DefaultHomePage(); }, ieOther,
          [](testing_support::TestMachine&) {
              return RegistryText("HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main",
                                  "Start Page");
          },
-         quotedHome},
+         quotedHome, ieApplied},
         {"Utf8HomePageOfMozilla",
          [polish](testing_support::TestMachine& m) {
              SetPref(m, "browser.startup.homepage", polish);
          },
-         nullptr, "Netscape Navigator", "NNDEFHOMEPAGE", polish,
+         true, [](frmMain& w, const std::string& v) { w.mobjNN->DefaultHomePage(v); },
+         "Netscape Navigator", "NNDEFHOMEPAGE", polish,
          [](frmMain& w) { return w.mobjNN->DefaultHomePage(); }, nnOther,
          [](testing_support::TestMachine& m) { return PrefsLine(m, "browser.startup.homepage"); },
-         "user_pref(\"browser.startup.homepage\", \"" + polish + "\");"},
-        {"Utf8HomePageOfOpera", nullptr,
-         [japanese](frmMain& w) { w.mobjOpera->DefaultHomePage(japanese); }, "Opera", "DefHomePage",
-         japanese, [](frmMain& w) { return w.mobjOpera->DefaultHomePage(); }, operaOther,
+         "user_pref(\"browser.startup.homepage\", \"" + polish + "\");", nnApplied},
+        {"Utf8HomePageOfOpera", nullptr, false,
+         [](frmMain& w, const std::string& v) { w.mobjOpera->DefaultHomePage(v); }, "Opera",
+         "DefHomePage", japanese, [](frmMain& w) { return w.mobjOpera->DefaultHomePage(); },
+         operaOther,
          [](testing_support::TestMachine& m) { return OperaValue(m, "User Prefs", "Home URL"); },
-         japanese},
+         japanese, operaApplied},
         {"RawTabInPrefs",
          [](testing_support::TestMachine& m) {
              SetPref(m, "mail.identity.organization", "ACME\tWest");
          },
-         nullptr, "Netscape Navigator", "EMailOrganization", "ACME\tWest",
+         true, [](frmMain& w, const std::string& v) { w.mobjNN->EMailOrganization(v); },
+         "Netscape Navigator", "EMailOrganization", "ACME\tWest",
          [](frmMain& w) { return w.mobjNN->EMailOrganization(); }, nnOther,
          [](testing_support::TestMachine& m) { return PrefsLine(m, "mail.identity.organization"); },
-         "user_pref(\"mail.identity.organization\", \"ACME\tWest\");"},
+         "user_pref(\"mail.identity.organization\", \"ACME\tWest\");", nnApplied},
         {"EscapedLineBreaksInPrefs",
          [](testing_support::TestMachine& m) {
              SetPref(m, "mail.identity.username", "John\\nSmith\\r\\tJr.");
          },
-         nullptr, "Netscape Navigator", "EMailFullName", "John\nSmith\r\tJr.",
+         true, [](frmMain& w, const std::string& v) { w.mobjNN->EMailFullName(v); },
+         "Netscape Navigator", "EMailFullName", "John\nSmith\r\tJr.",
          [](frmMain& w) { return w.mobjNN->EMailFullName(); }, nnOther,
          [](testing_support::TestMachine& m) { return PrefsLine(m, "mail.identity.username"); },
-         "user_pref(\"mail.identity.username\", \"John\\nSmith\\r\\tJr.\");"},
+         "user_pref(\"mail.identity.username\", \"John\\nSmith\\r\\tJr.\");", nnApplied},
     };
 }
 
-// Sets TMPDIR to a folder that does not exist while it lives: a step that needed a
-// temporary file would fail.
-class NoTemporaryFolder {
-public:
-    NoTemporaryFolder() {
-        const char* old = std::getenv("TMPDIR");
-        if (old != nullptr)
-            previous_ = old;
-        ::setenv("TMPDIR", (dir_.Path() / "missing").c_str(), 1);
-    }
-    ~NoTemporaryFolder() {
-        if (previous_)
-            ::setenv("TMPDIR", previous_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-
-private:
-    testing_support::TempDir dir_;
-    std::optional<std::string> previous_;
-};
-
-TEST(ProfileRoundTrip, ValuesKeepEveryByteThroughSaveOpenRefusedOpenAndApply) {
-    for (const RoundTripCase& c : Cases()) {
-        SCOPED_TRACE(c.name);
+// One case; a failed assertion ends that case only.
+void RunCase(const RoundTripCase& c) {
+    {
         MainWindowHarness harness("xp");
         if (c.prepare)
             c.prepare(harness.Machine());
         ASSERT_TRUE(harness.Start());
         frmMain& window = harness.Window();
-        if (c.set)
-            c.set(window);
+        if (!c.fromMachine)
+            c.store(window, c.value);
         ASSERT_EQ(c.held(window), c.value);
 
         // Saved: the file holds the whole value.
@@ -243,7 +239,12 @@ TEST(ProfileRoundTrip, ValuesKeepEveryByteThroughSaveOpenRefusedOpenAndApply) {
         if (c.section != nullptr)
             EXPECT_EQ(platform::profile::ReadValue(profile, c.section, c.key), c.value);
 
-        // Opened into the window, which fills every tab from it.
+        // Opened into the window, which fills every tab from it over another value shown.
+        c.store(window, "shown.example.com");
+        window.InitializeNICControls();
+        window.InitializeIEControls();
+        window.InitializeNetscapeControls();
+        window.InitializeOperaControls();
         ASSERT_TRUE(window.OpenConfigurationFile(profile));
         EXPECT_EQ(c.held(window), c.value);
 
@@ -258,7 +259,7 @@ TEST(ProfileRoundTrip, ValuesKeepEveryByteThroughSaveOpenRefusedOpenAndApply) {
         failing->failLoad = true;
         ASSERT_TRUE(window.mcolAddIns.Add(failing));
         {
-            const NoTemporaryFolder noTemporaryFolder;
+            const testing_support::NoTemporaryFolder noTemporaryFolder;
             EXPECT_FALSE(window.OpenConfigurationFile(refused));
         }
         window.mcolAddIns.Clear();
@@ -268,9 +269,22 @@ TEST(ProfileRoundTrip, ValuesKeepEveryByteThroughSaveOpenRefusedOpenAndApply) {
         // Applied with something else changed: the machine gets the value as it was.
         if (c.onMachine) {
             c.changeSomethingElse(window);
+            const std::size_t boxes = harness.Prompts().size();
             window.mobjConfig->ApplyConfiguration(window.mcolAddIns);
             EXPECT_EQ(c.onMachine(harness.Machine()), c.expectedOnMachine);
+            if (c.otherApplied) {
+                // A browser's apply went through without a word.
+                EXPECT_TRUE(c.otherApplied(harness.Machine()));
+                EXPECT_EQ(harness.Prompts().size(), boxes);
+            }
         }
+    }
+}
+
+TEST(ProfileRoundTrip, ValuesKeepEveryByteThroughSaveOpenRefusedOpenAndApply) {
+    for (const RoundTripCase& c : Cases()) {
+        SCOPED_TRACE(c.name);
+        RunCase(c);
     }
 }
 

@@ -205,7 +205,8 @@ TEST(FileWriteSafetyTest, AReplaceKeepsWhatTheFileIsAndRefusesWhatIsNoFile) {
          ReplaceError::None,
          [](const fs::path& d) {
              EXPECT_TRUE(S_ISLNK(Mode(d / "target")));
-             EXPECT_EQ(fs::read_symlink(d / "target"), fs::path("real/profile"));
+             std::error_code ec;
+             EXPECT_EQ(fs::read_symlink(d / "target", ec), fs::path("real/profile"));
              EXPECT_EQ(testing_support::ReadFile(d / "real" / "profile"), "new");
              EXPECT_EQ(Mode(d / "real" / "profile") & 07777, 0600u);
              EXPECT_EQ(Entries(d / "real"), std::vector<std::string>{"profile"});
@@ -250,10 +251,8 @@ TEST(FileWriteSafetyTest, AReplaceKeepsWhatTheFileIsAndRefusesWhatIsNoFile) {
          },
          true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if ((c.needsRoot && !root) || (c.needsUser && root))
-            continue;
+    // One case; a failed assertion ends that case only.
+    const auto run = [](const Case& c) {
         testing_support::TempDir dir;
         c.make(dir.Path());
         std::vector<std::string> before = Entries(dir.Path());
@@ -268,6 +267,12 @@ TEST(FileWriteSafetyTest, AReplaceKeepsWhatTheFileIsAndRefusesWhatIsNoFile) {
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
         EXPECT_EQ(after, before);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.needsRoot && !root) || (c.needsUser && root))
+            continue;
+        run(c);
     }
 }
 
