@@ -17,6 +17,7 @@ public:
         : name_(std::move(name)), object_(std::move(object)) {}
 
     std::string Name() const override { return name_; }
+    const std::string& ClassName() const { return object_->ClassName(); }
     void Initialize(const std::string& options) override {
         object_->CallMethod("Initialize", {options});
     }

@@ -6,6 +6,7 @@
 
 #include "app/RegistryText.h"
 #include "platform/MessageBox.h"
+#include "platform/ProfileValues.h"
 #include "platform/modLogging.h"
 #include "ui/DialogRunner.h"
 #include "winsys/Ini.h"
@@ -39,16 +40,20 @@ int MessageBox(const char* prompt, int buttons, const char* title) {
 
 int GetProfileValue(const char* file, const char* section, const char* key,
                     const char* defaultValue, char* buffer, int size) {
-    std::string value(1024, '\0');
-    const auto length = winsys::GetPrivateProfileStringA(
-        section, key, defaultValue != nullptr ? defaultValue : "", value.data(),
-        static_cast<winsys::DWORD>(value.size()), file);
-    value.resize(length);
-    return CopyOut(value, buffer, size);
+    if (section == nullptr || key == nullptr) {
+        // The list of the sections or of a section's keys, each ended by a NUL.
+        std::string list(64 * 1024, '\0');
+        const auto length = winsys::GetPrivateProfileStringA(
+            section, key, "", list.data(), static_cast<winsys::DWORD>(list.size()), file);
+        list.resize(length);
+        return CopyOut(list, buffer, size);
+    }
+    return CopyOut(platform::profile::ReadValue(Text(file), section, key, Text(defaultValue)),
+                   buffer, size);
 }
 
 int WriteProfileValue(const char* file, const char* section, const char* key, const char* value) {
-    return winsys::WritePrivateProfileStringA(section, key, value, file) ? 1 : 0;
+    return platform::profile::WriteValue(Text(file), section, key, value) ? 1 : 0;
 }
 
 int GetRegistryValue(const char* keyPath, const char* name, char* buffer, int size) {

@@ -1,6 +1,5 @@
 #include "app/clsSettings.h"
 
-#include <unistd.h>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -9,7 +8,6 @@
 #include <QString>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "app/clsWdoConfig.h"
@@ -26,6 +24,7 @@
 #include "ui/AnsiText.h"
 #include "ui/PrinterSetupDialog.h"
 #include "winsys/Application.h"
+#include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Journal.h"
 #include "winsys/Machine.h"
@@ -42,6 +41,8 @@ constexpr int kWidth = 44;
 constexpr const char* kEol = "\r\n";
 // Errors the report raises: the language runtime's numbers for a file and a printer.
 constexpr std::int32_t kErrPathFileAccess = 75;
+// The runtime's "Bad file name or number": the path names a folder, FIFO or device.
+constexpr std::int32_t kErrBadFileName = 52;
 constexpr std::int32_t kErrPrinter = 482;
 
 std::string Rule(char c) {
@@ -369,27 +370,21 @@ void clsSettings::ExportAllSettings(const ReportDocument& document,
     };
     if (target.empty() || !target.has_filename())
         fail();
-    std::error_code ec;
-    if (fs::is_directory(target, ec))
+    // A read-only report is refused as a read-only profile is; the previous file stays whole
+    // until the new text is completely on disk.
+    const winsys::DWORD attributes = winsys::GetFileAttributesA(name.c_str());
+    if (attributes != winsys::INVALID_FILE_ATTRIBUTES &&
+        (attributes & winsys::FILE_ATTRIBUTE_READONLY) != 0)
         fail();
-    // The previous file stays whole until the new text is completely on disk.
-    const fs::path temporary = target.parent_path() / ("." + target.filename().string() + "." +
-                                                       std::to_string(::getpid()) + ".tmp");
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, ec);
+    switch (winsys::ReplaceFile(target, text)) {
+        case winsys::ReplaceError::None:
+            return;
+        case winsys::ReplaceError::NotAFile:
+            throw platform::RaisedError(
+                kErrBadFileName, "'" + name + "' is no file; a report is written only into a file.",
+                "clsSettings:ExportAllSettings");
+        default:
             fail();
-        }
-    }
-    fs::rename(temporary, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        fail();
     }
 }
 

@@ -128,9 +128,11 @@ public:
     // scrambled account, say). A missing file loads as defaults. A key that the file does
     // not hold leaves its value as it is.
     [[nodiscard]] int LoadConfigurationFile(const std::string& file, const AddInCollection& addIns);
-    // Writes the whole profile; ConfFile takes the path first. The new content is written
-    // beside the file and replaces it in one step once complete, so a failure shows its
-    // message and leaves the previous file byte for byte. kSaveDone or kSaveFailed.
+    // Writes the whole profile; ConfFile takes the path first. The profile is composed in
+    // memory and replaces the file in one step (winsys/FileReplace.h: through a link to
+    // its file, keeping the file's permissions), so a failure shows its message and leaves
+    // the previous file byte for byte. A path that names no file (a folder, FIFO or device)
+    // is refused. kSaveDone or kSaveFailed.
     [[nodiscard]] int SaveConfigurationFile(const std::string& file, const AddInCollection& addIns);
     // Applies every enabled part, asking first whether to close a browser whose window is
     // open, then the add-ins. True when an add-in that applied its settings asks for a
@@ -144,10 +146,11 @@ private:
     void SaveAdvancedSettings(const std::string& file) const;
     bool LoadParts(const std::string& file, const AddInCollection& addIns);
     class Snapshot;
-    void TakeSnapshot(Snapshot& snapshot, const AddInCollection& addIns) const;
-    void RestoreSnapshot(const Snapshot& snapshot, const AddInCollection& addIns);
-    void WriteSections(const std::string& file, const AddInCollection& addIns,
-                       bool everyPart) const;
+    void TakeSnapshot(Snapshot& snapshot, const std::string& file,
+                      const AddInCollection& addIns) const;
+    void RestoreSnapshot(Snapshot& snapshot, const std::string& file,
+                         const AddInCollection& addIns);
+    void WriteSections(const std::string& file, const AddInCollection& addIns) const;
     browsers::BrowserResult ApplyBrowser(browsers::IBrowser& browser, const char* windowClass,
                                          const char* name, const char* note);
 

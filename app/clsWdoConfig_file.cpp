@@ -1,9 +1,6 @@
 // The profile file of the document: saving it whole or not at all, and loading it whole or
 // not at all.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,13 +15,15 @@
 #include "browsers/OperaLib.h"
 #include "netconfig/INetConfig.h"
 #include "platform/MessageBox.h"
+#include "platform/PartState.h"
+#include "platform/ProfileValues.h"
 #include "platform/RaisedError.h"
 #include "platform/modLocalization.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "winsys/Application.h"
+#include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
-#include "winsys/Ini.h"
 #include "winsys/Text.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +42,8 @@ constexpr const char* kSaveSource = "clsWdoConfig:SaveConfigurationFile";
 
 // The runtime's "Path/File access error": the target cannot be written.
 constexpr std::int32_t kErrPathFileAccess = 75;
+// The runtime's "Bad file name or number": the target is no file (a folder, FIFO or device).
+constexpr std::int32_t kErrBadFileName = 52;
 
 // No profile comes near this size; a larger file is something else.
 constexpr std::uintmax_t kMaxProfileSize = 1024 * 1024;
@@ -53,15 +54,12 @@ const char* Flag(bool value) {
 
 std::string ReadValue(const std::string& file, const char* section, const char* key,
                       const char* defaultValue) {
-    char buffer[255] = {};
-    winsys::GetPrivateProfileStringA(section, key, defaultValue, buffer, sizeof buffer,
-                                     file.c_str());
-    return platform::modUtilities::TrimNull(std::string(buffer));
+    return platform::profile::ReadValue(file, section, key, defaultValue);
 }
 
 void WriteValue(const std::string& file, const char* section, const char* key,
                 const std::string& value) {
-    if (!winsys::WritePrivateProfileStringA(section, key, value.c_str(), file.c_str()))
+    if (!platform::profile::WriteValue(file, section, key, value.c_str()))
         throw platform::RaisedError(kErrPathFileAccess, "Path/File access error", kSaveSource);
 }
 
@@ -86,39 +84,6 @@ std::string Header() {
            "\r\n;\r\n; Network profile: the settings Wendaro applies to this computer.\r\n"
            "; Sections and keys are read by name; keep one value per line.\r\n" +
            rule + "\r\n\r\n";
-}
-
-// Writes `content` to a new file and flushes it to disk; false when that fails.
-bool WriteNewFile(const fs::path& path, const std::string& content) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    std::size_t done = 0;
-    while (done < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
-        if (n <= 0) {
-            ::close(fd);
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
-bool SyncFile(const fs::path& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// A file name beside `target` that no other file has.
-fs::path SiblingName(const fs::path& target, const char* purpose) {
-    return target.parent_path() /
-           ("~" + target.filename().string() + "." + purpose + "." + std::to_string(::getpid()));
 }
 
 // Why `host` is no profile that can be read, or empty when it may be one. A missing file
@@ -170,22 +135,16 @@ std::string WhyNoProfileSections(const std::string& file, bool addInsLoaded) {
 
 }  // namespace
 
-// What a failed load puts back: the document's own values, and a temporary file with every
-// part's section and the add-ins' entries as they were.
+// What a failed load puts back: the document's own values, a copy of every part, and what
+// the add-ins wrote of themselves, all in memory.
 class clsWdoConfig::Snapshot {
 public:
-    Snapshot() = default;
-    Snapshot(const Snapshot&) = delete;
-    Snapshot& operator=(const Snapshot&) = delete;
-    ~Snapshot() {
-        if (!file.empty()) {
-            std::error_code ignored;
-            fs::remove(file, ignored);
-        }
-    }
-
     Fields fields;
-    fs::path file;  // empty when no file could be made
+    std::unique_ptr<platform::PartState> net;
+    std::unique_ptr<platform::PartState> ie;
+    std::unique_ptr<platform::PartState> nn;
+    std::unique_ptr<platform::PartState> opera;
+    platform::profile::MemoryProfile addIns;
 };
 
 // --- Saving -----------------------------------------------------------------------------
@@ -195,7 +154,6 @@ int clsWdoConfig::SaveConfigurationFile(const std::string& file, const AddInColl
     ConfFile(file);
 
     const fs::path target = winsys::ResolvePath(mFields.confFile);
-    fs::path partial;
     try {
         if (target.empty())
             throw platform::RaisedError(kErrPathFileAccess, "Path/File access error", kSaveSource);
@@ -204,25 +162,27 @@ int clsWdoConfig::SaveConfigurationFile(const std::string& file, const AddInColl
             (attributes & winsys::FILE_ATTRIBUTE_READONLY) != 0)
             throw platform::RaisedError(kErrPathFileAccess, "Path/File access error", kSaveSource);
 
-        // The new content grows beside the old file, which stays whole until the new one
-        // is complete and flushed.
-        partial = SiblingName(target, "saving");
-        std::error_code ignored;
-        fs::remove(partial, ignored);
-        if (!WriteNewFile(partial, Header())) {
-            partial.clear();
-            throw platform::RaisedError(kErrPathFileAccess, "Path/File access error", kSaveSource);
+        // The parts and the add-ins write their sections into memory; the file is replaced
+        // in one step once the whole profile is there, so the previous one stays whole
+        // until then.
+        platform::profile::MemoryProfile content;
+        {
+            const auto redirect = content.RedirectFrom(mFields.confFile);
+            WriteSections(mFields.confFile, addIns);
         }
-        WriteSections(partial.string(), addIns, false);
-        if (!SyncFile(partial, O_RDONLY) || ::rename(partial.c_str(), target.c_str()) != 0)
-            throw platform::RaisedError(kErrPathFileAccess, "Path/File access error", kSaveSource);
-        partial.clear();
-        (void)SyncFile(target.parent_path(), O_RDONLY | O_DIRECTORY);
+        switch (winsys::ReplaceFile(target, Header() + content.Text())) {
+            case winsys::ReplaceError::None:
+                break;
+            case winsys::ReplaceError::NotAFile:
+                throw platform::RaisedError(
+                    kErrBadFileName,
+                    "'" + mFields.confFile + "' is no file; a profile is saved only into a file.",
+                    kSaveSource);
+            default:
+                throw platform::RaisedError(kErrPathFileAccess, "Path/File access error",
+                                            kSaveSource);
+        }
     } catch (const std::exception& error) {
-        if (!partial.empty()) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-        }
         const auto* raised = dynamic_cast<const platform::RaisedError*>(&error);
         if (raised != nullptr && raised->Number() == kErrPathFileAccess) {
             platform::MsgBox(platform::modLocalization::GetMessageText(35, mFields.confFile) +
@@ -247,22 +207,20 @@ void clsWdoConfig::SaveAdvancedSettings(const std::string& file) const {
     WriteValue(file, kAdvanced, "Comments", mFields.comments);
 }
 
-// The sections in the file's order. `everyPart`: every part that exists, whatever the
-// section switches say (the snapshot of a load).
-void clsWdoConfig::WriteSections(const std::string& file, const AddInCollection& addIns,
-                                 bool everyPart) const {
+// The sections in the file's order.
+void clsWdoConfig::WriteSections(const std::string& file, const AddInCollection& addIns) const {
     WriteValue(file, kEnabledSections, "General", Flag(mFields.applyGeneral));
     WriteValue(file, kEnabledSections, "Internet Explorer", Flag(mFields.applyIE));
     WriteValue(file, kEnabledSections, "Netscape Navigator", Flag(mFields.applyNN));
     WriteValue(file, kEnabledSections, "Opera", Flag(mFields.applyOpera));
     SaveAdvancedSettings(file);
-    if (everyPart || mFields.applyGeneral)
+    if (mFields.applyGeneral)
         ThrowIfFailed(mobjNetConfig->SaveConfigurationFile(file));
-    if (mblnIEInstalled && (everyPart || mFields.applyIE))
+    if (mblnIEInstalled && mFields.applyIE)
         ThrowIfFailed(mobjIE->SaveConfigurationFile(file));
-    if (mblnNNInstalled && (everyPart || mFields.applyNN))
+    if (mblnNNInstalled && mFields.applyNN)
         ThrowIfFailed(mobjNN->SaveConfigurationFile(file));
-    if (mblnOperaInstalled && (everyPart || mFields.applyOpera))
+    if (mblnOperaInstalled && mFields.applyOpera)
         ThrowIfFailed(mobjOpera->SaveConfigurationFile(file));
     for (const auto& addIn : addIns)
         addIn->SaveSettings(file);
@@ -284,7 +242,7 @@ int clsWdoConfig::LoadConfigurationFile(const std::string& file, const AddInColl
     }
 
     Snapshot before;
-    TakeSnapshot(before, addIns);
+    TakeSnapshot(before, file, addIns);
     mFields.confFile = file;
     mFields.applyGeneral = ReadValue(mFields.confFile, kEnabledSections, "General", "1") == "1";
     mFields.applyIE =
@@ -294,7 +252,7 @@ int clsWdoConfig::LoadConfigurationFile(const std::string& file, const AddInColl
     mFields.applyOpera = ReadValue(mFields.confFile, kEnabledSections, "Opera", "1") == "1";
     LoadAdvancedSettings();
     if (!LoadParts(mFields.confFile, addIns)) {
-        RestoreSnapshot(before, addIns);
+        RestoreSnapshot(before, file, addIns);
         return kLoadInvalid;
     }
     // --- Browser parts ---
@@ -343,42 +301,45 @@ bool clsWdoConfig::LoadParts(const std::string& file, const AddInCollection& add
     return true;
 }
 
-void clsWdoConfig::TakeSnapshot(Snapshot& snapshot, const AddInCollection& addIns) const {
+void clsWdoConfig::TakeSnapshot(Snapshot& snapshot, const std::string& file,
+                                const AddInCollection& addIns) const {
     snapshot.fields = mFields;
-    std::string pattern = (fs::temp_directory_path() / "wdo-snapshot-XXXXXX").string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        platform::modLogging::LogError("clsWdoConfig:TakeSnapshot", 0,
-                                       "no temporary file for the values before the load");
-        return;
-    }
-    ::close(fd);
-    snapshot.file = pattern;
-    try {
-        WriteSections(snapshot.file.string(), addIns, true);
-    } catch (const std::exception& error) {
-        // The parts' values cannot all be put back then; the failed load still reports
-        // itself, and the log tells what could not be kept.
-        platform::modLogging::LogError("clsWdoConfig:TakeSnapshot", 0, error.what());
+    snapshot.net = mobjNetConfig->KeepState();
+    if (mobjIE)
+        snapshot.ie = mobjIE->KeepState();
+    if (mobjNN)
+        snapshot.nn = mobjNN->KeepState();
+    if (mobjOpera)
+        snapshot.opera = mobjOpera->KeepState();
+    // An add-in's values are its own: it writes them as into a profile, here one in memory
+    // under the name of the file about to be loaded.
+    const auto redirect = snapshot.addIns.RedirectFrom(file);
+    for (const auto& addIn : addIns) {
+        try {
+            addIn->SaveSettings(file);
+        } catch (const std::exception& error) {
+            // That add-in cannot be put back; the failed load still reports itself, and the
+            // log tells what could not be kept.
+            platform::modLogging::LogError("clsWdoConfig:TakeSnapshot", 0, error.what());
+        }
     }
 }
 
-void clsWdoConfig::RestoreSnapshot(const Snapshot& snapshot, const AddInCollection& addIns) {
-    if (!snapshot.file.empty()) {
-        const std::string file = snapshot.file.string();
-        (void)mobjNetConfig->LoadConfigurationFile(file);
-        if (mobjIE)
-            (void)mobjIE->LoadConfigurationFile(file);
-        if (mobjNN)
-            (void)mobjNN->LoadConfigurationFile(file);
-        if (mobjOpera)
-            (void)mobjOpera->LoadConfigurationFile(file);
-        for (const auto& addIn : addIns) {
-            try {
-                addIn->LoadSettings(file);
-            } catch (const std::exception& error) {
-                platform::modLogging::LogError("clsWdoConfig:RestoreSnapshot", 0, error.what());
-            }
+void clsWdoConfig::RestoreSnapshot(Snapshot& snapshot, const std::string& file,
+                                   const AddInCollection& addIns) {
+    mobjNetConfig->RestoreState(*snapshot.net);
+    if (mobjIE)
+        mobjIE->RestoreState(*snapshot.ie);
+    if (mobjNN)
+        mobjNN->RestoreState(*snapshot.nn);
+    if (mobjOpera)
+        mobjOpera->RestoreState(*snapshot.opera);
+    const auto redirect = snapshot.addIns.RedirectFrom(file);
+    for (const auto& addIn : addIns) {
+        try {
+            addIn->LoadSettings(file);
+        } catch (const std::exception& error) {
+            platform::modLogging::LogError("clsWdoConfig:RestoreSnapshot", 0, error.what());
         }
     }
     mFields = snapshot.fields;

@@ -418,8 +418,9 @@ public:
     void InitializeMiscControls();
     // The restart box's row: asks message 25 unless a profile is being loaded; code 3.
     std::int32_t AutoRebootToggled(bool ticked);
-    // Loads the active add-ins into mcolAddIns and lists them in the Add-Ins menu.
-    void InitializeAddIns();
+    // Loads the active add-ins into mcolAddIns and lists them in the Add-Ins menu; one that
+    // `keep` holds under its name, of the same class, keeps its object.
+    void InitializeAddIns(const AddInCollection& keep = {});
     // Element `index` of the add-in items (mnuAddIns(index)), or null.
     QAction* mnuAddIns(int index) const;
     QAction* AddInMenuItem(int index);

@@ -14,6 +14,7 @@
 #include "platform/RaisedError.h"
 #include "platform/modLocalization.h"
 #include "platform/modLogging.h"
+#include "platform/modUtilities.h"
 #include "ui/AnsiText.h"
 #include "ui/DialogRunner.h"
 #include "ui/FormSupport.h"
@@ -59,7 +60,7 @@ QAction* frmMain::AddInMenuItem(int index) {
     return item;
 }
 
-void frmMain::InitializeAddIns() {
+void frmMain::InitializeAddIns(const AddInCollection& keep) {
     platform::modLogging::LogMessage("frmMain - InitializeAddIns", LOG_DEBUG);
     mcolAddIns.Clear();
     for (int index = 0; QAction* item = mnuAddIns(index); ++index)
@@ -76,7 +77,12 @@ void frmMain::InitializeAddIns() {
             item->setText(ui::ToQString(name + "..."));
             item->setVisible(true);
             try {
-                mcolAddIns.Add(std::make_shared<AddIn>(name, AddInObject::Create(className)));
+                // An add-in that stays active keeps its object, and with it what it holds.
+                auto kept = std::dynamic_pointer_cast<AddIn>(keep.Item(name));
+                if (kept != nullptr && kept->ClassName() == className)
+                    mcolAddIns.Add(kept);
+                else
+                    mcolAddIns.Add(std::make_shared<AddIn>(name, AddInObject::Create(className)));
                 ++shown;
             } catch (const platform::RaisedError& error) {
                 if (error.Number() != kErrCannotCreateObject)
@@ -132,8 +138,26 @@ void frmMain::DisplayAddInManager() {
     try {
         frmAddIns manager(this);
         ui::RunDialog(manager);
-        if (!manager.Cancelled())
-            InitializeAddIns();
+        if (manager.Cancelled())
+            return;
+        const AddInCollection before = mcolAddIns;
+        InitializeAddIns(before);
+        // An add-in switched on while a profile is open takes that profile's entries, as if
+        // it had been active when the profile was opened; the next save and apply then carry
+        // them instead of the running system's.
+        const std::string profile = mobjConfig != nullptr ? mobjConfig->ConfFile() : std::string();
+        if (profile.empty() || !platform::modUtilities::FileExists(profile))
+            return;
+        for (const auto& addIn : mcolAddIns) {
+            if (before.Item(addIn->Name()) == addIn)
+                continue;
+            try {
+                addIn->LoadSettings(profile);
+            } catch (const std::exception& error) {
+                LogFailure("frmMain:DisplayAddInManager", error);
+                ShowAddInError(7, addIn->Name());
+            }
+        }
     } catch (const std::exception& error) {
         LogFailure("frmMain:DisplayAddInManager", error);
     }

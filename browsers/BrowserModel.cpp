@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/ProfileValues.h"
 #include "platform/RaisedError.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
@@ -14,8 +15,6 @@ namespace browsers {
 
 namespace {
 
-// What the Windows read fills: a 255-character buffer, so at most 254 characters arrive.
-constexpr winsys::DWORD kReadBuffer = 255;
 constexpr const char* kIgnore = "{IGNORE}";
 
 }  // namespace
@@ -45,6 +44,21 @@ std::string BrowserModel::VersionString() const {
 
 void BrowserModel::ResetFlags() {
     mblnIsModified = false;
+}
+
+namespace {
+
+struct NoValues {};
+
+}  // namespace
+
+std::unique_ptr<platform::PartState> BrowserModel::KeepState() const {
+    return KeepValues(NoValues{});
+}
+
+void BrowserModel::RestoreState(const platform::PartState& state) {
+    NoValues none;
+    RestoreValues(state, none);
 }
 
 void LogFailure(const BrowserFailure& failure) {
@@ -84,14 +98,12 @@ std::optional<std::string> ProfileSection::Read(const char* key) const {
     if (!Holds(key)) {
         return std::nullopt;
     }
-    char buffer[kReadBuffer] = {};
-    winsys::GetPrivateProfileStringA(section_.c_str(), key, "", buffer, kReadBuffer, file_.c_str());
-    const std::string raw = platform::modUtilities::TrimNull(std::string(buffer, kReadBuffer));
+    const std::string raw = platform::profile::ReadValue(file_, section_, key);
     if (raw == kIgnore) {
         return std::nullopt;
     }
     try {
-        return platform::modUtilities::EvaluateOSFunction(raw);
+        return platform::modUtilities::ResolveOSFunction(raw);
     } catch (const platform::RaisedError& error) {
         // A damaged system condition spoils this key only.
         Fail(key, error.Number(),
@@ -128,7 +140,7 @@ bool ProfileSection::ReadFlag(const char* key, bool& member) const {
 }
 
 void ProfileSection::WriteText(const char* key, const std::string& value) {
-    if (winsys::WritePrivateProfileStringA(section_.c_str(), key, value.c_str(), file_.c_str())) {
+    if (platform::profile::WriteValue(file_, section_.c_str(), key, value.c_str())) {
         return;
     }
     Fail(key, static_cast<std::int32_t>(winsys::GetLastError()),

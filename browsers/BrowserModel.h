@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     void IsModified(bool value) override;
     float Version() const override;
     std::string VersionString() const override;
+    // The mark only; a browser class with settings of its own keeps them with KeepValues.
+    std::unique_ptr<platform::PartState> KeepState() const override;
+    void RestoreState(const platform::PartState& state) override;
 
 protected:
     BrowserModel(float version, std::string versionString);
@@ -42,7 +46,27 @@ protected:
     }
     void ResetFlags() override;
 
+    // KeepState and RestoreState of a class whose settings are one struct `values`.
+    template <typename Values>
+    std::unique_ptr<platform::PartState> KeepValues(const Values& values) const {
+        return std::make_unique<platform::PartStateOf<Kept<Values>>>(
+            Kept<Values>{values, mblnIsModified});
+    }
+    template <typename Values>
+    void RestoreValues(const platform::PartState& state, Values& values) {
+        if (const auto* kept = dynamic_cast<const platform::PartStateOf<Kept<Values>>*>(&state)) {
+            values = kept->values.values;
+            mblnIsModified = kept->values.modified;
+        }
+    }
+
 private:
+    template <typename Values>
+    struct Kept {
+        Values values;
+        bool modified = false;
+    };
+
     bool mblnIsModified = false;
     float msngVersion = 0.0f;
     std::string mstrVersionString;
@@ -188,13 +212,13 @@ BrowserFailure FailureOf(const std::exception& error, std::string step, std::str
 
 // One section of a profile file, read and written key by key.
 //
-// Reading: at most 254 characters of a value arrive, cut at the first NUL and trimmed on
-// the right; a key the section does not hold and a value that is exactly "{IGNORE}" leave
-// the member as it is (a key present and empty empties it); any other value is resolved
-// for the running system.
-// A value whose system condition cannot be resolved leaves the member as it is and is
-// recorded in Result(); the following keys are still read. Writing: a value that cannot be
-// written is recorded in Result(), and the following keys are still written.
+// Reading: a value arrives whole, as it was written (platform/ProfileValues.h); a key the
+// section does not hold and a value that is exactly "{IGNORE}" leave the member as it is (a
+// key present and empty empties it); a value written for several systems is resolved for
+// the running one, any other taken as it stands. A value whose system condition cannot be
+// resolved leaves the member as it is and is recorded in Result(); the following keys are
+// still read. Writing: a value that cannot be written is recorded in Result(), and the
+// following keys are still written.
 //
 // Transfer moves one key in the direction the section was made for, so that a class whose
 // keys need no conversion of their own lists them once, for loading and saving alike, and

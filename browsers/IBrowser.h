@@ -20,8 +20,11 @@
 // Text is code page 1252.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/PartState.h"
 
 namespace platform {
 class Collection;
@@ -197,6 +200,10 @@ public:
     [[nodiscard]] virtual BrowserResult LoadConfigurationFile(const std::string& file) = 0;
     [[nodiscard]] virtual BrowserResult SaveConfigurationFile(const std::string& file) = 0;
     virtual void ResetFlags() = 0;
+    // A copy of every setting the object holds and its mark, and putting such a copy back;
+    // a state that another kind of object made is ignored.
+    virtual std::unique_ptr<platform::PartState> KeepState() const = 0;
+    virtual void RestoreState(const platform::PartState& state) = 0;
 };
 
 }  // namespace browsers

@@ -25,7 +25,23 @@
 
 namespace browsers {
 
-class InternetExplorerLib : public BrowserModel {
+// The settings an InternetExplorerLib holds, kept together so that they can be copied and
+// put back (KeepState, RestoreState).
+struct InternetExplorerValues {
+    ProxyServers mudtProxy;
+    bool mblnProxyEnabled = false;
+    std::string mstrProxyExceptions;
+    bool mblnIgnoreLocalAddresses = false;
+    std::string mstrDefaultHomePage;
+    bool mblnConnectViaLAN = false;
+    std::string mstrCurrentDUN;
+    bool mblnAutoDetectSettings = false;
+    std::string mstrAutoConfigURL;
+    bool mblnUseAutoConfigURL = false;
+    bool mblnDisablePWDCache = false;
+};
+
+class InternetExplorerLib : public BrowserModel, private InternetExplorerValues {
 public:
     InternetExplorerLib();
     ~InternetExplorerLib() override;
@@ -83,6 +99,12 @@ public:
     [[nodiscard]] BrowserResult ApplyConfiguration() override;
     [[nodiscard]] BrowserResult LoadConfigurationFile(const std::string& file) override;
     [[nodiscard]] BrowserResult SaveConfigurationFile(const std::string& file) override;
+    std::unique_ptr<platform::PartState> KeepState() const override {
+        return KeepValues<InternetExplorerValues>(*this);
+    }
+    void RestoreState(const platform::PartState& state) override {
+        RestoreValues<InternetExplorerValues>(state, *this);
+    }
 
 private:
     // Reached through IBrowser only.
@@ -128,18 +150,6 @@ private:
     platform::clsEasyRegistry mobjRegistry;
     std::unique_ptr<platform::Collection> mobjDUNList;
     BrowserResult mobjApplyResult;  // what the running apply could not write
-
-    ProxyServers mudtProxy;
-    bool mblnProxyEnabled = false;
-    std::string mstrProxyExceptions;
-    bool mblnIgnoreLocalAddresses = false;
-    std::string mstrDefaultHomePage;
-    bool mblnConnectViaLAN = false;
-    std::string mstrCurrentDUN;
-    bool mblnAutoDetectSettings = false;
-    std::string mstrAutoConfigURL;
-    bool mblnUseAutoConfigURL = false;
-    bool mblnDisablePWDCache = false;
 };
 
 }  // namespace browsers

@@ -1,5 +1,6 @@
 // The [Internet Explorer] section of a profile file.
 
+#include "browsers/BrowserText.h"
 #include "browsers/InternetExplorerLib.h"
 
 namespace browsers {
@@ -24,7 +25,10 @@ BrowserResult InternetExplorerLib::LoadConfigurationFile(const std::string& file
         mblnConnectViaLAN = (*autoDial == "0");
     }
     section.ReadFlag("AutoDetectSettings", mblnAutoDetectSettings);
-    section.ReadText("AutoConfigURL", mstrAutoConfigURL);
+    if (section.ReadText("AutoConfigURL", mstrAutoConfigURL)) {
+        // As reading the machine does: a script address is used exactly when one is given.
+        mblnUseAutoConfigURL = !TrimBlanks(mstrAutoConfigURL).empty();
+    }
     if (const auto proxyOverride = section.Read("ProxyOverride")) {
         TakeProxyOverride(*proxyOverride);
     }

@@ -41,7 +41,41 @@ namespace browsers {
 class INetscapeWarningView;
 class NavigatorPrefsLib;
 
-class NavigatorLib : public BrowserModel {
+// The settings a NavigatorLib holds for its current profile, kept together so that they
+// can be copied and put back (KeepState, RestoreState).
+struct NavigatorValues {
+    std::string mstrCurrentProfile;
+    bool mblnProxyEnabled = false;
+    bool mblnConnectViaLAN = false;
+    std::string mstrAutoConfigURL;
+    std::string mstrProxyExceptions;
+    std::string mstrHTTPAddress;
+    std::string mstrHTTPPort;
+    std::string mstrFTPAddress;
+    std::string mstrFTPPort;
+    std::string mstrGopherAddress;
+    std::string mstrGopherPort;
+    std::string mstrSecureAddress;
+    std::string mstrSecurePort;
+    std::string mstrSocksAddress;
+    std::string mstrSocksPort;
+    std::string mstrSocksVersion;
+    std::string mstrWAISAddress;
+    std::string mstrWAISPort;
+    std::string mstrDefaultHomePage;
+    bool mblnIgnoreLocalAddresses = false;
+    std::string mstrEMailFullName;
+    std::string mstrEMailAddr;
+    std::string mstrEMailReplyToAddr;
+    std::string mstrEMailPOP3Server;
+    std::string mstrEMailPOP3Login;
+    std::string mstrEMailSMTPServer;
+    std::string mstrEMailSMTPLogin;
+    std::string mstrEMailOrganization;
+    bool mblnEMailLeaveMailOnServer = false;
+};
+
+class NavigatorLib : public BrowserModel, private NavigatorValues {
 public:
     // `warningView` answers the missing-file warning; null: the installed view.
     explicit NavigatorLib(INetscapeWarningView* warningView = nullptr);
@@ -121,6 +155,12 @@ public:
     [[nodiscard]] BrowserResult ApplyConfiguration() override;
     [[nodiscard]] BrowserResult LoadConfigurationFile(const std::string& file) override;
     [[nodiscard]] BrowserResult SaveConfigurationFile(const std::string& file) override;
+    std::unique_ptr<platform::PartState> KeepState() const override {
+        return KeepValues<NavigatorValues>(*this);
+    }
+    void RestoreState(const platform::PartState& state) override {
+        RestoreValues<NavigatorValues>(state, *this);
+    }
 
 private:
     // Reached through IBrowser only. Each expects the store to be open (for reading or
@@ -207,35 +247,6 @@ private:
     // The property whose number the running apply could not write.
     std::string mstrFailedSetting;
 
-    std::string mstrCurrentProfile;
-    bool mblnProxyEnabled = false;
-    bool mblnConnectViaLAN = false;
-    std::string mstrAutoConfigURL;
-    std::string mstrProxyExceptions;
-    std::string mstrHTTPAddress;
-    std::string mstrHTTPPort;
-    std::string mstrFTPAddress;
-    std::string mstrFTPPort;
-    std::string mstrGopherAddress;
-    std::string mstrGopherPort;
-    std::string mstrSecureAddress;
-    std::string mstrSecurePort;
-    std::string mstrSocksAddress;
-    std::string mstrSocksPort;
-    std::string mstrSocksVersion;
-    std::string mstrWAISAddress;
-    std::string mstrWAISPort;
-    std::string mstrDefaultHomePage;
-    bool mblnIgnoreLocalAddresses = false;
-    std::string mstrEMailFullName;
-    std::string mstrEMailAddr;
-    std::string mstrEMailReplyToAddr;
-    std::string mstrEMailPOP3Server;
-    std::string mstrEMailPOP3Login;
-    std::string mstrEMailSMTPServer;
-    std::string mstrEMailSMTPLogin;
-    std::string mstrEMailOrganization;
-    bool mblnEMailLeaveMailOnServer = false;
 };
 
 }  // namespace browsers

@@ -92,19 +92,25 @@ std::string PrefLine(const std::string& name, const std::string& value) {
     return "user_pref(\"" + name + "\", " + value + ");";
 }
 
-// A control character (a line break above all) inside a name or value would add lines of
-// its own to the file or give a text the browser cannot parse: such a setting is refused.
-void RefuseControlCharacters(const std::string& name, const std::string& value) {
-    for (const std::string* text : {&name, &value}) {
-        for (const char c : *text) {
-            const auto code = static_cast<unsigned char>(c);
-            if (code < 0x20 || code == 0x7F) {
-                throw RaisedError(
-                    kErrInvalidCall,
-                    "The value of " + name + " holds a control character and cannot be written.",
-                    kSource);
-            }
+// A line break inside a name or value would add lines of its own to the file, and any other
+// control character in a name would give a name the browser cannot parse: such a setting is
+// refused. A TAB or other control character inside a value is text the browser itself
+// writes as it stands.
+void RefuseLineBreaks(const std::string& name, const std::string& value) {
+    const auto refuse = [&name] {
+        throw RaisedError(kErrInvalidCall,
+                          "The value of " + name +
+                              " holds a line break or control character and cannot be written.",
+                          kSource);
+    };
+    for (const char c : name) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7F) {
+            refuse();
         }
+    }
+    if (value.find_first_of("\r\n") != std::string::npos) {
+        refuse();
     }
 }
 
@@ -133,7 +139,8 @@ struct PrefValue {
 };
 
 // Reads the value of `line`, whose (blank-trimmed, lower-cased) text begins with `key`. A
-// string literal runs to its closing quotation mark, read with its escapes (\\, \" and \');
+// string literal runs to its closing quotation mark, read with the escapes the browsers write
+// (\\, \", \', \n, \r and \t);
 // any other value runs to the closing parenthesis, without the blanks around it.
 PrefValue ParseValue(const std::string& line, const std::string& key) {
     std::size_t at = 0;
@@ -161,8 +168,27 @@ PrefValue ParseValue(const std::string& line, const std::string& key) {
             }
             if (c == '\\' && at + 1 < line.size()) {
                 const char next = line[at + 1];
-                if (next == '\\' || next == '"' || next == '\'') {
-                    value.text += next;
+                char escaped = 0;
+                switch (next) {
+                    case '\\':
+                    case '"':
+                    case '\'':
+                        escaped = next;
+                        break;
+                    case 'n':
+                        escaped = '\n';
+                        break;
+                    case 'r':
+                        escaped = '\r';
+                        break;
+                    case 't':
+                        escaped = '\t';
+                        break;
+                    default:
+                        break;
+                }
+                if (escaped != 0) {
+                    value.text += escaped;
                     ++at;
                     continue;
                 }
@@ -226,7 +252,8 @@ std::string ReadWholeFile(const std::string& path) {
     if (!fs::exists(host, ec)) {
         throw Error(fs::is_directory(host.parent_path(), ec) ? kErrFileNotFound : kErrPathNotFound);
     }
-    if (fs::is_directory(host, ec)) {
+    // A folder, FIFO or device is no preference file (and a FIFO would hold the read).
+    if (!fs::is_regular_file(host, ec)) {
         throw Error(kErrPathFileAccess);
     }
     std::ifstream in(host, std::ios::binary);
@@ -249,17 +276,21 @@ void ReplaceFile(const std::string& path, const std::string& content) {
     if (!fs::is_directory(host.parent_path(), ec)) {
         throw Error(kErrPathNotFound);
     }
-    if (fs::is_directory(host, ec)) {
-        throw Error(kErrPathFileAccess);
-    }
     const winsys::DWORD attributes = winsys::GetFileAttributesA(path.c_str());
     if (attributes != winsys::INVALID_FILE_ATTRIBUTES &&
         (attributes & winsys::FILE_ATTRIBUTE_READONLY) != 0) {
         throw Error(kErrPathFileAccess);
     }
-    if (!winsys::ReplaceFileContent(host, content)) {
-        throw Error(kErrPermissionDenied);
+    switch (winsys::ReplaceFile(host, content)) {
+        case winsys::ReplaceError::None:
+            return;
+        case winsys::ReplaceError::NotAFile:
+        case winsys::ReplaceError::ReadOnly:
+            throw Error(kErrPathFileAccess);
+        case winsys::ReplaceError::WriteFailed:
+            break;
     }
+    throw Error(kErrPermissionDenied);
 }
 
 }  // namespace
@@ -388,9 +419,7 @@ std::string NavigatorPrefsLib::GetSetting(const std::string& name) {
 }
 
 void NavigatorPrefsLib::PlaceLine(const std::string& name, const std::string& value, bool literal) {
-    RefuseControlCharacters(name, value);
     const std::string key = SearchKey(name);
-    const std::string line = PrefLine(name, literal ? Literal(value) : value);
     const std::size_t index = GetIndex(key);
     if (!mobjLines) {
         throw Error(kErrObjectNotSet);
@@ -407,6 +436,10 @@ void NavigatorPrefsLib::PlaceLine(const std::string& name, const std::string& va
         } catch (const RaisedError&) {
             // A damaged line is replaced.
         }
+    }
+    RefuseLineBreaks(name, value);
+    const std::string line = PrefLine(name, literal ? Literal(value) : value);
+    if (index > 0) {
         const std::size_t position = index;
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(position - 1));
         if (lines.empty()) {

@@ -6,9 +6,11 @@
 // file is read whole by OpenPrefsFile and, when it was opened for saving, written whole by
 // ClosePrefsFile (every line ended by the file's own line end, CR LF for a file without
 // one); it is never held open in between. Lines may end in CR, LF or CR LF. Text values are
-// string literals: read with their escapes (\\, \" and \') to the closing quotation mark,
-// written escaped; a value with a control character is refused. Writing a value that the
-// line already holds leaves the line as it stands.
+// string literals: read with the escapes the browsers write (\\, \", \', \n, \r, \t) to the
+// closing quotation mark, written with \\ and \" escaped and every other character (a TAB
+// too) as it stands. Writing a value that the line already holds leaves the line as it
+// stands, whatever it holds; a new value with a line break is refused. The rewrite goes
+// through winsys/FileReplace.h: through a link to its file, keeping the file's permissions.
 //
 // A preference is matched by its name without regard to case; the line must begin (after
 // blanks) with user_pref(" directly followed by the name and a quotation mark. The first
@@ -47,8 +49,9 @@ public:
     // The value of the first line for `name`: a string literal's text, or any other value
     // up to the closing parenthesis without the blanks around it; "" when there is none.
     std::string GetSetting(const std::string& name);
-    // Replace the first line for `name`, or insert a new one before the last line. A name
-    // or value with a control character is refused (reported as a failure).
+    // Replace the first line for `name`, or insert a new one before the last line; a line
+    // that already holds the value stays as it is. A name with a control character or a new
+    // value with a CR or LF is refused (reported as a failure).
     void SaveSettingStr(const std::string& name, const std::string& value);
     // Wider than 16 bits, so that every TCP port up to 65535 can be written.
     void SaveSettingInt(const std::string& name, std::int32_t value);

@@ -22,6 +22,7 @@
 // In the debug log the class calls itself "clsOpera".
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,30 @@
 
 namespace browsers {
 
-class OperaLib : public BrowserModel {
+// The settings an OperaLib holds, kept together so that they can be copied and put back
+// (KeepState, RestoreState).
+struct OperaValues {
+    // The proxy of one protocol.
+    struct Proxy {
+        bool enabled = false;
+        std::string address;
+        std::string port;
+    };
+    enum ProxyIndex { kHTTP, kSecure, kFTP, kGopher, kWAIS, kProxyCount };
+
+    std::string mstrDefaultHomePage;
+    std::string mstrAutoConfigURL;
+    bool mblnUseAutoConfigURL = false;
+    std::string mstrProxyExceptions;
+    bool mblnProxyExceptionsEnabled = false;
+    std::array<Proxy, kProxyCount> mudtProxies{};
+    bool mblnProxyEnabled = false;
+    bool mblnIgnoreLocalAddresses = false;
+    std::string mstrUserAgentID;
+    std::string mstrUserAgentVersion;
+};
+
+class OperaLib : public BrowserModel, private OperaValues {
 public:
     OperaLib();
     ~OperaLib() override;
@@ -96,19 +120,17 @@ public:
     [[nodiscard]] BrowserResult ApplyConfiguration() override;
     [[nodiscard]] BrowserResult LoadConfigurationFile(const std::string& file) override;
     [[nodiscard]] BrowserResult SaveConfigurationFile(const std::string& file) override;
+    std::unique_ptr<platform::PartState> KeepState() const override {
+        return KeepValues<OperaValues>(*this);
+    }
+    void RestoreState(const platform::PartState& state) override {
+        RestoreValues<OperaValues>(state, *this);
+    }
 
 private:
     // Opera has no connection setting: it always goes through the local network.
     bool ConnectViaLAN() const override { return true; }
     void ConnectViaLAN(bool) override {}
-
-    // The proxy of one protocol.
-    struct Proxy {
-        bool enabled = false;
-        std::string address;
-        std::string port;
-    };
-    enum ProxyIndex { kHTTP, kSecure, kFTP, kGopher, kWAIS, kProxyCount };
 
     void SetSwitch(ProxyIndex index, bool value);
     bool AnySwitchOn() const;
@@ -118,16 +140,6 @@ private:
     void WriteIniFile(BrowserResult& result) const;
 
     std::string mstrIniFile;
-    std::string mstrDefaultHomePage;
-    std::string mstrAutoConfigURL;
-    bool mblnUseAutoConfigURL = false;
-    std::string mstrProxyExceptions;
-    bool mblnProxyExceptionsEnabled = false;
-    std::array<Proxy, kProxyCount> mudtProxies{};
-    bool mblnProxyEnabled = false;
-    bool mblnIgnoreLocalAddresses = false;
-    std::string mstrUserAgentID;
-    std::string mstrUserAgentVersion;
 };
 
 }  // namespace browsers

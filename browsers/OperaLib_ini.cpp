@@ -8,6 +8,7 @@
 
 #include "browsers/OperaLib.h"
 #include "platform/MessageBox.h"
+#include "platform/ProfileValues.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "winsys/Ini.h"
@@ -21,6 +22,8 @@ constexpr const char* kUserPrefs = "User Prefs";
 constexpr const char* kProxySection = "Proxy";
 constexpr const char* kUserAgentSection = "User Agent";
 constexpr const char* kIgnore = "{IGNORE}";
+// The default of a read that tells a missing key from an empty one.
+constexpr const char* kAbsent = "\x01absent";
 
 // The switch and the server value of each protocol, in the order of OperaLib's proxies
 // (HTTP, HTTPS, FTP, Gopher, WAIS).
@@ -58,16 +61,8 @@ std::string ServerValue(const std::string& address, const std::string& port) {
 // by the next apply, losing what Opera holds beyond it.
 std::string ReadValue(const std::string& file, const char* section, const char* key,
                       const char* defaultValue) {
-    std::vector<char> buffer(256);
-    for (;;) {
-        const auto size = static_cast<winsys::DWORD>(buffer.size());
-        const winsys::DWORD length = winsys::GetPrivateProfileStringA(
-            section, key, defaultValue, buffer.data(), size, file.c_str());
-        if (length + 1 < size) {
-            return platform::modUtilities::TrimNull(std::string(buffer.data(), length));
-        }
-        buffer.resize(buffer.size() * 2);
-    }
+    return platform::modUtilities::TrimNull(
+        platform::profile::ReadIniValue(file, section, key, defaultValue));
 }
 
 }  // namespace
@@ -162,7 +157,10 @@ void OperaLib::WriteIniFile(BrowserResult& result) const {
     entries.push_back({kUserAgentSection, "Spoof Version Code", mstrUserAgentVersion});
 
     for (const Entry& entry : entries) {
-        if (winsys::WritePrivateProfileStringA(entry.section, entry.key, entry.value.c_str(),
+        // A key that already holds the value keeps its line as Opera wrote it, byte for byte.
+        if (platform::profile::ReadIniValue(mstrIniFile, entry.section, entry.key, kAbsent) ==
+                entry.value ||
+            winsys::WritePrivateProfileStringA(entry.section, entry.key, entry.value.c_str(),
                                                mstrIniFile.c_str())) {
             continue;
         }

@@ -1,6 +1,8 @@
 // Profile files: the [Network], [Printer] and browser sections of any file, read by every
-// part that has one, then written back.
+// part that has one, then written back; and the input as one value, which must read back
+// byte for byte after it was written.
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "netconfig/clsNetConfig2K.h"
 #include "netconfig/clsNetConfig9x.h"
 #include "netconfig/clsNetConfigNT.h"
+#include "platform/ProfileValues.h"
 #include "platform/modUtilities.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -41,5 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)opera.LoadConfigurationFile(file);
     std::error_code ec;
     std::filesystem::remove(saved, ec);
+
+    // Any text without a NUL is a value a part may hold.
+    const std::string value = fuzzing::Text(data, size);
+    if (value.find('\0') == std::string::npos) {
+        if (!platform::profile::WriteValue(saved, "Section", "Key", value) ||
+            platform::profile::ReadValue(saved, "Section", "Key") != value)
+            std::abort();
+        std::filesystem::remove(saved, ec);
+    }
     return 0;
 }

@@ -15,10 +15,13 @@
 // separated by NUL characters; elsewhere lists are separated by ",".
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/PartState.h"
 
 namespace netconfig {
 
@@ -180,6 +183,10 @@ public:
     [[nodiscard]] virtual ProfileResult LoadConfigurationFile(const std::string& file) = 0;
     [[nodiscard]] virtual ProfileResult SaveConfigurationFile(const std::string& file) = 0;
     virtual void ResetFlags() = 0;
+    // A copy of everything the object holds (values, chosen adapter, marks), and putting
+    // such a copy back; a state that another kind of object made is ignored.
+    virtual std::unique_ptr<platform::PartState> KeepState() const = 0;
+    virtual void RestoreState(const platform::PartState& state) = 0;
     virtual void GetAdapterList() = 0;
 
     // Reading the running system, in the interface's order.

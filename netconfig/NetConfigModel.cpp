@@ -472,4 +472,25 @@ void NetConfigModel::ResetFlags() {
     ClearMarks();
 }
 
+namespace {
+
+struct KeptNetConfig {
+    NetConfigValues values;
+    std::bitset<kMarkedSettingCount> marks;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::PartState> NetConfigModel::KeepState() const {
+    return std::make_unique<platform::PartStateOf<KeptNetConfig>>(
+        KeptNetConfig{static_cast<const NetConfigValues&>(*this), mblnMarks});
+}
+
+void NetConfigModel::RestoreState(const platform::PartState& state) {
+    if (const auto* kept = dynamic_cast<const platform::PartStateOf<KeptNetConfig>*>(&state)) {
+        static_cast<NetConfigValues&>(*this) = kept->values.values;
+        mblnMarks = kept->values.marks;
+    }
+}
+
 }  // namespace netconfig

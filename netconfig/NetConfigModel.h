@@ -67,7 +67,50 @@ struct FamilyTraits {
     bool keepsLogonOptions = false;   // DisablePWDCache / QuickLogon in the profile
 };
 
-class NetConfigModel : public INetConfig {
+// Every value a network object holds: the settings, the adapter and printer lists with the
+// chosen adapter, and ResetRequired. Kept in one struct so that the whole of it can be
+// copied and put back (KeepState, RestoreState).
+struct NetConfigValues {
+    std::string mstrComputerName;
+    std::string mstrComputerDescription;
+    std::string mstrWorkgroup;
+    bool mblnNTLogonEnabled = false;
+    std::string mstrNTDomain;
+    std::string mstrNTDomainUserName;
+    std::string mstrNTDomainPassword;
+    std::string mstrDomainName;
+    std::string mstrHost;
+    std::string mstrIPAddress;
+    std::string mstrIPMask;
+    std::string mstrDefaultGateway;
+    std::string mstrDNSServers;
+    bool mblnDNSEnabled = false;
+    std::string mstrSearchList;
+    std::string mstrLMHostFile;
+    bool mblnDHCPEnabled = false;
+    bool mblnWINSEnabled = false;
+    std::string mstrWINSServer1;
+    std::string mstrWINSServer2;
+    std::string mstrScopeID;
+    bool mblnDisablePWDCache = false;
+    bool mblnQuickLogon = false;
+    std::string mstrDefaultPrinter;
+    bool mblnEnableDefaultPrinter = true;
+    bool mblnEnableAdvPrinterSettings = false;
+    std::string mstrPrinterPort;
+    std::string mstrPrinterCaptureDev;
+    std::string mstrPrinterCapturePath;
+    bool mblnPrinterCaptureReconnect = false;
+
+    std::optional<std::vector<std::string>> mvarAdapterList;
+    std::optional<std::vector<std::string>> mvarAdapterKeys;
+    std::int16_t mintCurrentAdapter = 0;
+    std::optional<std::vector<std::string>> mvarPrinterList;
+
+    bool mblnResetRequired = false;
+};
+
+class NetConfigModel : public INetConfig, protected NetConfigValues {
 public:
     ~NetConfigModel() override;
 
@@ -149,6 +192,9 @@ public:
     [[nodiscard]] ProfileResult LoadConfigurationFile(const std::string& file) override;
     [[nodiscard]] ProfileResult SaveConfigurationFile(const std::string& file) override;
     void ResetFlags() override;
+    // Every value, the chosen adapter and the change marks.
+    std::unique_ptr<platform::PartState> KeepState() const override;
+    void RestoreState(const platform::PartState& state) override;
     void GetAdapterList() override;
     // PrinterPort from the Port value of the default printer's key, when there is one (the
     // capture settings come from profiles only).
@@ -230,44 +276,6 @@ protected:
     StepRecorder mRecorder;
 
     platform::clsEasyRegistry mobjRegistry;
-
-    std::string mstrComputerName;
-    std::string mstrComputerDescription;
-    std::string mstrWorkgroup;
-    bool mblnNTLogonEnabled = false;
-    std::string mstrNTDomain;
-    std::string mstrNTDomainUserName;
-    std::string mstrNTDomainPassword;
-    std::string mstrDomainName;
-    std::string mstrHost;
-    std::string mstrIPAddress;
-    std::string mstrIPMask;
-    std::string mstrDefaultGateway;
-    std::string mstrDNSServers;
-    bool mblnDNSEnabled = false;
-    std::string mstrSearchList;
-    std::string mstrLMHostFile;
-    bool mblnDHCPEnabled = false;
-    bool mblnWINSEnabled = false;
-    std::string mstrWINSServer1;
-    std::string mstrWINSServer2;
-    std::string mstrScopeID;
-    bool mblnDisablePWDCache = false;
-    bool mblnQuickLogon = false;
-    std::string mstrDefaultPrinter;
-    bool mblnEnableDefaultPrinter = true;
-    bool mblnEnableAdvPrinterSettings = false;
-    std::string mstrPrinterPort;
-    std::string mstrPrinterCaptureDev;
-    std::string mstrPrinterCapturePath;
-    bool mblnPrinterCaptureReconnect = false;
-
-    std::optional<std::vector<std::string>> mvarAdapterList;
-    std::optional<std::vector<std::string>> mvarAdapterKeys;
-    std::int16_t mintCurrentAdapter = 0;
-    std::optional<std::vector<std::string>> mvarPrinterList;
-
-    bool mblnResetRequired = false;
 
 private:
     friend class NetConfigModelTestAccess;  // lets tests read the change marks

@@ -12,10 +12,10 @@
 #include "netconfig/FamilySupport.h"
 #include "netconfig/NetConfigModel.h"
 #include "platform/Conversions.h"
+#include "platform/ProfileValues.h"
 #include "platform/RaisedError.h"
 #include "platform/clsRegKey.h"
 #include "platform/modUtilities.h"
-#include "winsys/Ini.h"
 #include "winsys/Text.h"
 #include "winsys/WinTypes.h"
 
@@ -27,7 +27,6 @@ constexpr const char* kNetwork = "Network";
 constexpr const char* kPrinter = "Printer";
 constexpr const char* kIgnore = "{IGNORE}";
 constexpr const char* kNoAdapters = "No Adapters Installed";
-constexpr std::size_t kReadBuffer = 255;
 
 std::string Flag(bool value) {
     return value ? "1" : "0";
@@ -172,15 +171,13 @@ public:
         });
     }
 
-    // The raw value: at most 254 characters, cut at the first NUL, trailing blanks gone.
+    // The value as it was written, whole.
     std::string Raw(const char* section, const char* key) const {
-        char buffer[kReadBuffer] = {};
-        winsys::GetPrivateProfileStringA(section, key, "", buffer, kReadBuffer, path_.c_str());
-        return platform::modUtilities::TrimNull(std::string(buffer));
+        return platform::profile::ReadValue(path_, section, key);
     }
 
     void Write(const char* section, const char* key, const std::string& value) const {
-        if (!winsys::WritePrivateProfileStringA(section, key, value.c_str(), path_.c_str())) {
+        if (!platform::profile::WriteValue(path_, section, key, value.c_str())) {
             const auto code = static_cast<std::int32_t>(winsys::GetLastError());
             throw platform::RaisedError(code,
                                         "Cannot write [" + std::string(section) + "] " + key +
@@ -205,7 +202,7 @@ public:
             return;
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = platform::modUtilities::EvaluateOSFunction(raw);
+            member = platform::modUtilities::ResolveOSFunction(raw);
         }
     }
     void List(const char* key, std::string& member, char separator) const {
@@ -213,7 +210,7 @@ public:
             return;
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = ReplaceChar(platform::modUtilities::EvaluateOSFunction(raw), ',', separator);
+            member = ReplaceChar(platform::modUtilities::ResolveOSFunction(raw), ',', separator);
         }
     }
     void Flag(const char* key, bool& member) const {
@@ -221,7 +218,7 @@ public:
             return;
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = platform::modUtilities::EvaluateOSFunction(raw) == "1";
+            member = platform::modUtilities::ResolveOSFunction(raw) == "1";
         }
     }
     void Scrambled(const char* key, std::string& member) const {
@@ -236,14 +233,14 @@ public:
                     kErrDamagedAccount, std::string("The profile's ") + key + " value is damaged.",
                     "clsRegKey:PassTwo");
             }
-            member = platform::modUtilities::EvaluateOSFunction(*clear);
+            member = platform::modUtilities::ResolveOSFunction(*clear);
         }
     }
     // A missing key enables the default printer, so older profiles keep setting it.
     void DefaultOn(const char* key, bool& member) const {
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = raw.empty() || platform::modUtilities::EvaluateOSFunction(raw) == "1";
+            member = raw.empty() || platform::modUtilities::ResolveOSFunction(raw) == "1";
         }
     }
 
@@ -302,7 +299,7 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
     // the key the adapter stays, so that its values below are not given to another one.
     if (file.Holds(kNetwork, "Adapter")) {
         ChooseAdapterFromProfile(
-            platform::modUtilities::EvaluateOSFunction(file.Raw(kNetwork, "Adapter")));
+            platform::modUtilities::ResolveOSFunction(file.Raw(kNetwork, "Adapter")));
     }
 
     const SectionReader net(file, kNetwork);

@@ -66,6 +66,15 @@ bool Holds(OsCondition condition, const std::string& tag) {
     return false;
 }
 
+bool HasOSPrefix(const std::string& text) {
+    for (const OsPrefix& entry : kPrefixes) {
+        if (StartsWithNoCase(text, entry.prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string GetOSFunctionResult(const std::string& value, bool condition) {
@@ -86,6 +95,10 @@ std::string GetOSFunctionResult(const std::string& value, bool condition) {
                           "modUtilities:GetOSFunctionResult");
     }
     return pieces[wanted];
+}
+
+std::string ResolveOSFunction(const std::string& value) {
+    return HasOSPrefix(value) ? EvaluateOSFunction(value) : value;
 }
 
 std::string EvaluateOSFunction(const std::string& value) {

@@ -74,6 +74,7 @@ void Prepare(QFileDialog& dialog, const std::string& filter, const std::string& 
         dialog.selectFile(QString::fromStdString(host.filename().string()));
     } else if (fs::is_directory(host.parent_path(), ec)) {
         dialog.setDirectory(QString::fromStdString(host.parent_path().string()));
+        dialog.selectFile(QString::fromStdString(host.filename().string()));
     }
 }
 
@@ -111,21 +112,29 @@ std::string ShowOpenFileDialog(QWidget* owner, const std::string& filter, const 
 std::string ShowSaveFileDialog(QWidget* owner, const std::string& filter, const std::string& title,
                                const std::string& initialFolder,
                                const std::string& defaultExtension) {
-    CommonFileDialog dialog(owner);
-    Prepare(dialog, filter, title, initialFolder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(ToQString(defaultExtension));
-    const std::string path = Chosen(dialog);
-    if (path.empty())
-        return {};
-    std::error_code ec;
-    const bool exists = fs::exists(winsys::ResolvePath(path), ec);
-    const std::string question = exists ? path + " already exists.\r\nDo you want to replace it?"
-                                        : path + " does not exist.\r\nDo you want to create it?";
-    const int answer = platform::MsgBox(question, platform::vbYesNo + platform::vbExclamation,
-                                        FromQString(dialog.windowTitle()));
-    return answer == platform::vbYes ? path : std::string();
+    std::string start = initialFolder;
+    // As the Windows dialog does, No to the question goes back to the dialog, with the name
+    // chosen selected; only Cancel there gives nothing.
+    for (;;) {
+        CommonFileDialog dialog(owner);
+        Prepare(dialog, filter, title, start);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(ToQString(defaultExtension));
+        const std::string path = Chosen(dialog);
+        if (path.empty())
+            return {};
+        std::error_code ec;
+        const bool exists = fs::exists(winsys::ResolvePath(path), ec);
+        const std::string question = exists
+                                         ? path + " already exists.\r\nDo you want to replace it?"
+                                         : path + " does not exist.\r\nDo you want to create it?";
+        const int answer = platform::MsgBox(question, platform::vbYesNo + platform::vbExclamation,
+                                            FromQString(dialog.windowTitle()));
+        if (answer == platform::vbYes)
+            return path;
+        start = path;
+    }
 }
 
 }  // namespace ui

@@ -21,7 +21,8 @@ std::string ShowOpenFileDialog(QWidget* owner, const std::string& filter, const 
 
 // As the open dialog, for saving: `defaultExtension` is appended to a name without one;
 // before returning, it asks (Yes/No through the message box service) whether to replace an
-// existing file or to create a new one, and a No gives the empty text.
+// existing file or to create a new one, and a No shows the dialog again; only Cancel gives
+// the empty text.
 std::string ShowSaveFileDialog(QWidget* owner, const std::string& filter, const std::string& title,
                                const std::string& initialFolder,
                                const std::string& defaultExtension);

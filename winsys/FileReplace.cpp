@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kMarks[] = {".tmp", ".wdo"};
+// Symbolic links followed at most, as the kernel does.
+constexpr int kMaxLinks = 40;
 
 bool WriteAll(int fd, const std::string& content) {
     std::size_t done = 0;
@@ -32,24 +34,31 @@ bool WriteAll(int fd, const std::string& content) {
     return true;
 }
 
-// The process number at the end of a leftover's name, or 0 when the name is no leftover of
-// `base`.
-pid_t LeftoverPid(const std::string& name, const std::string& base) {
-    if (name.size() <= base.size() + 4 || name.compare(0, base.size(), base) != 0) {
-        return 0;
-    }
-    const std::string_view mark(name.data() + base.size(), 4);
-    if (mark != kMarks[0] && mark != kMarks[1]) {
+// The digits after `prefix` at the start of `name`, as a process number; 0 when `name` is
+// not `prefix` followed by digits only.
+pid_t PidAfter(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
         return 0;
     }
     long long pid = 0;
-    for (std::size_t i = base.size() + 4; i < name.size(); ++i) {
+    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
         if (name[i] < '0' || name[i] > '9' || pid > 1'000'000'000) {
             return 0;
         }
         pid = pid * 10 + (name[i] - '0');
     }
     return static_cast<pid_t>(pid);
+}
+
+// The process number at the end of a leftover's name, or 0 when the name is no leftover of
+// `base`. "~<base>.saving.<pid>" is what profile saves of earlier versions left.
+pid_t LeftoverPid(const std::string& name, const std::string& base) {
+    for (const std::string& prefix : {base + ".tmp", base + ".wdo", "~" + base + ".saving."}) {
+        if (const pid_t pid = PidAfter(name, prefix); pid > 0) {
+            return pid;
+        }
+    }
+    return 0;
 }
 
 bool Running(pid_t pid) {
@@ -64,13 +73,57 @@ void SyncFolder(const fs::path& folder) {
     }
 }
 
+fs::path FolderOf(const fs::path& file) {
+    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
+}
+
+// The file that `file` stands for: the end of its chain of symbolic links (which need not
+// exist yet), or nullopt for a chain that loops or cannot be read.
+std::optional<fs::path> FollowLinks(fs::path file) {
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(file.c_str(), &st) != 0) {
+            return errno == ENOENT ? std::optional<fs::path>(file) : std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            return file;
+        }
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(file, ec);
+        if (ec) {
+            return std::nullopt;
+        }
+        file = target.is_absolute() ? target : FolderOf(file) / target;
+    }
+    return std::nullopt;
+}
+
+// Closes the descriptor and removes the named temporary file unless it was handed on.
+class Temporary {
+public:
+    Temporary() = default;
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+    ~Temporary() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (!named.empty()) {
+            std::error_code ignored;
+            fs::remove(named, ignored);
+        }
+    }
+
+    int fd = -1;
+    fs::path named;  // set while a file of that name exists that is ours to remove
+};
+
 }  // namespace
 
 void RemoveStaleTemporaries(const fs::path& file) {
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
     const std::string base = file.filename().string();
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    for (const auto& entry : fs::directory_iterator(FolderOf(file), ec)) {
         const pid_t pid = LeftoverPid(entry.path().filename().string(), base);
         if (pid > 0 && !Running(pid)) {
             std::error_code ignored;
@@ -79,48 +132,79 @@ void RemoveStaleTemporaries(const fs::path& file) {
     }
 }
 
-bool ReplaceFileContent(const fs::path& file, const std::string& content) {
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+ReplaceError ReplaceFile(const fs::path& given, const std::string& content) {
+    const std::optional<fs::path> resolved = FollowLinks(given);
+    if (!resolved) {
+        return ReplaceError::NotAFile;
+    }
+    const fs::path& file = *resolved;
+    struct stat old {};
+    const bool exists = ::stat(file.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {
+        return ReplaceError::NotAFile;
+    }
+    if (exists && ::access(file.c_str(), W_OK) != 0) {
+        return ReplaceError::ReadOnly;
+    }
+    const fs::path folder = FolderOf(file);
     RemoveStaleTemporaries(file);
     fs::path named = file;
     named += ".tmp" + std::to_string(::getpid());
 
     // An unnamed file vanishes with a killed writer; it gets its name only once it is
-    // complete and on the disk.
+    // complete and on the disk. The content of a file that exists is nobody else's to read
+    // until it has the old file's permissions.
+    const mode_t createMode = exists ? 0600 : 0666;
+    Temporary temporary;
     bool unnamed = true;
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    temporary.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+    if (temporary.fd < 0) {
         unnamed = false;
-        fd = ::open(named.c_str(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            return false;
-        }
-    }
-    std::error_code ec;
-    if (!WriteAll(fd, content) || ::fsync(fd) != 0) {
-        ::close(fd);
-        if (!unnamed) {
-            fs::remove(named, ec);
-        }
-        return false;
-    }
-    if (unnamed) {
-        const std::string self = "/proc/self/fd/" + std::to_string(fd);
-        fs::remove(named, ec);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            ::close(fd);
-            return false;
-        }
-    }
-    ::close(fd);
-    fs::rename(named, file, ec);
-    if (ec) {
         std::error_code ignored;
         fs::remove(named, ignored);
-        return false;
+        temporary.fd =
+            ::open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, createMode);
+        if (temporary.fd < 0) {
+            return ReplaceError::WriteFailed;
+        }
+        temporary.named = named;
     }
+    if (exists) {
+        // Owner first: a change of owner clears the set-id bits that the mode then restores.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            (void)::fchown(temporary.fd, old.st_uid, old.st_gid);
+        }
+        if (::fchmod(temporary.fd, old.st_mode & 07777) != 0) {
+            return ReplaceError::WriteFailed;
+        }
+    }
+    if (!WriteAll(temporary.fd, content) || ::fsync(temporary.fd) != 0) {
+        return ReplaceError::WriteFailed;
+    }
+    if (unnamed) {
+        const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd);
+        std::error_code ignored;
+        fs::remove(named, ignored);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            return ReplaceError::WriteFailed;
+        }
+        temporary.named = named;
+    }
+    if (::close(temporary.fd) != 0) {
+        temporary.fd = -1;
+        return ReplaceError::WriteFailed;
+    }
+    temporary.fd = -1;
+    if (::rename(named.c_str(), file.c_str()) != 0) {
+        return ReplaceError::WriteFailed;
+    }
+    temporary.named.clear();
     SyncFolder(folder);
-    return true;
+    return ReplaceError::None;
+}
+
+bool ReplaceFileContent(const fs::path& file, const std::string& content) {
+    return ReplaceFile(file, content) == ReplaceError::None;
 }
 
 }  // namespace winsys

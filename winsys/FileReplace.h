@@ -1,21 +1,41 @@
 #pragma once
 // Replacing a whole file so that a reader, a crash or a power loss never sees it half
-// written, and a killed writer leaves nothing behind.
+// written, and a killed writer leaves nothing behind. Every file the programs rewrite goes
+// through here: INI files, Netscape's prefs.js, the machine's state files, profiles and
+// reports.
 //
-// The new content goes into an unnamed temporary file in the file's folder, is flushed to
-// the disk, and only then takes the file's place by rename; the folder is flushed after
-// it. Where the file system has no unnamed files, a named one ("<file>.tmp<pid>") is used.
+// The path may be a symbolic link: the file it leads to gets the new content and the link
+// stays. The new content goes into an unnamed temporary file in that file's folder, is
+// flushed to the disk, and only then takes the file's place by rename; the folder is
+// flushed after it. Where the file system has no unnamed files, a named one
+// ("<file>.tmp<pid>") is used and removed again on every failure. A file that exists keeps
+// its permission bits (a private 0600 file stays private) and, where the process may set
+// them, its owner and group; a new file gets the usual 0666 less the umask.
+//
 // Each replace first removes what writers of that file killed earlier left behind: the
-// files "<file>.tmp<pid>" and "<file>.wdo<pid>" of processes that no longer run.
+// files "<file>.tmp<pid>", "<file>.wdo<pid>" and "~<file>.saving.<pid>" of processes that
+// no longer run.
 
 #include <filesystem>
 #include <string>
 
 namespace winsys {
 
-// False when the content could not be written or could not take the file's place; the
-// old file is then as it was.
-bool ReplaceFileContent(const std::filesystem::path& file, const std::string& content);
+enum class ReplaceError {
+    None,
+    NotAFile,     // the path exists but is no regular file (a folder, FIFO or device)
+    ReadOnly,     // the file exists and this process may not write it
+    WriteFailed,  // the new content could not be written, flushed or put in place
+};
+
+// Replaces the content of `file`. On any error the old file is as it was, byte for byte,
+// and no temporary file is left.
+[[nodiscard]] ReplaceError ReplaceFile(const std::filesystem::path& file,
+                                       const std::string& content);
+
+// ReplaceFile; false on any error.
+[[nodiscard]] bool ReplaceFileContent(const std::filesystem::path& file,
+                                      const std::string& content);
 
 // Removes the leftovers of killed writers of `file` (see above).
 void RemoveStaleTemporaries(const std::filesystem::path& file);

@@ -72,6 +72,11 @@ char AnsiFromCodePoint(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
         return static_cast<char>(cp);
     }
+    // The five bytes the code page leaves undefined stand for the control characters of
+    // the same number, both ways, as Windows maps them: no byte is lost on a round trip.
+    if (cp >= 0x80 && cp < 0xA0 && kHigh[cp - 0x80] == 0) {
+        return static_cast<char>(cp);
+    }
     for (int k = 0; k < 32; ++k) {
         if (kHigh[k] == cp && cp != 0) {
             return static_cast<char>(0x80 + k);

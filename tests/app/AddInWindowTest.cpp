@@ -172,6 +172,47 @@ TEST(AddInWindowTest, TheDocumentLoadsSavesAndAppliesTheSample) {
     EXPECT_EQ(RegistryText(kTimeParameters, "NtpServer"), "ntp.office.example");
 }
 
+// OK in the manager while a profile is open: an add-in that stays active keeps what it
+// loaded, one switched on takes the open profile's entries; the next save and apply carry
+// them, not the running system's.
+TEST(AddInWindowTest, OkInTheManagerKeepsTheOpenProfileInTheAddIns) {
+    for (const bool activeAtStart : {true, false}) {
+        SCOPED_TRACE(activeAtStart ? "stays active" : "switched on");
+        MainWindowHarness harness("xp");
+        RegisterClass(kSampleClass, SampleLibrary());
+        InstallAddIn("Time Server", kSampleClass, "2K,XP,2003", activeAtStart ? "1" : "0");
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        window.show();
+        // A section of the program's own, so that the file is a profile also while the
+        // add-in is not loaded.
+        const std::string profile = harness.HostFile("office.wdo");
+        testing_support::WriteFile(profile,
+                                   "[Advanced]\r\nComments=Office\r\n"
+                                   "[Time Server]\r\nNtpServer=ntp.office.example\r\n");
+        ASSERT_TRUE(window.OpenConfigurationFile(profile));
+
+        harness.Dialogs().Expect([activeAtStart](QDialog& manager) {
+            auto* list = gui_testing::Find<QListWidget>(&manager, QStringLiteral("lstAddIns"));
+            ASSERT_EQ(list->count(), 1);
+            if (!activeAtStart)
+                list->item(0)->setCheckState(Qt::Checked);
+            gui_testing::Click(&manager, QStringLiteral("cmdButton(0)"));
+        });
+        gui_testing::TriggerAction(&window, QStringLiteral("mnuAddInTools(1)"));
+        ASSERT_EQ(window.mcolAddIns.Count(), 1u);
+
+        const std::string saved = harness.HostFile("saved.wdo");
+        ASSERT_TRUE(window.SaveConfigurationFile(saved));
+        EXPECT_EQ(winsys::ini::Read(saved, "Time Server", "NtpServer", "<missing>"),
+                  "ntp.office.example");
+        EXPECT_TRUE(harness.Prompts().empty());
+        window.mobjConfig->ApplyGeneral(false);
+        window.mobjConfig->ApplyConfiguration(window.mcolAddIns);
+        EXPECT_EQ(RegistryText(kTimeParameters, "NtpServer"), "ntp.office.example");
+    }
+}
+
 // An add-in that fails while the profile is applied stops the apply there.
 TEST(AddInWindowTest, AFailingApplyOfAnAddInIsTheDocumentsError) {
     MainWindowHarness harness("xp");

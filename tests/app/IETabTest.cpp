@@ -247,6 +247,31 @@ TEST(IETab, AProfileDifferingOnlyInTheDialUpConnectionIsApplied) {
     EXPECT_TRUE(window.HasUnsavedChanges());
 }
 
+// A profile's script address is used exactly when it is not blank, as when the machine is
+// read: the tab shows it usable and the apply writes it; a profile without one switches the
+// script off.
+TEST(IETab, AProfilesScriptAddressIsShownUsableAndApplied) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    ASSERT_FALSE(window.mobjIE->UseAutoConfigURL());
+    const std::string profile = SaveProfile(harness, "script.wdo");
+    SetProfileValue(profile, "Internet Explorer", "AutoConfigURL", "http://wpad.example.com/p.pac");
+    OpenProfile(window, profile);
+    ShowTab(window, 1);
+    EXPECT_TRUE(Check(window, 8)->isChecked());
+    EXPECT_TRUE(LooksEditable(Field(window, 14)));
+    EXPECT_EQ(Field(window, 14)->text(), QStringLiteral("http://wpad.example.com/p.pac"));
+    Apply(window);
+    EXPECT_EQ(RegText(kInternetSettings, "AutoConfigURL"), "http://wpad.example.com/p.pac");
+
+    SetProfileValue(profile, "Internet Explorer", "AutoConfigURL", "");
+    OpenProfile(window, profile);
+    EXPECT_FALSE(Check(window, 8)->isChecked());
+    Apply(window);
+    EXPECT_EQ(RegText(kInternetSettings, "AutoConfigURL"), "<missing>");
+}
+
 // Opening a profile whose values all equal the running system's still marks the part, so
 // applying writes every loaded value; the tab itself wrote nothing.
 TEST(IETab, AnOpenedProfileIsAppliedWhole) {

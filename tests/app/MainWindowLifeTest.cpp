@@ -434,6 +434,39 @@ TEST(Closing, YesWithoutAFileClosesEvenWhenTheSaveAsIsCancelled) {
     EXPECT_TRUE(harness.Window().IsUnloaded());
 }
 
+// The Save As that the closing question opens: No to "replace it?" goes back to the dialog
+// instead of ending the program with every edit lost; the name chosen next is saved.
+TEST(Closing, NoToReplaceInTheSaveAsGoesBackToTheDialog) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    const std::string existing = harness.HostFile("existing.wdo");
+    testing_support::WriteFile(existing, "[Advanced]\r\nComments=keep me\r\n");
+    const std::string chosen = harness.HostFile("chosen.wdo");
+    window.mobjConfig->Comments("edited");
+    window.UpdateStatusBar(frmMain::kStatusChanged);
+    const auto choose = [](const std::string& path) {
+        return [path](QDialog& dialog) {
+            gui_testing::Type(&dialog, QStringLiteral("fileNameEdit"),
+                              QString::fromStdString(path));
+            dialog.accept();
+        };
+    };
+    harness.Boxes().Answer(platform::vbYes);  // Save configuration?
+    harness.Dialogs().Expect(choose(existing));
+    harness.Boxes().Answer(platform::vbNo);  // replace it?
+    harness.Dialogs().Expect(choose(chosen));
+    harness.Boxes().Answer(platform::vbYes);  // create it?
+
+    EXPECT_TRUE(harness.Close());
+    EXPECT_EQ(harness.Prompts(),
+              (std::vector<std::string>{"Save configuration?",
+                                        existing + " already exists.\r\nDo you want to replace it?",
+                                        chosen + " does not exist.\r\nDo you want to create it?"}));
+    EXPECT_EQ(testing_support::ReadFile(existing), "[Advanced]\r\nComments=keep me\r\n");
+    EXPECT_NE(testing_support::ReadFile(chosen).find("Comments=edited"), std::string::npos);
+}
+
 TEST(Closing, TheUnloadKeepsTheRecentFiles) {
     MainWindowHarness harness("xp");
     harness.SaveSetting("Recent", "File1", "C:\\old.wdo");

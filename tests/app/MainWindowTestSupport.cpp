@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "app/AddInHostServices.h"
 #include "app/clsWdoConfig.h"
 #include "platform/RaisedError.h"
 #include "platform/modUtilities.h"
@@ -70,17 +71,20 @@ void FakeAddIn::LoadSettings(const std::string& file) {
     Record("LoadSettings()");
     if (failLoad)
         throw platform::RaisedError(5, "add-in could not load", name_ + ":LoadSettings");
-    char buffer[255] = {};
-    winsys::GetPrivateProfileStringA(name_.c_str(), "Value", "", buffer, sizeof buffer,
-                                     file.c_str());
-    loadedValue = buffer;
+    // As an add-in library does, through the program's services.
+    char buffer[4096] = {};
+    const int length = app::AddInHostServices()->GetProfileValue(
+        file.c_str(), name_.c_str(), "Value", "", buffer, static_cast<int>(sizeof buffer));
+    loadedValue.assign(buffer, static_cast<std::size_t>(length));
 }
 
 void FakeAddIn::SaveSettings(const std::string& file) {
     Record("SaveSettings()");
     if (failSave)
         throw platform::RaisedError(5, "add-in could not save", name_ + ":SaveSettings");
-    winsys::WritePrivateProfileStringA(name_.c_str(), "Value", value.c_str(), file.c_str());
+    if (app::AddInHostServices()->WriteProfileValue(file.c_str(), name_.c_str(), "Value",
+                                                    value.c_str()) == 0)
+        throw platform::RaisedError(5, "add-in could not write", name_ + ":SaveSettings");
 }
 
 void MakeProfile(const std::string& path,

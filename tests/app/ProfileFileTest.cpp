@@ -8,9 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+
 #include "app/IAddIn.h"
+#include "app/clsSettings.h"
 #include "app/clsWdoConfig.h"
 #include "browsers/InternetExplorerLib.h"
+#include "browsers/NavigatorLib.h"
 #include "browsers/OperaLib.h"
 #include "netconfig/INetConfig.h"
 #include "platform/MessageBox.h"
@@ -140,7 +151,8 @@ TEST_F(ProfileFileTest, AdvancedValuesReadAsTheFileHasThem) {
                   clsWdoConfig::kLoadComplete);
         EXPECT_EQ(document.AutoApply(), value.expected);
         EXPECT_TRUE(document.ReadOnly());
-        EXPECT_EQ(document.Comments(), std::string(254, 'x'));
+        // A comment arrives whole, however long.
+        EXPECT_EQ(document.Comments(), std::string(300, 'x'));
         // Without [Enabled Sections] every section takes part.
         EXPECT_TRUE(document.ApplyGeneral() && document.ApplyIE() && document.ApplyNN() &&
                     document.ApplyOpera());
@@ -220,6 +232,166 @@ TEST_F(ProfileFileTest, AReadOnlyProfileIsNotReplaced) {
     EXPECT_FALSE(AnyLogLine("ERROR"));
 }
 
+// --- Where a profile or a report is written ----------------------------------------------
+
+// Lets writes fail once a file would grow beyond `bytes`, as on a full disk.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t bytes) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGXFSZ, &ignore, &previousAction_);
+        ::getrlimit(RLIMIT_FSIZE, &previousLimit_);
+        struct rlimit full = previousLimit_;
+        full.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk() {
+        ::setrlimit(RLIMIT_FSIZE, &previousLimit_);
+        ::sigaction(SIGXFSZ, &previousAction_, nullptr);
+    }
+
+private:
+    struct sigaction previousAction_ {};
+    struct rlimit previousLimit_ {};
+};
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every kind of target, for the save of a profile and the export of a report: a private
+// file stays private, a link is written through, and a FIFO, a read-only file or a disk that
+// fills up refuse with a message and leave what was there, with nothing beside it.
+TEST_F(ProfileFileTest, SaveAndExportKeepWhatTheTargetIsOrRefuseIt) {
+    struct Target {
+        const char* name;
+        std::function<void(const fs::path& dir)> make;  // makes "target" (and what it needs)
+        bool written;
+        std::function<void(const fs::path& dir)> check;
+        bool fullDisk = false;
+    };
+    const auto old = [](const fs::path& path, mode_t mode) {
+        WriteFile(path, "old\r\n");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    };
+    const Target targets[] = {
+        {"PrivateFile", [&](const fs::path& d) { old(d / "target", 0600); }, true,
+         [](const fs::path& d) { EXPECT_EQ(ModeOf(d / "target") & 07777, 0600u); }},
+        {"Link",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "real");
+             old(d / "real" / "office.wdo", 0600);
+             fs::create_symlink("real/office.wdo", d / "target");
+         },
+         true,
+         [](const fs::path& d) {
+             EXPECT_TRUE(S_ISLNK(ModeOf(d / "target")));
+             EXPECT_NE(ReadFile(d / "real" / "office.wdo"), "old\r\n");
+             EXPECT_EQ(ModeOf(d / "real" / "office.wdo") & 07777, 0600u);
+             EXPECT_EQ(Names(d / "real"), std::vector<std::string>{"office.wdo"});
+         }},
+        {"Fifo", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "target").c_str(), 0600), 0); },
+         false, [](const fs::path& d) { EXPECT_TRUE(S_ISFIFO(ModeOf(d / "target"))); }},
+        {"ReadOnly",
+         [&](const fs::path& d) {
+             old(d / "target", 0644);
+             ASSERT_TRUE(winsys::SetFileAttributesA((d / "target").c_str(),
+                                                    winsys::FILE_ATTRIBUTE_READONLY));
+         },
+         false, [](const fs::path& d) { EXPECT_EQ(ReadFile(d / "target"), "old\r\n"); }},
+        {"FullDisk", [&](const fs::path& d) { old(d / "target", 0600); }, false,
+         [](const fs::path& d) {
+             EXPECT_EQ(ReadFile(d / "target"), "old\r\n");
+             EXPECT_EQ(ModeOf(d / "target") & 07777, 0600u);
+         },
+         true},
+    };
+    clsWdoConfig document;
+    document.GetNetConfig()->NTDomainUserName("EXAMPLE\\jo");
+    const struct {
+        const char* name;
+        std::function<bool(const std::string& path)> write;
+    } operations[] = {
+        {"save",
+         [&](const std::string& path) {
+             return document.SaveConfigurationFile(path, noAddIns_) == clsWdoConfig::kSaveDone;
+         }},
+        {"export",
+         [&](const std::string& path) {
+             try {
+                 app::clsSettings().ExportAllSettings(
+                     app::clsSettings::DocumentOf(document), *document.GetNetConfig(),
+                     document.GetIEConfig().get(), document.GetNNConfig().get(),
+                     document.GetOperaConfig().get(), path);
+                 return true;
+             } catch (const std::exception&) {
+                 return false;
+             }
+         }},
+    };
+    for (const auto& operation : operations) {
+        for (const Target& target : targets) {
+            SCOPED_TRACE(std::string(operation.name) + " " + target.name);
+            testing_support::TempDir dir;
+            target.make(dir.Path());
+            const std::vector<std::string> before = Names(dir.Path());
+            const std::size_t boxes = boxes_.ShownBoxes().size();
+            bool written = false;
+            {
+                std::unique_ptr<FullDisk> full;
+                if (target.fullDisk)
+                    full = std::make_unique<FullDisk>(512);
+                written = operation.write((dir.Path() / "target").string());
+            }
+            EXPECT_EQ(written, target.written);
+            target.check(dir.Path());
+            EXPECT_EQ(Names(dir.Path()), before);
+            if (std::string(operation.name) != "save")
+                continue;
+            // The save says why it refused.
+            const std::string path = (dir.Path() / "target").string();
+            std::vector<std::string> expected;
+            if (std::string(target.name) == "Fifo")
+                expected.push_back("Error: '" + path +
+                                   "' is no file; a profile is saved only into a file.");
+            else if (!target.written)
+                expected.push_back("Error accessing file '" + path +
+                                   "'.\r\n\r\nMake sure the file is not set to Read Only or the "
+                                   "file is not in use.");
+            std::vector<std::string> shown;
+            for (std::size_t i = boxes; i < boxes_.ShownBoxes().size(); ++i)
+                shown.push_back(boxes_.ShownBoxes()[i].prompt);
+            EXPECT_EQ(shown, expected);
+        }
+    }
+}
+
+// A save clears what earlier saves that were killed left beside the profile.
+TEST_F(ProfileFileTest, ASaveClearsWhatKilledSavesLeft) {
+    const pid_t gone = ::fork();
+    if (gone == 0)
+        ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    testing_support::TempDir dir;
+    const fs::path file = dir.Path() / "office.wdo";
+    for (const std::string& name :
+         {"~office.wdo.saving." + std::to_string(gone), "office.wdo.tmp" + std::to_string(gone)})
+        WriteFile(dir.Path() / name, "half a profile");
+    clsWdoConfig document;
+    ASSERT_EQ(document.SaveConfigurationFile(file.string(), noAddIns_), clsWdoConfig::kSaveDone);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"office.wdo"});
+}
+
 // --- Files that are no profile ----------------------------------------------------------
 
 struct DamagedCase {
@@ -254,7 +426,12 @@ TEST_P(DamagedProfileTest, LeavesTheDocumentAsItWas) {
               "[Internet Explorer]\r\nDefHomePage=http://bad/\r\n"
               "[Network]\r\nComputerName=BAD-PC\r\n" +
                   damaged.content);
-    EXPECT_EQ(document.LoadConfigurationFile(file.string(), addIns), clsWdoConfig::kLoadInvalid);
+    {
+        // Keeping the document needs no file.
+        const testing_support::NoTemporaryFolder noTemporaryFolder;
+        EXPECT_EQ(document.LoadConfigurationFile(file.string(), addIns),
+                  clsWdoConfig::kLoadInvalid);
+    }
 
     EXPECT_EQ(document.ConfFile(), good.string());
     EXPECT_EQ(document.Comments(), "good");

@@ -55,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"XpConditionOnXp", "xp", "IsWindowsXP(\"1\",\"0\")", std::string("1")},
         ReadCase{"XpConditionOn2000", "2000", "IsWindowsXP(\"1\",\"0\")", std::string("0")},
         ReadCase{"XpConditionOn98", "98", "iswindowsxp(\"a b\",\"c\")", std::string("c")},
-        ReadCase{"LongValueCutTo254", "xp", std::string(300, 'w'), std::string(254, 'w')}),
+        ReadCase{"LongValueArrivesWhole", "xp", std::string(3000, 'w'), std::string(3000, 'w')},
+        ReadCase{"QuotedValueKeepsBlanksAndQuotes", "xp", "\"\"home\"  \"",
+                 std::string("\"home\"  ")},
+        ReadCase{"EscapedLineBreaks", "xp", "{ESCAPED}a\\nb\\\\c", std::string("a\nb\\c")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FlagCase {

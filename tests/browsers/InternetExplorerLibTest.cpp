@@ -654,10 +654,10 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_EQ(ie.FTPAddress(), "f");
                         EXPECT_EQ(ie.SocksAddress(), "socks.example.com");
                     }},
-        SectionCase{"ScriptLoadedButNotSwitchedOn", "AutoConfigURL=http://cfg/p.pac\n",
+        SectionCase{"ScriptLoadedAndSwitchedOn", "AutoConfigURL=http://cfg/p.pac\n",
                     [](const auto& ie) {
                         EXPECT_EQ(ie.AutoConfigURL(), "http://cfg/p.pac");
-                        EXPECT_FALSE(ie.UseAutoConfigURL());
+                        EXPECT_TRUE(ie.UseAutoConfigURL());
                     }},
         SectionCase{"ConnectionOutsideTheList", "DialupISP=Nowhere\n",
                     [](const auto& ie) {
@@ -722,12 +722,12 @@ TEST(IEProfileTest, LoadingKeepsTheMarkAndTheRegistry) {
     }
 }
 
-TEST(IEProfileTest, LongValueArrivesCut) {
+TEST(IEProfileTest, LongValueArrivesWhole) {
     testing_support::TestMachine m("xp");
     InternetExplorerLib ie;
     ie_test::ProfileFile file("[Internet Explorer]\nDefHomePage=" + std::string(300, 'p') + "\n");
     ASSERT_TRUE(ie.LoadConfigurationFile(file.Path()).Succeeded());
-    EXPECT_EQ(ie.DefaultHomePage(), std::string(254, 'p'));
+    EXPECT_EQ(ie.DefaultHomePage(), std::string(300, 'p'));
 }
 
 TEST(IEProfileTest, DamagedConditionIsReportedAndTheRestLoads) {
@@ -763,6 +763,7 @@ TEST(IEProfileTest, SavedSectionLoadsBackToTheSameSettings) {
     ie.ConnectViaLAN(false);
     ie.CurrentDUN("Office VPN");
     ie.AutoConfigURL("http://cfg/p.pac");
+    ie.UseAutoConfigURL(true);
     ie_test::ProfileFile file;
     ASSERT_TRUE(ie.SaveConfigurationFile(file.Path()).Succeeded());
 
@@ -807,16 +808,39 @@ TEST(IEProfileTest, AFileThatCannotBeWrittenIsReported) {
     }
 }
 
-TEST(IEProfileTest, LoadingAScriptAddressLeavesItsSwitchAsTheSystemHadIt) {
-    testing_support::TestMachine m("xp");
-    Settings("\"AutoConfigURL\"=\"http://cfg.example.com/p.pac\"");
-    InternetExplorerLib ie;
-    ie.LoadConfiguration();
-    ASSERT_TRUE(ie.UseAutoConfigURL());
-    ie_test::ProfileFile file("[Internet Explorer]\nAutoConfigURL=\n");
-    ASSERT_TRUE(ie.LoadConfigurationFile(file.Path()).Succeeded());
-    EXPECT_EQ(ie.AutoConfigURL(), "");
-    EXPECT_TRUE(ie.UseAutoConfigURL());
+// The profile keeps the address only; its switch follows from it as when the machine is
+// read: a blank address switches the script off, an address on, and "{IGNORE}" or a key
+// the profile does not hold leaves both.
+TEST(IEProfileTest, LoadingAScriptAddressSetsItsSwitchAsReadingTheMachineDoes) {
+    const struct {
+        const char* name;
+        const char* machine;  // the AutoConfigURL registry value, or null
+        const char* profile;  // the key's line in the profile, or null
+        const char* address;
+        bool used;
+    } cases[] = {
+        {"BlankSwitchesOff", "http://cfg.example.com/p.pac", "AutoConfigURL=   ", "", false},
+        {"MissingKeepsBoth", "http://cfg.example.com/p.pac", nullptr,
+         "http://cfg.example.com/p.pac", true},
+        {"AddressSwitchesOn", nullptr, "AutoConfigURL=http://wpad/p.pac", "http://wpad/p.pac",
+         true},
+        {"IgnoreKeepsBoth", "http://cfg.example.com/p.pac", "AutoConfigURL={IGNORE}",
+         "http://cfg.example.com/p.pac", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestMachine m("xp");
+        if (c.machine != nullptr)
+            Settings(std::string("\"AutoConfigURL\"=\"") + c.machine + "\"");
+        InternetExplorerLib ie;
+        ie.LoadConfiguration();
+        ASSERT_EQ(ie.UseAutoConfigURL(), c.machine != nullptr);
+        ie_test::ProfileFile file(std::string("[Internet Explorer]\n") +
+                                  (c.profile != nullptr ? c.profile : "") + "\n");
+        ASSERT_TRUE(ie.LoadConfigurationFile(file.Path()).Succeeded());
+        EXPECT_EQ(ie.AutoConfigURL(), c.address);
+        EXPECT_EQ(ie.UseAutoConfigURL(), c.used);
+    }
 }
 
 }  // namespace

@@ -131,6 +131,48 @@ TEST_F(NavigatorRealWorld, AValueWithAControlCharacterIsRefusedAndReported) {
         << boxes.ShownBoxes()[0].prompt;
 }
 
+// prefs.js as current Mozilla browsers write it: a raw TAB inside a value, line breaks as
+// \n and \r, a TAB also as \t, UTF-8 text. The values read as the browser means them, an
+// apply that changes something else leaves every one of those lines byte for byte, a new
+// value may hold a TAB but no line break.
+const std::string kCurrentPrefs =
+    "// Mozilla User Preferences\n"
+    "\n"
+    "user_pref(\"browser.startup.homepage\", \"http://example.pl/\xC5\x81\xC3\xB3"
+    "d\xC5\xBA|http://example.jp/\xE3\x81\x82\");\n"
+    "user_pref(\"mail.identity.organization\", \"ACME\tWest\");\n"
+    "user_pref(\"mail.identity.username\", \"Jo\\nSmith\\r\\tx\");\n"
+    "user_pref(\"network.proxy.http\", \"proxy.example.com\");\n"
+    "user_pref(\"network.proxy.socks_version\", 5);\n"
+    "user_pref(\"network.proxy.type\", 1);\n";
+
+TEST_F(NavigatorRealWorld, CurrentMozillaFilesKeepEveryByteOfWhatWasNotChanged) {
+    Prepare(kCurrentPrefs);
+    EXPECT_EQ(lib->EMailOrganization(), "ACME\tWest");
+    EXPECT_EQ(lib->EMailFullName(), "Jo\nSmith\r\tx");
+    EXPECT_EQ(lib->DefaultHomePage(),
+              "http://example.pl/\xC5\x81\xC3\xB3"
+              "d\xC5\xBA|http://example.jp/\xE3\x81\x82");
+
+    lib->HTTPAddress("other.example.com");
+    ASSERT_TRUE(lib->ApplyConfiguration().Succeeded());
+    std::string expected = kCurrentPrefs;
+    expected.replace(expected.find("\"proxy.example.com\""), 19, "\"other.example.com\"");
+    EXPECT_EQ(File(), expected);
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+
+    // A new value with a TAB goes out as the browser writes it; one with a line break is
+    // refused, and the file keeps what it had.
+    lib->EMailOrganization("North\tSouth");
+    ASSERT_TRUE(lib->ApplyConfiguration().Succeeded());
+    EXPECT_NE(File().find("user_pref(\"mail.identity.organization\", \"North\tSouth\");\n"),
+              std::string::npos);
+    const std::string before = File();
+    lib->EMailFullName("Jo\nSmith\r\nnew");
+    EXPECT_FALSE(lib->ApplyConfiguration().Succeeded());
+    EXPECT_EQ(File(), before);
+}
+
 TEST_F(NavigatorRealWorld, PortsAreReadByTheLeadingNumberRule) {
     Prepare(kLfPrefs);
     lib->HTTPPort(" 3128");

@@ -200,9 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"EmptyEmpties", {"NNHTTPADDRESS=", "NNPROXYENABLE="}, "", false},
                       KeyCase{
                           "OnlyOneIsTrue", {"NNHTTPADDRESS=a", "NNPROXYENABLE=TRUE"}, "a", false},
-                      KeyCase{"LongValueArrivesCut",
-                              {"NNHTTPADDRESS=" + std::string(300, 'x'), "NNPROXYENABLE=1"},
-                              std::string(254, 'x'),
+                      KeyCase{"LongValueArrivesWhole",
+                              {"NNHTTPADDRESS=" + std::string(1000, 'x'), "NNPROXYENABLE=1"},
+                              std::string(1000, 'x'),
                               true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "browsers/OperaLib.h"
+#include "platform/ProfileValues.h"
 #include "tests/browsers/OperaLibTestSupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/FileSystem.h"
@@ -377,7 +378,8 @@ TEST_F(OperaIniTest, WithoutTheFoldersTheApplyIsReportedAsFailed) {
     EXPECT_FALSE(Exists(kProgramIni));
 }
 
-// A line break in a value would start new lines of the file: only the first line goes out.
+// A line break in a value would start new lines of the file: only the first line goes out
+// to opera6.ini, and the profile keeps the value in its escaped form.
 struct LineBreakCase {
     const char* name;
     const char* value;
@@ -399,10 +401,11 @@ TEST_F(OperaIniTest, AValueWithALineBreakCannotAddKeysOrSections) {
         EXPECT_EQ(IniValue(kAppDataIni, "User Prefs", "Home URL"), "http://a/");
         EXPECT_EQ(IniValue(kAppDataIni, "User Agent", "Spoof UserAgent ID"), "2");
 
+        // The profile keeps the whole value, on one line of its own.
         testing_support::TempDir dir;
         const std::string profile = (dir.Path() / "p.wdo").string();
         ASSERT_TRUE(opera.SaveConfigurationFile(profile).Succeeded());
-        EXPECT_EQ(winsys::ini::Read(profile, "Opera", "DefHomePage"), "http://a/");
+        EXPECT_EQ(platform::profile::ReadValue(profile, "Opera", "DefHomePage"), c.value);
         EXPECT_EQ(winsys::ini::Sections(profile), std::vector<std::string>{"Opera"});
         EXPECT_EQ(winsys::ini::Read(profile, "Opera", "UserAgentID"), "2");
     }
@@ -543,12 +546,12 @@ TEST(OperaProfileOtherSystemTest, AWindowsDependentSwitchIsOffOnOtherSystems) {
     EXPECT_FALSE(opera.HTTPProxyEnabled());
 }
 
-TEST_F(OperaProfileTest, ALongProfileValueArrivesCutTo254Characters) {
-    const std::string url = "http://long.example/" + std::string(280, 'p');
+TEST_F(OperaProfileTest, ALongProfileValueArrivesWhole) {
+    const std::string url = "http://long.example/" + std::string(1280, 'p');
     WriteProfile("[Opera]\nDefHomePage=" + url + "\n");
     OperaLib opera;
     ASSERT_TRUE(opera.LoadConfigurationFile(Profile()).Succeeded());
-    EXPECT_EQ(opera.DefaultHomePage(), url.substr(0, 254));
+    EXPECT_EQ(opera.DefaultHomePage(), url);
 }
 
 TEST_F(OperaProfileTest, AProfileThatCannotBeWrittenIsReported) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -86,6 +87,19 @@ int ScriptedMessageBox::Show(const std::string& prompt, int buttons, const std::
     int answer = answers_.front();
     answers_.erase(answers_.begin());
     return answer;
+}
+
+NoTemporaryFolder::NoTemporaryFolder() {
+    if (const char* old = std::getenv("TMPDIR"))
+        previous_ = old;
+    ::setenv("TMPDIR", (dir_.Path() / "missing").c_str(), 1);
+}
+
+NoTemporaryFolder::~NoTemporaryFolder() {
+    if (previous_)
+        ::setenv("TMPDIR", previous_->c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 std::string ReadFile(const fs::path& file) {

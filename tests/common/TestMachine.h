@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,20 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+// While it lives, TMPDIR names a folder that does not exist: a step that needed a temporary
+// file fails.
+class NoTemporaryFolder {
+public:
+    NoTemporaryFolder();
+    ~NoTemporaryFolder();
+    NoTemporaryFolder(const NoTemporaryFolder&) = delete;
+    NoTemporaryFolder& operator=(const NoTemporaryFolder&) = delete;
+
+private:
+    TempDir dir_;
+    std::optional<std::string> previous_;
 };
 
 class TestMachine {

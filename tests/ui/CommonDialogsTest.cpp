@@ -101,17 +101,35 @@ TEST_F(FileDialogTest, SaveAsksBeforeCreatingAndAddsTheExtension) {
     EXPECT_EQ(boxes_.ShownBoxes()[0].title, "Save Configuration");
 }
 
-TEST_F(FileDialogTest, SaveOverAnExistingFileNeedsAYes) {
+// No to either question goes back to the dialog, which shows the name chosen; only Cancel
+// there gives nothing.
+TEST_F(FileDialogTest, NoToTheQuestionGoesBackToTheDialog) {
     dialogs_.Expect(Choose(machine_.HostPath("C:\\Profiles\\office.wdo")));
     boxes_.Answer(platform::vbNo);
-    EXPECT_EQ(ui::ShowSaveFileDialog(nullptr, kFilter, "Save", "C:\\Profiles", "wdo"), "");
+    dialogs_.Expect([this](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        EXPECT_EQ(fs::path(files.directory().absolutePath().toStdString()),
+                  fs::path(machine_.HostPath("C:\\Profiles")));
+        ASSERT_FALSE(files.selectedFiles().isEmpty());
+        EXPECT_TRUE(files.selectedFiles().first().endsWith(QStringLiteral("/office.wdo")));
+        Choose(machine_.HostPath("C:\\Profiles\\new"))(dialog);
+    });
+    boxes_.Answer(platform::vbNo);
     dialogs_.Expect(Choose(machine_.HostPath("C:\\Profiles\\office.wdo")));
     boxes_.Answer(platform::vbYes);
     EXPECT_EQ(ui::ShowSaveFileDialog(nullptr, kFilter, "Save", "C:\\Profiles", "wdo"),
               "C:\\Profiles\\office.wdo");
-    ASSERT_EQ(boxes_.ShownBoxes().size(), 2u);
-    EXPECT_EQ(boxes_.ShownBoxes()[1].prompt,
+    ASSERT_EQ(boxes_.ShownBoxes().size(), 3u);
+    EXPECT_EQ(boxes_.ShownBoxes()[0].prompt,
               "C:\\Profiles\\office.wdo already exists.\r\nDo you want to replace it?");
+    EXPECT_EQ(boxes_.ShownBoxes()[1].prompt,
+              "C:\\Profiles\\new.wdo does not exist.\r\nDo you want to create it?");
+
+    dialogs_.Expect(Choose(machine_.HostPath("C:\\Profiles\\office.wdo")));
+    boxes_.Answer(platform::vbNo);
+    dialogs_.Expect([](QDialog& dialog) { dialog.reject(); });
+    EXPECT_EQ(ui::ShowSaveFileDialog(nullptr, kFilter, "Save", "C:\\Profiles", "wdo"), "");
+    EXPECT_EQ(boxes_.ShownBoxes().size(), 4u);
 }
 
 TEST_F(FileDialogTest, APathTooLongForTheBufferIsNotReturned) {

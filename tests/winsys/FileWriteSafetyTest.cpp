@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -134,8 +138,8 @@ TEST(FileWriteSafetyTest, AReplaceLeavesNoTemporaryAndClearsWhatKilledWritersLef
     const std::string dead = std::to_string(gone);
     const std::string alive = std::to_string(::getppid());
     for (const std::string& name :
-         {"prefs.js.tmp" + dead, "prefs.js.wdo" + dead, "prefs.js.tmp" + alive, "other.tmp" + dead,
-          "prefs.js.tmpx" + dead}) {
+         {"prefs.js.tmp" + dead, "prefs.js.wdo" + dead, "~prefs.js.saving." + dead,
+          "prefs.js.tmp" + alive, "other.tmp" + dead, "prefs.js.tmpx" + dead}) {
         testing_support::WriteFile(dir.Path() / name, "left");
     }
 
@@ -152,6 +156,151 @@ TEST(FileWriteSafetyTest, AReplaceLeavesNoTemporaryAndClearsWhatKilledWritersLef
     }
     EXPECT_EQ(Entries(dir.Path()).size(), names.size());
     EXPECT_EQ(testing_support::ReadFile(file), "19");
+}
+
+mode_t Mode(const fs::path& file) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(file.c_str(), &st), 0) << file;
+    return st.st_mode;
+}
+
+mode_t CreationMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Every kind of path a replace may meet, and what it must leave: the file a link leads to
+// gets the content and the link stays, the file keeps its permissions (and owner), and a
+// path that is no file, or a file that may not be written, is left alone. Nothing else is
+// left in the folder.
+TEST(FileWriteSafetyTest, AReplaceKeepsWhatTheFileIsAndRefusesWhatIsNoFile) {
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dir)> make;  // makes "target" (and what it needs)
+        ReplaceError expected;
+        std::function<void(const fs::path& dir)> check;
+        bool needsRoot = false;
+        bool needsUser = false;
+        const char* created = "target";  // the name the replace adds to the folder, if any
+    };
+    const auto file = [](const fs::path& path, mode_t mode) {
+        testing_support::WriteFile(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    };
+    const Case cases[] = {
+        {"PrivateFile", [&](const fs::path& d) { file(d / "target", 0600); }, ReplaceError::None,
+         [](const fs::path& d) { EXPECT_EQ(Mode(d / "target") & 07777, 0600u); }},
+        {"GroupFile", [&](const fs::path& d) { file(d / "target", 0640); }, ReplaceError::None,
+         [](const fs::path& d) { EXPECT_EQ(Mode(d / "target") & 07777, 0640u); }},
+        {"NewFile", [](const fs::path&) {}, ReplaceError::None,
+         [](const fs::path& d) { EXPECT_EQ(Mode(d / "target") & 07777, CreationMode()); }},
+        {"LinkToAPrivateFile",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "real");
+             file(d / "real" / "profile", 0600);
+             fs::create_symlink("real/profile", d / "target");
+         },
+         ReplaceError::None,
+         [](const fs::path& d) {
+             EXPECT_TRUE(S_ISLNK(Mode(d / "target")));
+             std::error_code ec;
+             EXPECT_EQ(fs::read_symlink(d / "target", ec), fs::path("real/profile"));
+             EXPECT_EQ(testing_support::ReadFile(d / "real" / "profile"), "new");
+             EXPECT_EQ(Mode(d / "real" / "profile") & 07777, 0600u);
+             EXPECT_EQ(Entries(d / "real"), std::vector<std::string>{"profile"});
+         }},
+        {"LinkToALinkToNothingYet",
+         [](const fs::path& d) {
+             fs::create_symlink(d / "middle", d / "target");
+             fs::create_symlink("end", d / "middle");
+         },
+         ReplaceError::None,
+         [](const fs::path& d) {
+             EXPECT_TRUE(S_ISLNK(Mode(d / "target")));
+             EXPECT_TRUE(S_ISLNK(Mode(d / "middle")));
+             EXPECT_EQ(testing_support::ReadFile(d / "end"), "new");
+         },
+         false, false, "end"},
+        {"LinkLoop", [](const fs::path& d) { fs::create_symlink("target", d / "target"); },
+         ReplaceError::NotAFile,
+         [](const fs::path& d) { EXPECT_TRUE(S_ISLNK(Mode(d / "target"))); }},
+        {"Fifo", [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "target").c_str(), 0600), 0); },
+         ReplaceError::NotAFile,
+         [](const fs::path& d) { EXPECT_TRUE(S_ISFIFO(Mode(d / "target"))); }},
+        {"Folder", [](const fs::path& d) { fs::create_directory(d / "target"); },
+         ReplaceError::NotAFile,
+         [](const fs::path& d) { EXPECT_TRUE(fs::is_empty(d / "target")); }},
+        {"ReadOnlyFile", [&](const fs::path& d) { file(d / "target", 0444); },
+         ReplaceError::ReadOnly,
+         [](const fs::path& d) { EXPECT_EQ(testing_support::ReadFile(d / "target"), "old"); },
+         false, true},
+        {"AnotherUsersFile",
+         [&](const fs::path& d) {
+             file(d / "target", 0604);
+             ASSERT_EQ(::chown((d / "target").c_str(), 4321, 4322), 0);
+         },
+         ReplaceError::None,
+         [](const fs::path& d) {
+             struct stat st {};
+             ASSERT_EQ(::stat((d / "target").c_str(), &st), 0);
+             EXPECT_EQ(st.st_uid, 4321u);
+             EXPECT_EQ(st.st_gid, 4322u);
+             EXPECT_EQ(st.st_mode & 07777, 0604u);
+         },
+         true},
+    };
+    // One case; a failed assertion ends that case only.
+    const auto run = [](const Case& c) {
+        testing_support::TempDir dir;
+        c.make(dir.Path());
+        std::vector<std::string> before = Entries(dir.Path());
+        EXPECT_EQ(ReplaceFile(dir.Path() / "target", "new"), c.expected);
+        if (c.expected == ReplaceError::None && fs::is_regular_file(dir.Path() / "target"))
+            EXPECT_EQ(testing_support::ReadFile(dir.Path() / "target"), "new");
+        c.check(dir.Path());
+        std::vector<std::string> after = Entries(dir.Path());
+        if (c.expected == ReplaceError::None &&
+            std::find(before.begin(), before.end(), c.created) == before.end())
+            before.push_back(c.created);
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if ((c.needsRoot && !root) || (c.needsUser && root))
+            continue;
+        run(c);
+    }
+}
+
+// A disk that fills up while the new content is written (here: a file size limit) leaves the
+// old file byte for byte, with its permissions, and no temporary file.
+TEST(FileWriteSafetyTest, AWriteThatFailsLeavesTheOldFileAndNoTemporary) {
+    testing_support::TempDir dir;
+    const fs::path target = dir.Path() / "office.wdo";
+    testing_support::WriteFile(target, "old content");
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    struct rlimit full = limit;
+    full.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    const ReplaceError result = ReplaceFile(target, std::string(64 * 1024, 'n'));
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_EQ(result, ReplaceError::WriteFailed);
+    EXPECT_EQ(testing_support::ReadFile(target), "old content");
+    EXPECT_EQ(Mode(target) & 07777, 0600u);
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"office.wdo"});
 }
 
 }  // namespace

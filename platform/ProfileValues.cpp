@@ -1,0 +1,275 @@
+#include "platform/ProfileValues.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "winsys/Ini.h"
+#include "winsys/Text.h"
+#include "winsys/WinTypes.h"
+
+namespace platform::profile {
+
+namespace {
+
+constexpr std::string_view kEscaped = "{ESCAPED}";
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// What the private-profile reader takes away: blanks around the value, then one pair of
+// enclosing quotation marks.
+bool ReaderChanges(const std::string& text) {
+    if (text.empty()) {
+        return false;
+    }
+    if (IsBlank(text.front()) || IsBlank(text.back())) {
+        return true;
+    }
+    return text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+           text.back() == text.front();
+}
+
+std::string AsReaderGivesIt(const std::string& stored) {
+    std::size_t begin = 0;
+    std::size_t end = stored.size();
+    while (begin < end && IsBlank(stored[begin])) {
+        ++begin;
+    }
+    while (end > begin && (IsBlank(stored[end - 1]) || stored[end - 1] == '\r')) {
+        --end;
+    }
+    std::string text = stored.substr(begin, end - begin);
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+        text.back() == text.front()) {
+        text = text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+// A name as a file line holds it: up to its first line break, without blanks around it.
+std::string NameAsWritten(const char* name) {
+    std::string text(name);
+    text = text.substr(0, text.find_first_of("\r\n"));
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// --- Redirects ------------------------------------------------------------------------
+
+struct RedirectEntry {
+    std::size_t id;
+    std::string file;
+    MemoryProfile* profile;
+};
+
+std::vector<RedirectEntry>& Redirects() {
+    static std::vector<RedirectEntry> redirects;
+    return redirects;
+}
+
+MemoryProfile* RedirectedProfile(const std::string& file) {
+    const auto& redirects = Redirects();
+    for (auto entry = redirects.rbegin(); entry != redirects.rend(); ++entry) {
+        if (entry->file == file) {
+            return entry->profile;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::string StoredForm(const std::string& value) {
+    std::string text = value;
+    if (value.find_first_of("\r\n") != std::string::npos || StartsWith(value, kEscaped)) {
+        text = std::string(kEscaped);
+        for (const char c : value) {
+            switch (c) {
+                case '\\':
+                    text += "\\\\";
+                    break;
+                case '\r':
+                    text += "\\r";
+                    break;
+                case '\n':
+                    text += "\\n";
+                    break;
+                default:
+                    text += c;
+            }
+        }
+    }
+    return ReaderChanges(text) ? '"' + text + '"' : text;
+}
+
+std::string ValueOfStored(const std::string& read) {
+    if (!StartsWith(read, kEscaped)) {
+        return read;
+    }
+    std::string value;
+    for (std::size_t i = kEscaped.size(); i < read.size(); ++i) {
+        const char c = read[i];
+        if (c == '\\' && i + 1 < read.size()) {
+            const char next = read[i + 1];
+            if (next == '\\' || next == 'r' || next == 'n') {
+                value += next == '\\' ? '\\' : (next == 'r' ? '\r' : '\n');
+                ++i;
+                continue;
+            }
+        }
+        value += c;
+    }
+    return value;
+}
+
+std::string ReadIniValue(const std::string& file, const std::string& section,
+                         const std::string& key, const std::string& defaultValue) {
+    std::string buffer(1024, '\0');
+    for (;;) {
+        const auto size = static_cast<winsys::DWORD>(buffer.size());
+        const winsys::DWORD length = winsys::GetPrivateProfileStringA(
+            section.c_str(), key.c_str(), defaultValue.c_str(), buffer.data(), size, file.c_str());
+        // A value that fills the buffer may have been cut: read it again with room to spare.
+        if (length + 1 < size) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.assign(buffer.size() * 4, '\0');
+    }
+}
+
+std::string ReadValue(const std::string& file, const std::string& section, const std::string& key,
+                      const std::string& defaultValue) {
+    if (const MemoryProfile* memory = RedirectedProfile(file)) {
+        std::string stored;
+        if (!memory->Find(section, key, &stored)) {
+            // The default loses its trailing blanks, as from a file.
+            std::string value = defaultValue;
+            value.erase(value.find_last_not_of(' ') + 1);
+            return value;
+        }
+        return ValueOfStored(AsReaderGivesIt(stored));
+    }
+    return ValueOfStored(ReadIniValue(file, section, key, defaultValue));
+}
+
+bool WriteValue(const std::string& file, const char* section, const char* key, const char* value) {
+    const std::string stored = value != nullptr ? StoredForm(value) : std::string();
+    const char* text = value != nullptr ? stored.c_str() : nullptr;
+    if (MemoryProfile* memory = RedirectedProfile(file)) {
+        if (section == nullptr) {
+            winsys::SetLastError(winsys::ERROR_INVALID_PARAMETER);
+            return false;
+        }
+        memory->Write(section, key, text);
+        winsys::SetLastError(winsys::ERROR_SUCCESS);
+        return true;
+    }
+    return winsys::WritePrivateProfileStringA(section, key, text, file.c_str()) != 0;
+}
+
+bool WriteValue(const std::string& file, const std::string& section, const std::string& key,
+                const std::string& value) {
+    return WriteValue(file, section.c_str(), key.c_str(), value.c_str());
+}
+
+// --- MemoryProfile ----------------------------------------------------------------------
+
+MemoryProfile::~MemoryProfile() {
+    std::erase_if(Redirects(),
+                  [this](const RedirectEntry& entry) { return entry.profile == this; });
+}
+
+MemoryProfile::Redirect MemoryProfile::RedirectFrom(const std::string& file) {
+    static std::size_t lastId = 0;
+    Redirects().push_back({++lastId, file, this});
+    return Redirect(lastId);
+}
+
+MemoryProfile::Redirect::Redirect(Redirect&& other) noexcept : id_(other.id_) {
+    other.id_ = 0;
+}
+
+MemoryProfile::Redirect::~Redirect() {
+    if (id_ != 0) {
+        std::erase_if(Redirects(), [this](const RedirectEntry& entry) { return entry.id == id_; });
+    }
+}
+
+bool MemoryProfile::Find(const std::string& section, const std::string& key,
+                         std::string* stored) const {
+    const std::string sectionName = NameAsWritten(section.c_str());
+    const std::string keyName = NameAsWritten(key.c_str());
+    for (const Section& candidate : sections_) {
+        if (!winsys::EqualsNoCase(candidate.name, sectionName)) {
+            continue;
+        }
+        for (const auto& [name, value] : candidate.keys) {
+            if (winsys::EqualsNoCase(name, keyName)) {
+                *stored = value;
+                return true;
+            }
+        }
+        return false;
+    }
+    return false;
+}
+
+void MemoryProfile::Write(const char* section, const char* key, const char* stored) {
+    const std::string sectionName = NameAsWritten(section);
+    auto found = std::find_if(sections_.begin(), sections_.end(), [&](const Section& candidate) {
+        return winsys::EqualsNoCase(candidate.name, sectionName);
+    });
+    if (key == nullptr) {
+        if (found != sections_.end()) {
+            sections_.erase(found);
+        }
+        return;
+    }
+    const std::string keyName = NameAsWritten(key);
+    if (found == sections_.end()) {
+        if (stored == nullptr) {
+            return;
+        }
+        sections_.push_back(Section{sectionName, {}});
+        found = sections_.end() - 1;
+    }
+    auto& keys = found->keys;
+    auto line = std::find_if(keys.begin(), keys.end(), [&](const auto& entry) {
+        return winsys::EqualsNoCase(entry.first, keyName);
+    });
+    if (stored == nullptr) {
+        if (line != keys.end()) {
+            keys.erase(line);
+        }
+        return;
+    }
+    std::string value(stored);
+    value = value.substr(0, value.find_first_of("\r\n"));
+    if (line != keys.end()) {
+        line->second = std::move(value);
+    } else {
+        keys.emplace_back(keyName, std::move(value));
+    }
+}
+
+std::string MemoryProfile::Text() const {
+    std::string text;
+    for (const Section& section : sections_) {
+        text += "[" + section.name + "]\r\n";
+        for (const auto& [name, value] : section.keys) {
+            text += name + "=" + value + "\r\n";
+        }
+    }
+    return text;
+}
+
+}  // namespace platform::profile
