@@ -176,7 +176,8 @@ void clsMRUList::SetRecentFile(const std::string& path) {
 }
 
 std::string clsMRUList::GetFileName(const std::string& path) const {
-    const std::size_t slash = path.rfind('\\');
+    // A host path ("/...") separates its folders with "/" and may hold a backslash in a name.
+    const std::size_t slash = path.rfind(!path.empty() && path[0] == '/' ? '/' : '\\');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 

@@ -301,6 +301,10 @@ TEST_F(MRUListTest, GetFileNameIsTheLastComponent) {
         {"\\\\server\\share\\Home.wdo", "Home.wdo"},
         {"C:\\Profiles\\", ""},
         {"", ""},
+        // Host paths name their folders with "/", also when a name holds a backslash.
+        {"/home/jo/profiles/Hotel.wdo", "Hotel.wdo"},
+        {"/tmp/reboot-lab/a\\b.wdo", "a\\b.wdo"},
+        {"/Office.wdo", "Office.wdo"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(list.GetFileName(c.path), c.name) << c.path;
