@@ -160,19 +160,28 @@ void OperaLib::WriteIniFile(BrowserResult& result) const {
     entries.push_back({kUserAgentSection, "Spoof UserAgent ID", mstrUserAgentID});
     entries.push_back({kUserAgentSection, "Spoof Version Code", mstrUserAgentVersion});
 
+    // All values reach the file in one rewrite: Opera never finds only some of them changed.
+    winsys::IniWriteBatch batch;
     for (const Entry& entry : entries) {
         if (winsys::WritePrivateProfileStringA(entry.section, entry.key, entry.value.c_str(),
                                                mstrIniFile.c_str())) {
             continue;
         }
         // The file refuses writes (missing folder, read-only file): the next keys would fail
-        // the same way, and one report says it.
+        // the same way, and one report says it. Nothing of this apply reaches the file.
         const auto code = static_cast<std::int32_t>(winsys::GetLastError());
         fail(std::string("ApplyConfiguration: [") + entry.section + "] " + entry.key, code,
              std::string("The value ") + entry.key + " of [" + entry.section +
                  "] could not be written to " + mstrIniFile + " (error " + std::to_string(code) +
                  ").");
+        batch.Discard();
         return;
+    }
+    if (!batch.Flush()) {
+        const auto code = static_cast<std::int32_t>(winsys::GetLastError());
+        fail("ApplyConfiguration: WritePrivateProfileStringA", code,
+             "The Opera settings could not be written to " + mstrIniFile + " (error " +
+                 std::to_string(code) + ").");
     }
 }
 

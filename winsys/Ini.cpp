@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
@@ -84,34 +87,71 @@ IniFile Parse(const std::string& content) {
     return file;
 }
 
-IniFile Load(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return IniFile{};
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str());
-}
+// The lines of a file with the first header of each section, and the first line of each
+// key below that header, by upper-case name: a lookup scans nothing.
+class IndexedIni {
+public:
+    explicit IndexedIni(IniFile file) : file_(std::move(file)) { Reindex(); }
 
-std::string Unquote(const std::string& v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-        return v.substr(1, v.size() - 2);
+    const IniFile& File() const { return file_; }
+    // The lines to change; `namesChange` when lines come or go or names change, which the
+    // index must then learn.
+    IniFile& Edit(bool namesChange) {
+        stale_ = stale_ || namesChange;
+        return file_;
     }
-    return v;
-}
 
-// Index of the first header of `section`, or npos. Names are compared without the blanks
-// around them, as the file's own names are read.
-std::size_t FindSection(const IniFile& f, const std::string& rawSection) {
-    const std::string section = Trim(rawSection);
-    for (std::size_t i = 0; i < f.lines.size(); ++i) {
-        if (f.lines[i].kind == IniLine::Section && EqualsNoCase(f.lines[i].name, section)) {
-            return i;
+    // Index of the first header of `section`, or npos. Names are compared without the
+    // blanks around them, as the file's own names are read.
+    std::size_t FindSection(const std::string& section) const {
+        auto it = sections_.find(UpperAnsi(Trim(section)));
+        return it == sections_.end() ? std::string::npos : it->second;
+    }
+
+    // The line of `key` below the first header of `section`, or npos.
+    std::size_t FindKey(const std::string& section, const std::string& key) const {
+        const std::size_t header = FindSection(section);
+        if (header == std::string::npos) {
+            return std::string::npos;
+        }
+        auto it = keys_.find(KeyOf(header, UpperAnsi(Trim(key))));
+        return it == keys_.end() ? std::string::npos : it->second;
+    }
+
+    // Brings the index up to the edits; lookups need it after an edit of names.
+    void Refresh() {
+        if (stale_) {
+            Reindex();
         }
     }
-    return std::string::npos;
-}
+
+private:
+    static std::string KeyOf(std::size_t header, const std::string& upperKey) {
+        // No name holds a line feed: the lines were cut at them.
+        return std::to_string(header) + '\n' + upperKey;
+    }
+
+    void Reindex() {
+        sections_.clear();
+        keys_.clear();
+        std::size_t header = std::string::npos;
+        for (std::size_t i = 0; i < file_.lines.size(); ++i) {
+            const IniLine& line = file_.lines[i];
+            if (line.kind == IniLine::Section) {
+                header = i;
+                sections_.emplace(UpperAnsi(line.name), i);
+            } else if (line.kind == IniLine::Key && header != std::string::npos) {
+                keys_.emplace(KeyOf(header, UpperAnsi(line.name)), i);
+            }
+        }
+        stale_ = false;
+    }
+
+    IniFile file_;
+    std::unordered_map<std::string, std::size_t> sections_;
+    std::unordered_map<std::string, std::size_t> keys_;
+    bool stale_ = false;
+};
 
 // One past the last line of the section that starts at header `h`.
 std::size_t SectionEnd(const IniFile& f, std::size_t h) {
@@ -122,15 +162,105 @@ std::size_t SectionEnd(const IniFile& f, std::size_t h) {
     return i;
 }
 
-std::size_t FindKey(const IniFile& f, std::size_t h, const std::string& rawKey) {
-    const std::string key = Trim(rawKey);
-    std::size_t end = SectionEnd(f, h);
-    for (std::size_t i = h + 1; i < end; ++i) {
-        if (f.lines[i].kind == IniLine::Key && EqualsNoCase(f.lines[i].name, key)) {
-            return i;
-        }
+// The whole text of a file; nullopt when it cannot be read.
+std::optional<std::string> ReadText(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
     }
-    return std::string::npos;
+    std::string content;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        content.reserve(static_cast<std::size_t>(st.st_size));
+    }
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            ::close(fd);
+            if (n < 0) {
+                return std::nullopt;
+            }
+            return content;
+        }
+        content.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+// The files parsed last, by host path, with the text each was parsed from. A read compares
+// the file's text with the kept one, which is exact whatever the file's times say, and costs
+// far less than parsing a long file again.
+class ParsedFiles {
+public:
+    using Entry = std::shared_ptr<const IndexedIni>;
+
+    // The parsed file; a missing or unreadable file gives an empty one that does not exist.
+    Entry Get(const fs::path& path) {
+        std::optional<std::string> content = ReadText(path);
+        if (!content) {
+            return std::make_shared<IndexedIni>(IniFile{});
+        }
+        const std::string key = path.string();
+        {
+            std::lock_guard guard(mutex_);
+            for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+                if (it->path == key && it->content == *content) {
+                    Kept found = std::move(*it);
+                    kept_.erase(it);
+                    kept_.push_front(std::move(found));
+                    return kept_.front().parsed;
+                }
+            }
+        }
+        auto parsed = std::make_shared<IndexedIni>(Parse(*content));
+        std::lock_guard guard(mutex_);
+        ++parses_;
+        std::erase_if(kept_, [&](const Kept& kept) { return kept.path == key; });
+        kept_.push_front(Kept{key, std::move(*content), parsed});
+        if (kept_.size() > kCapacity) {
+            kept_.pop_back();
+        }
+        return parsed;
+    }
+
+    std::size_t Parses() {
+        std::lock_guard guard(mutex_);
+        return parses_;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 8;
+
+    struct Kept {
+        std::string path;
+        std::string content;
+        // Shared with readers and never changed: a writer edits a copy.
+        Entry parsed;
+    };
+
+    std::mutex mutex_;
+    std::list<Kept> kept_;
+    std::size_t parses_ = 0;
+};
+
+ParsedFiles& Parsed() {
+    static ParsedFiles files;
+    return files;
+}
+
+// A copy to change: the parsed file itself is shared with readers.
+IndexedIni LoadCopy(const fs::path& path) {
+    return *Parsed().Get(path);
+}
+
+std::string Unquote(const std::string& v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        return v.substr(1, v.size() - 2);
+    }
+    return v;
 }
 
 bool ReadOnlyOnMachine(const fs::path& host) {
@@ -198,20 +328,110 @@ fs::path ExistingSpelling(const fs::path& path) {
     return path;
 }
 
-bool WriteHost(const fs::path& givenPath, const char* rawSection, const char* rawKey,
-               const char* rawValue, DWORD* error, bool windowsName = false) {
-    *error = ERROR_SUCCESS;
-    if (rawSection == nullptr) {
-        *error = ERROR_INVALID_PARAMETER;
-        return false;
+fs::path FolderOf(const fs::path& path) {
+    return path.parent_path().empty() ? fs::path(".") : path.parent_path();
+}
+
+// One write: a key's value, a key deleted (no value) or a section deleted (no key).
+struct IniWrite {
+    std::string section;
+    std::optional<std::string> key;
+    std::optional<std::string> value;
+};
+
+// Applies the write to the lines; false when it changes nothing (what it deletes is not there).
+bool Apply(IndexedIni& indexed, const IniWrite& write) {
+    indexed.Refresh();
+    const std::size_t h = indexed.FindSection(write.section);
+    if (!write.key) {
+        if (h == std::string::npos) {
+            return false;
+        }
+        IniFile& f = indexed.Edit(true);
+        f.lines.erase(f.lines.begin() + static_cast<long>(h),
+                      f.lines.begin() + static_cast<long>(SectionEnd(f, h)));
+        return true;
     }
-    const std::string sectionText = OneLine(rawSection);
-    const std::string keyText = rawKey ? OneLine(rawKey) : std::string();
-    const std::string valueText = rawValue ? OneLine(rawValue) : std::string();
-    const char* section = sectionText.c_str();
-    const char* key = rawKey ? keyText.c_str() : nullptr;
-    const char* value = rawValue ? valueText.c_str() : nullptr;
-    fs::path folder = givenPath.parent_path().empty() ? fs::path(".") : givenPath.parent_path();
+    const std::size_t k =
+        h == std::string::npos ? std::string::npos : indexed.FindKey(write.section, *write.key);
+    if (!write.value) {
+        if (k == std::string::npos) {
+            return false;
+        }
+        IniFile& f = indexed.Edit(true);
+        f.lines.erase(f.lines.begin() + static_cast<long>(k));
+        return true;
+    }
+    const std::string& value = *write.value;
+    if (k != std::string::npos) {
+        // Keep the key as the file spells it; only the value changes.
+        IniLine& line = indexed.Edit(false).lines[k];
+        line.text = line.name + "=" + value;
+        line.value = value;
+        return true;
+    }
+    IniLine line;
+    line.kind = IniLine::Key;
+    line.name = Trim(*write.key);
+    line.value = value;
+    line.text = line.name + "=" + value;
+    IniFile& f = indexed.Edit(true);
+    if (h == std::string::npos) {
+        IniLine header;
+        header.kind = IniLine::Section;
+        header.name = Trim(write.section);
+        header.text = "[" + header.name + "]";
+        f.lines.push_back(std::move(header));
+        f.lines.push_back(std::move(line));
+        return true;
+    }
+    // After the section's last non-blank line, so blank separators stay below it.
+    std::size_t at = SectionEnd(f, h);
+    while (at > h + 1 && Trim(f.lines[at - 1].text).empty()) {
+        --at;
+    }
+    f.lines.insert(f.lines.begin() + static_cast<long>(at), std::move(line));
+    return true;
+}
+
+// The writes one file has taken in the open batch, and the file as its reads now see it.
+struct HeldFile {
+    fs::path path;
+    bool windowsName = false;
+    std::vector<IniWrite> writes;
+    std::shared_ptr<IndexedIni> view;
+};
+
+struct HeldWrites {
+    int depth = 0;
+    std::vector<HeldFile> files;
+
+    HeldFile* Find(const fs::path& path) {
+        for (auto& file : files) {
+            if (file.path == path) {
+                return &file;
+            }
+        }
+        return nullptr;
+    }
+};
+
+thread_local HeldWrites tHeld;
+
+// The file as this thread's reads see it: with the held writes of an open batch.
+std::shared_ptr<const IndexedIni> View(const fs::path& path) {
+    if (HeldFile* held = tHeld.Find(path)) {
+        held->view->Refresh();
+        return held->view;
+    }
+    return Parsed().Get(path);
+}
+
+// Writes `writes` into the file in one replace, under the folder's lock.
+bool WriteNow(const fs::path& givenPath, bool windowsName, const std::vector<IniWrite>& writes,
+              DWORD* error) {
+    *error = ERROR_SUCCESS;
+    const fs::path folder = FolderOf(givenPath);
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         *error = ERROR_PATH_NOT_FOUND;
@@ -219,66 +439,83 @@ bool WriteHost(const fs::path& givenPath, const char* rawSection, const char* ra
     }
     FolderLock lock(folder);
     const fs::path path = windowsName ? ExistingSpelling(givenPath) : givenPath;
-    IniFile f = Load(path);
-    if (f.exists && ReadOnlyOnMachine(path)) {
+    IndexedIni f = LoadCopy(path);
+    if (f.File().exists && ReadOnlyOnMachine(path)) {
         *error = ERROR_ACCESS_DENIED;
         return false;
     }
-    std::size_t h = FindSection(f, section);
-    if (key == nullptr) {
-        if (h == std::string::npos) {
-            return true;
-        }
-        std::size_t end = SectionEnd(f, h);
-        f.lines.erase(f.lines.begin() + static_cast<long>(h),
-                      f.lines.begin() + static_cast<long>(end));
-        return Save(path, f) || (*error = ERROR_ACCESS_DENIED, false);
+    bool changed = false;
+    for (const IniWrite& write : writes) {
+        changed = Apply(f, write) || changed;
     }
-    if (value == nullptr) {
-        if (h == std::string::npos) {
-            return true;
-        }
-        std::size_t k = FindKey(f, h, key);
-        if (k == std::string::npos) {
-            return true;
-        }
-        f.lines.erase(f.lines.begin() + static_cast<long>(k));
-        return Save(path, f) || (*error = ERROR_ACCESS_DENIED, false);
-    }
-    IniLine line;
-    line.kind = IniLine::Key;
-    line.name = Trim(key);
-    line.value = value;
-    if (h == std::string::npos) {
-        IniLine header;
-        header.kind = IniLine::Section;
-        header.name = Trim(section);
-        header.text = "[" + header.name + "]";
-        line.text = line.name + "=" + value;
-        f.lines.push_back(header);
-        f.lines.push_back(line);
-    } else {
-        std::size_t k = FindKey(f, h, key);
-        if (k != std::string::npos) {
-            // Keep the key as the file spells it; only the value changes.
-            f.lines[k].text = f.lines[k].name + "=" + value;
-            f.lines[k].value = value;
-        } else {
-            // After the section's last non-blank line, so blank separators stay below it.
-            std::size_t end = SectionEnd(f, h);
-            std::size_t at = end;
-            while (at > h + 1 && Trim(f.lines[at - 1].text).empty()) {
-                --at;
-            }
-            line.text = line.name + "=" + value;
-            f.lines.insert(f.lines.begin() + static_cast<long>(at), line);
-        }
-    }
-    if (!Save(path, f)) {
+    if (changed && !Save(path, f.File())) {
         *error = ERROR_ACCESS_DENIED;
         return false;
     }
     return true;
+}
+
+bool WriteHost(const fs::path& givenPath, const char* rawSection, const char* rawKey,
+               const char* rawValue, DWORD* error, bool windowsName = false) {
+    *error = ERROR_SUCCESS;
+    if (rawSection == nullptr) {
+        *error = ERROR_INVALID_PARAMETER;
+        return false;
+    }
+    IniWrite write{OneLine(rawSection), std::nullopt, std::nullopt};
+    if (rawKey != nullptr) {
+        write.key = OneLine(rawKey);
+        if (rawValue != nullptr) {
+            write.value = OneLine(rawValue);
+        }
+    }
+    if (tHeld.depth == 0) {
+        return WriteNow(givenPath, windowsName, {write}, error);
+    }
+    // Held: what can fail now fails now; the file is written by the flush.
+    std::error_code ec;
+    if (!fs::is_directory(FolderOf(givenPath), ec)) {
+        *error = ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    HeldFile* held = tHeld.Find(givenPath);
+    if (held == nullptr) {
+        const fs::path path = windowsName ? ExistingSpelling(givenPath) : givenPath;
+        tHeld.files.push_back(
+            HeldFile{givenPath, windowsName, {}, std::make_shared<IndexedIni>(LoadCopy(path))});
+        held = &tHeld.files.back();
+    }
+    if (held->view->File().exists &&
+        ReadOnlyOnMachine(windowsName ? ExistingSpelling(givenPath) : givenPath)) {
+        *error = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    (void)Apply(*held->view, write);
+    held->writes.push_back(std::move(write));
+    return true;
+}
+
+// Writes the held files (all of them, or the one of `only`); false when one failed, with
+// its error in *error.
+bool FlushHeld(const fs::path* only, DWORD* error) {
+    *error = ERROR_SUCCESS;
+    bool ok = true;
+    std::vector<HeldFile> files;
+    if (only == nullptr) {
+        files = std::move(tHeld.files);
+        tHeld.files.clear();
+    } else if (HeldFile* held = tHeld.Find(*only)) {
+        files.push_back(std::move(*held));
+        std::erase_if(tHeld.files, [&](const HeldFile& file) { return file.path == *only; });
+    }
+    for (const HeldFile& file : files) {
+        DWORD fileError = ERROR_SUCCESS;
+        if (!WriteNow(file.path, file.windowsName, file.writes, &fileError) && ok) {
+            ok = false;
+            *error = fileError;
+        }
+    }
+    return ok;
 }
 
 // Copies a NUL-separated list into the buffer as GetPrivateProfileString does: when it
@@ -344,16 +581,12 @@ namespace ini {
 
 std::optional<std::string> Read(const fs::path& file, const std::string& section,
                                 const std::string& key) {
-    IniFile f = Load(file);
-    std::size_t h = FindSection(f, section);
-    if (h == std::string::npos) {
-        return std::nullopt;
-    }
-    std::size_t k = FindKey(f, h, key);
+    const auto f = View(file);
+    const std::size_t k = f->FindKey(section, key);
     if (k == std::string::npos) {
         return std::nullopt;
     }
-    return Unquote(f.lines[k].value);
+    return Unquote(f->File().lines[k].value);
 }
 
 std::string Read(const fs::path& file, const std::string& section, const std::string& key,
@@ -363,9 +596,9 @@ std::string Read(const fs::path& file, const std::string& section, const std::st
 }
 
 std::vector<std::string> Sections(const fs::path& file) {
-    IniFile f = Load(file);
+    const auto f = View(file);
     std::vector<std::string> out;
-    for (const auto& line : f.lines) {
+    for (const auto& line : f->File().lines) {
         if (line.kind == IniLine::Section) {
             out.push_back(line.name);
         }
@@ -374,16 +607,17 @@ std::vector<std::string> Sections(const fs::path& file) {
 }
 
 std::vector<std::string> Keys(const fs::path& file, const std::string& section) {
-    IniFile f = Load(file);
+    const auto f = View(file);
     std::vector<std::string> out;
-    std::size_t h = FindSection(f, section);
+    const std::size_t h = f->FindSection(section);
     if (h == std::string::npos) {
         return out;
     }
-    std::size_t end = SectionEnd(f, h);
+    const IniFile& lines = f->File();
+    const std::size_t end = SectionEnd(lines, h);
     for (std::size_t i = h + 1; i < end; ++i) {
-        if (f.lines[i].kind == IniLine::Key) {
-            out.push_back(f.lines[i].name);
+        if (lines.lines[i].kind == IniLine::Key) {
+            out.push_back(lines.lines[i].name);
         }
     }
     return out;
@@ -394,7 +628,33 @@ bool Write(const fs::path& file, const char* section, const char* key, const cha
     return WriteHost(file, section, key, value, &error);
 }
 
+std::size_t ParseCount() {
+    return Parsed().Parses();
+}
+
 }  // namespace ini
+
+IniWriteBatch::IniWriteBatch() {
+    ++tHeld.depth;
+}
+
+IniWriteBatch::~IniWriteBatch() {
+    if (--tHeld.depth == 0) {
+        DWORD ignored = 0;
+        (void)FlushHeld(nullptr, &ignored);
+    }
+}
+
+void IniWriteBatch::Discard() {
+    tHeld.files.clear();
+}
+
+bool IniWriteBatch::Flush() {
+    DWORD error = 0;
+    const bool flushed = FlushHeld(nullptr, &error);
+    SetLastError(error);
+    return flushed;
+}
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                char* buffer, DWORD size, const char* fileName) {
@@ -426,6 +686,12 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
+    }
+    if (section == nullptr && key == nullptr && value == nullptr) {
+        DWORD error = 0;
+        const bool flushed = FlushHeld(&path, &error);
+        SetLastError(error);
+        return flushed ? TRUE : FALSE;
     }
     DWORD attributes = GetFileAttributesA(fullName.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {

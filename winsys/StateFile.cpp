@@ -87,6 +87,31 @@ std::string Unquoted(const std::string& text) {
     return out;
 }
 
+// The new content under a name of its own, then in the file's place: readers see the old
+// file or the new one, never a part. Nothing is flushed, so it costs no wait for the disk.
+bool ReplaceUnflushed(const fs::path& file, const std::string& content) {
+    RemoveStaleTemporaries(file);
+    fs::path partial = file;
+    partial += ".tmp" + std::to_string(::getpid());
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        out << content;
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            fs::remove(partial, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(partial, file, error);
+    if (error) {
+        fs::remove(partial, error);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool StateFile::Section::Has(const std::string& key) const {
@@ -157,7 +182,7 @@ StateFile StateFile::Load(const fs::path& file) {
     return state;
 }
 
-bool StateFile::Save(const fs::path& file) const {
+bool StateFile::Save(const fs::path& file, Lifetime lifetime) const {
     std::ostringstream out;
     for (const auto& section : sections_) {
         out << '[' << section.name << "]\n";
@@ -166,7 +191,10 @@ bool StateFile::Save(const fs::path& file) const {
         }
         out << '\n';
     }
-    return ReplaceFileContent(file, out.str());
+    if (lifetime == Lifetime::Persistent) {
+        return ReplaceFileContent(file, out.str());
+    }
+    return ReplaceUnflushed(file, out.str());
 }
 
 StateFile::Section* StateFile::Find(const std::string& name) {

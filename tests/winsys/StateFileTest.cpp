@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/common/FileWriteWatch.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Machine.h"
 #include "winsys/StateFile.h"
@@ -34,18 +38,51 @@ TEST(StateFile, EveryValueComesBackAsItWasSet) {
     }
     file.Get("After").Set("Marker", "1");
     const auto path = m->StatePath("values.ini");
-    ASSERT_TRUE(file.Save(path));
+    for (const auto lifetime :
+         {StateFile::Lifetime::Persistent, StateFile::Lifetime::WhileRunning}) {
+        std::filesystem::remove(path);
+        ASSERT_TRUE(file.Save(path, lifetime));
 
-    const StateFile loaded = StateFile::Load(path);
-    // A value never adds lines or sections of its own.
-    ASSERT_EQ(loaded.Sections().size(), 2u);
-    const auto* read = loaded.Find("Values");
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->entries.size(), values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(read->Get("Key" + std::to_string(i)), values[i]) << "value " << i;
+        const StateFile loaded = StateFile::Load(path);
+        // A value never adds lines or sections of its own.
+        ASSERT_EQ(loaded.Sections().size(), 2u);
+        const auto* read = loaded.Find("Values");
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->entries.size(), values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(read->Get("Key" + std::to_string(i)), values[i]) << "value " << i;
+        }
+        EXPECT_EQ(loaded.Find("After")->Get("Marker"), "1");
     }
-    EXPECT_EQ(loaded.Find("After")->Get("Marker"), "1");
+}
+
+// State of running programs skips the flush, but still takes the old file's place whole
+// and leaves nothing of itself, or of a writer killed before, beside it.
+TEST(StateFile, StateOfRunningProgramsStillReplacesTheFileWhole) {
+    TestMachine m("xp");
+    const auto path = m->StatePath("windows.ini");
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+    testing_support::WriteFile(path.string() + ".tmp" + std::to_string(gone), "[Half");
+    StateFile file;
+    file.Get("0x00010010").Set("Title", "first");
+    ASSERT_TRUE(file.Save(path, StateFile::Lifetime::WhileRunning));
+
+    testing_support::FileWriteWatch watch(path);
+    file.Get("0x00010010").Set("Title", "second");
+    ASSERT_TRUE(file.Save(path, StateFile::Lifetime::WhileRunning));
+    EXPECT_EQ(watch.Count(), 1);
+    EXPECT_EQ(StateFile::Load(path).Find("0x00010010")->Get("Title"), "second");
+    for (const auto& entry : std::filesystem::directory_iterator(m.Folder())) {
+        EXPECT_EQ(entry.path().filename().string().find("windows.ini."), std::string::npos)
+            << entry.path();
+    }
+    // A folder that cannot take the file fails the save.
+    EXPECT_FALSE(
+        file.Save(m.Folder() / "missing" / "windows.ini", StateFile::Lifetime::WhileRunning));
 }
 
 TEST(StateFile, HandWrittenLinesAreTrimmedAndLoseOnePairOfQuotes) {
