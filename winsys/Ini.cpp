@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <list>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
+#include <string_view>
 
 #include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
@@ -23,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Trim(const std::string& s) {
+std::string_view TrimView(std::string_view s) {
     std::size_t b = 0;
     std::size_t e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) {
@@ -33,6 +35,10 @@ std::string Trim(const std::string& s) {
         --e;
     }
     return s.substr(b, e - b);
+}
+
+std::string Trim(std::string_view s) {
+    return std::string(TrimView(s));
 }
 
 // A file as its lines, with what each line is.
@@ -55,40 +61,41 @@ IniFile Parse(const std::string& content) {
     if (content.find("\r\n") == std::string::npos && content.find('\n') != std::string::npos) {
         file.eol = "\n";
     }
+    file.lines.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) +
+                       1);
+    const std::string_view all(content);
     std::size_t pos = 0;
-    while (pos < content.size()) {
-        std::size_t nl = content.find('\n', pos);
-        std::string raw =
-            content.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        pos = nl == std::string::npos ? content.size() : nl + 1;
+    while (pos < all.size()) {
+        const std::size_t nl = all.find('\n', pos);
+        std::string_view raw = all.substr(pos, nl == std::string_view::npos ? all.npos : nl - pos);
+        pos = nl == std::string_view::npos ? all.size() : nl + 1;
         if (!raw.empty() && raw.back() == '\r') {
-            raw.pop_back();
+            raw.remove_suffix(1);
         }
-        IniLine line;
+        IniLine& line = file.lines.emplace_back();
         line.text = raw;
-        std::string t = Trim(raw);
+        const std::string_view t = TrimView(raw);
         if (!t.empty() && t[0] == '[') {
-            std::size_t close = t.find(']');
+            const std::size_t close = t.find(']');
             line.kind = IniLine::Section;
-            line.name =
-                Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            line.name = TrimView(t.substr(1, close == std::string_view::npos ? t.npos : close - 1));
         } else if (!t.empty() && t[0] != ';') {
-            std::size_t eq = t.find('=');
+            const std::size_t eq = t.find('=');
             line.kind = IniLine::Key;
-            if (eq == std::string::npos) {
+            if (eq == std::string_view::npos) {
                 line.name = t;
             } else {
-                line.name = Trim(t.substr(0, eq));
-                line.value = Trim(t.substr(eq + 1));
+                line.name = TrimView(t.substr(0, eq));
+                line.value = TrimView(t.substr(eq + 1));
             }
         }
-        file.lines.push_back(std::move(line));
     }
     return file;
 }
 
 // The lines of a file with the first header of each section, and the first line of each
-// key below that header, by upper-case name: a lookup scans nothing.
+// key below that header, found through a sorted table of hashes of their upper-case names:
+// a lookup scans nothing, and making the table costs no allocation per line.
 class IndexedIni {
 public:
     explicit IndexedIni(IniFile file) : file_(std::move(file)) { Reindex(); }
@@ -103,19 +110,23 @@ public:
 
     // Index of the first header of `section`, or npos. Names are compared without the
     // blanks around them, as the file's own names are read.
-    std::size_t FindSection(const std::string& section) const {
-        auto it = sections_.find(UpperAnsi(Trim(section)));
-        return it == sections_.end() ? std::string::npos : it->second;
+    std::size_t FindSection(std::string_view section) const {
+        const std::string_view name = TrimView(section);
+        return First(sections_, HashOf(kNoHeader, name), [&](const Slot& slot) {
+            return EqualsNoCase(file_.lines[slot.line].name, name);
+        });
     }
 
     // The line of `key` below the first header of `section`, or npos.
-    std::size_t FindKey(const std::string& section, const std::string& key) const {
+    std::size_t FindKey(std::string_view section, std::string_view key) const {
         const std::size_t header = FindSection(section);
         if (header == std::string::npos) {
             return std::string::npos;
         }
-        auto it = keys_.find(KeyOf(header, UpperAnsi(Trim(key))));
-        return it == keys_.end() ? std::string::npos : it->second;
+        const std::string_view name = TrimView(key);
+        return First(keys_, HashOf(header, name), [&](const Slot& slot) {
+            return slot.header == header && EqualsNoCase(file_.lines[slot.line].name, name);
+        });
     }
 
     // Brings the index up to the edits; lookups need it after an edit of names.
@@ -126,30 +137,66 @@ public:
     }
 
 private:
-    static std::string KeyOf(std::size_t header, const std::string& upperKey) {
-        // No name holds a line feed: the lines were cut at them.
-        return std::to_string(header) + '\n' + upperKey;
+    static constexpr std::size_t kNoHeader = std::string::npos;
+
+    struct Slot {
+        std::uint64_t hash;
+        std::size_t line;
+        std::size_t header;
+        bool operator<(const Slot& other) const {
+            return hash != other.hash ? hash < other.hash : line < other.line;
+        }
+    };
+
+    // FNV-1a over the header's line number and the upper-case name.
+    static std::uint64_t HashOf(std::size_t header, std::string_view name) {
+        std::uint64_t hash = 14695981039346656037ull;
+        const auto mix = [&hash](unsigned char byte) {
+            hash ^= byte;
+            hash *= 1099511628211ull;
+        };
+        for (std::size_t i = 0; i < sizeof header; ++i) {
+            mix(static_cast<unsigned char>(header >> (8 * i)));
+        }
+        for (char c : name) {
+            mix(static_cast<unsigned char>(UpperAnsi(c)));
+        }
+        return hash;
+    }
+
+    // The first line, in file order, of the slots of `hash` that `matches`.
+    template <typename Matches>
+    static std::size_t First(const std::vector<Slot>& slots, std::uint64_t hash, Matches matches) {
+        auto it = std::lower_bound(slots.begin(), slots.end(), Slot{hash, 0, 0});
+        for (; it != slots.end() && it->hash == hash; ++it) {
+            if (matches(*it)) {
+                return it->line;
+            }
+        }
+        return std::string::npos;
     }
 
     void Reindex() {
         sections_.clear();
         keys_.clear();
-        std::size_t header = std::string::npos;
+        std::size_t header = kNoHeader;
         for (std::size_t i = 0; i < file_.lines.size(); ++i) {
             const IniLine& line = file_.lines[i];
             if (line.kind == IniLine::Section) {
                 header = i;
-                sections_.emplace(UpperAnsi(line.name), i);
-            } else if (line.kind == IniLine::Key && header != std::string::npos) {
-                keys_.emplace(KeyOf(header, UpperAnsi(line.name)), i);
+                sections_.push_back(Slot{HashOf(kNoHeader, line.name), i, kNoHeader});
+            } else if (line.kind == IniLine::Key && header != kNoHeader) {
+                keys_.push_back(Slot{HashOf(header, line.name), i, header});
             }
         }
+        std::sort(sections_.begin(), sections_.end());
+        std::sort(keys_.begin(), keys_.end());
         stale_ = false;
     }
 
     IniFile file_;
-    std::unordered_map<std::string, std::size_t> sections_;
-    std::unordered_map<std::string, std::size_t> keys_;
+    std::vector<Slot> sections_;
+    std::vector<Slot> keys_;
     bool stale_ = false;
 };
 
@@ -170,24 +217,32 @@ std::optional<std::string> ReadText(const fs::path& path) {
     }
     std::string content;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        content.reserve(static_cast<std::size_t>(st.st_size));
-    }
-    char chunk[65536];
+    // One read of the size the file has, and more only when it grew meanwhile.
+    std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0
+                           ? static_cast<std::size_t>(st.st_size) + 1
+                           : std::size_t{4096};
+    std::size_t done = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        content.resize(size);
+        const ssize_t n = ::read(fd, content.data() + done, size - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0) {
+        if (n < 0) {
             ::close(fd);
-            if (n < 0) {
-                return std::nullopt;
-            }
-            return content;
+            return std::nullopt;
         }
-        content.append(chunk, static_cast<std::size_t>(n));
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+        if (done == size) {
+            size *= 2;
+        }
     }
+    ::close(fd);
+    content.resize(done);
+    return content;
 }
 
 // The files parsed last, by host path, with the text each was parsed from. A read compares
