@@ -272,7 +272,7 @@ public:
         }
         auto parsed = std::make_shared<IndexedIni>(Parse(*content));
         std::lock_guard guard(mutex_);
-        ++parses_;
+        parsedLines_ += parsed->File().lines.size();
         std::erase_if(kept_, [&](const Kept& kept) { return kept.path == key; });
         kept_.push_front(Kept{key, std::move(*content), parsed});
         if (kept_.size() > kCapacity) {
@@ -281,9 +281,9 @@ public:
         return parsed;
     }
 
-    std::size_t Parses() {
+    std::size_t ParsedLines() {
         std::lock_guard guard(mutex_);
-        return parses_;
+        return parsedLines_;
     }
 
 private:
@@ -298,7 +298,7 @@ private:
 
     std::mutex mutex_;
     std::list<Kept> kept_;
-    std::size_t parses_ = 0;
+    std::size_t parsedLines_ = 0;
 };
 
 ParsedFiles& Parsed() {
@@ -683,8 +683,8 @@ bool Write(const fs::path& file, const char* section, const char* key, const cha
     return WriteHost(file, section, key, value, &error);
 }
 
-std::size_t ParseCount() {
-    return Parsed().Parses();
+std::size_t ParsedLineCount() {
+    return Parsed().ParsedLines();
 }
 
 }  // namespace ini

@@ -54,9 +54,9 @@ std::vector<std::string> Keys(const std::filesystem::path& file, const std::stri
 [[nodiscard]] bool Write(const std::filesystem::path& file, const char* section, const char* key,
                          const char* value);
 
-// How many times a file's text has been parsed in this process (each read of a text not
-// parsed before); lets a test bound the work of reading a long file.
-std::size_t ParseCount();
+// How many lines of files this process has parsed (each read of a text not parsed before
+// counts the text's lines); lets a test bound the work of reading a long file.
+std::size_t ParsedLineCount();
 
 }  // namespace ini
 

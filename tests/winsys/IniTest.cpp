@@ -169,7 +169,7 @@ TEST_F(IniTest, ALongFileIsParsedOnceForAllItsReads) {
     const std::string big = (m.ProgramDir() / "big.wdo").string();
     WriteFile(big, text);
 
-    const std::size_t before = ini::ParseCount();
+    const std::size_t before = ini::ParsedLineCount();
     for (int i = 0; i < 100000; i += 997) {
         EXPECT_EQ(Get("long", ("K" + std::to_string(i)).c_str(), "", big), std::to_string(i % 7));
     }
@@ -177,7 +177,7 @@ TEST_F(IniTest, ALongFileIsParsedOnceForAllItsReads) {
     EXPECT_EQ(Get("Long", "k100000", "none", big), "none");
     EXPECT_EQ(Get(nullptr, nullptr, "", big, 255), std::string("Head\0Long\0Tail\0", 15));
     EXPECT_EQ(ini::Keys(big, "Long").size(), 100000u);
-    EXPECT_EQ(ini::ParseCount() - before, 1u);
+    EXPECT_EQ(ini::ParsedLineCount() - before, 100005u);  // each line once
 }
 
 TEST_F(IniTest, AChangedFileIsReadAnew) {
