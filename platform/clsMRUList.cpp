@@ -10,6 +10,7 @@
 
 #include "platform/Conversions.h"
 #include "platform/modUtilities.h"
+#include "winsys/Registry.h"
 #include "winsys/Text.h"
 
 namespace platform {
@@ -60,6 +61,8 @@ void clsMRUList::GetRecentList() {
 }
 
 void clsMRUList::SetRecentList() {
+    // One transaction: the tray program never reads the list half rewritten.
+    winsys::RegistryTransaction transaction;
     for (int n = 1; n <= mintMaxFile; ++n) {
         modUtilities::DeleteRegSetting(kApp, kSection, FileKey(n));
     }
@@ -92,6 +95,7 @@ void clsMRUList::RemoveRecentFile(const std::string& path) {
     if (!removed) {
         return;
     }
+    winsys::RegistryTransaction transaction;
     for (int n = 1; n <= mintMaxFile; ++n) {
         modUtilities::DeleteRegSetting(kApp, kSection, FileKey(n));
     }

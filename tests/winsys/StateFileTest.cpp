@@ -76,13 +76,13 @@ TEST(StateFile, StateOfRunningProgramsStillReplacesTheFileWhole) {
     ASSERT_TRUE(file.Save(path, StateFile::Lifetime::WhileRunning));
     EXPECT_EQ(watch.Count(), 1);
     EXPECT_EQ(StateFile::Load(path).Find("0x00010010")->Get("Title"), "second");
-    for (const auto& entry : std::filesystem::directory_iterator(m.Folder())) {
+    for (const auto& entry : std::filesystem::directory_iterator(m->Folder())) {
         EXPECT_EQ(entry.path().filename().string().find("windows.ini."), std::string::npos)
             << entry.path();
     }
     // A folder that cannot take the file fails the save.
     EXPECT_FALSE(
-        file.Save(m.Folder() / "missing" / "windows.ini", StateFile::Lifetime::WhileRunning));
+        file.Save(m->Folder() / "missing" / "windows.ini", StateFile::Lifetime::WhileRunning));
 }
 
 TEST(StateFile, HandWrittenLinesAreTrimmedAndLoseOnePairOfQuotes) {
