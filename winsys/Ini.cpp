@@ -209,12 +209,35 @@ std::size_t SectionEnd(const IniFile& f, std::size_t h) {
     return i;
 }
 
-// The whole text of a file; nullopt when it cannot be read.
-std::optional<std::string> ReadText(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
+// Closes a descriptor at the end of a scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
     }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads from `offset` on; the count, or -1 on an error.
+ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, size, offset);
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
+// The whole text of a file; nullopt when it cannot be read.
+std::optional<std::string> ReadText(int fd) {
     std::string content;
     struct stat st {};
     // One read of the size the file has, and more only when it grew meanwhile.
@@ -224,12 +247,8 @@ std::optional<std::string> ReadText(const fs::path& path) {
     std::size_t done = 0;
     for (;;) {
         content.resize(size);
-        const ssize_t n = ::read(fd, content.data() + done, size - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t n = ReadAt(fd, content.data() + done, size - done, static_cast<off_t>(done));
         if (n < 0) {
-            ::close(fd);
             return std::nullopt;
         }
         if (n == 0) {
@@ -240,9 +259,32 @@ std::optional<std::string> ReadText(const fs::path& path) {
             size *= 2;
         }
     }
-    ::close(fd);
     content.resize(done);
     return content;
+}
+
+enum class Comparison { Same, Different, Unreadable };
+
+// Whether the file holds exactly `content`, read piece by piece: a file that did not change
+// costs no copy of its text.
+Comparison CompareText(int fd, const std::string& content) {
+    thread_local std::vector<char> piece(64 * 1024);
+    std::size_t done = 0;
+    for (;;) {
+        const ssize_t n = ReadAt(fd, piece.data(), piece.size(), static_cast<off_t>(done));
+        if (n < 0) {
+            return Comparison::Unreadable;
+        }
+        if (n == 0) {
+            return done == content.size() ? Comparison::Same : Comparison::Different;
+        }
+        const auto count = static_cast<std::size_t>(n);
+        if (done + count > content.size() ||
+            std::memcmp(piece.data(), content.data() + done, count) != 0) {
+            return Comparison::Different;
+        }
+        done += count;
+    }
 }
 
 // The files parsed last, by host path, with the text each was parsed from. A read compares
@@ -254,31 +296,38 @@ public:
 
     // The parsed file; a missing or unreadable file gives an empty one that does not exist.
     Entry Get(const fs::path& path) {
-        std::optional<std::string> content = ReadText(path);
-        if (!content) {
-            return std::make_shared<IndexedIni>(IniFile{});
+        static const Entry missing = std::make_shared<IndexedIni>(IniFile{});
+        const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.Get() < 0) {
+            return missing;
         }
         const std::string key = path.string();
-        {
-            std::lock_guard guard(mutex_);
-            for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-                if (it->path == key && it->content == *content) {
-                    Kept found = std::move(*it);
-                    kept_.erase(it);
-                    kept_.push_front(std::move(found));
-                    return kept_.front().parsed;
-                }
+        if (const std::shared_ptr<const Kept> kept = Find(key)) {
+            switch (CompareText(fd.Get(), kept->content)) {
+                case Comparison::Same:
+                    return kept->parsed;
+                case Comparison::Unreadable:
+                    return missing;
+                case Comparison::Different:
+                    break;
             }
         }
-        auto parsed = std::make_shared<IndexedIni>(Parse(*content));
+        std::optional<std::string> content = ReadText(fd.Get());
+        if (!content) {
+            return missing;
+        }
+        auto kept = std::make_shared<Kept>();
+        kept->path = key;
+        kept->parsed = std::make_shared<IndexedIni>(Parse(*content));
+        kept->content = std::move(*content);
         std::lock_guard guard(mutex_);
-        parsedLines_ += parsed->File().lines.size();
-        std::erase_if(kept_, [&](const Kept& kept) { return kept.path == key; });
-        kept_.push_front(Kept{key, std::move(*content), parsed});
+        parsedLines_ += kept->parsed->File().lines.size();
+        std::erase_if(kept_, [&](const auto& other) { return other->path == key; });
+        kept_.push_front(kept);
         if (kept_.size() > kCapacity) {
             kept_.pop_back();
         }
-        return parsed;
+        return kept->parsed;
     }
 
     std::size_t ParsedLines() {
@@ -289,15 +338,27 @@ public:
 private:
     static constexpr std::size_t kCapacity = 8;
 
+    // Shared with readers and never changed: a writer edits a copy.
     struct Kept {
         std::string path;
         std::string content;
-        // Shared with readers and never changed: a writer edits a copy.
         Entry parsed;
     };
 
+    // The kept file of `key`, now the most recently used one; null when none is kept.
+    std::shared_ptr<const Kept> Find(const std::string& key) {
+        std::lock_guard guard(mutex_);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if ((*it)->path == key) {
+                kept_.splice(kept_.begin(), kept_, it);
+                return kept_.front();
+            }
+        }
+        return nullptr;
+    }
+
     std::mutex mutex_;
-    std::list<Kept> kept_;
+    std::list<std::shared_ptr<const Kept>> kept_;
     std::size_t parsedLines_ = 0;
 };
 
