@@ -1,8 +1,11 @@
 #include "winsys/StateFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -87,29 +90,34 @@ std::string Unquoted(const std::string& text) {
     return out;
 }
 
-// The new content under a name of its own, then in the file's place: readers see the old
-// file or the new one, never a part. Nothing is flushed, so it costs no wait for the disk.
-bool ReplaceUnflushed(const fs::path& file, const std::string& content) {
-    RemoveStaleTemporaries(file);
-    fs::path partial = file;
-    partial += ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << content;
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(partial, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(partial, file, error);
-    if (error) {
-        fs::remove(partial, error);
+// State of running programs is rewritten in place, under the machine's lock that every reader
+// holds too. A replace by rename would make the file system write the new file out at once
+// (ext4 does so for a file that replaces another), the very wait this state does without. A
+// shorter text is first padded with line ends, which reading skips, and only then is the file
+// cut to its length: a writer killed in between leaves nothing that reads as state.
+bool WriteInPlace(const fs::path& file, const std::string& content) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
         return false;
     }
-    return true;
+    struct stat st {};
+    std::string out = content;
+    if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) > out.size()) {
+        out.append(static_cast<std::size_t>(st.st_size) - out.size(), '\n');
+    }
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < out.size()) {
+        const ssize_t n =
+            ::pwrite(fd, out.data() + done, out.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        ok = n > 0;
+        done += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    ok = ok && ::ftruncate(fd, static_cast<off_t>(content.size())) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
 }  // namespace
@@ -194,7 +202,7 @@ bool StateFile::Save(const fs::path& file, Lifetime lifetime) const {
     if (lifetime == Lifetime::Persistent) {
         return ReplaceFileContent(file, out.str());
     }
-    return ReplaceUnflushed(file, out.str());
+    return WriteInPlace(file, out.str());
 }
 
 StateFile::Section* StateFile::Find(const std::string& name) {

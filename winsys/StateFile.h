@@ -8,9 +8,10 @@
 // line would change (blanks at its ends, line breaks, enclosing quotes) is saved quoted, and
 // reading removes one pair of enclosing quotes, as the machine's INI files do. Callers hold
 // Machine::LockState() across a load, change and save, so that two processes never lose each
-// other's changes. Save replaces the file atomically (temporary file and rename); state that
-// lives only while programs run (windows, tray icons, privileges of running processes) skips
-// the flush to the disk, since a crash of the host ends those programs too.
+// other's changes. Save replaces the file atomically (temporary file, flushed, and rename);
+// state that lives only while programs run (windows, tray icons, privileges of running
+// processes) is rewritten in place under that lock, unflushed, since a crash of the host ends
+// those programs too.
 
 #include <filesystem>
 #include <string>

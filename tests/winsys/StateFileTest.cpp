@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -56,33 +54,33 @@ TEST(StateFile, EveryValueComesBackAsItWasSet) {
     }
 }
 
-// State of running programs skips the flush, but still takes the old file's place whole
-// and leaves nothing of itself, or of a writer killed before, beside it.
-TEST(StateFile, StateOfRunningProgramsStillReplacesTheFileWhole) {
+// State of running programs is written in place, once per save, and a shorter state leaves
+// nothing of the longer one behind.
+TEST(StateFile, StateOfRunningProgramsIsRewrittenInPlace) {
     TestMachine m("xp");
     const auto path = m->StatePath("windows.ini");
-    const pid_t gone = ::fork();
-    if (gone == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(gone, nullptr, 0);
-    testing_support::WriteFile(path.string() + ".tmp" + std::to_string(gone), "[Half");
     StateFile file;
-    file.Get("0x00010010").Set("Title", "first");
+    for (int i = 0; i < 20; ++i) {
+        file.Get("0x000100" + std::to_string(10 + i)).Set("Title", "window " + std::to_string(i));
+    }
     ASSERT_TRUE(file.Save(path, StateFile::Lifetime::WhileRunning));
 
     testing_support::FileWriteWatch watch(path);
-    file.Get("0x00010010").Set("Title", "second");
-    ASSERT_TRUE(file.Save(path, StateFile::Lifetime::WhileRunning));
+    StateFile shorter;
+    shorter.Get("0x00010010").Set("Title", "only one");
+    ASSERT_TRUE(shorter.Save(path, StateFile::Lifetime::WhileRunning));
     EXPECT_EQ(watch.Count(), 1);
-    EXPECT_EQ(StateFile::Load(path).Find("0x00010010")->Get("Title"), "second");
+    const StateFile loaded = StateFile::Load(path);
+    ASSERT_EQ(loaded.Sections().size(), 1u);
+    EXPECT_EQ(loaded.Find("0x00010010")->Get("Title"), "only one");
+    EXPECT_EQ(testing_support::ReadFile(path), "[0x00010010]\nTitle=only one\n\n");
     for (const auto& entry : std::filesystem::directory_iterator(m->Folder())) {
         EXPECT_EQ(entry.path().filename().string().find("windows.ini."), std::string::npos)
             << entry.path();
     }
     // A folder that cannot take the file fails the save.
     EXPECT_FALSE(
-        file.Save(m->Folder() / "missing" / "windows.ini", StateFile::Lifetime::WhileRunning));
+        shorter.Save(m->Folder() / "missing" / "windows.ini", StateFile::Lifetime::WhileRunning));
 }
 
 TEST(StateFile, HandWrittenLinesAreTrimmedAndLoseOnePairOfQuotes) {
