@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/BoundedHttpGet.h"
+#include "app/VersionFile.h"
 #include "platform/modLogging.h"
 #include "ui/AnsiText.h"
 #include "ui/DialogRunner.h"
@@ -97,30 +98,7 @@ QString ctlTarnwick::VersionText(int version) {
 }
 
 int ctlTarnwick::ParseVersionFile(const QByteArray& contents) {
-    const QList<QByteArray> lines = contents.split('\n');
-    for (const QByteArray& raw : lines) {
-        const QByteArray line = raw.trimmed();
-        const qsizetype equals = line.indexOf('=');
-        if (equals < 0 || line.left(equals).trimmed().toLower() != "version")
-            continue;
-        const QList<QByteArray> parts = line.mid(equals + 1).trimmed().split('.');
-        if (parts.size() != 3)
-            return -1;
-        int numbers[3] = {};
-        for (int index = 0; index < 3; ++index) {
-            const QByteArray& part = parts[index];
-            bool ok = !part.isEmpty() && part.size() <= 5;
-            for (char c : part)
-                ok = ok && c >= '0' && c <= '9';
-            numbers[index] = ok ? part.toInt() : -1;
-            if (!ok)
-                return -1;
-        }
-        if (numbers[1] > 99 || numbers[2] > 99 || numbers[0] > 21473)
-            return -1;
-        return numbers[0] * 10000 + numbers[1] * 100 + numbers[2];
-    }
-    return -1;
+    return ParseVersionText(std::string_view(contents.constData(), contents.size()));
 }
 
 void ctlTarnwick::CheckForUpdate() {

@@ -36,6 +36,7 @@
 #include "ui/AnsiText.h"
 #include "ui/DialogRunner.h"
 #include "ui/FormSupport.h"
+#include "ui/StandardIcon.h"
 #include "ui/frmLanguage.h"
 #include "winsys/Machine.h"
 
@@ -287,7 +288,7 @@ void frmMain::BuildToolbar() {
             action = mtbarTools->addSeparator();
             action->setObjectName(QStringLiteral("tlbSeparator%1").arg(i + 1));
         } else {
-            action = mtbarTools->addAction(style()->standardIcon(button.picture),
+            action = mtbarTools->addAction(ui::StandardIcon(button.picture),
                                            QString::fromLatin1(button.toolTip));
             action->setObjectName(QString::fromLatin1(button.key));
             action->setToolTip(QString::fromLatin1(button.toolTip));

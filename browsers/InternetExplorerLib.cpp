@@ -9,6 +9,7 @@
 #include "platform/RaisedError.h"
 #include "platform/modAPI.h"
 #include "platform/modLogging.h"
+#include "winsys/Registry.h"
 #include "winsys/Text.h"
 #include "winsys/WinTypes.h"
 
@@ -600,6 +601,8 @@ BrowserResult InternetExplorerLib::ApplyConfiguration() {
         return result;
     }
     mobjApplyResult = {};
+    // One transaction: Internet Explorer never reads a proxy server without its switch.
+    winsys::RegistryTransaction transaction;
     try {
         SetProxyAddresses();
         SetProxyEnabled();
@@ -613,6 +616,11 @@ BrowserResult InternetExplorerLib::ApplyConfiguration() {
     } catch (const platform::RaisedError& error) {
         RecordFailure("ApplyConfiguration", "ApplyConfiguration", error.Number(),
                       error.Description());
+    }
+    if (!transaction.Commit()) {
+        RecordFailure("ApplyConfiguration", "ApplyConfiguration",
+                      static_cast<std::int32_t>(winsys::ERROR_CANTWRITE),
+                      "The registry did not take the Internet Explorer settings.");
     }
     result = std::exchange(mobjApplyResult, {});
     if (result.Succeeded()) {

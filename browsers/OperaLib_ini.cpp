@@ -23,7 +23,7 @@ constexpr const char* kProxySection = "Proxy";
 constexpr const char* kUserAgentSection = "User Agent";
 constexpr const char* kIgnore = "{IGNORE}";
 // The default of a read that tells a missing key from an empty one.
-constexpr const char* kAbsent = "\x01absent";
+constexpr const char* kAbsent = "\x01" "absent";
 
 // The switch and the server value of each protocol, in the order of OperaLib's proxies
 // (HTTP, HTTPS, FTP, Gopher, WAIS).
@@ -156,6 +156,8 @@ void OperaLib::WriteIniFile(BrowserResult& result) const {
     entries.push_back({kUserAgentSection, "Spoof UserAgent ID", mstrUserAgentID});
     entries.push_back({kUserAgentSection, "Spoof Version Code", mstrUserAgentVersion});
 
+    // All values reach the file in one rewrite: Opera never finds only some of them changed.
+    winsys::IniWriteBatch batch;
     for (const Entry& entry : entries) {
         // A key that already holds the value keeps its line as Opera wrote it, byte for byte.
         if (platform::profile::ReadIniValue(mstrIniFile, entry.section, entry.key, kAbsent) ==
@@ -165,13 +167,20 @@ void OperaLib::WriteIniFile(BrowserResult& result) const {
             continue;
         }
         // The file refuses writes (missing folder, read-only file): the next keys would fail
-        // the same way, and one report says it.
+        // the same way, and one report says it. Nothing of this apply reaches the file.
         const auto code = static_cast<std::int32_t>(winsys::GetLastError());
         fail(std::string("ApplyConfiguration: [") + entry.section + "] " + entry.key, code,
              std::string("The value ") + entry.key + " of [" + entry.section +
                  "] could not be written to " + mstrIniFile + " (error " + std::to_string(code) +
                  ").");
+        batch.Discard();
         return;
+    }
+    if (!batch.Flush()) {
+        const auto code = static_cast<std::int32_t>(winsys::GetLastError());
+        fail("ApplyConfiguration: WritePrivateProfileStringA", code,
+             "The Opera settings could not be written to " + mstrIniFile + " (error " +
+                 std::to_string(code) + ").");
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What every fuzz target shares: one emulated machine for the whole run, made on the first
-// input in a temporary folder and removed at exit, with a program folder of its own and
-// message boxes answered at once with their default button.
+// input in a temporary folder in memory (/dev/shm) and removed at exit, with a program folder
+// of its own and message boxes answered at once with their default button.
 
 #include <cstddef>
 #include <cstdint>

@@ -13,7 +13,7 @@ namespace {
 const char* kFile = "C:\\WINDOWS\\fuzz.ini";
 
 std::vector<std::string> List(const char* section) {
-    std::vector<char> buffer(65536);
+    static std::vector<char> buffer(65536);
     const auto length = winsys::GetPrivateProfileStringA(
         section, nullptr, "", buffer.data(), static_cast<winsys::DWORD>(buffer.size()), kFile);
     std::vector<std::string> items;
@@ -34,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::WriteMachineFile(kFile, fuzzing::Text(data, size));
 
     const std::vector<std::string> sections = List(nullptr);
-    for (std::size_t s = 0; s < sections.size() && s < 8; ++s) {
+    for (std::size_t s = 0; s < sections.size() && s < 4; ++s) {
         const std::vector<std::string> keys = List(sections[s].c_str());
-        for (std::size_t k = 0; k < keys.size() && k < 8; ++k) {
+        for (std::size_t k = 0; k < keys.size() && k < 4; ++k) {
             char value[256];
             winsys::GetPrivateProfileStringA(sections[s].c_str(), keys[k].c_str(), "", value,
                                              sizeof value, kFile);

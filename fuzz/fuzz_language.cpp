@@ -1,11 +1,16 @@
-// Language files: every numbered message and caption lookup over any file.
+// Language files: the numbered messages and captions any file holds, and captions of controls,
+// looked up over it.
 
+#include <charconv>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "fuzz/FuzzMachine.h"
 #include "platform/clsLocalization.h"
 #include "platform/modUtilities.h"
+#include "winsys/Ini.h"
 
 namespace {
 
@@ -22,6 +27,20 @@ private:
     std::string caption_;
 };
 
+// The numbered keys of a section of the file, at most 16, with two the file may lack: the
+// lookups that read what the input holds, and the built-in texts behind missing ones.
+std::vector<int> IdsOf(const std::filesystem::path& file, const char* section) {
+    std::vector<int> ids = {0, 80};
+    for (const std::string& key : winsys::ini::Keys(file, section)) {
+        int id = 0;
+        const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), id);
+        if (error == std::errc() && end == key.data() + key.size() && ids.size() < 18) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,13 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)ready;
-    fuzzing::WriteMachineFile((fuzzing::ProgramDir() / "xx-XX.wlf").string(),
-                              fuzzing::Text(data, size));
+    static const std::filesystem::path file = fuzzing::ProgramDir() / "xx-XX.wlf";
+    fuzzing::WriteMachineFile(file.string(), fuzzing::Text(data, size));
 
     platform::clsLocalization language;
     const std::vector<std::string> arguments = {"{%1}", "two", "{%0}{%2}"};
-    for (int id = 0; id <= 80; ++id) {
+    for (int id : IdsOf(file, "Messages")) {
         (void)language.GetMessageText(id, arguments);
+    }
+    for (int id : IdsOf(file, "Labels")) {
         (void)language.GetLocalizedValue(id, "Labels", "", "default");
     }
     Control a(0), b(1), c(2);

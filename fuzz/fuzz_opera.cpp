@@ -10,9 +10,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::UseMachine();
     static const std::string path =
         winsys::SpecialFolderPath(winsys::CSIDL_APPDATA) + "\\Opera\\Opera7\\profile\\opera6.ini";
+    // The browser is found once; each input is an opera6.ini it reads and writes.
+    static browsers::OperaLib opera;
     fuzzing::WriteMachineFile(path, fuzzing::Text(data, size));
 
-    browsers::OperaLib opera;
     opera.LoadConfiguration();
     opera.HTTPAddress("proxy.example.com");
     (void)opera.ApplyConfiguration();

@@ -15,6 +15,7 @@
 #include "netconfig/clsNetConfigNT.h"
 #include "platform/ProfileValues.h"
 #include "platform/modUtilities.h"
+#include "winsys/Ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool ready = [] {
@@ -25,23 +26,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ready;
     static const std::string file = (fuzzing::ProgramDir() / "fuzz.wdo").string();
     static const std::string saved = (fuzzing::ProgramDir() / "saved.wdo").string();
+    // The parts read the running system once; each input is a profile loaded into them.
+    static netconfig::clsNetConfig2K nt5;
+    static netconfig::clsNetConfigNT nt4;
+    static netconfig::clsNetConfig9x win9x;
+    static browsers::InternetExplorerLib ie;
+    static browsers::NavigatorLib netscape(nullptr);
+    static browsers::OperaLib opera;
     fuzzing::WriteMachineFile(file, fuzzing::Text(data, size));
 
-    netconfig::clsNetConfig2K nt5;
-    (void)nt5.LoadConfigurationFile(file);
-    (void)nt5.SaveConfigurationFile(saved);
-    netconfig::clsNetConfigNT nt4;
-    (void)nt4.LoadConfigurationFile(file);
-    netconfig::clsNetConfig9x win9x;
-    (void)win9x.LoadConfigurationFile(file);
-
-    browsers::InternetExplorerLib ie;
-    (void)ie.LoadConfigurationFile(file);
-    (void)ie.SaveConfigurationFile(saved);
-    browsers::NavigatorLib netscape(nullptr);
-    (void)netscape.LoadConfigurationFile(file);
-    browsers::OperaLib opera;
-    (void)opera.LoadConfigurationFile(file);
+    {
+        // The saved profile is written once, as the program's save writes it.
+        winsys::IniWriteBatch save;
+        (void)nt5.LoadConfigurationFile(file);
+        (void)nt5.SaveConfigurationFile(saved);
+        (void)nt4.LoadConfigurationFile(file);
+        (void)win9x.LoadConfigurationFile(file);
+        (void)ie.LoadConfigurationFile(file);
+        (void)ie.SaveConfigurationFile(saved);
+        (void)netscape.LoadConfigurationFile(file);
+        (void)opera.LoadConfigurationFile(file);
+        (void)save.Flush();
+    }
     std::error_code ec;
     std::filesystem::remove(saved, ec);
 

@@ -10,7 +10,6 @@
 
 #include "platform/Conversions.h"
 #include "platform/modUtilities.h"
-#include "winsys/Machine.h"
 #include "winsys/Registry.h"
 #include "winsys/Text.h"
 
@@ -60,31 +59,6 @@ void RemovePath(std::vector<std::string>& list, const std::string& path) {
     }
 }
 
-// Holds the registry's write lock for a read-merge-write of the stored list: other programs
-// of the machine (hidden runs, the window, the tray) wait until the list is whole again.
-class StoreLock {
-public:
-    StoreLock() {
-        try {
-            registry_ = &winsys::CurrentMachine().Reg();
-            held_ = registry_->BeginTransaction();
-        } catch (const winsys::MachineError&) {
-            held_ = false;  // then every write fails silently, as the store's writes do
-        }
-    }
-    ~StoreLock() {
-        if (held_) {
-            (void)registry_->EndTransaction(true);
-        }
-    }
-    StoreLock(const StoreLock&) = delete;
-    StoreLock& operator=(const StoreLock&) = delete;
-
-private:
-    winsys::Registry* registry_ = nullptr;
-    bool held_ = false;
-};
-
 std::vector<std::string> ReadStored(int count) {
     std::vector<std::string> stored;
     for (int n = 1; n <= count; ++n) {
@@ -98,6 +72,8 @@ std::vector<std::string> ReadStored(int count) {
 }
 
 void WriteStored(const std::vector<std::string>& paths, int previousCount) {
+    // One transaction: the tray program never reads the list half rewritten.
+    winsys::RegistryTransaction transaction;
     for (int n = 1; n <= previousCount; ++n) {
         modUtilities::DeleteRegSetting(kApp, kSection, FileKey(n));
     }
@@ -123,7 +99,8 @@ void clsMRUList::GetRecentList() {
 // window stays open): the stored list is read again and this list's own paths go on top
 // of it, so nothing another program stored is lost and nothing it removed comes back.
 void clsMRUList::SetRecentList() {
-    const StoreLock lock;
+    // Held for the read-merge-write: other programs' writes to the list wait until it is whole.
+    const winsys::RegistryTransaction transaction;
     const std::int16_t maxFile = StoredMaxFile();
     std::vector<std::string> merged = mcolOwnFiles;
     for (const std::string& path : ReadStored(std::max(maxFile, mintMaxFile))) {
@@ -147,7 +124,7 @@ void clsMRUList::RemoveRecentFile(const std::string& path) {
 
     // Rewrite the stored entries without the path, closing up behind it: the readers stop
     // at the first missing number and would lose everything after a gap.
-    const StoreLock lock;
+    const winsys::RegistryTransaction transaction;
     std::vector<std::string> stored;
     bool removed = false;
     for (int n = 1; n <= mintMaxFile; ++n) {

@@ -1,5 +1,8 @@
 #include "platform/modLogging.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 
@@ -83,16 +86,16 @@ void LogMessage(const std::string& text, std::int32_t level) {
         std::string line = "[0x" + std::string(threadId) + "][" +
                            FormatLogTime(winsys::Now(), UserSeparators(), false) + "] - " +
                            LevelName(level) + " - " + text + "\r\n";
-        // Opened and closed for every line, so that both programs can append in turn.
-        std::FILE* file = std::fopen(LogFilePath().c_str(), "ab");
-        if (file == nullptr) {
+        // Opened and closed for every line, so that both programs can append in turn. The
+        // line goes out in one append: written in parts, the other program's line could land
+        // in between.
+        const int fd =
+            ::open(LogFilePath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0) {
             return;
         }
-        // Unbuffered, the line goes out in one append; a buffered stream would split a
-        // long line into several, and the other program's line could land in between.
-        std::setvbuf(file, nullptr, _IONBF, 0);
-        std::fwrite(line.data(), 1, line.size(), file);
-        std::fclose(file);
+        (void)!::write(fd, line.data(), line.size());
+        ::close(fd);
     } catch (...) {
     }
 }

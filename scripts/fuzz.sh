@@ -10,7 +10,7 @@ out="$here/fuzz-out"
 seconds="${1:-180}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(regedit ini prefs registrydat opera profile language account)
+((${#targets[@]})) || targets=(regedit ini prefs registrydat opera profile language account cmdline version)
 
 # clang brings libFuzzer with its runtime (libclang-rt-dev on newer Debian releases).
 packages=(clang)

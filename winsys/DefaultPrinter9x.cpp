@@ -27,13 +27,14 @@ DWORD TakeDefaultAttribute(const std::string& subKey) {
     if ((attributes & PRINTER_ATTRIBUTE_DEFAULT) == 0) {
         return ERROR_SUCCESS;
     }
-    // WIN.INI first: while it cannot be written the default printer stays the old one, and
-    // so do the other printers' attributes.
+    // WIN.INI first, flushed when the caller holds its writes: while it cannot be written
+    // the default printer stays the old one, and so do the other printers' attributes.
     const std::string name = service::ReadText(key, "Name").value_or(subKey);
     const std::string driver = service::ReadText(key, "Printer Driver").value_or("");
     const std::string port = service::ReadText(key, "Port").value_or("");
     const std::string device = name + "," + driver + "," + port;
-    if (!WriteProfileStringA("windows", "Device", device.c_str())) {
+    if (!WriteProfileStringA("windows", "Device", device.c_str()) ||
+        !WriteProfileStringA(nullptr, nullptr, nullptr)) {
         return GetLastError();
     }
     // Only one printer is the default: the others lose the attribute.

@@ -1,5 +1,6 @@
 #include "winsys/FileSystem.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +121,19 @@ fs::path ResolvePath(const std::string& path) {
         return {};
     }
     fs::path host = CurrentMachine().DriveRoot(drive);
+    // Where every level exists as written, the walk below would take each as it stands:
+    // one look at the whole path does.
+    if (!parts.empty()) {
+        std::string exact = host.native();
+        for (const auto& part : parts) {
+            exact += '/';
+            exact += part;
+        }
+        struct stat st {};
+        if (::stat(exact.c_str(), &st) == 0) {
+            return fs::path(std::move(exact));
+        }
+    }
     std::error_code ec;
     if (!fs::is_directory(host, ec)) {
         return {};

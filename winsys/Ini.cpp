@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string_view>
 
 #include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
@@ -20,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Trim(const std::string& s) {
+std::string_view TrimView(std::string_view s) {
     std::size_t b = 0;
     std::size_t e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) {
@@ -30,6 +35,10 @@ std::string Trim(const std::string& s) {
         --e;
     }
     return s.substr(b, e - b);
+}
+
+std::string Trim(std::string_view s) {
+    return std::string(TrimView(s));
 }
 
 // A file as its lines, with what each line is.
@@ -57,69 +66,148 @@ IniFile Parse(const std::string& content) {
         }
     }
     // CR LF, LF and a lone CR each end a line.
+    file.lines.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) +
+                       1);
+    const std::string_view all(content);
     std::size_t pos = 0;
-    while (pos < content.size()) {
-        const std::size_t end = content.find_first_of("\r\n", pos);
-        std::string raw =
-            content.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        if (end == std::string::npos) {
-            pos = content.size();
-        } else if (content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n') {
+    while (pos < all.size()) {
+        const std::size_t end = all.find_first_of("\r\n", pos);
+        const std::string_view raw =
+            all.substr(pos, end == std::string_view::npos ? all.npos : end - pos);
+        if (end == std::string_view::npos) {
+            pos = all.size();
+        } else if (all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') {
             pos = end + 2;
         } else {
             pos = end + 1;
         }
-        IniLine line;
+        IniLine& line = file.lines.emplace_back();
         line.text = raw;
-        std::string t = Trim(raw);
+        const std::string_view t = TrimView(raw);
         if (!t.empty() && t[0] == '[') {
-            std::size_t close = t.find(']');
+            const std::size_t close = t.find(']');
             line.kind = IniLine::Section;
-            line.name =
-                Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            line.name = TrimView(t.substr(1, close == std::string_view::npos ? t.npos : close - 1));
         } else if (!t.empty() && t[0] != ';') {
-            std::size_t eq = t.find('=');
+            const std::size_t eq = t.find('=');
             line.kind = IniLine::Key;
-            if (eq == std::string::npos) {
+            if (eq == std::string_view::npos) {
                 line.name = t;
             } else {
-                line.name = Trim(t.substr(0, eq));
-                line.value = Trim(t.substr(eq + 1));
+                line.name = TrimView(t.substr(0, eq));
+                line.value = TrimView(t.substr(eq + 1));
             }
         }
-        file.lines.push_back(std::move(line));
     }
     return file;
 }
 
-IniFile Load(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return IniFile{};
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str());
-}
+// The lines of a file with the first header of each section, and the first line of each
+// key below that header, found through a sorted table of hashes of their upper-case names:
+// a lookup scans nothing, and making the table costs no allocation per line.
+class IndexedIni {
+public:
+    explicit IndexedIni(IniFile file) : file_(std::move(file)) { Reindex(); }
 
-std::string Unquote(const std::string& v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-        return v.substr(1, v.size() - 2);
+    const IniFile& File() const { return file_; }
+    // The lines to change; `namesChange` when lines come or go or names change, which the
+    // index must then learn.
+    IniFile& Edit(bool namesChange) {
+        stale_ = stale_ || namesChange;
+        return file_;
     }
-    return v;
-}
 
-// Index of the first header of `section`, or npos. Names are compared without the blanks
-// around them, as the file's own names are read.
-std::size_t FindSection(const IniFile& f, const std::string& rawSection) {
-    const std::string section = Trim(rawSection);
-    for (std::size_t i = 0; i < f.lines.size(); ++i) {
-        if (f.lines[i].kind == IniLine::Section && EqualsNoCase(f.lines[i].name, section)) {
-            return i;
+    // Index of the first header of `section`, or npos. Names are compared without the
+    // blanks around them, as the file's own names are read.
+    std::size_t FindSection(std::string_view section) const {
+        const std::string_view name = TrimView(section);
+        return First(sections_, HashOf(kNoHeader, name), [&](const Slot& slot) {
+            return EqualsNoCase(file_.lines[slot.line].name, name);
+        });
+    }
+
+    // The line of `key` below the first header of `section`, or npos.
+    std::size_t FindKey(std::string_view section, std::string_view key) const {
+        const std::size_t header = FindSection(section);
+        if (header == std::string::npos) {
+            return std::string::npos;
+        }
+        const std::string_view name = TrimView(key);
+        return First(keys_, HashOf(header, name), [&](const Slot& slot) {
+            return slot.header == header && EqualsNoCase(file_.lines[slot.line].name, name);
+        });
+    }
+
+    // Brings the index up to the edits; lookups need it after an edit of names.
+    void Refresh() {
+        if (stale_) {
+            Reindex();
         }
     }
-    return std::string::npos;
-}
+
+private:
+    static constexpr std::size_t kNoHeader = std::string::npos;
+
+    struct Slot {
+        std::uint64_t hash;
+        std::size_t line;
+        std::size_t header;
+        bool operator<(const Slot& other) const {
+            return hash != other.hash ? hash < other.hash : line < other.line;
+        }
+    };
+
+    // FNV-1a over the header's line number and the upper-case name.
+    static std::uint64_t HashOf(std::size_t header, std::string_view name) {
+        std::uint64_t hash = 14695981039346656037ull;
+        const auto mix = [&hash](unsigned char byte) {
+            hash ^= byte;
+            hash *= 1099511628211ull;
+        };
+        for (std::size_t i = 0; i < sizeof header; ++i) {
+            mix(static_cast<unsigned char>(header >> (8 * i)));
+        }
+        for (char c : name) {
+            mix(static_cast<unsigned char>(UpperAnsi(c)));
+        }
+        return hash;
+    }
+
+    // The first line, in file order, of the slots of `hash` that `matches`.
+    template <typename Matches>
+    static std::size_t First(const std::vector<Slot>& slots, std::uint64_t hash, Matches matches) {
+        auto it = std::lower_bound(slots.begin(), slots.end(), Slot{hash, 0, 0});
+        for (; it != slots.end() && it->hash == hash; ++it) {
+            if (matches(*it)) {
+                return it->line;
+            }
+        }
+        return std::string::npos;
+    }
+
+    void Reindex() {
+        sections_.clear();
+        keys_.clear();
+        std::size_t header = kNoHeader;
+        for (std::size_t i = 0; i < file_.lines.size(); ++i) {
+            const IniLine& line = file_.lines[i];
+            if (line.kind == IniLine::Section) {
+                header = i;
+                sections_.push_back(Slot{HashOf(kNoHeader, line.name), i, kNoHeader});
+            } else if (line.kind == IniLine::Key && header != kNoHeader) {
+                keys_.push_back(Slot{HashOf(header, line.name), i, header});
+            }
+        }
+        std::sort(sections_.begin(), sections_.end());
+        std::sort(keys_.begin(), keys_.end());
+        stale_ = false;
+    }
+
+    IniFile file_;
+    std::vector<Slot> sections_;
+    std::vector<Slot> keys_;
+    bool stale_ = false;
+};
 
 // One past the last line of the section that starts at header `h`.
 std::size_t SectionEnd(const IniFile& f, std::size_t h) {
@@ -130,15 +218,174 @@ std::size_t SectionEnd(const IniFile& f, std::size_t h) {
     return i;
 }
 
-std::size_t FindKey(const IniFile& f, std::size_t h, const std::string& rawKey) {
-    const std::string key = Trim(rawKey);
-    std::size_t end = SectionEnd(f, h);
-    for (std::size_t i = h + 1; i < end; ++i) {
-        if (f.lines[i].kind == IniLine::Key && EqualsNoCase(f.lines[i].name, key)) {
-            return i;
+// Closes a descriptor at the end of a scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
         }
     }
-    return std::string::npos;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads from `offset` on; the count, or -1 on an error.
+ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
+    for (;;) {
+        const ssize_t n = ::pread(fd, buffer, size, offset);
+        if (n >= 0 || errno != EINTR) {
+            return n;
+        }
+    }
+}
+
+// The whole text of a file; nullopt when it cannot be read.
+std::optional<std::string> ReadText(int fd) {
+    std::string content;
+    struct stat st {};
+    // One read of the size the file has, and more only when it grew meanwhile.
+    std::size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0
+                           ? static_cast<std::size_t>(st.st_size) + 1
+                           : std::size_t{4096};
+    std::size_t done = 0;
+    for (;;) {
+        content.resize(size);
+        const ssize_t n = ReadAt(fd, content.data() + done, size - done, static_cast<off_t>(done));
+        if (n < 0) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+        if (done == size) {
+            size *= 2;
+        }
+    }
+    content.resize(done);
+    return content;
+}
+
+enum class Comparison { Same, Different, Unreadable };
+
+// Whether the file holds exactly `content`, read piece by piece: a file that did not change
+// costs no copy of its text.
+Comparison CompareText(int fd, const std::string& content) {
+    thread_local std::vector<char> piece(64 * 1024);
+    std::size_t done = 0;
+    for (;;) {
+        const ssize_t n = ReadAt(fd, piece.data(), piece.size(), static_cast<off_t>(done));
+        if (n < 0) {
+            return Comparison::Unreadable;
+        }
+        if (n == 0) {
+            return done == content.size() ? Comparison::Same : Comparison::Different;
+        }
+        const auto count = static_cast<std::size_t>(n);
+        if (done + count > content.size() ||
+            std::memcmp(piece.data(), content.data() + done, count) != 0) {
+            return Comparison::Different;
+        }
+        done += count;
+    }
+}
+
+// The files parsed last, by host path, with the text each was parsed from. A read compares
+// the file's text with the kept one, which is exact whatever the file's times say, and costs
+// far less than parsing a long file again.
+class ParsedFiles {
+public:
+    using Entry = std::shared_ptr<const IndexedIni>;
+
+    // The parsed file; a missing or unreadable file gives an empty one that does not exist.
+    Entry Get(const fs::path& path) {
+        static const Entry missing = std::make_shared<IndexedIni>(IniFile{});
+        const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.Get() < 0) {
+            return missing;
+        }
+        const std::string key = path.string();
+        if (const std::shared_ptr<const Kept> kept = Find(key)) {
+            switch (CompareText(fd.Get(), kept->content)) {
+                case Comparison::Same:
+                    return kept->parsed;
+                case Comparison::Unreadable:
+                    return missing;
+                case Comparison::Different:
+                    break;
+            }
+        }
+        std::optional<std::string> content = ReadText(fd.Get());
+        if (!content) {
+            return missing;
+        }
+        auto kept = std::make_shared<Kept>();
+        kept->path = key;
+        kept->parsed = std::make_shared<IndexedIni>(Parse(*content));
+        kept->content = std::move(*content);
+        std::lock_guard guard(mutex_);
+        parsedLines_ += kept->parsed->File().lines.size();
+        std::erase_if(kept_, [&](const auto& other) { return other->path == key; });
+        kept_.push_front(kept);
+        if (kept_.size() > kCapacity) {
+            kept_.pop_back();
+        }
+        return kept->parsed;
+    }
+
+    std::size_t ParsedLines() {
+        std::lock_guard guard(mutex_);
+        return parsedLines_;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 8;
+
+    // Shared with readers and never changed: a writer edits a copy.
+    struct Kept {
+        std::string path;
+        std::string content;
+        Entry parsed;
+    };
+
+    // The kept file of `key`, now the most recently used one; null when none is kept.
+    std::shared_ptr<const Kept> Find(const std::string& key) {
+        std::lock_guard guard(mutex_);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if ((*it)->path == key) {
+                kept_.splice(kept_.begin(), kept_, it);
+                return kept_.front();
+            }
+        }
+        return nullptr;
+    }
+
+    std::mutex mutex_;
+    std::list<std::shared_ptr<const Kept>> kept_;
+    std::size_t parsedLines_ = 0;
+};
+
+ParsedFiles& Parsed() {
+    static ParsedFiles files;
+    return files;
+}
+
+// A copy to change: the parsed file itself is shared with readers.
+IndexedIni LoadCopy(const fs::path& path) {
+    return *Parsed().Get(path);
+}
+
+std::string Unquote(const std::string& v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        return v.substr(1, v.size() - 2);
+    }
+    return v;
 }
 
 bool ReadOnlyOnMachine(const fs::path& host) {
@@ -206,20 +453,110 @@ fs::path ExistingSpelling(const fs::path& path) {
     return path;
 }
 
-bool WriteHost(const fs::path& givenPath, const char* rawSection, const char* rawKey,
-               const char* rawValue, DWORD* error, bool windowsName = false) {
-    *error = ERROR_SUCCESS;
-    if (rawSection == nullptr) {
-        *error = ERROR_INVALID_PARAMETER;
-        return false;
+fs::path FolderOf(const fs::path& path) {
+    return path.parent_path().empty() ? fs::path(".") : path.parent_path();
+}
+
+// One write: a key's value, a key deleted (no value) or a section deleted (no key).
+struct IniWrite {
+    std::string section;
+    std::optional<std::string> key;
+    std::optional<std::string> value;
+};
+
+// Applies the write to the lines; false when it changes nothing (what it deletes is not there).
+bool Apply(IndexedIni& indexed, const IniWrite& write) {
+    indexed.Refresh();
+    const std::size_t h = indexed.FindSection(write.section);
+    if (!write.key) {
+        if (h == std::string::npos) {
+            return false;
+        }
+        IniFile& f = indexed.Edit(true);
+        f.lines.erase(f.lines.begin() + static_cast<long>(h),
+                      f.lines.begin() + static_cast<long>(SectionEnd(f, h)));
+        return true;
     }
-    const std::string sectionText = OneLine(rawSection);
-    const std::string keyText = rawKey ? OneLine(rawKey) : std::string();
-    const std::string valueText = rawValue ? OneLine(rawValue) : std::string();
-    const char* section = sectionText.c_str();
-    const char* key = rawKey ? keyText.c_str() : nullptr;
-    const char* value = rawValue ? valueText.c_str() : nullptr;
-    fs::path folder = givenPath.parent_path().empty() ? fs::path(".") : givenPath.parent_path();
+    const std::size_t k =
+        h == std::string::npos ? std::string::npos : indexed.FindKey(write.section, *write.key);
+    if (!write.value) {
+        if (k == std::string::npos) {
+            return false;
+        }
+        IniFile& f = indexed.Edit(true);
+        f.lines.erase(f.lines.begin() + static_cast<long>(k));
+        return true;
+    }
+    const std::string& value = *write.value;
+    if (k != std::string::npos) {
+        // Keep the key as the file spells it; only the value changes.
+        IniLine& line = indexed.Edit(false).lines[k];
+        line.text = line.name + "=" + value;
+        line.value = value;
+        return true;
+    }
+    IniLine line;
+    line.kind = IniLine::Key;
+    line.name = Trim(*write.key);
+    line.value = value;
+    line.text = line.name + "=" + value;
+    IniFile& f = indexed.Edit(true);
+    if (h == std::string::npos) {
+        IniLine header;
+        header.kind = IniLine::Section;
+        header.name = Trim(write.section);
+        header.text = "[" + header.name + "]";
+        f.lines.push_back(std::move(header));
+        f.lines.push_back(std::move(line));
+        return true;
+    }
+    // After the section's last non-blank line, so blank separators stay below it.
+    std::size_t at = SectionEnd(f, h);
+    while (at > h + 1 && Trim(f.lines[at - 1].text).empty()) {
+        --at;
+    }
+    f.lines.insert(f.lines.begin() + static_cast<long>(at), std::move(line));
+    return true;
+}
+
+// The writes one file has taken in the open batch, and the file as its reads now see it.
+struct HeldFile {
+    fs::path path;
+    bool windowsName = false;
+    std::vector<IniWrite> writes;
+    std::shared_ptr<IndexedIni> view;
+};
+
+struct HeldWrites {
+    int depth = 0;
+    std::vector<HeldFile> files;
+
+    HeldFile* Find(const fs::path& path) {
+        for (auto& file : files) {
+            if (file.path == path) {
+                return &file;
+            }
+        }
+        return nullptr;
+    }
+};
+
+thread_local HeldWrites tHeld;
+
+// The file as this thread's reads see it: with the held writes of an open batch.
+std::shared_ptr<const IndexedIni> View(const fs::path& path) {
+    if (HeldFile* held = tHeld.Find(path)) {
+        held->view->Refresh();
+        return held->view;
+    }
+    return Parsed().Get(path);
+}
+
+// Writes `writes` into the file in one replace, under the folder's lock.
+bool WriteNow(const fs::path& givenPath, bool windowsName, const std::vector<IniWrite>& writes,
+              DWORD* error) {
+    *error = ERROR_SUCCESS;
+    const fs::path folder = FolderOf(givenPath);
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         *error = ERROR_PATH_NOT_FOUND;
@@ -227,66 +564,83 @@ bool WriteHost(const fs::path& givenPath, const char* rawSection, const char* ra
     }
     FolderLock lock(folder);
     const fs::path path = windowsName ? ExistingSpelling(givenPath) : givenPath;
-    IniFile f = Load(path);
-    if (f.exists && ReadOnlyOnMachine(path)) {
+    IndexedIni f = LoadCopy(path);
+    if (f.File().exists && ReadOnlyOnMachine(path)) {
         *error = ERROR_ACCESS_DENIED;
         return false;
     }
-    std::size_t h = FindSection(f, section);
-    if (key == nullptr) {
-        if (h == std::string::npos) {
-            return true;
-        }
-        std::size_t end = SectionEnd(f, h);
-        f.lines.erase(f.lines.begin() + static_cast<long>(h),
-                      f.lines.begin() + static_cast<long>(end));
-        return Save(path, f) || (*error = ERROR_ACCESS_DENIED, false);
+    bool changed = false;
+    for (const IniWrite& write : writes) {
+        changed = Apply(f, write) || changed;
     }
-    if (value == nullptr) {
-        if (h == std::string::npos) {
-            return true;
-        }
-        std::size_t k = FindKey(f, h, key);
-        if (k == std::string::npos) {
-            return true;
-        }
-        f.lines.erase(f.lines.begin() + static_cast<long>(k));
-        return Save(path, f) || (*error = ERROR_ACCESS_DENIED, false);
-    }
-    IniLine line;
-    line.kind = IniLine::Key;
-    line.name = Trim(key);
-    line.value = value;
-    if (h == std::string::npos) {
-        IniLine header;
-        header.kind = IniLine::Section;
-        header.name = Trim(section);
-        header.text = "[" + header.name + "]";
-        line.text = line.name + "=" + value;
-        f.lines.push_back(header);
-        f.lines.push_back(line);
-    } else {
-        std::size_t k = FindKey(f, h, key);
-        if (k != std::string::npos) {
-            // Keep the key as the file spells it; only the value changes.
-            f.lines[k].text = f.lines[k].name + "=" + value;
-            f.lines[k].value = value;
-        } else {
-            // After the section's last non-blank line, so blank separators stay below it.
-            std::size_t end = SectionEnd(f, h);
-            std::size_t at = end;
-            while (at > h + 1 && Trim(f.lines[at - 1].text).empty()) {
-                --at;
-            }
-            line.text = line.name + "=" + value;
-            f.lines.insert(f.lines.begin() + static_cast<long>(at), line);
-        }
-    }
-    if (!Save(path, f)) {
+    if (changed && !Save(path, f.File())) {
         *error = ERROR_ACCESS_DENIED;
         return false;
     }
     return true;
+}
+
+bool WriteHost(const fs::path& givenPath, const char* rawSection, const char* rawKey,
+               const char* rawValue, DWORD* error, bool windowsName = false) {
+    *error = ERROR_SUCCESS;
+    if (rawSection == nullptr) {
+        *error = ERROR_INVALID_PARAMETER;
+        return false;
+    }
+    IniWrite write{OneLine(rawSection), std::nullopt, std::nullopt};
+    if (rawKey != nullptr) {
+        write.key = OneLine(rawKey);
+        if (rawValue != nullptr) {
+            write.value = OneLine(rawValue);
+        }
+    }
+    if (tHeld.depth == 0) {
+        return WriteNow(givenPath, windowsName, {write}, error);
+    }
+    // Held: what can fail now fails now; the file is written by the flush.
+    std::error_code ec;
+    if (!fs::is_directory(FolderOf(givenPath), ec)) {
+        *error = ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    HeldFile* held = tHeld.Find(givenPath);
+    if (held == nullptr) {
+        const fs::path path = windowsName ? ExistingSpelling(givenPath) : givenPath;
+        tHeld.files.push_back(
+            HeldFile{givenPath, windowsName, {}, std::make_shared<IndexedIni>(LoadCopy(path))});
+        held = &tHeld.files.back();
+    }
+    if (held->view->File().exists &&
+        ReadOnlyOnMachine(windowsName ? ExistingSpelling(givenPath) : givenPath)) {
+        *error = ERROR_ACCESS_DENIED;
+        return false;
+    }
+    (void)Apply(*held->view, write);
+    held->writes.push_back(std::move(write));
+    return true;
+}
+
+// Writes the held files (all of them, or the one of `only`); false when one failed, with
+// its error in *error.
+bool FlushHeld(const fs::path* only, DWORD* error) {
+    *error = ERROR_SUCCESS;
+    bool ok = true;
+    std::vector<HeldFile> files;
+    if (only == nullptr) {
+        files = std::move(tHeld.files);
+        tHeld.files.clear();
+    } else if (HeldFile* held = tHeld.Find(*only)) {
+        files.push_back(std::move(*held));
+        std::erase_if(tHeld.files, [&](const HeldFile& file) { return file.path == *only; });
+    }
+    for (const HeldFile& file : files) {
+        DWORD fileError = ERROR_SUCCESS;
+        if (!WriteNow(file.path, file.windowsName, file.writes, &fileError) && ok) {
+            ok = false;
+            *error = fileError;
+        }
+    }
+    return ok;
 }
 
 // Copies a NUL-separated list into the buffer as GetPrivateProfileString does: when it
@@ -352,16 +706,12 @@ namespace ini {
 
 std::optional<std::string> Read(const fs::path& file, const std::string& section,
                                 const std::string& key) {
-    IniFile f = Load(file);
-    std::size_t h = FindSection(f, section);
-    if (h == std::string::npos) {
-        return std::nullopt;
-    }
-    std::size_t k = FindKey(f, h, key);
+    const auto f = View(file);
+    const std::size_t k = f->FindKey(section, key);
     if (k == std::string::npos) {
         return std::nullopt;
     }
-    return Unquote(f.lines[k].value);
+    return Unquote(f->File().lines[k].value);
 }
 
 std::string Read(const fs::path& file, const std::string& section, const std::string& key,
@@ -371,9 +721,9 @@ std::string Read(const fs::path& file, const std::string& section, const std::st
 }
 
 std::vector<std::string> Sections(const fs::path& file) {
-    IniFile f = Load(file);
+    const auto f = View(file);
     std::vector<std::string> out;
-    for (const auto& line : f.lines) {
+    for (const auto& line : f->File().lines) {
         if (line.kind == IniLine::Section) {
             out.push_back(line.name);
         }
@@ -382,16 +732,17 @@ std::vector<std::string> Sections(const fs::path& file) {
 }
 
 std::vector<std::string> Keys(const fs::path& file, const std::string& section) {
-    IniFile f = Load(file);
+    const auto f = View(file);
     std::vector<std::string> out;
-    std::size_t h = FindSection(f, section);
+    const std::size_t h = f->FindSection(section);
     if (h == std::string::npos) {
         return out;
     }
-    std::size_t end = SectionEnd(f, h);
+    const IniFile& lines = f->File();
+    const std::size_t end = SectionEnd(lines, h);
     for (std::size_t i = h + 1; i < end; ++i) {
-        if (f.lines[i].kind == IniLine::Key) {
-            out.push_back(f.lines[i].name);
+        if (lines.lines[i].kind == IniLine::Key) {
+            out.push_back(lines.lines[i].name);
         }
     }
     return out;
@@ -402,7 +753,33 @@ bool Write(const fs::path& file, const char* section, const char* key, const cha
     return WriteHost(file, section, key, value, &error);
 }
 
+std::size_t ParsedLineCount() {
+    return Parsed().ParsedLines();
+}
+
 }  // namespace ini
+
+IniWriteBatch::IniWriteBatch() {
+    ++tHeld.depth;
+}
+
+IniWriteBatch::~IniWriteBatch() {
+    if (--tHeld.depth == 0) {
+        DWORD ignored = 0;
+        (void)FlushHeld(nullptr, &ignored);
+    }
+}
+
+void IniWriteBatch::Discard() {
+    tHeld.files.clear();
+}
+
+bool IniWriteBatch::Flush() {
+    DWORD error = 0;
+    const bool flushed = FlushHeld(nullptr, &error);
+    SetLastError(error);
+    return flushed;
+}
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                char* buffer, DWORD size, const char* fileName) {
@@ -434,6 +811,12 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
     if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
+    }
+    if (section == nullptr && key == nullptr && value == nullptr) {
+        DWORD error = 0;
+        const bool flushed = FlushHeld(&path, &error);
+        SetLastError(error);
+        return flushed ? TRUE : FALSE;
     }
     DWORD attributes = GetFileAttributesA(fullName.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {

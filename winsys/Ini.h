@@ -10,10 +10,15 @@
 // (null key), creates the file when its folder exists and keeps every other line as it
 // was. A write replaces the file atomically (temporary file and rename).
 //
+// A file is parsed once for as long as its text stays the same: each read still reads the
+// file, but a text it parsed before costs no new parse, and a section or key is found
+// without a scan of the file, so a long file reads as fast as a short one.
+//
 // File names are Windows paths on the current machine (FileSystem::ResolvePath); a name
 // without a folder, or any relative path, means the machine's Windows folder. A path that
 // begins with "/" is a host path and is used as it stands.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,6 +30,8 @@ namespace winsys {
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                char* buffer, DWORD size, const char* fileName);
+// With no section, key and value: writes what an open IniWriteBatch holds for the file, as
+// the call flushes Windows' cache of the file (TRUE when there was nothing to write).
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName);
 // WIN.INI in the Windows folder.
@@ -47,5 +54,34 @@ std::vector<std::string> Keys(const std::filesystem::path& file, const std::stri
 [[nodiscard]] bool Write(const std::filesystem::path& file, const char* section, const char* key,
                          const char* value);
 
+// How many lines of files this process has parsed (each read of a text not parsed before
+// counts the text's lines); lets a test bound the work of reading a long file.
+std::size_t ParsedLineCount();
+
 }  // namespace ini
+
+// Holds this thread's INI writes from its making until Flush, so that a step that changes
+// several values of one file rewrites the file once, with all of them: the file changes whole
+// or not at all. Each write still checks at once what it can (the folder exists, the file is
+// not read-only) and fails as it would have; reads of this thread see the held values.
+// Flush writes each held file in one atomic replace under the folder's lock, applying the
+// held changes in their order to the file as it is by then, so that changes other programs
+// made meanwhile stay. WritePrivateProfileStringA with no section, key and value flushes one
+// file. Batches nest: an inner one joins the outer one, and its Flush writes all held files.
+// The end of the outermost batch flushes what is still held (call Flush to learn whether
+// that worked).
+class IniWriteBatch {
+public:
+    IniWriteBatch();
+    ~IniWriteBatch();
+    IniWriteBatch(const IniWriteBatch&) = delete;
+    IniWriteBatch& operator=(const IniWriteBatch&) = delete;
+
+    // False when a file could not be written (GetLastError tells why; the other files are
+    // still written); its held changes are dropped either way.
+    [[nodiscard]] bool Flush();
+    // Drops every held write: the files stay as they are.
+    void Discard();
+};
+
 }  // namespace winsys

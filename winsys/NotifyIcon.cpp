@@ -19,6 +19,8 @@ namespace winsys {
 namespace {
 
 constexpr const char* kIconsFile = "notifyicons.ini";
+// Icons belong to running processes: a crash of the host ends them all.
+constexpr auto kLifetime = StateFile::Lifetime::WhileRunning;
 
 bool ProcessAlive(long pid) {
     return pid == 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
@@ -75,7 +77,7 @@ LONG UpdateTable(DWORD message, const NOTIFYICONDATAA& data) {
     const std::string name = SectionName(data.hWnd, data.uID);
     StateFile::Section* section = file.Find(name);
     if ((message == NIM_ADD) == (section != nullptr)) {
-        (void)file.Save(path);
+        (void)file.Save(path, kLifetime);
         return ERROR_INVALID_PARAMETER;
     }
     if (message == NIM_DELETE) {
@@ -92,7 +94,7 @@ LONG UpdateTable(DWORD message, const NOTIFYICONDATAA& data) {
             icon.Set("Tip", (data.uFlags & NIF_TIP) != 0 ? TipOf(data) : "");
         }
     }
-    if (!file.Save(path)) {
+    if (!file.Save(path, kLifetime)) {
         return ERROR_ACCESS_DENIED;
     }
     return ERROR_SUCCESS;

@@ -98,7 +98,8 @@ bool StorePrivilege(Machine& machine, bool enabled) {
     auto& section = file.Get(ProcessSection());
     const bool previous = section.Get(SE_SHUTDOWN_NAME) == "1";
     section.Set(SE_SHUTDOWN_NAME, enabled ? "1" : "0");
-    (void)file.Save(path);
+    // Tokens belong to running processes: a crash of the host ends them all.
+    (void)file.Save(path, StateFile::Lifetime::WhileRunning);
     return previous;
 }
 

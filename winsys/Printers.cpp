@@ -362,6 +362,8 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, BYTE* buffer, DWORD command) {
     if (!writes.empty() && !service::WriteValues(KeyOf(handle->subKey), writes)) {
         return Fail(ERROR_CANTWRITE);
     }
+    // WIN.INI takes the port and the default printer in one rewrite.
+    IniWriteBatch winIni;
     if (port != current->port) {
         UpdateWinIniPort("PrinterPorts", current->name, port);
         UpdateWinIniPort("Devices", current->name, port);

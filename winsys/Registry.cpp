@@ -1,6 +1,7 @@
 #include "winsys/Registry.h"
 
 #include <cstring>
+#include <utility>
 
 #include "winsys/Machine.h"
 #include "winsys/Sqlite.h"
@@ -272,6 +273,29 @@ bool Registry::EndTransaction(bool commit) {
     stmts_->rollback.Reset().Step();
     stmts_->rollback.Reset();
     return false;
+}
+
+RegistryTransaction::RegistryTransaction() {
+    try {
+        Registry& registry = CurrentMachine().Reg();
+        if (registry.BeginTransaction()) {
+            registry_ = &registry;
+        }
+    } catch (const MachineError&) {
+        // No machine: the writes that follow fail on their own, as they do without one.
+    }
+}
+
+RegistryTransaction::~RegistryTransaction() {
+    (void)Commit();
+}
+
+bool RegistryTransaction::Commit() {
+    if (registry_ == nullptr) {
+        return true;
+    }
+    Registry* registry = std::exchange(registry_, nullptr);
+    return registry->EndTransaction(true);
 }
 
 bool Registry::KeyExists(std::int64_t keyId) {

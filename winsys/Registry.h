@@ -131,4 +131,25 @@ private:
     bool inTransaction_ = false;
 };
 
+// Makes the registry writes of this thread on the current machine, from here to Commit, one
+// transaction: other programs see all of them or none, and they cost one commit. Inside an
+// open transaction this one joins it (and its Commit leaves the commit to the outer one);
+// when none can begin, each write stays a transaction of its own. Hold one only across
+// writes: a question, a wait for another program or a message to other programs' windows
+// inside it would keep their registry writes waiting.
+class RegistryTransaction {
+public:
+    RegistryTransaction();
+    // Commits what Commit did not.
+    ~RegistryTransaction();
+    RegistryTransaction(const RegistryTransaction&) = delete;
+    RegistryTransaction& operator=(const RegistryTransaction&) = delete;
+
+    // False when the writes since the beginning could not be committed: none of them stays.
+    [[nodiscard]] bool Commit();
+
+private:
+    Registry* registry_ = nullptr;  // null: joined an open transaction, or none began
+};
+
 }  // namespace winsys

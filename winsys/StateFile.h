@@ -8,7 +8,10 @@
 // line would change (blanks at its ends, line breaks, enclosing quotes) is saved quoted, and
 // reading removes one pair of enclosing quotes, as the machine's INI files do. Callers hold
 // Machine::LockState() across a load, change and save, so that two processes never lose each
-// other's changes. Save replaces the file atomically (temporary file and rename).
+// other's changes. Save replaces the file atomically (temporary file, flushed, and rename);
+// state that lives only while programs run (windows, tray icons, privileges of running
+// processes) is rewritten in place under that lock, unflushed, since a crash of the host ends
+// those programs too.
 
 #include <filesystem>
 #include <string>
@@ -31,10 +34,15 @@ public:
         void Remove(const std::string& key);
     };
 
+    // How long what a file holds matters: across a crash of the host (flushed before it
+    // takes the old file's place), or only while the programs it describes run.
+    enum class Lifetime { Persistent, WhileRunning };
+
     // A missing file gives an empty state.
     static StateFile Load(const std::filesystem::path& file);
     // False when the file cannot be written; the previous contents stay then.
-    [[nodiscard]] bool Save(const std::filesystem::path& file) const;
+    [[nodiscard]] bool Save(const std::filesystem::path& file,
+                            Lifetime lifetime = Lifetime::Persistent) const;
 
     Section* Find(const std::string& name);
     const Section* Find(const std::string& name) const;

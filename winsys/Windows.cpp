@@ -152,7 +152,8 @@ bool Save(Machine& machine, const Table& table) {
         section.Set("CloseAfter", std::to_string(window.closeAfter));
         section.Set("CloseRequests", std::to_string(window.closeRequests));
     }
-    return file.Save(machine.StatePath(kTableFile));
+    // Windows belong to running processes: a crash of the host ends them all.
+    return file.Save(machine.StatePath(kTableFile), StateFile::Lifetime::WhileRunning);
 }
 
 // Runs `change` on the table under the machine's state lock and saves the table when the

@@ -83,6 +83,30 @@ TEST_F(FileCommandsTest, OpenThroughTheDialogShowsTheProfile) {
     EXPECT_TRUE(harness.Boxes().ShownBoxes().empty());
 }
 
+// A profile of 100,000 short lines (under the size limit) opens as fast as a short one: its
+// text is parsed once, not once for each of the values the document reads from it.
+TEST_F(FileCommandsTest, AProfileOfManyLinesIsParsedOnce) {
+    MakeProfile(kOffice, {{"Advanced", "Comments", "After the long part"}});
+    const fs::path host = harness.Machine().HostPath(kOffice);
+    std::string text = testing_support::ReadFile(host);
+    std::string filler;
+    constexpr std::size_t kLines = 100000;
+    for (std::size_t i = 0; i < kLines; ++i)
+        filler += "k" + std::to_string(i) + "=\r\n";
+    const std::size_t advanced = text.find("[Advanced]\r\n");
+    ASSERT_NE(advanced, std::string::npos);
+    text.insert(advanced + 12, filler);
+    ASSERT_LT(text.size(), 1024u * 1024u);
+    testing_support::WriteFile(host, text);
+
+    const std::size_t before = winsys::ini::ParsedLineCount();
+    ASSERT_TRUE(Window().OpenConfigurationFile(kOffice));
+    EXPECT_LT(winsys::ini::ParsedLineCount() - before, 2 * kLines);
+    EXPECT_EQ(Caption(), "office.wdo - Wendaro");
+    EXPECT_EQ(Window().mobjConfig->Comments(), "After the long part");
+    EXPECT_TRUE(harness.Boxes().ShownBoxes().empty());
+}
+
 TEST_F(FileCommandsTest, CancelledOpenDialogChangesNothing) {
     harness.Dialogs().Expect([](QDialog& dialog) { dialog.reject(); });
     const std::string before = Caption();

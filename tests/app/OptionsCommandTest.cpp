@@ -58,12 +58,12 @@ TEST(OptionsCommandTest, OkKeepsTheFilesOpenedSinceTheStart) {
     const std::string opened = harness.HostFile("opened.wdo");
     app_testing::MakeProfile(opened);
     ASSERT_TRUE(window.OpenConfigurationFile(opened));
-    ASSERT_EQ(window.mnuFile(13)->text(), QStringLiteral("&1. ") + QString::fromStdString(opened));
+    ASSERT_EQ(window.mnuFile(13)->text(), QStringLiteral("&1. opened.wdo"));
 
     harness.Dialogs().Expect(
         [](QDialog& options) { gui_testing::Click(&options, QStringLiteral("cmdButton(0)")); });
     ASSERT_TRUE(gui_testing::TriggerAction(&window, QStringLiteral("mnuView(8)")));
-    EXPECT_EQ(window.mnuFile(13)->text(), QStringLiteral("&1. ") + QString::fromStdString(opened));
+    EXPECT_EQ(window.mnuFile(13)->text(), QStringLiteral("&1. opened.wdo"));
     EXPECT_EQ(window.mnuFile(14)->text(), QStringLiteral("&2. old.wdo"));
     EXPECT_EQ(ShownRecentItems(window), 2);
     EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Recent", "File1", ""), opened);

@@ -236,8 +236,9 @@ void RunCase(const RoundTripCase& c) {
         // Saved: the file holds the whole value.
         const std::string profile = harness.HostFile("roundtrip.wdo");
         ASSERT_TRUE(window.SaveConfigurationFile(profile));
-        if (c.section != nullptr)
+        if (c.section != nullptr) {
             EXPECT_EQ(platform::profile::ReadValue(profile, c.section, c.key), c.value);
+        }
 
         // Opened into the window, which fills every tab from it over another value shown.
         c.store(window, "shown.example.com");
@@ -252,8 +253,9 @@ void RunCase(const RoundTripCase& c) {
         // loaded its other values) leaves every value as it was, and needs no file.
         const std::string refused = harness.HostFile("refused.wdo");
         fs::copy_file(profile, refused);
-        if (c.section != nullptr)
+        if (c.section != nullptr) {
             ASSERT_TRUE(platform::profile::WriteValue(refused, c.section, c.key, "refused"));
+        }
         ASSERT_TRUE(platform::profile::WriteValue(refused, "Network", "NTDomainUserName", ""));
         auto failing = std::make_shared<app_testing::FakeAddIn>("Refuses");
         failing->failLoad = true;

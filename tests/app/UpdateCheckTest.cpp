@@ -358,6 +358,14 @@ TEST(UpdateCheckParseTest, VersionNumbersOfTheFile) {
     EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=-1.0.0"), -1);
     EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=1.2.3.4"), -1);
     EXPECT_EQ(ctlTarnwick::ParseVersionFile(""), -1);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("\tversion \v=\f 1.02.3\r"), 10203);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=21473.99.99"), 214739999);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=21474.0.0"), -1);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=1.100.0"), -1);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=1.2."), -1);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=000001.0.0"), -1);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Versions=1.0.0\nVersion=2.0.0"), 20000);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=1.0.0 beta\nVersion=2.0.0"), -1);
     EXPECT_EQ(ctlTarnwick::VersionText(40101), QStringLiteral("4.1.1"));
 }
 

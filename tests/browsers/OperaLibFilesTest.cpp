@@ -13,6 +13,7 @@
 #include "browsers/OperaLib.h"
 #include "platform/ProfileValues.h"
 #include "tests/browsers/OperaLibTestSupport.h"
+#include "tests/common/FileWriteWatch.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
@@ -283,8 +284,11 @@ TEST_F(OperaIniTest, AMarkedObjectWritesEveryValueAndKeepsTheRestOfTheFile) {
         s[9] = "f.example|2121";
         return s;
     }();
+    testing_support::FileWriteWatch watch(Host(kAppDataIni));
     ASSERT_TRUE(opera.ApplyConfiguration().Succeeded());
     EXPECT_FALSE(opera.IsModified());
+    // Every value in one rewrite: Opera never meets a file with only some of them.
+    EXPECT_EQ(watch.Count(), 1);
 
     const std::string text = FileText(kAppDataIni);
     EXPECT_NE(text.find("Opera Preferences version 2.0\r\n; kept as it is\r\n"), std::string::npos);

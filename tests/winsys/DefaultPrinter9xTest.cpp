@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/FileWriteWatch.h"
 #include "tests/common/TestMachine.h"
 #include "tests/winsys/NetTestHelpers.h"
 #include "winsys/FileSystem.h"
@@ -62,6 +63,7 @@ struct Case {
     const char* port;
     std::string device;         // [windows] Device afterwards
     DWORD frontDeskAttributes;  // Front Desk Printer's afterwards
+    int winIniWrites;           // the port and the default printer take one rewrite
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -73,9 +75,11 @@ class DefaultAttributeTest : public ::testing::TestWithParam<Case> {};
 TEST_P(DefaultAttributeTest, TheAttributeMovesTheDefaultOnlyOn9x) {
     TestMachine m(GetParam().os);
     const std::string before = Device();
+    testing_support::FileWriteWatch winIni(ResolvePath(m->Identity().windowsDir + "\\WIN.INI"));
 
     ASSERT_TRUE(StoreAttributes(GetParam().printer, GetParam().attributes, GetParam().port));
 
+    EXPECT_EQ(winIni.Count(), GetParam().winIniWrites);
     EXPECT_EQ(Device(), GetParam().device.empty() ? before : GetParam().device);
     EXPECT_EQ(Attributes(GetParam().printer), GetParam().attributes);
     if (std::string(GetParam().printer) != "Front Desk Printer") {
@@ -88,14 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The other printer becomes the default and the first loses the attribute.
         Case{"98", "Office Laser", 0x244, nullptr,
-             "Office Laser,Generic Laser PCL,\\\\PRINTSRV\\OfficeLaser", 0x40},
+             "Office Laser,Generic Laser PCL,\\\\PRINTSRV\\OfficeLaser", 0x40, 1},
         // Without the attribute nothing moves.
-        Case{"98", "Office Laser", 0x250, nullptr, "", 0x44},
+        Case{"98", "Office Laser", 0x250, nullptr, "", 0x44, 0},
         // The default printer's new port reaches WIN.INI.
         Case{"me", "Front Desk Printer", 0x44,
-             "LPT2:", "Front Desk Printer,Generic / Text Only,LPT2:", 0},
+             "LPT2:", "Front Desk Printer,Generic / Text Only,LPT2:", 0, 1},
         // The NT family chooses its default printer through WIN.INI alone.
-        Case{"xp", "Office Laser", 0x244, nullptr, "", 0x40}),
+        Case{"xp", "Office Laser", 0x244, nullptr, "", 0x40, 0}),
     [](const auto& info) {
         return std::string("T") + info.param.os + "_" + std::to_string(info.index);
     });

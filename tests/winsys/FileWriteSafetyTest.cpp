@@ -257,8 +257,9 @@ TEST(FileWriteSafetyTest, AReplaceKeepsWhatTheFileIsAndRefusesWhatIsNoFile) {
         c.make(dir.Path());
         std::vector<std::string> before = Entries(dir.Path());
         EXPECT_EQ(ReplaceFile(dir.Path() / "target", "new"), c.expected);
-        if (c.expected == ReplaceError::None && fs::is_regular_file(dir.Path() / "target"))
+        if (c.expected == ReplaceError::None && fs::is_regular_file(dir.Path() / "target")) {
             EXPECT_EQ(testing_support::ReadFile(dir.Path() / "target"), "new");
+        }
         c.check(dir.Path());
         std::vector<std::string> after = Entries(dir.Path());
         if (c.expected == ReplaceError::None &&

@@ -184,3 +184,45 @@ TEST_F(IniTest, EveryKindOfLineEndEndsALine) {
     EXPECT_EQ(Get("B", "K", "", file), "2");
     EXPECT_EQ(Get("A", "K", "", file), "1");
 }
+
+// A long file is parsed once for all its reads, while a reader still sees every change made
+// to it, by whatever means, at once.
+TEST_F(IniTest, ALongFileIsParsedOnceForAllItsReads) {
+    std::string text = "[Head]\r\nFirst=1\r\n[Long]\r\n";
+    for (int i = 0; i < 100000; ++i) {
+        text += "k" + std::to_string(i) + "=" + std::to_string(i % 7) + "\r\n";
+    }
+    text += "[Tail]\r\nLast=end\r\n";
+    const std::string big = (m.ProgramDir() / "big.wdo").string();
+    WriteFile(big, text);
+
+    const std::size_t before = ini::ParsedLineCount();
+    for (int i = 0; i < 100000; i += 997) {
+        EXPECT_EQ(Get("long", ("K" + std::to_string(i)).c_str(), "", big), std::to_string(i % 7));
+    }
+    EXPECT_EQ(Get("Tail", "Last", "", big), "end");
+    EXPECT_EQ(Get("Long", "k100000", "none", big), "none");
+    EXPECT_EQ(Get(nullptr, nullptr, "", big, 255), std::string("Head\0Long\0Tail\0", 15));
+    EXPECT_EQ(ini::Keys(big, "Long").size(), 100000u);
+    EXPECT_EQ(ini::ParsedLineCount() - before, 100005u);  // each line once
+}
+
+TEST_F(IniTest, AChangedFileIsReadAnew) {
+    EXPECT_EQ(Get("Other", "Key", "", file), "other value");
+    // The same length, in place, at once: no time stamp would tell the two apart.
+    std::string changed = kProfile;
+    changed.replace(changed.find("other value"), 11, "OTHER VALUE");
+    WriteFile(file, changed);
+    EXPECT_EQ(Get("Other", "Key", "", file), "OTHER VALUE");
+    // Written through the calls, and by replacing the file.
+    ASSERT_TRUE(WritePrivateProfileStringA("Other", "Key", "third", file.c_str()));
+    EXPECT_EQ(Get("Other", "Key", "", file), "third");
+    WriteFile(file + ".new", "[Other]\r\nKey=fourth\r\n");
+    std::filesystem::rename(file + ".new", file);
+    EXPECT_EQ(Get("Other", "Key", "", file), "fourth");
+    // Back to a text parsed before, and then gone.
+    WriteFile(file, changed);
+    EXPECT_EQ(Get("Other", "Key", "", file), "OTHER VALUE");
+    std::filesystem::remove(file);
+    EXPECT_EQ(Get("Other", "Key", "gone", file), "gone");
+}

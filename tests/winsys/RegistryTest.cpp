@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/common/TestMachine.h"
+#include "winsys/Machine.h"
+#include "winsys/Registry.h"
 #include "winsys/Text.h"
 #include "winsys/WinReg.h"
 
@@ -315,4 +318,48 @@ TEST(Registry, QueryInfoGivesCountsAndLongestLengths) {
     EXPECT_EQ(values, 2u);
     EXPECT_EQ(maxName, 10u);
     EXPECT_EQ(maxData, 301u);
+}
+
+// Writes in a transaction reach another program all at once, at the commit; a transaction
+// begun inside another one joins it.
+TEST(Registry, ATransactionShowsItsWritesToOtherProgramsAllAtOnce) {
+    TestMachine m("xp");
+    std::unique_ptr<Machine> other = Machine::Open(m->Folder());
+    const auto seen = [&](const char* name) -> std::string {
+        Registry& registry = other->Reg();
+        HKEY key = 0;
+        if (registry.OpenKeyEx(HKEY_CURRENT_USER, "Software\\Tx", 0, KEY_READ, &key) !=
+            ERROR_SUCCESS) {
+            return "(no key)";
+        }
+        char data[64] = {};
+        DWORD size = sizeof data;
+        const LONG rc = registry.QueryValueEx(key, name, nullptr, nullptr,
+                                              reinterpret_cast<BYTE*>(data), &size);
+        registry.CloseKey(key);
+        return rc == ERROR_SUCCESS ? std::string(data) : "(no value)";
+    };
+    {
+        RegistryTransaction outer;
+        Key key(HKEY_CURRENT_USER, "Software\\Tx");
+        ASSERT_EQ(SetString(key.get(), "A", "1"), ERROR_SUCCESS);
+        {
+            RegistryTransaction inner;
+            ASSERT_EQ(SetString(key.get(), "B", "2"), ERROR_SUCCESS);
+            EXPECT_TRUE(inner.Commit());
+        }
+        EXPECT_EQ(seen("B"), "(no key)");
+        char data[8] = {};
+        DWORD size = sizeof data;
+        ASSERT_EQ(RegQueryValueExA(key.get(), "B", nullptr, nullptr, reinterpret_cast<BYTE*>(data),
+                                   &size),
+                  ERROR_SUCCESS);
+        EXPECT_STREQ(data, "2");  // this program reads its own writes
+        EXPECT_TRUE(outer.Commit());
+        EXPECT_EQ(seen("A"), "1");
+        EXPECT_EQ(seen("B"), "2");
+        // After the commit each write is a transaction of its own again.
+        ASSERT_EQ(SetString(key.get(), "C", "3"), ERROR_SUCCESS);
+        EXPECT_EQ(seen("C"), "3");
+    }
 }

@@ -1,0 +1,138 @@
+// Writes held by an IniWriteBatch: each file takes all of them in one replace, what another
+// program changed meanwhile stays, and what cannot be written fails at once.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/common/FileWriteWatch.h"
+#include "tests/common/TestMachine.h"
+#include "winsys/FileSystem.h"
+#include "winsys/Ini.h"
+
+using namespace winsys;
+using testing_support::FileWriteWatch;
+using testing_support::ReadFile;
+using testing_support::TestMachine;
+using testing_support::WriteFile;
+
+namespace {
+
+constexpr const char* kStart =
+    "[Proxy]\r\n"
+    "Use HTTP=0\r\n"
+    "HTTP Server=\r\n"
+    "Old=gone soon\r\n"
+    "\r\n"
+    "[User Prefs]\r\n"
+    "Home URL=http://start.example/\r\n";
+
+std::string Get(const char* section, const char* key, const std::string& file) {
+    char buffer[256] = {};
+    GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, file.c_str());
+    return buffer;
+}
+
+class IniWriteBatchTest : public ::testing::Test {
+protected:
+    TestMachine m{"xp"};
+    std::filesystem::path host = m.ProgramDir() / "opera6.ini";
+    std::string file = host.string();
+    std::string other = (m.ProgramDir() / "other.ini").string();
+    void SetUp() override { WriteFile(host, kStart); }
+};
+
+}  // namespace
+
+TEST_F(IniWriteBatchTest, AFileTakesAllHeldWritesInOneReplace) {
+    FileWriteWatch watch(host);
+    {
+        IniWriteBatch batch;
+        ASSERT_TRUE(WritePrivateProfileStringA("Proxy", "Use HTTP", "1", file.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA("Proxy", "HTTP Server", "proxy:8080", file.c_str()));
+        ASSERT_TRUE(WritePrivateProfileStringA("Proxy", "Old", nullptr, file.c_str()));
+        ASSERT_TRUE(
+            WritePrivateProfileStringA("User Agent", "Spoof UserAgent ID", "3", file.c_str()));
+        // Held: this thread reads them, the file does not have them yet.
+        EXPECT_EQ(Get("Proxy", "HTTP Server", file), "proxy:8080");
+        EXPECT_EQ(Get("Proxy", "Old", file), "");
+        EXPECT_EQ(ReadFile(host), kStart);
+        EXPECT_EQ(watch.Count(), 0);
+        // Another program changes the file meanwhile.
+        WriteFile(host, std::string(kStart) + "[Other Program]\r\nKept=1\r\n");
+        EXPECT_TRUE(batch.Flush());
+    }
+    EXPECT_EQ(watch.Count(), 2);  // the other program's write, and one replace
+    EXPECT_EQ(ReadFile(host),
+              "[Proxy]\r\n"
+              "Use HTTP=1\r\n"
+              "HTTP Server=proxy:8080\r\n"
+              "\r\n"
+              "[User Prefs]\r\n"
+              "Home URL=http://start.example/\r\n"
+              "[Other Program]\r\n"
+              "Kept=1\r\n"
+              "[User Agent]\r\n"
+              "Spoof UserAgent ID=3\r\n");
+}
+
+TEST_F(IniWriteBatchTest, TheEndOfTheBatchWritesWhatIsHeldAndDiscardWritesNothing) {
+    {
+        IniWriteBatch batch;
+        ASSERT_TRUE(WritePrivateProfileStringA("Proxy", "Use HTTP", "1", file.c_str()));
+        {
+            IniWriteBatch inner;  // joins the outer batch
+            ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "v", other.c_str()));
+        }
+        EXPECT_FALSE(std::filesystem::exists(other));
+    }
+    EXPECT_EQ(Get("Proxy", "Use HTTP", file), "1");
+    EXPECT_EQ(Get("S", "K", other), "v");
+
+    const std::string before = ReadFile(host);
+    {
+        IniWriteBatch batch;
+        ASSERT_TRUE(WritePrivateProfileStringA("Proxy", "Use HTTP", "0", file.c_str()));
+        batch.Discard();
+        EXPECT_EQ(Get("Proxy", "Use HTTP", file), "1");
+    }
+    EXPECT_EQ(ReadFile(host), before);
+}
+
+// As on Windows, a write with no section, key and value flushes that one file.
+TEST_F(IniWriteBatchTest, AFlushCallWritesOneFile) {
+    IniWriteBatch batch;
+    ASSERT_TRUE(WritePrivateProfileStringA("Proxy", "Use HTTP", "1", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "v", other.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str()));
+    EXPECT_NE(ReadFile(host).find("Use HTTP=1"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(other));
+    EXPECT_TRUE(WriteProfileStringA(nullptr, nullptr, nullptr));  // nothing held for WIN.INI
+    EXPECT_TRUE(batch.Flush());
+    EXPECT_EQ(ReadFile(other), "[S]\r\nK=v\r\n");
+}
+
+TEST_F(IniWriteBatchTest, WhatCannotBeWrittenFailsAtOnceOrAtTheFlush) {
+    IniWriteBatch batch;
+    const std::string nowhere = (m.ProgramDir() / "no-folder" / "x.ini").string();
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "V", nowhere.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+
+    const std::string readOnly = "C:\\readonly.ini";
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "1", readOnly.c_str()));
+    ASSERT_TRUE(batch.Flush());
+    ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "2", readOnly.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+    // The folder goes away between the write and the flush.
+    const std::filesystem::path folder = m.ProgramDir() / "sub";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "V", (folder / "x.ini").string().c_str()));
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(WritePrivateProfileStringA("Proxy", "Use HTTP", "1", file.c_str()));
+    EXPECT_FALSE(batch.Flush());
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_EQ(Get("Proxy", "Use HTTP", file), "1");  // the other file was written
+}
