@@ -113,7 +113,7 @@ bool frmMain::OpenConfigurationFile(std::string path) {
             mobjMRU->RemoveRecentFile(path);
             InitializeMenu();
             platform::MsgBox(loc::GetMessageText(14), platform::vbCritical);
-            RecordCommandFailure("The file '" + path + "' is no valid profile.");
+            RecordCommandFailure("The file '" + path + "' is not a valid profile.");
             return false;
         }
         setWindowTitle(ui::ToQString(FilePart(path) + " - Wendaro"));

@@ -116,7 +116,7 @@ TEST_P(NonProfileTest, AHiddenRunRefusesItFailsAndChangesNothing) {
     ASSERT_TRUE(run.ended) << run.errors;
     EXPECT_EQ(run.status, 1) << run.errors;
     EXPECT_NE(run.errors.find(GetMessageText(14)), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("Wdo: The file '" + file.string() + "' is no valid profile."),
+    EXPECT_NE(run.errors.find("Wdo: The file '" + file.string() + "' is not a valid profile."),
               std::string::npos)
         << run.errors;
     EXPECT_EQ(MachineState(machine, false), before);
