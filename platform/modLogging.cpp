@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "platform/LogLine.h"
 #include "platform/RaisedError.h"
@@ -23,10 +24,12 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// As "%02d" would write it, without formatting machinery: a trace line holds five of these.
 std::string TwoDigits(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
+    if (value < 0 || value > 99) {
+        return std::to_string(value);
+    }
+    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
 }  // namespace

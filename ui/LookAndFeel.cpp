@@ -1,19 +1,49 @@
 #include "ui/LookAndFeel.h"
 
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 
 #include "ui/ProgramFolder.h"
+#include "ui/StandardIcon.h"
 
 namespace ui {
+
+namespace {
+
+// The chosen style, except that the pictures of the menu bar's and toolbars' extension
+// buttons are looked up when first drawn: every window with a menu bar asks for one when it
+// is made, and the lookup loads all of Qt's image format plugins, a noticeable part of a
+// start that a hidden run never shows.
+class ProgramStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which == SP_ToolBarHorizontalExtensionButton ||
+            which == SP_ToolBarVerticalExtensionButton)
+            return StandardIcon(which, baseStyle(), option, widget);
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
+}  // namespace
+
+QString LookName() {
+    const QStyle* style = QApplication::style();
+    if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
+        style = proxy->baseStyle();
+    return style->name();
+}
 
 void ApplyLookAndFeel(const std::filesystem::path& manifest) {
     std::error_code ignored;
     const bool modern = std::filesystem::exists(manifest, ignored);
     if (QStyle* style =
             QStyleFactory::create(modern ? QStringLiteral("Fusion") : QStringLiteral("Windows")))
-        QApplication::setStyle(style);
+        QApplication::setStyle(new ProgramStyle(style));
 }
 
 void ApplyProgramLook(const std::string& program) {

@@ -3,6 +3,10 @@
 #include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QStyleOption>
+#include <QWidget>
+#include <optional>
 
 namespace ui {
 
@@ -11,7 +15,12 @@ namespace {
 // Hands every request to the style's icon, made on the first one.
 class StandardIconEngine : public QIconEngine {
 public:
-    explicit StandardIconEngine(QStyle::StandardPixmap which) : which_(which) {}
+    StandardIconEngine(QStyle::StandardPixmap which, QStyle* style, const QStyleOption* option,
+                       const QWidget* widget)
+        : which_(which), style_(style), widget_(widget) {
+        if (option != nullptr)
+            direction_ = option->direction;
+    }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -39,13 +48,20 @@ public:
 private:
     const QIcon& Icon() {
         if (!resolved_) {
-            icon_ = QApplication::style()->standardIcon(which_);
+            QStyle* style = style_ ? style_.data() : QApplication::style();
+            QStyleOption option;
+            if (direction_)
+                option.direction = *direction_;
+            icon_ = style->standardIcon(which_, direction_ ? &option : nullptr, widget_.data());
             resolved_ = true;
         }
         return icon_;
     }
 
     QStyle::StandardPixmap which_;
+    QPointer<QStyle> style_;
+    QPointer<const QWidget> widget_;
+    std::optional<Qt::LayoutDirection> direction_;
     QIcon icon_;
     bool resolved_ = false;
 };
@@ -53,7 +69,12 @@ private:
 }  // namespace
 
 QIcon StandardIcon(QStyle::StandardPixmap which) {
-    return QIcon(new StandardIconEngine(which));
+    return StandardIcon(which, nullptr, nullptr, nullptr);
+}
+
+QIcon StandardIcon(QStyle::StandardPixmap which, QStyle* style, const QStyleOption* option,
+                   const QWidget* widget) {
+    return QIcon(new StandardIconEngine(which, style, option, widget));
 }
 
 }  // namespace ui

@@ -10,4 +10,10 @@ namespace ui {
 
 QIcon StandardIcon(QStyle::StandardPixmap which);
 
+// The same, looked up in `style` (the application's style once `style` is gone) for `widget`,
+// with an option that carries `option`'s layout direction (none without `option`): the
+// pictures that depend on an option depend on its direction alone.
+QIcon StandardIcon(QStyle::StandardPixmap which, QStyle* style, const QStyleOption* option,
+                   const QWidget* widget);
+
 }  // namespace ui

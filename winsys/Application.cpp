@@ -17,13 +17,15 @@ std::string gAppPath;
 std::string gTitle = "Wendaro";
 std::function<LocalTime()> gClock;
 
+// The running file's folder, looked up once: a program's file stays where it started, and
+// the trace asks for the folder at every line.
 std::string ExecutableFolder() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        return std::filesystem::current_path().string();
-    }
-    return exe.parent_path().string();
+    static const std::string folder = [] {
+        std::error_code ec;
+        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string() : exe.parent_path().string();
+    }();
+    return folder.empty() ? std::filesystem::current_path().string() : folder;
 }
 
 }  // namespace

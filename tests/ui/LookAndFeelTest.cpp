@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QIcon>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <memory>
 
 #include "platform/clsEasyRegistry.h"
 #include "tests/common/TestMachine.h"
@@ -12,27 +15,58 @@ namespace {
 
 // The manifest decides the look at start: present the modern one, absent the classic one.
 TEST(LookAndFeelTest, TheManifestChoosesTheStyle) {
-    const QString before = QApplication::style()->name();
+    const QString before = ui::LookName();
     testing_support::TempDir folder;
     const auto manifest = folder.Path() / "Wdo.exe.manifest";
     ui::ApplyLookAndFeel(manifest);
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("windows"));
+    EXPECT_EQ(ui::LookName(), QStringLiteral("windows"));
     testing_support::WriteFile(manifest, "<assembly/>");
     ui::ApplyLookAndFeel(manifest);
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    EXPECT_EQ(ui::LookName(), QStringLiteral("fusion"));
+    QApplication::setStyle(QStyleFactory::create(before));
+}
+
+// The extension buttons' pictures, looked up only when drawn, are the chosen style's own.
+TEST(LookAndFeelTest, ExtensionButtonsShowTheStylesPictures) {
+    const QString before = ui::LookName();
+    testing_support::TempDir folder;
+    const auto manifest = folder.Path() / "Wdo.exe.manifest";
+    for (const bool modern : {false, true}) {
+        if (modern)
+            testing_support::WriteFile(manifest, "<assembly/>");
+        ui::ApplyLookAndFeel(manifest);
+        const std::unique_ptr<QStyle> own(QStyleFactory::create(ui::LookName()));
+        for (const auto which :
+             {QStyle::SP_ToolBarHorizontalExtensionButton,
+              QStyle::SP_ToolBarVerticalExtensionButton, QStyle::SP_DialogOpenButton}) {
+            for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+                QStyleOption option;
+                option.direction = direction;
+                const QIcon shown = QApplication::style()->standardIcon(which, &option);
+                const QIcon expected = own->standardIcon(which, &option);
+                EXPECT_FALSE(shown.isNull()) << which;
+                EXPECT_EQ(shown.availableSizes(), expected.availableSizes()) << which;
+                EXPECT_EQ(shown.pixmap(16, 16).toImage(), expected.pixmap(16, 16).toImage())
+                    << which << (modern ? " fusion " : " windows ") << direction;
+            }
+            EXPECT_EQ(QApplication::style()->standardIcon(which).pixmap(16, 16).toImage(),
+                      own->standardIcon(which).pixmap(16, 16).toImage())
+                << which;
+        }
+    }
     QApplication::setStyle(QStyleFactory::create(before));
 }
 
 // Each program takes its look from its own manifest in the installed program folder: the
 // folder of the main program's App Paths entry, else the program's own folder.
 TEST(LookAndFeelTest, EachProgramReadsItsManifestInTheInstalledFolder) {
-    const QString before = QApplication::style()->name();
+    const QString before = ui::LookName();
     testing_support::TestMachine machine("xp");
     testing_support::WriteFile(machine.ProgramDir() / "WdoSysTray.exe.manifest", "<assembly/>");
     ui::ApplyProgramLook("WdoSysTray.exe");
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    EXPECT_EQ(ui::LookName(), QStringLiteral("fusion"));
     ui::ApplyProgramLook("Wdo.exe");
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("windows"));
+    EXPECT_EQ(ui::LookName(), QStringLiteral("windows"));
 
     testing_support::TempDir installed;
     platform::clsEasyRegistry registry;
@@ -41,10 +75,10 @@ TEST(LookAndFeelTest, EachProgramReadsItsManifestInTheInstalledFolder) {
     registry.Cd("App Paths\\Wdo.exe");
     registry.ValueOf("Path", platform::kRegTypeString, installed.Path().string());
     ui::ApplyProgramLook("WdoSysTray.exe");
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("windows")) << "not the own folder";
+    EXPECT_EQ(ui::LookName(), QStringLiteral("windows")) << "not the own folder";
     testing_support::WriteFile(installed.Path() / "WdoSysTray.exe.manifest", "<assembly/>");
     ui::ApplyProgramLook("WdoSysTray.exe");
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    EXPECT_EQ(ui::LookName(), QStringLiteral("fusion"));
     QApplication::setStyle(QStyleFactory::create(before));
 }
 
