@@ -20,6 +20,7 @@
 #include "platform/modLocalization.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "ui/AnsiText.h"
 #include "ui/FormSupport.h"
 
@@ -52,10 +53,8 @@ QString Box(int index) {
 }
 
 // The adapter's addresses and masks as the registry of the family holds them.
-void GiveAdapter(MainWindowHarness& harness, const char* key, const std::string& addresses,
-                 const std::string& masks) {
-    app_testing::ImportReg(harness.Machine().Get(),
-                           std::string("[") + key +
+void GiveAdapter(const char* key, const std::string& addresses, const std::string& masks) {
+    testing_support::ImportReg(std::string("[") + key +
                                "]\n\"IPAddress\"=" + app_testing::MultiSz(N(addresses)) +
                                "\n\"SubnetMask\"=" + app_testing::MultiSz(N(masks)) + "\n");
 }
@@ -63,7 +62,7 @@ void GiveAdapter(MainWindowHarness& harness, const char* key, const std::string&
 class FourAddressTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GiveAdapter(harness_, kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0.4||",
+        GiveAdapter(kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0.4||",
                     "255.0.0.0|255.255.0.0|255.255.255.0|255.255.255.128||");
         ASSERT_TRUE(harness_.Start());
         app_testing::ShowActive(harness_.Window());
@@ -113,7 +112,7 @@ TEST_F(FourAddressTest, ClearingAnAddressKeepsEveryLaterAddressWithItsMask) {
 // Server 2003 splits its lists at NUL as 2000 and XP do.
 TEST(AddressEntryWindowTest, TwoAddressesOn2003ShowOneEntryEach) {
     MainWindowHarness harness("2003");
-    GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");
+    GiveAdapter(kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");
     ASSERT_TRUE(harness.Start());
     app::frmMain& window = harness.Window();
     app_testing::ShowActive(window);
@@ -127,7 +126,7 @@ TEST(AddressEntryWindowTest, TwoAddressesOn2003ShowOneEntryEach) {
 
 TEST(AddressEntryWindowTest, ClearingAnAddressOnNt4KeepsThePairsInCommaLists) {
     MainWindowHarness harness("nt4");
-    GiveAdapter(harness, kNt4Card, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");
+    GiveAdapter(kNt4Card, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");
     ASSERT_TRUE(harness.Start());
     app::frmMain& window = harness.Window();
     app_testing::ShowActive(window);
@@ -366,7 +365,7 @@ TEST(AddressEntryWindowTest, AnInvalidValueStopsApplyAndSaveAndIsShownWhereItCan
          21, "IP: 2", 3, "255.0.0.0", true},
         {"InvalidSecondAddressAfterTheFirstWasCleared",
          [](MainWindowHarness& harness) {
-             GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.0.0.0||");
+             GiveAdapter(kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.0.0.0||");
              ASSERT_TRUE(gui_testing::TriggerAction(&harness.Window(), "mnuView(0)"));
              Type(&harness.Window(), Box(2), "");
              harness.Window().cboList(1)->setCurrentIndex(1);
@@ -376,7 +375,7 @@ TEST(AddressEntryWindowTest, AnInvalidValueStopsApplyAndSaveAndIsShownWhereItCan
          20, "IP: 2", 2, "10.0.0"},
         {"InvalidFourthAddressOfTheRunningSystem",
          [](MainWindowHarness& harness) {
-             GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||",
+             GiveAdapter(kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||",
                          "255.0.0.0|255.0.0.0|255.0.0.0|255.0.0.0||");
              ASSERT_TRUE(gui_testing::TriggerAction(&harness.Window(), "mnuView(0)"));
              EXPECT_EQ(Text(harness.Window(), 2), "10.0.0.1");
@@ -394,7 +393,7 @@ TEST(AddressEntryWindowTest, AnInvalidValueStopsApplyAndSaveAndIsShownWhereItCan
 // Corrected in the box the check showed, the value goes through.
 TEST(AddressEntryWindowTest, TheFourthAddressCorrectedWhereItWasShownIsApplied) {
     MainWindowHarness harness("xp");
-    GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||",
+    GiveAdapter(kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||",
                 "255.0.0.0|255.0.0.0|255.0.0.0|255.0.0.0||");
     ASSERT_TRUE(harness.Start());
     app::frmMain& window = harness.Window();

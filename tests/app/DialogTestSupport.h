@@ -17,9 +17,6 @@ std::vector<winsys::JournalEntry> JournalEvents(winsys::Machine& machine, const 
 // The restart, shutdown, log-off and suspend requests (ExitWindowsEx, SetSystemPowerState).
 std::vector<winsys::JournalEntry> PowerRequests(winsys::Machine& machine);
 
-// Writes REGEDIT4 text (without its header line) into the machine's registry.
-void ImportReg(winsys::Machine& machine, const std::string& body);
-
 // The key with its values and subkeys as REGEDIT4 text, long lines joined.
 std::string RegExport(winsys::Machine& machine, const std::string& keyPath);
 

@@ -118,8 +118,7 @@ TEST(GeneralTabTest, WithoutAdaptersAndPrintersOnlyTheComputerControlsStayUsable
     for (const Case& each : cases) {
         SCOPED_TRACE(each.templateName);
         MainWindowHarness harness(each.templateName);
-        app_testing::ImportReg(harness.Machine().Get(),
-                               std::string(each.removeAdapters) +
+        testing_support::ImportReg(std::string(each.removeAdapters) +
                                    "[-HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\"
                                    "Print\\Printers]\n");
         ASSERT_TRUE(harness.Start());

@@ -23,8 +23,8 @@
 #include "platform/modLocalization.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "winsys/Journal.h"
-#include "winsys/RegFile.h"
 
 namespace {
 
@@ -355,11 +355,9 @@ TEST_F(MenuCommandsTest, PrintSetupChoosesThePrinterOfTheNextPrintout) {
 }
 
 TEST_F(MenuCommandsTest, FailedPrintShowsMessages17And18) {
-    ASSERT_TRUE(winsys::ImportRegText(harness.Machine()->Reg(), R"(REGEDIT4
-
-[-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
-)")
-                    .ok);
+    ASSERT_TRUE(testing_support::ImportReg(
+        R"([-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
+)"));
     Window().PrintConfiguration();
     ASSERT_EQ(harness.Prompts().size(), 2u);
     EXPECT_EQ(harness.Prompts()[1],

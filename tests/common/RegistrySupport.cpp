@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <utility>
 
 #include "tests/common/TestMachine.h"
@@ -11,13 +13,31 @@
 
 namespace testing_support {
 
-void ImportReg(const std::string& body) {
+bool ImportReg(const std::string& body) {
+    static const std::string kHeader = "REGEDIT4\r\n\r\n";
     const auto result =
-        winsys::ImportRegText(winsys::CurrentMachine().Reg(), "REGEDIT4\r\n\r\n" + body + "\r\n");
-    for (const auto& error : result.errors) {
-        ADD_FAILURE() << "registry text not understood: " << error;
+        winsys::ImportRegText(winsys::CurrentMachine().Reg(), kHeader + body + "\r\n");
+    if (result.ok && result.errors.empty())
+        return true;
+    // The importer numbers the lines of the whole text, whose header takes two.
+    std::vector<std::string> lines;
+    std::istringstream in(body);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
     }
-    EXPECT_TRUE(result.ok) << "registry text not imported";
+    std::string report;
+    for (const auto& error : result.errors) {
+        report += "\n  " + error;
+        std::size_t number = 0;
+        if (std::sscanf(error.c_str(), "line %zu", &number) == 1 && number >= 3 &&
+            number - 3 < lines.size())
+            report += "\n    in: " + lines[number - 3];
+    }
+    ADD_FAILURE() << "registry text not imported, nothing of it was written:"
+                  << (report.empty() ? std::string("\n  (no line named)") : report);
+    return false;
 }
 
 std::optional<StoredValue> ReadStored(winsys::HKEY root, const std::string& subKey,

@@ -13,9 +13,10 @@ namespace testing_support {
 
 class TestMachine;
 
-// Imports REGEDIT4 text (without its header line) into the current machine; text that is
-// not understood fails the test.
-void ImportReg(const std::string& body);
+// Imports REGEDIT4 text (without its header line) into the current machine. An import that
+// fails writes nothing and fails the test, naming every error with the line it concerns;
+// false then, for a caller that cannot go on without the text.
+bool ImportReg(const std::string& body);
 
 // A value as stored: its type and its bytes.
 struct StoredValue {
