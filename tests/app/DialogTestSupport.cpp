@@ -52,16 +52,6 @@ std::string RegExport(winsys::Machine& machine, const std::string& keyPath) {
     return text;
 }
 
-std::string MultiSz(const std::string& bytes) {
-    std::string text = "hex(7):";
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(bytes[i]));
-        text += (i == 0 ? "" : ",") + std::string(hex);
-    }
-    return text;
-}
-
 void ShowActive(QWidget& window) {
     window.show();
     window.activateWindow();

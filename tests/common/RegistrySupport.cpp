@@ -86,16 +86,55 @@ std::optional<StoredValue> ReadStored(const std::string& keyPath, const std::str
     return std::nullopt;
 }
 
-std::vector<std::string> LogTexts(const TestMachine& machine, const std::string& level) {
+std::string RegistryText(const std::string& keyPath, const std::string& name) {
+    const auto stored = ReadStored(keyPath, name);
+    if (!stored)
+        return kMissing;
+    if (stored->type != winsys::REG_SZ && stored->type != winsys::REG_EXPAND_SZ) {
+        ADD_FAILURE() << keyPath << "\\" << name << " is no text but of type " << stored->type;
+        return "<type " + std::to_string(stored->type) + ">";
+    }
+    std::string text = stored->bytes;
+    if (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    return text;
+}
+
+std::string Setting(const std::string& section, const std::string& key) {
+    return RegistryText("HKEY_LOCAL_MACHINE\\Software\\Wendaro\\" + section, key);
+}
+
+std::vector<std::string> LogTexts(const TestMachine& machine, const std::string& level,
+                                  const std::string& part) {
     std::vector<std::string> texts;
     const std::string head = "] - " + level + " - ";
     for (const auto& line : machine.LogLines()) {
         const auto at = line.find(head);
-        if (at != std::string::npos) {
-            texts.push_back(line.substr(at + head.size()));
-        }
+        if (at == std::string::npos)
+            continue;
+        std::string text = line.substr(at + head.size());
+        if (text.find(part) != std::string::npos)
+            texts.push_back(std::move(text));
     }
     return texts;
+}
+
+std::string MultiSz(const std::string& bytes) {
+    std::string text = "hex(7):";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(bytes[i]));
+        text += (i == 0 ? "" : ",") + std::string(hex);
+    }
+    return text;
+}
+
+std::string BarsToNuls(std::string text) {
+    for (char& c : text) {
+        if (c == '|')
+            c = '\0';
+    }
+    return text;
 }
 
 }  // namespace testing_support

@@ -31,22 +31,9 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // ---- registry, WIN.INI and the journal ----------------------------------------------------
 
-std::string MultiSz(const std::string& bytes) {
-    std::string text = "hex(7):";
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(bytes[i]));
-        if (i != 0) {
-            text += ',';
-        }
-        text += hex;
-    }
-    return text;
-}
-
 std::string RawValue(const std::string& keyPath, const std::string& name) {
     auto value = testing_support::ReadStored(keyPath, name);
-    return value ? value->bytes : std::string("<missing>");
+    return value ? value->bytes : std::string(testing_support::kMissing);
 }
 
 std::uint32_t RawType(const std::string& keyPath, const std::string& name) {
@@ -213,17 +200,6 @@ std::vector<std::string> MachineChanges::Now() const {
 }
 
 // ---- DEBUG.LOG ---------------------------------------------------------------------------
-
-std::vector<std::string> LogTextsStartingWith(const testing_support::TestMachine& machine,
-                                              const std::string& prefix) {
-    std::vector<std::string> texts;
-    for (const auto& text : LogTexts(machine, "Debug")) {
-        if (text.rfind(prefix, 0) == 0) {
-            texts.push_back(text);
-        }
-    }
-    return texts;
-}
 
 std::vector<std::string> LinesAfter(const testing_support::TestMachine& machine,
                                     const std::string& prefix, const std::string& start) {

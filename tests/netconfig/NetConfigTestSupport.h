@@ -62,9 +62,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 // ---- registry, WIN.INI and the journal ----------------------------------------------------
 
 using testing_support::ImportReg;
-
-// A REG_MULTI_SZ value in REGEDIT4 form ("hex(7):...") holding exactly these bytes.
-std::string MultiSz(const std::string& bytes);
+using testing_support::MultiSz;
 
 // The stored bytes of a value, or "<missing>".
 std::string RawValue(const std::string& keyPath, const std::string& name);
@@ -110,9 +108,6 @@ private:
 // ---- DEBUG.LOG ---------------------------------------------------------------------------
 
 using testing_support::LogTexts;
-// The Debug texts that begin with `prefix`.
-std::vector<std::string> LogTextsStartingWith(const testing_support::TestMachine& machine,
-                                              const std::string& prefix);
 // The Debug texts that begin with `prefix` (a class's "<name> - "), without it, after the
 // last one that reads `start`; all of them when there is no such line.
 std::vector<std::string> LinesAfter(const testing_support::TestMachine& machine,
