@@ -86,18 +86,29 @@ std::optional<StoredValue> ReadStored(const std::string& keyPath, const std::str
     return std::nullopt;
 }
 
-std::string RegistryText(const std::string& keyPath, const std::string& name) {
-    const auto stored = ReadStored(keyPath, name);
+namespace {
+
+std::string TextOf(const std::optional<StoredValue>& stored, const std::string& where) {
     if (!stored)
         return kMissing;
     if (stored->type != winsys::REG_SZ && stored->type != winsys::REG_EXPAND_SZ) {
-        ADD_FAILURE() << keyPath << "\\" << name << " is no text but of type " << stored->type;
+        ADD_FAILURE() << where << " is no text but of type " << stored->type;
         return "<type " + std::to_string(stored->type) + ">";
     }
     std::string text = stored->bytes;
     if (!text.empty() && text.back() == '\0')
         text.pop_back();
     return text;
+}
+
+}  // namespace
+
+std::string RegistryText(const std::string& keyPath, const std::string& name) {
+    return TextOf(ReadStored(keyPath, name), keyPath + "\\" + name);
+}
+
+std::string RegistryText(winsys::HKEY root, const std::string& subKey, const std::string& name) {
+    return TextOf(ReadStored(root, subKey, name), subKey + "\\" + name);
 }
 
 std::string Setting(const std::string& section, const std::string& key) {

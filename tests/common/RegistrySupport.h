@@ -38,6 +38,8 @@ inline constexpr const char* kMissing = "<missing>";
 // its terminating NUL; kMissing when the key or the value is not there. A value of another
 // type fails the test.
 std::string RegistryText(const std::string& keyPath, const std::string& name);
+// The same with the root apart from the subkey.
+std::string RegistryText(winsys::HKEY root, const std::string& subKey, const std::string& name);
 
 // A setting of the program's settings store (\HKEY_LOCAL_MACHINE\Software\Wendaro\<section>),
 // read as RegistryText reads it.

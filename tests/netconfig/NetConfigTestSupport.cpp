@@ -41,15 +41,11 @@ std::uint32_t RawType(const std::string& keyPath, const std::string& name) {
     return value ? value->type : winsys::REG_NONE;
 }
 
-std::optional<std::string> Text(const std::string& keyPath, const std::string& name) {
-    return winsys::service::ReadText(keyPath, name);
-}
-
 std::optional<std::uint32_t> Dword(const std::string& keyPath, const std::string& name) {
     return winsys::service::ReadDword(keyPath, name);
 }
 
-std::string RegistryText(const std::string& root) {
+std::string RegistryExport(const std::string& root) {
     return winsys::ExportRegText(winsys::CurrentMachine().Reg(), root);
 }
 
@@ -448,8 +444,10 @@ void ExpectAdvancedPrinterCase(testing_support::TestMachine& machine, INetConfig
 
     const netconfig::ApplyResult result = config.ApplyConfiguration();
 
-    EXPECT_EQ(Text(std::string(kPrinters) + "\\Front Desk Printer", "Port"), c.port);
-    EXPECT_EQ(Text(kPrinters, "Port"), std::optional<std::string>());
+    EXPECT_EQ(
+        testing_support::RegistryText(std::string(kPrinters) + "\\Front Desk Printer", "Port"),
+        c.port);
+    EXPECT_EQ(testing_support::RegistryText(kPrinters, "Port"), testing_support::kMissing);
     EXPECT_EQ(JournalOf(machine, "WNetAddConnection2").size(), c.captures);
     EXPECT_EQ(result.NotApplied(), c.notApplied);
     std::vector<std::string> prompts;
