@@ -12,7 +12,6 @@
 #include "netconfig/INetConfig.h"
 #include "platform/Collection.h"
 #include "tests/app/BrowserTabTestSupport.h"
-#include "winsys/ServiceRegistry.h"
 
 namespace {
 
