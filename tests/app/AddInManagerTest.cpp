@@ -8,6 +8,7 @@
 #include "AddInTestSupport.h"
 #include "app/frmAddIns.h"
 #include "platform/modUtilities.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
 
@@ -26,8 +27,7 @@ QStringList Listed(app::frmAddIns& manager) {
 }
 
 std::string Active(const std::string& name) {
-    return platform::modUtilities::GetRegSetting("Wendaro", "Add-Ins\\" + name, "Active",
-                                                 "<missing>");
+    return testing_support::Setting("Add-Ins\\" + name, "Active");
 }
 
 TEST(AddInManagerTest, AnEmptyListSelectsNothingAndLeavesAboutDisabled) {
@@ -75,7 +75,7 @@ TEST(AddInManagerTest, OkStoresTheCheckMarksOfListedAddInsOnlyAndCancelNothing) 
         EXPECT_TRUE(manager.Cancelled());
     }
     EXPECT_EQ(Active("On"), "1");
-    EXPECT_EQ(Active("Off"), "<missing>");
+    EXPECT_EQ(Active("Off"), testing_support::kMissing);
     {
         app::frmAddIns manager;
         manager.show();
@@ -109,14 +109,10 @@ TEST(AddInManagerTest, AboutCallsANewObjectAndReportsAFailure) {
               "An error occurred while attempting to access an Add-In [TestAddIn.NoAbout].\r\n\r\n"
               "Please check your Add-Ins.");
     EXPECT_EQ(boxes.ShownBoxes()[0].buttons, platform::vbExclamation);
-    const auto lines = machine.LogLines();
-    auto has = [&lines](const std::string& text) {
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        });
-    };
-    EXPECT_TRUE(has("TestAddIn TestAddIn.About about()"));
-    EXPECT_TRUE(has("frmAddIns:ShowAbout"));
+    EXPECT_FALSE(
+        testing_support::LogTexts(machine, "Information", "TestAddIn TestAddIn.About about()")
+            .empty());
+    EXPECT_FALSE(testing_support::LogTexts(machine, "ERROR", "frmAddIns:ShowAbout").empty());
 }
 
 }  // namespace

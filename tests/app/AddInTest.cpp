@@ -12,6 +12,7 @@
 #include "app/AddInObject.h"
 #include "app/AddInSettings.h"
 #include "platform/RaisedError.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
@@ -127,11 +128,10 @@ TEST(AddInTest, AMissingMemberAndAFailingMemberAreDistinctErrors) {
         EXPECT_EQ(error.Description(), "ApplySettings failed on purpose");
     }
     EXPECT_NO_THROW(object->CallMethod("Initialize", {"IgnoreMapErrors"}));
-    const auto lines = machine.LogLines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find("TestAddIn TestAddIn.Partial Initialize(IgnoreMapErrors)") !=
-               std::string::npos;
-    }));
+    EXPECT_FALSE(
+        testing_support::LogTexts(machine, "Information",
+                                  "TestAddIn TestAddIn.Partial Initialize(IgnoreMapErrors)")
+            .empty());
 }
 
 TEST(AddInTest, ABooleanAnswerThatIsNullCountsAsFalse) {

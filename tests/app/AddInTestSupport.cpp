@@ -51,14 +51,4 @@ void SetTestBehaviour(const std::string& className, const std::string& name,
     WriteDefault("\\HKEY_LOCAL_MACHINE", "SOFTWARE\\WendaroTest\\" + className, name, value);
 }
 
-std::string RegistryText(const std::string& key, const std::string& name) {
-    platform::clsEasyRegistry registry;
-    registry.SuppressErrors(true);
-    registry.Cd(key);
-    if (registry.LastError() != 0)
-        return "<missing>";
-    const std::string text = registry.ValueOf(name).text;
-    return registry.LastError() == 0 ? text : "<missing>";
-}
-
 }  // namespace addin_testing

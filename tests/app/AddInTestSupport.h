@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/common/RegistrySupport.h"
+
 namespace addin_testing {
 
 // The sample add-in and the test add-ins (classes "TestAddIn.<x>"), as built.
@@ -22,7 +24,6 @@ void InstallAddIn(const std::string& name, const std::string& className, const s
 // Sets one behaviour value of a test add-in class (Missing, Failing, Changed, Restart).
 void SetTestBehaviour(const std::string& className, const std::string& name,
                       const std::string& value);
-// A string value of the registry, or "<missing>".
-std::string RegistryText(const std::string& key, const std::string& name);
+using testing_support::RegistryText;
 
 }  // namespace addin_testing

@@ -10,6 +10,7 @@
 #include "AddInTestSupport.h"
 #include "MainWindowTestSupport.h"
 #include "app/clsWdoConfig.h"
+#include "tests/common/RegistrySupport.h"
 #include "winsys/Ini.h"
 
 namespace {
@@ -24,13 +25,6 @@ QStringList MenuItems(app::frmMain& window) {
         if (item->isVisible())
             items << (item->isSeparator() ? QStringLiteral("-") : item->text());
     return items;
-}
-
-bool LogHas(MainWindowHarness& harness, const std::string& text) {
-    const auto lines = harness.Machine().LogLines();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.find(text) != std::string::npos;
-    });
 }
 
 const std::string kCheck = "\r\n\r\nPlease check your Add-Ins.";
@@ -76,7 +70,8 @@ TEST(AddInWindowTest, AnAddInThatCannotBeMadeIsReportedAndSkipped) {
                                         "Error initializing Add-Ins [Nowhere.Class]." + kCheck}));
     EXPECT_EQ(MenuItems(harness.Window()), (QStringList{"Second...", "-", "&Add-In Manager..."}));
     EXPECT_EQ(harness.Window().mnuAddIns(0)->text(), QStringLiteral("Second..."));
-    EXPECT_TRUE(LogHas(harness, "frmMain:InitializeAddIns"));
+    EXPECT_FALSE(
+        testing_support::LogTexts(harness.Machine(), "ERROR", "frmMain:InitializeAddIns").empty());
 }
 
 TEST(AddInWindowTest, ChoosingAnAddInShowsItAndReportsItsAnswers) {
@@ -87,7 +82,9 @@ TEST(AddInWindowTest, ChoosingAnAddInShowsItAndReportsItsAnswers) {
     app::frmMain& window = harness.Window();
     window.show();
     gui_testing::TriggerAction(&window, QStringLiteral("mnuAddIns(0)"));
-    EXPECT_TRUE(LogHas(harness, "TestAddIn TestAddIn.Editor Show()"));
+    EXPECT_FALSE(testing_support::LogTexts(harness.Machine(), "Information",
+                                           "TestAddIn TestAddIn.Editor Show()")
+                     .empty());
     EXPECT_FALSE(window.HasUnsavedChanges());
 
     SetTestBehaviour("TestAddIn.Editor", "Changed", "True");
@@ -112,7 +109,8 @@ TEST(AddInWindowTest, AMissingMemberWhenChosenIsMessageSeven) {
     EXPECT_EQ(harness.Prompts(),
               std::vector<std::string>{
                   "An error occurred while attempting to access an Add-In [Mute...]." + kCheck});
-    EXPECT_TRUE(LogHas(harness, "frmMain:mnuAddIns_Click"));
+    EXPECT_FALSE(
+        testing_support::LogTexts(harness.Machine(), "ERROR", "frmMain:mnuAddIns_Click").empty());
     EXPECT_FALSE(harness.Window().HasUnsavedChanges());
 }
 
@@ -223,8 +221,12 @@ TEST(AddInWindowTest, AFailingApplyOfAnAddInIsTheDocumentsError) {
     ASSERT_TRUE(harness.Start());
     app::frmMain& window = harness.Window();
     EXPECT_FALSE(window.mobjConfig->ApplyConfiguration(window.mcolAddIns));
-    EXPECT_TRUE(LogHas(harness, "clsWdoConfig:ApplyConfiguration"));
-    EXPECT_FALSE(LogHas(harness, "TestAddIn TestAddIn.Failing Restart()"));
+    EXPECT_FALSE(
+        testing_support::LogTexts(harness.Machine(), "ERROR", "clsWdoConfig:ApplyConfiguration")
+            .empty());
+    EXPECT_TRUE(testing_support::LogTexts(harness.Machine(), "Information",
+                                          "TestAddIn TestAddIn.Failing Restart()")
+                    .empty());
 }
 
 }  // namespace

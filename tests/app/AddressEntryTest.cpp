@@ -7,6 +7,7 @@
 #include "app/modIPAddress.h"
 #include "netconfig/clsNetConfig2K.h"
 #include "netconfig/clsNetConfig9x.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 
 namespace {
@@ -17,17 +18,9 @@ using app::modIPAddress::MergeIP;
 using app::modIPAddress::MergeIPPairs;
 using app::modIPAddress::SplitIP;
 using Entries = std::vector<std::string>;
+using testing_support::BarsToNuls;
 
 const std::string kNul(1, '\0');
-
-std::string N(const std::string& withBars) {
-    std::string text = withBars;
-    for (char& c : text) {
-        if (c == '|')
-            c = '\0';
-    }
-    return text;
-}
 
 TEST(AddressEntryTest, SplitKeepsGapsTrimsEntriesAndPadsToTheMinimum) {
     struct Case {
@@ -45,7 +38,7 @@ TEST(AddressEntryTest, SplitKeepsGapsTrimsEntriesAndPadsToTheMinimum) {
         {"a;b", "", 1, {"a;b"}},  // an empty delimiter is ","
         {"a,b", "", 0, {"a", "b"}},
         {"", ",", 0, {""}},
-        {N("10.0.0.1|10.0.0.2||"), kNul, 3, {"10.0.0.1", "10.0.0.2", "", ""}},
+        {BarsToNuls("10.0.0.1|10.0.0.2||"), kNul, 3, {"10.0.0.1", "10.0.0.2", "", ""}},
     };
     for (const Case& each : cases) {
         EXPECT_EQ(SplitIP(each.list, each.delimiter, each.minimum), each.expected)
@@ -61,10 +54,10 @@ TEST(AddressEntryTest, MergeDropsEmptyEntriesAndEndsNulListsWithAnExtraNul) {
     };
     const Case cases[] = {
         {{"A", "", "B"}, ",", "A,B"},
-        {{"A", "", "B"}, kNul, N("A|B||")},
+        {{"A", "", "B"}, kNul, BarsToNuls("A|B||")},
         {{"", "", ""}, ",", ""},
         {{"", "", ""}, kNul, kNul},
-        {{"10.1.1.1", "10.1.1.2", ""}, kNul, N("10.1.1.1|10.1.1.2||")},
+        {{"10.1.1.1", "10.1.1.2", ""}, kNul, BarsToNuls("10.1.1.1|10.1.1.2||")},
         {{"a", "b"}, "", "a,b"},
     };
     for (const Case& each : cases) {
@@ -146,8 +139,8 @@ TEST(AddressEntryTest, FirstInvalidAddressOfTheNetworkPart) {
     testing_support::TestMachine machine("xp");
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
-    config.IPAddress(N("10.0.0.1|10.0.0.2||"));
-    config.IPMask(N("255.0.0.0|255.255.0.0||"));
+    config.IPAddress(BarsToNuls("10.0.0.1|10.0.0.2||"));
+    config.IPMask(BarsToNuls("255.0.0.0|255.255.0.0||"));
     config.DefaultGateway("10.0.0.254");
     config.DNSServers("10.0.0.53,10.0.0.54");
     EXPECT_FALSE(FirstInvalidAddress(config, kNul).has_value());
@@ -168,8 +161,8 @@ TEST(AddressEntryTest, FirstInvalidAddressOfTheNetworkPart) {
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->field, 5);
 
-    config.IPAddress(N("10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||"));
-    config.IPMask(N("255.0.0.0|255.255.300.0||"));
+    config.IPAddress(BarsToNuls("10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||"));
+    config.IPMask(BarsToNuls("255.0.0.0|255.255.300.0||"));
     problem = FirstInvalidAddress(config, kNul);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->field, 3);
@@ -177,7 +170,7 @@ TEST(AddressEntryTest, FirstInvalidAddressOfTheNetworkPart) {
     EXPECT_EQ(problem->messageId, 21);
     EXPECT_EQ(problem->text, "255.255.300.0");
 
-    config.IPMask(N("255.0.0.0|255.255.0.0|255.0.0.0|255.0.0.0||"));
+    config.IPMask(BarsToNuls("255.0.0.0|255.255.0.0|255.0.0.0|255.0.0.0||"));
     problem = FirstInvalidAddress(config, kNul);
     ASSERT_TRUE(problem.has_value());
     EXPECT_EQ(problem->field, 2);
@@ -197,15 +190,16 @@ TEST(AddressEntryTest, FirstInvalidAddressTakesTheValuesAsTheyWillBeWritten) {
         std::string text;
     };
     const Case cases[] = {
-        {N("10.0.0.1|10.0.0.2||"), N("255.0.0.0||"), 3, 1, ""},
-        {N("10.0.0.1|10.0.0.2||"), N("255.0.0.0|0.0.0.0||"), 3, 1, ""},
-        {N("10.0.0.1|10.0.0.2||"), N("255.0.0.0|||"), 3, 1, ""},
-        {N("10.9.8.7 ||"), N("255.0.0.0||"), 2, 0, "10.9.8.7 "},
-        {N("10.0.0.1| 10.0.0.2||"), N("255.0.0.0|255.0.0.0||"), 2, 1, " 10.0.0.2"},
-        {N("10.0.0.1||"), N("255.0.0.0 ||"), 3, 0, "255.0.0.0 "},
+        {BarsToNuls("10.0.0.1|10.0.0.2||"), BarsToNuls("255.0.0.0||"), 3, 1, ""},
+        {BarsToNuls("10.0.0.1|10.0.0.2||"), BarsToNuls("255.0.0.0|0.0.0.0||"), 3, 1, ""},
+        {BarsToNuls("10.0.0.1|10.0.0.2||"), BarsToNuls("255.0.0.0|||"), 3, 1, ""},
+        {BarsToNuls("10.9.8.7 ||"), BarsToNuls("255.0.0.0||"), 2, 0, "10.9.8.7 "},
+        {BarsToNuls("10.0.0.1| 10.0.0.2||"), BarsToNuls("255.0.0.0|255.0.0.0||"), 2, 1,
+         " 10.0.0.2"},
+        {BarsToNuls("10.0.0.1||"), BarsToNuls("255.0.0.0 ||"), 3, 0, "255.0.0.0 "},
         // A mask without an address is left out of the join; an empty list is valid.
-        {N("10.0.0.1||"), N("255.0.0.0|255.255.0.0||"), 0, 0, ""},
-        {N("|"), N("|"), 0, 0, ""},
+        {BarsToNuls("10.0.0.1||"), BarsToNuls("255.0.0.0|255.255.0.0||"), 0, 0, ""},
+        {BarsToNuls("|"), BarsToNuls("|"), 0, 0, ""},
     };
     testing_support::TestMachine machine("xp");
     netconfig::clsNetConfig2K config;

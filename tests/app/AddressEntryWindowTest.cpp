@@ -20,6 +20,7 @@
 #include "platform/modLocalization.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "ui/AnsiText.h"
 #include "ui/FormSupport.h"
 
@@ -27,21 +28,13 @@ namespace {
 
 using app_testing::MainWindowHarness;
 using gui_testing::Type;
+using testing_support::BarsToNuls;
 
 const char* const kXpCard =
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\"
     "{6E3F2C11-1111-4A11-9111-000000000001}";
 const char* const kNt4Card =
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\E100B1\\Parameters\\Tcpip";
-
-// "a|b|" with NULs for the bars.
-std::string N(std::string text) {
-    for (char& c : text) {
-        if (c == '|')
-            c = '\0';
-    }
-    return text;
-}
 
 std::string Text(app::frmMain& window, int box) {
     return ui::FromQString(window.txtField(box)->text());
@@ -52,18 +45,16 @@ QString Box(int index) {
 }
 
 // The adapter's addresses and masks as the registry of the family holds them.
-void GiveAdapter(MainWindowHarness& harness, const char* key, const std::string& addresses,
-                 const std::string& masks) {
-    app_testing::ImportReg(harness.Machine().Get(),
-                           std::string("[") + key +
-                               "]\n\"IPAddress\"=" + app_testing::MultiSz(N(addresses)) +
-                               "\n\"SubnetMask\"=" + app_testing::MultiSz(N(masks)) + "\n");
+void GiveAdapter(const char* key, const std::string& addresses, const std::string& masks) {
+    testing_support::ImportReg(
+        std::string("[") + key + "]\n\"IPAddress\"=" + app_testing::MultiSz(BarsToNuls(addresses)) +
+        "\n\"SubnetMask\"=" + app_testing::MultiSz(BarsToNuls(masks)) + "\n");
 }
 
 class FourAddressTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GiveAdapter(harness_, kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0.4||",
+        GiveAdapter(kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0.4||",
                     "255.0.0.0|255.255.0.0|255.255.255.0|255.255.255.128||");
         ASSERT_TRUE(harness_.Start());
         app_testing::ShowActive(harness_.Window());
@@ -81,19 +72,19 @@ TEST_F(FourAddressTest, EachEntryShowsItsPairAndAnEditKeepsTheFourthEntry) {
     EXPECT_EQ(Text(Window(), 2), "10.0.0.2");
     EXPECT_EQ(Text(Window(), 3), "255.255.0.0");
     Type(&Window(), Box(2), "10.0.0.22");
-    EXPECT_EQ(Net().IPAddress(), N("10.0.0.1|10.0.0.22|10.0.0.3|10.0.0.4||"));
-    EXPECT_EQ(Net().IPMask(), N("255.0.0.0|255.255.0.0|255.255.255.0|255.255.255.128||"));
+    EXPECT_EQ(Net().IPAddress(), BarsToNuls("10.0.0.1|10.0.0.22|10.0.0.3|10.0.0.4||"));
+    EXPECT_EQ(Net().IPMask(), BarsToNuls("255.0.0.0|255.255.0.0|255.255.255.0|255.255.255.128||"));
     Window().cboList(1)->setCurrentIndex(0);
     Type(&Window(), Box(2), "10.0.0.11");
-    EXPECT_EQ(Net().IPAddress(), N("10.0.0.11|10.0.0.22|10.0.0.3|10.0.0.4||"));
+    EXPECT_EQ(Net().IPAddress(), BarsToNuls("10.0.0.11|10.0.0.22|10.0.0.3|10.0.0.4||"));
 }
 
 // The mended join: clearing address 1 moves every later address up together with its mask,
 // and the apply writes the pairs so.
 TEST_F(FourAddressTest, ClearingAnAddressKeepsEveryLaterAddressWithItsMask) {
     Type(&Window(), Box(2), "");
-    EXPECT_EQ(Net().IPAddress(), N("10.0.0.2|10.0.0.3|10.0.0.4||"));
-    EXPECT_EQ(Net().IPMask(), N("255.255.0.0|255.255.255.0|255.255.255.128||"));
+    EXPECT_EQ(Net().IPAddress(), BarsToNuls("10.0.0.2|10.0.0.3|10.0.0.4||"));
+    EXPECT_EQ(Net().IPMask(), BarsToNuls("255.255.0.0|255.255.255.0|255.255.255.128||"));
     // The entry stays where it was on screen, empty, and the others keep their places.
     Window().cboList(1)->setCurrentIndex(1);
     EXPECT_EQ(Text(Window(), 2), "10.0.0.2");
@@ -101,11 +92,12 @@ TEST_F(FourAddressTest, ClearingAnAddressKeepsEveryLaterAddressWithItsMask) {
 
     ASSERT_TRUE(Net().ApplyConfiguration().Succeeded());
     const std::string card = app_testing::RegExport(harness_.Machine().Get(), kXpCard);
-    EXPECT_NE(card.find("\"IPAddress\"=" + app_testing::MultiSz(N("10.0.0.2|10.0.0.3|10.0.0.4||"))),
+    EXPECT_NE(card.find("\"IPAddress\"=" +
+                        app_testing::MultiSz(BarsToNuls("10.0.0.2|10.0.0.3|10.0.0.4||"))),
               std::string::npos)
         << card;
-    EXPECT_NE(card.find("\"SubnetMask\"=" +
-                        app_testing::MultiSz(N("255.255.0.0|255.255.255.0|255.255.255.128||"))),
+    EXPECT_NE(card.find("\"SubnetMask\"=" + app_testing::MultiSz(BarsToNuls(
+                                                "255.255.0.0|255.255.255.0|255.255.255.128||"))),
               std::string::npos)
         << card;
 }
@@ -113,7 +105,7 @@ TEST_F(FourAddressTest, ClearingAnAddressKeepsEveryLaterAddressWithItsMask) {
 // Server 2003 splits its lists at NUL as 2000 and XP do.
 TEST(AddressEntryWindowTest, TwoAddressesOn2003ShowOneEntryEach) {
     MainWindowHarness harness("2003");
-    GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");
+    GiveAdapter(kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");
     ASSERT_TRUE(harness.Start());
     app::frmMain& window = harness.Window();
     app_testing::ShowActive(window);
@@ -122,12 +114,12 @@ TEST(AddressEntryWindowTest, TwoAddressesOn2003ShowOneEntryEach) {
     EXPECT_EQ(Text(window, 2), "10.0.0.2");
     EXPECT_EQ(Text(window, 3), "255.255.0.0");
     Type(&window, Box(2), "10.0.0.3");
-    EXPECT_EQ(window.mobjNetConfig->IPAddress(), N("10.0.0.1|10.0.0.3||"));
+    EXPECT_EQ(window.mobjNetConfig->IPAddress(), BarsToNuls("10.0.0.1|10.0.0.3||"));
 }
 
 TEST(AddressEntryWindowTest, ClearingAnAddressOnNt4KeepsThePairsInCommaLists) {
     MainWindowHarness harness("nt4");
-    GiveAdapter(harness, kNt4Card, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");
+    GiveAdapter(kNt4Card, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.255.0.0||");
     ASSERT_TRUE(harness.Start());
     app::frmMain& window = harness.Window();
     app_testing::ShowActive(window);
@@ -149,7 +141,7 @@ TEST(AddressEntryWindowTest, AllZeroAddressNeverStaysInTheIpMaskOrGatewayBox) {
     EXPECT_EQ(window.mobjNetConfig->DefaultGateway(), "");
     Type(&window, Box(2), "0.0.0.0");
     EXPECT_EQ(Text(window, 2), "");
-    EXPECT_EQ(window.mobjNetConfig->IPAddress(), N("|"));
+    EXPECT_EQ(window.mobjNetConfig->IPAddress(), BarsToNuls("|"));
 }
 
 TEST(AddressEntryWindowTest, EnteringAnEmptyMaskBoxOffersThePreviousEntrysMask) {
@@ -235,8 +227,8 @@ TEST(AddressEntryWindowTest, ProfileFillShowsTheFirstEntryOfTheProfilesLists) {
     {
         netconfig::clsNetConfig2K profile;
         profile.LoadConfiguration();
-        profile.IPAddress(N("172.16.0.1|172.16.0.2||"));
-        profile.IPMask(N("255.255.0.0|255.255.255.0||"));
+        profile.IPAddress(BarsToNuls("172.16.0.1|172.16.0.2||"));
+        profile.IPMask(BarsToNuls("255.255.0.0|255.255.255.0||"));
         ASSERT_TRUE(profile.SaveConfigurationFile(file).ok);
     }
     window.mblnLoading = true;
@@ -248,13 +240,14 @@ TEST(AddressEntryWindowTest, ProfileFillShowsTheFirstEntryOfTheProfilesLists) {
     EXPECT_EQ(window.cboList(1)->currentText(), "IP: 1");
     EXPECT_EQ(Text(window, 2), "172.16.0.1");
     EXPECT_EQ(Text(window, 3), "255.255.0.0");
-    EXPECT_EQ(window.mobjNetConfig->IPAddress(), N("172.16.0.1|172.16.0.2||"));
-    EXPECT_EQ(window.mobjNetConfig->IPMask(), N("255.255.0.0|255.255.255.0||"));
+    EXPECT_EQ(window.mobjNetConfig->IPAddress(), BarsToNuls("172.16.0.1|172.16.0.2||"));
+    EXPECT_EQ(window.mobjNetConfig->IPMask(), BarsToNuls("255.255.0.0|255.255.255.0||"));
 
     ASSERT_TRUE(window.mobjNetConfig->ApplyConfiguration().Succeeded());
     const std::string card = app_testing::RegExport(harness.Machine().Get(), kXpCard);
-    EXPECT_NE(card.find("\"IPAddress\"=" + app_testing::MultiSz(N("172.16.0.1|172.16.0.2||"))),
-              std::string::npos)
+    EXPECT_NE(
+        card.find("\"IPAddress\"=" + app_testing::MultiSz(BarsToNuls("172.16.0.1|172.16.0.2||"))),
+        std::string::npos)
         << card;
 }
 
@@ -366,7 +359,7 @@ TEST(AddressEntryWindowTest, AnInvalidValueStopsApplyAndSaveAndIsShownWhereItCan
          21, "IP: 2", 3, "255.0.0.0", true},
         {"InvalidSecondAddressAfterTheFirstWasCleared",
          [](MainWindowHarness& harness) {
-             GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.0.0.0||");
+             GiveAdapter(kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.0.0.0||");
              ASSERT_TRUE(gui_testing::TriggerAction(&harness.Window(), "mnuView(0)"));
              Type(&harness.Window(), Box(2), "");
              harness.Window().cboList(1)->setCurrentIndex(1);
@@ -376,7 +369,7 @@ TEST(AddressEntryWindowTest, AnInvalidValueStopsApplyAndSaveAndIsShownWhereItCan
          20, "IP: 2", 2, "10.0.0"},
         {"InvalidFourthAddressOfTheRunningSystem",
          [](MainWindowHarness& harness) {
-             GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||",
+             GiveAdapter(kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||",
                          "255.0.0.0|255.0.0.0|255.0.0.0|255.0.0.0||");
              ASSERT_TRUE(gui_testing::TriggerAction(&harness.Window(), "mnuView(0)"));
              EXPECT_EQ(Text(harness.Window(), 2), "10.0.0.1");
@@ -394,7 +387,7 @@ TEST(AddressEntryWindowTest, AnInvalidValueStopsApplyAndSaveAndIsShownWhereItCan
 // Corrected in the box the check showed, the value goes through.
 TEST(AddressEntryWindowTest, TheFourthAddressCorrectedWhereItWasShownIsApplied) {
     MainWindowHarness harness("xp");
-    GiveAdapter(harness, kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||",
+    GiveAdapter(kXpCard, "10.0.0.1|10.0.0.2|10.0.0.3|10.0.0||",
                 "255.0.0.0|255.0.0.0|255.0.0.0|255.0.0.0||");
     ASSERT_TRUE(harness.Start());
     app::frmMain& window = harness.Window();
@@ -408,7 +401,7 @@ TEST(AddressEntryWindowTest, TheFourthAddressCorrectedWhereItWasShownIsApplied) 
     EXPECT_EQ(harness.Prompts().back(), platform::modLocalization::GetMessageText(11));
     const std::string card = app_testing::RegExport(harness.Machine().Get(), kXpCard);
     EXPECT_NE(card.find("\"IPAddress\"=" +
-                        app_testing::MultiSz(N("10.0.0.1|10.0.0.2|10.0.0.3|10.0.0.4||"))),
+                        app_testing::MultiSz(BarsToNuls("10.0.0.1|10.0.0.2|10.0.0.3|10.0.0.4||"))),
               std::string::npos)
         << card;
     // The next fill shows the three entries of the list again.

@@ -22,6 +22,7 @@
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "tests/app/WdoProcessSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "ui/AnsiText.h"
 
 namespace {
@@ -158,8 +159,7 @@ TEST(PromptAccountTest, CancellingTheQuestionJoinsNothingAndFailsTheRun) {
     ASSERT_FALSE(harness.Start(std::string("/load ") + kProfile + "/apply/hidden"));
     EXPECT_TRUE(Joins(harness.Machine()).empty());
     EXPECT_EQ(harness.Window().CommandLineExitCode(), 1);
-    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Options", "LastFileApplied", ""),
-              "");
+    EXPECT_EQ(testing_support::Setting("Options", "LastFileApplied"), testing_support::kMissing);
 }
 
 // --- What the family cannot write -----------------------------------------------------------
@@ -180,8 +180,7 @@ TEST(UnsupportedSettingTest, TheDnsSwitchOnXpIsToldOnceAndClearsItsMark) {
               (std::vector<std::string>{GetMessageText(9), GetMessageText(73, "DNS enabled"),
                                         GetMessageText(11)}));
     EXPECT_FALSE(window.mblnChanged);
-    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Options", "LastFileApplied", ""),
-              "[Current Configuration]");
+    EXPECT_EQ(testing_support::Setting("Options", "LastFileApplied"), "[Current Configuration]");
 
     ASSERT_TRUE(gui_testing::TriggerAction(&window, "tlbApply"));
     EXPECT_EQ(harness.Prompts().back(), GetMessageText(8));

@@ -22,6 +22,7 @@
 #include "platform/modUtilities.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "ui/AnsiText.h"
 #include "ui/FormSupport.h"
 
@@ -33,6 +34,7 @@ using gui_testing::Click;
 using gui_testing::Find;
 using gui_testing::Type;
 using platform::modLocalization::GetMessageText;
+using testing_support::BarsToNuls;
 
 const char* const kXpCard =
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\"
@@ -45,18 +47,6 @@ const char* const kSystem = "HKEY_LOCAL_MACHINE\\SYSTEM";
 
 QString Box(int index) {
     return ui::ArrayName(QStringLiteral("txtField"), index);
-}
-
-std::string Setting(const char* key) {
-    return platform::modUtilities::GetRegSetting("Wendaro", "Options", key, "<none>");
-}
-
-std::string Nul(std::string text) {
-    for (char& c : text) {
-        if (c == '|')
-            c = '\0';
-    }
-    return text;
 }
 
 bool Holds(const std::string& text, const std::string& part) {
@@ -113,16 +103,18 @@ TEST(ApplyTest, TypedAddressesReachTheRegistryOn2000Family) {
     ASSERT_TRUE(gui_testing::TriggerAction(&f.Window(), "tlbApply"));
 
     const std::string card = f.Export(kXpCard);
-    EXPECT_TRUE(Holds(card, "\"IPAddress\"=" + app_testing::MultiSz(Nul("10.9.8.7||")))) << card;
-    EXPECT_TRUE(Holds(card, "\"SubnetMask\"=" + app_testing::MultiSz(Nul("255.0.0.0||")))) << card;
-    EXPECT_TRUE(Holds(card, "\"DefaultGateway\"=" + app_testing::MultiSz(Nul("10.9.8.1||"))))
+    EXPECT_TRUE(Holds(card, "\"IPAddress\"=" + app_testing::MultiSz(BarsToNuls("10.9.8.7||"))))
+        << card;
+    EXPECT_TRUE(Holds(card, "\"SubnetMask\"=" + app_testing::MultiSz(BarsToNuls("255.0.0.0||"))))
+        << card;
+    EXPECT_TRUE(Holds(card, "\"DefaultGateway\"=" + app_testing::MultiSz(BarsToNuls("10.9.8.1||"))))
         << card;
     EXPECT_EQ(f.Harness().Prompts(),
               (std::vector<std::string>{GetMessageText(9), GetMessageText(11)}));
     EXPECT_EQ(f.Window().StatusPanel(1)->text(), "Current (unsaved) configuration applied");
     EXPECT_FALSE(f.Window().mblnChanged);
-    EXPECT_EQ(Setting("LastFileApplied"), "[Current Configuration]");
-    EXPECT_EQ(Setting("LastNICApplied"), "Local Area Connection");
+    EXPECT_EQ(testing_support::Setting("Options", "LastFileApplied"), "[Current Configuration]");
+    EXPECT_EQ(testing_support::Setting("Options", "LastNICApplied"), "Local Area Connection");
     EXPECT_TRUE(f.Power().empty());
 
     // Nothing edited since: message 8 only.
@@ -142,8 +134,8 @@ TEST(ApplyTest, TypedAddressOnNt4NeedsARestartAndTheDialogRestarts) {
     });
     ASSERT_TRUE(gui_testing::TriggerAction(&f.Window(), "mnuFile(9)"));
 
-    EXPECT_TRUE(
-        Holds(f.Export(kNt4Card), "\"IPAddress\"=" + app_testing::MultiSz(Nul("10.20.30.40||"))));
+    EXPECT_TRUE(Holds(f.Export(kNt4Card),
+                      "\"IPAddress\"=" + app_testing::MultiSz(BarsToNuls("10.20.30.40||"))));
     EXPECT_EQ(f.Harness().Dialogs().Shown(), (std::vector<std::string>{"frmRestart"}));
     const auto power = f.Power();
     ASSERT_EQ(power.size(), 1u);
@@ -172,7 +164,8 @@ TEST(ApplyTest, TypedValuesOn95FamilyReachTheRegistry) {
     EXPECT_EQ(f.Harness().Prompts(),
               (std::vector<std::string>{GetMessageText(9), GetMessageText(31)}));
     EXPECT_TRUE(f.Power().empty());
-    EXPECT_EQ(Setting("LastNICApplied"), "Intel(R) PRO/100 VE Network Connection");
+    EXPECT_EQ(testing_support::Setting("Options", "LastNICApplied"),
+              "Intel(R) PRO/100 VE Network Connection");
 }
 
 // --- Questions --------------------------------------------------------------------------------
@@ -186,7 +179,7 @@ TEST(ApplyTest, NoToTheQuestionWritesNothingAndAsksAgainLater) {
     EXPECT_EQ(f.Export(kSystem), before);
     EXPECT_TRUE(f.Window().mblnChanged);
     EXPECT_TRUE(IsShown(f.Window().StatusPanel(3)));
-    EXPECT_EQ(Setting("LastFileApplied"), "<none>");
+    EXPECT_EQ(testing_support::Setting("Options", "LastFileApplied"), testing_support::kMissing);
 
     f.Harness().Boxes().Answer(platform::vbYes);
     f.Window().ApplyCurrentConfiguration();
@@ -201,7 +194,7 @@ TEST(ApplyTest, ProfileRecordsItsFileNameAndShowsItsPath) {
     Type(&f.Window(), Box(11), "at home");
     f.Harness().Boxes().Answer(platform::vbYes);
     f.Window().ApplyCurrentConfiguration();
-    EXPECT_EQ(Setting("LastFileApplied"), "home-office.wdo");
+    EXPECT_EQ(testing_support::Setting("Options", "LastFileApplied"), "home-office.wdo");
     EXPECT_EQ(f.Window().StatusPanel(1)->text(),
               "Last file applied: C:\\Profiles\\home-office.wdo");
 }
@@ -358,7 +351,7 @@ TEST_F(PromptTest, CancelledPromptAppliesAndRecordsNothing) {
     f_.Window().ApplyCurrentConfiguration();
     EXPECT_TRUE(Joins().empty());
     EXPECT_EQ(f_.Export(kSystem), before);
-    EXPECT_EQ(Setting("LastFileApplied"), "<none>");
+    EXPECT_EQ(testing_support::Setting("Options", "LastFileApplied"), testing_support::kMissing);
     EXPECT_TRUE(f_.Window().mblnChanged);
     EXPECT_EQ(f_.Window().mobjNetConfig->NTDomainUserName(), "{Prompt}");
 }
@@ -412,7 +405,7 @@ TEST(ApplyTest, InvalidAddressStopsApplyAndSaveUntilCorrected) {
     EXPECT_FALSE(f.Window().ApplyConfiguration());
     EXPECT_TRUE(f.Window().mblnApplyFailed);
     EXPECT_EQ(f.Export(kSystem), before);
-    EXPECT_EQ(Setting("LastFileApplied"), "<none>");
+    EXPECT_EQ(testing_support::Setting("Options", "LastFileApplied"), testing_support::kMissing);
 
     const std::string file = f.Harness().HostFile("bad.wdo");
     f.Window().mobjConfig->ConfFile(file);

@@ -11,8 +11,6 @@
 #include "tests/gui_common/GuiTestSupport.h"
 #include "ui/FormSupport.h"
 #include "winsys/Ini.h"
-#include "winsys/Machine.h"
-#include "winsys/RegFile.h"
 
 namespace browser_tabs {
 
@@ -137,13 +135,6 @@ std::vector<std::string> Replaced(std::vector<std::string> lines, const std::str
     }
     lines.push_back(line);
     return lines;
-}
-
-void ImportReg(const std::string& body) {
-    const auto result =
-        winsys::ImportRegText(winsys::CurrentMachine().Reg(), "REGEDIT4\n\n" + body + "\n");
-    for (const auto& error : result.errors)
-        ADD_FAILURE() << "registry text not understood: " << error;
 }
 
 }  // namespace browser_tabs

@@ -13,6 +13,7 @@
 
 #include "app/frmMain.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 
 namespace browser_tabs {
 
@@ -53,7 +54,6 @@ std::vector<std::string> Lines(const std::filesystem::path& file);
 std::vector<std::string> Replaced(std::vector<std::string> lines, const std::string& start,
                                   const std::string& line);
 
-// Imports REGEDIT4 text (without its header line) into the current machine.
-void ImportReg(const std::string& body);
+using testing_support::ImportReg;
 
 }  // namespace browser_tabs

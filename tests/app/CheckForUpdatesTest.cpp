@@ -9,6 +9,7 @@
 #include "LocalWebServer.h"
 #include "MainWindowTestSupport.h"
 #include "app/ctlTarnwick.h"
+#include "tests/common/RegistrySupport.h"
 #include "winsys/Application.h"
 
 namespace {
@@ -18,14 +19,6 @@ using update_testing::LocalWebServer;
 
 ctlTarnwick* Checker(app::frmMain& window) {
     return window.findChild<ctlTarnwick*>(QStringLiteral("ctlTarnwick1"));
-}
-
-int ErrorLines(app_testing::MainWindowHarness& harness, const std::string& source) {
-    int count = 0;
-    for (const std::string& line : harness.Machine().LogLines())
-        if (line.find("ERROR") != std::string::npos && line.find(source) != std::string::npos)
-            ++count;
-    return count;
 }
 
 TEST(CheckForUpdatesTest, WithoutSettingsTheProductsOwnAddressesArePassed) {
@@ -80,7 +73,9 @@ TEST(CheckForUpdatesTest, APortThatIsNoNumberEndsTheCheckBeforeTheControlStarts)
     EXPECT_TRUE(harness.Dialogs().Shown().empty());
     EXPECT_TRUE(server.Requests().isEmpty());
     EXPECT_EQ(Checker(harness.Window())->LastOutcome(), ctlTarnwick::Outcome::NotChecked);
-    EXPECT_EQ(ErrorLines(harness, "frmMain:CheckForUpdates"), 1);
+    EXPECT_EQ(
+        testing_support::LogTexts(harness.Machine(), "ERROR", "frmMain:CheckForUpdates").size(),
+        1u);
     EXPECT_TRUE(harness.Prompts().empty()) << "nothing is shown";
 }
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -15,72 +14,34 @@
 #include "app/clsWdoConfig.h"
 #include "app/frmMain.h"
 #include "netconfig/clsNetConfig2K.h"
-#include "platform/clsEasyRegistry.h"
 #include "platform/modUtilities.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/app/WdoProcessSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Ini.h"
 #include "winsys/Journal.h"
 
 namespace {
 
+using testing_support::RegistryText;
+using testing_support::Setting;
+
 namespace fs = std::filesystem;
 using app_testing::MakeProfile;
-
-struct ProcessRun {
-    bool ended = false;
-    int status = -1;
-    std::string errors;
-};
+using app_testing::ProcessRun;
 
 class CommandLineProcessTest : public ::testing::Test {
 protected:
     CommandLineProcessTest() { fs::create_directories(m.HostPath("C:\\Profiles")); }
 
-    // Runs Wdo with the arguments; a run that shows its window does not end by itself and
-    // is ended after the wait.
-    // Starts Wdo in the shell's folder `work`, without a display.
-    std::unique_ptr<QProcess> StartProcess(const std::vector<std::string>& arguments) {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("WENDARO_MACHINE"),
-                           QString::fromStdString(m.Get().Folder().string()));
-        environment.insert(QStringLiteral("WENDARO_PROGRAM_DIR"),
-                           QString::fromStdString(m.ProgramDir().string()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        process->setProcessEnvironment(environment);
-        process->setWorkingDirectory(QString::fromStdString(work.Path().string()));
-        QStringList list;
-        for (const std::string& argument : arguments)
-            list << QString::fromStdString(argument);
-        process->start(QStringLiteral(WENDARO_BINARY_DIR "/app/Wdo"), list);
-        EXPECT_TRUE(process->waitForStarted(10000));
-        return process;
-    }
-
+    // Runs Wdo with the arguments in the shell's folder `work`, without a display; a run that
+    // shows its window closes it after starting.
     ProcessRun Start(const std::vector<std::string>& arguments, int waitMs = 30000) {
-        const std::unique_ptr<QProcess> process = StartProcess(arguments);
-        ProcessRun run;
-        run.ended = process->waitForFinished(waitMs);
-        if (!run.ended) {
-            process->kill();
-            process->waitForFinished(5000);
-        } else {
-            run.status = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-        }
-        run.errors = process->readAllStandardError().toStdString();
-        return run;
+        return app_testing::RunWdo(m, arguments, work.Path(), waitMs);
     }
 
-    static std::string RegistryValue(const std::string& key, const std::string& name) {
-        platform::clsEasyRegistry registry;
-        registry.SuppressErrors(true);
-        registry.Cd(key);
-        return registry.LastError() == 0 ? registry.ValueOf(name).text : "<none>";
-    }
     static constexpr const char* kWindowShown = "the main window closes after starting";
 
     // A profile whose loading raises the reset indicator: a new computer name.
@@ -89,9 +50,6 @@ protected:
     }
     std::vector<winsys::JournalEntry> Events(const std::string& event) {
         return app_testing::JournalEvents(m.Get(), event);
-    }
-    std::string Setting(const char* section, const char* key) {
-        return platform::modUtilities::GetRegSetting("Wendaro", section, key, "<none>");
     }
     std::string DebugLog() { return testing_support::ReadFile(m.ProgramDir() / "DEBUG.LOG"); }
 
@@ -380,7 +338,7 @@ TEST_F(CommandLineProcessTest, EveryCallerPassesAHostPathWhole) {
         events.erase(events.begin(), events.begin() + static_cast<long>(journalBefore));
         for (const char* never : {"ExitWindowsEx", "PrintJob", "WinHelp", "SetSystemPowerState"})
             EXPECT_EQ(std::count(events.begin(), events.end(), never), 0) << never;
-        const std::string applied = RegistryValue(
+        const std::string applied = RegistryText(
             "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\parameters",
             "srvcomment");
         switch (c.outcome) {
@@ -428,7 +386,7 @@ TEST_F(CommandLineProcessTest, HiddenRunsAndAnOpenWindowKeepEachOthersRecentProf
 
     std::vector<std::unique_ptr<QProcess>> processes;
     for (const std::string& profile : runs)
-        processes.push_back(StartProcess({"/load", profile, "/hidden"}));
+        processes.push_back(app_testing::StartWdo(m, {"/load", profile, "/hidden"}, work.Path()));
     for (const auto& process : processes) {
         ASSERT_TRUE(process->waitForFinished(30000));
         EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();

@@ -11,6 +11,7 @@
 #include "app/clsWdoConfig.h"
 #include "netconfig/INetConfig.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "winsys/Ini.h"
 
 namespace {
@@ -94,11 +95,9 @@ TEST_F(CommandLineWindowTest, AutoApplyProfileWithApplyIsAppliedTwice) {
     harness.Dialogs().AllowUnexpected = true;
     ASSERT_TRUE(winsys::WritePrivateProfileStringA("Advanced", "AutoApply", "1", kLab));
     ASSERT_TRUE(harness.Start(std::string("/load ") + kLab + " /apply"));
-    int applies = 0;
-    for (const auto& line : harness.Machine().LogLines())
-        if (line.find("frmMain - ApplyConfiguration") != std::string::npos)
-            ++applies;
-    EXPECT_EQ(applies, 2);
+    EXPECT_EQ(testing_support::LogTexts(harness.Machine(), "Debug", "frmMain - ApplyConfiguration")
+                  .size(),
+              2u);
 }
 
 }  // namespace

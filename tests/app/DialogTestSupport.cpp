@@ -31,11 +31,6 @@ std::vector<winsys::JournalEntry> PowerRequests(winsys::Machine& machine) {
     return found;
 }
 
-void ImportReg(winsys::Machine& machine, const std::string& body) {
-    const auto result = winsys::ImportRegText(machine.Reg(), "REGEDIT4\n\n" + body);
-    EXPECT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors.front());
-}
-
 std::string RegExport(winsys::Machine& machine, const std::string& keyPath) {
     std::string text = winsys::ExportRegText(machine.Reg(), keyPath);
     // A continued line ends in "\\" and goes on after blanks on the next line.
@@ -54,16 +49,6 @@ std::string RegExport(winsys::Machine& machine, const std::string& keyPath) {
         --i;
     }
     text = joined;
-    return text;
-}
-
-std::string MultiSz(const std::string& bytes) {
-    std::string text = "hex(7):";
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(bytes[i]));
-        text += (i == 0 ? "" : ",") + std::string(hex);
-    }
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Journal.h"
 
@@ -17,14 +18,10 @@ std::vector<winsys::JournalEntry> JournalEvents(winsys::Machine& machine, const 
 // The restart, shutdown, log-off and suspend requests (ExitWindowsEx, SetSystemPowerState).
 std::vector<winsys::JournalEntry> PowerRequests(winsys::Machine& machine);
 
-// Writes REGEDIT4 text (without its header line) into the machine's registry.
-void ImportReg(winsys::Machine& machine, const std::string& body);
-
 // The key with its values and subkeys as REGEDIT4 text, long lines joined.
 std::string RegExport(winsys::Machine& machine, const std::string& keyPath);
 
-// A multi-string value as the export writes it ("hex(7):31,30,...,00,00") for these bytes.
-std::string MultiSz(const std::string& bytes);
+using testing_support::MultiSz;
 
 // Shows the window and makes it the active one, so that typing and focus work as for a
 // person.

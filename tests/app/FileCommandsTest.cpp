@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/modUtilities.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
 #include "winsys/Journal.h"
@@ -194,14 +195,12 @@ TEST_F(FileCommandsTest, AutoApplyProfileIsAppliedOnOpening) {
     ASSERT_TRUE(Window().OpenConfigurationFile(kOffice));
     for (const auto& prompt : harness.Prompts())
         EXPECT_EQ(prompt.find("Apply configuration changes?"), std::string::npos);
-    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Options", "LastFileApplied", ""),
-              "office.wdo");
+    EXPECT_EQ(testing_support::Setting("Options", "LastFileApplied"), "office.wdo");
 
     MakeProfile("C:\\Profiles\\lab.wdo");
     platform::modUtilities::SaveRegSetting("Wendaro", "Options", "LastFileApplied", "None");
     ASSERT_TRUE(Window().OpenConfigurationFile("C:\\Profiles\\lab.wdo"));
-    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Options", "LastFileApplied", ""),
-              "None");
+    EXPECT_EQ(testing_support::Setting("Options", "LastFileApplied"), "None");
 }
 
 TEST_F(FileCommandsTest, SaveWithoutAFileAsksForANameAndCancelChangesNothing) {
@@ -317,10 +316,9 @@ TEST_F(FileCommandsTest, CommandsWithoutADocumentFailCleanly) {
     EXPECT_FALSE(Window().SaveConfigurationFile(kOffice));
     ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuView(2)")));
     EXPECT_FALSE(Window().mblnLoading);
-    bool logged = false;
-    for (const auto& line : harness.Machine().LogLines())
-        logged = logged || line.find("(91) : frmMain:mnuView_Click") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_FALSE(
+        testing_support::LogTexts(harness.Machine(), "ERROR", "(91) : frmMain:mnuView_Click")
+            .empty());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/app/BrowserTabTestSupport.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "ui/AnsiText.h"
 #include "ui/FormSupport.h"
 
@@ -118,8 +119,7 @@ TEST(GeneralTabTest, WithoutAdaptersAndPrintersOnlyTheComputerControlsStayUsable
     for (const Case& each : cases) {
         SCOPED_TRACE(each.templateName);
         MainWindowHarness harness(each.templateName);
-        app_testing::ImportReg(harness.Machine().Get(),
-                               std::string(each.removeAdapters) +
+        testing_support::ImportReg(std::string(each.removeAdapters) +
                                    "[-HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\"
                                    "Print\\Printers]\n");
         ASSERT_TRUE(harness.Start());
@@ -322,13 +322,11 @@ TEST(GeneralTabTest, EditsReportChangeAndRestartThroughTheStatusBar) {
 
     // Clicks are traced with their index; keystrokes are not.
     Click(&window, Name("chkOption", 2));
-    bool clickTraced = false;
-    for (const std::string& line : harness.Machine().LogLines()) {
+    for (const std::string& line : harness.Machine().LogLines())
         EXPECT_EQ(line.find("txtField_Change"), std::string::npos) << line;
-        if (line.find("- Debug - frmMain - chkOption_Click[2]") != std::string::npos)
-            clickTraced = true;
-    }
-    EXPECT_TRUE(clickTraced);
+    EXPECT_FALSE(
+        testing_support::LogTexts(harness.Machine(), "Debug", "frmMain - chkOption_Click[2]")
+            .empty());
 }
 
 // The limits of the boxes bound what a person types, never what the part holds.
@@ -420,15 +418,10 @@ TEST(GeneralTabTest, ChangeAfterUnloadIsLoggedNotWritten) {
     ASSERT_EQ(window.mobjNetConfig, nullptr);
     window.txtField(11)->setText(QStringLiteral("late"));
     window.chkOption(1)->toggle();
-    const auto lines = harness.Machine().LogLines();
-    int failures = 0;
-    for (const std::string& line : lines) {
-        if (line.find("ERROR") != std::string::npos &&
-            (line.find("frmMain:txtField_Change") != std::string::npos ||
-             line.find("frmMain:chkOption_Click") != std::string::npos))
-            ++failures;
-    }
-    EXPECT_EQ(failures, 2);
+    const std::size_t failures =
+        testing_support::LogTexts(harness.Machine(), "ERROR", "frmMain:txtField_Change").size() +
+        testing_support::LogTexts(harness.Machine(), "ERROR", "frmMain:chkOption_Click").size();
+    EXPECT_EQ(failures, 2u);
 }
 
 // The "..." button of the printer frame opens the advanced printer dialog on the window's

@@ -12,7 +12,6 @@
 #include "netconfig/INetConfig.h"
 #include "platform/Collection.h"
 #include "tests/app/BrowserTabTestSupport.h"
-#include "winsys/ServiceRegistry.h"
 
 namespace {
 
@@ -23,10 +22,6 @@ using namespace browser_tabs;
 constexpr const char* kInternetSettings =
     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 constexpr const char* kMain = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main";
-
-std::string RegText(const char* key, const char* name) {
-    return winsys::service::ReadText(key, name).value_or("<missing>");
-}
 
 // The text boxes and the property each shows.
 const std::pair<int, std::string (InternetExplorerLib::*)() const> kTextBoxes[] = {
@@ -179,11 +174,12 @@ TEST(IETab, EditsReachThePartAndTheRegistry) {
 
     Apply(window);
     EXPECT_FALSE(window.mobjIE->IsModified());
-    EXPECT_EQ(RegText(kInternetSettings, "ProxyServer"),
+    EXPECT_EQ(testing_support::RegistryText(kInternetSettings, "ProxyServer"),
               "ftp= ftp.example.org:21;gopher=proxy.example.com:8080;http=web.example.org:3128;"
               "https=secure.example.org:443;socks=socks.example.org:1080");
-    EXPECT_EQ(RegText(kInternetSettings, "ProxyOverride"), "*.example.org;10.*");
-    EXPECT_EQ(RegText(kMain, "Start Page"), "http://start.example.org/");
+    EXPECT_EQ(testing_support::RegistryText(kInternetSettings, "ProxyOverride"),
+              "*.example.org;10.*");
+    EXPECT_EQ(testing_support::RegistryText(kMain, "Start Page"), "http://start.example.org/");
 }
 
 // Code 5 for an edit while a network change waits for a restart; the connection method
@@ -231,7 +227,8 @@ TEST(IETab, AProfileDifferingOnlyInTheDialUpConnectionIsApplied) {
     EXPECT_FALSE(window.HasUnsavedChanges());
     EXPECT_TRUE(window.mobjIE->IsModified());
     Apply(window);
-    EXPECT_EQ(RegText("HKEY_CURRENT_USER\\RemoteAccess", "InternetProfile"), "Office ISP");
+    EXPECT_EQ(testing_support::RegistryText("HKEY_CURRENT_USER\\RemoteAccess", "InternetProfile"),
+              "Office ISP");
 
     // A connection this computer does not list: nothing selected, the name kept.
     SetProfileValue(profile, "Internet Explorer", "DialupISP", "Hotel ISP");
@@ -263,13 +260,15 @@ TEST(IETab, AProfilesScriptAddressIsShownUsableAndApplied) {
     EXPECT_TRUE(LooksEditable(Field(window, 14)));
     EXPECT_EQ(Field(window, 14)->text(), QStringLiteral("http://wpad.example.com/p.pac"));
     Apply(window);
-    EXPECT_EQ(RegText(kInternetSettings, "AutoConfigURL"), "http://wpad.example.com/p.pac");
+    EXPECT_EQ(testing_support::RegistryText(kInternetSettings, "AutoConfigURL"),
+              "http://wpad.example.com/p.pac");
 
     SetProfileValue(profile, "Internet Explorer", "AutoConfigURL", "");
     OpenProfile(window, profile);
     EXPECT_FALSE(Check(window, 8)->isChecked());
     Apply(window);
-    EXPECT_EQ(RegText(kInternetSettings, "AutoConfigURL"), "<missing>");
+    EXPECT_EQ(testing_support::RegistryText(kInternetSettings, "AutoConfigURL"),
+              testing_support::kMissing);
 }
 
 // Opening a profile whose values all equal the running system's still marks the part, so

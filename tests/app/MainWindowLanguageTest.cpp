@@ -18,6 +18,7 @@
 #include "app/frmRestart.h"
 #include "platform/modUtilities.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "ui/frmLanguage.h"
 
 namespace {
@@ -128,8 +129,7 @@ TEST(MainWindowLanguage, TheLanguageDialogListsTheBundledFileAndOkChangesTheCapt
     ASSERT_TRUE(gui_testing::TriggerAction(&window, QStringLiteral("mnuView(7)")));
 
     EXPECT_EQ(harness.Dialogs().Shown(), std::vector<std::string>{"frmLanguage"});
-    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "UserInfo", "Language", ""),
-              "de-DE");
+    EXPECT_EQ(testing_support::Setting("UserInfo", "Language"), "de-DE");
     ExpectGermanCaptions(window);
     ExpectGermanDialogs();
 }

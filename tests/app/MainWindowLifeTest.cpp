@@ -17,6 +17,7 @@
 #include "platform/clsMRUList.h"
 #include "platform/modUtilities.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "winsys/FileSystem.h"
 #include "winsys/WinUser.h"
 
@@ -26,14 +27,6 @@ namespace fs = std::filesystem;
 using app::frmMain;
 using app_testing::IsShown;
 using app_testing::MainWindowHarness;
-
-bool AnyLine(const std::vector<std::string>& lines, const std::string& text) {
-    for (const std::string& line : lines) {
-        if (line.find(text) != std::string::npos)
-            return true;
-    }
-    return false;
-}
 
 // --- Status bar -------------------------------------------------------------------------
 
@@ -200,8 +193,9 @@ TEST(Refresh, AFailedBuildLeavesTheEditsWorking) {
     EXPECT_EQ(harness.Boxes().ShownBoxes()[0].prompt, "Permission denied");
     EXPECT_EQ(harness.Boxes().ShownBoxes()[0].title, "Error");
     EXPECT_EQ(harness.Boxes().ShownBoxes()[0].buttons, platform::vbExclamation);
-    EXPECT_TRUE(
-        AnyLine(harness.Machine().LogLines(), "Permission denied (70) : frmMain:InitializeForm"));
+    EXPECT_FALSE(testing_support::LogTexts(harness.Machine(), "ERROR",
+                                           "Permission denied (70) : frmMain:InitializeForm")
+                     .empty());
     EXPECT_FALSE(window.mblnRefreshing);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     window.UpdateStatusBar(frmMain::kStatusChanged);
@@ -473,10 +467,8 @@ TEST(Closing, TheUnloadKeepsTheRecentFiles) {
     ASSERT_TRUE(harness.Start());
     harness.Window().mobjMRU->SetRecentFile("C:\\new.wdo");
     EXPECT_TRUE(harness.Close());
-    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Recent", "File1", ""),
-              "C:\\new.wdo");
-    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Recent", "File2", ""),
-              "C:\\old.wdo");
+    EXPECT_EQ(testing_support::Setting("Recent", "File1"), "C:\\new.wdo");
+    EXPECT_EQ(testing_support::Setting("Recent", "File2"), "C:\\old.wdo");
     EXPECT_EQ(harness.Window().mobjConfig, nullptr);
     EXPECT_EQ(harness.Window().mobjNetConfig, nullptr);
 }

@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "platform/modUtilities.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 
 namespace {
 
@@ -139,8 +140,7 @@ TEST(StartUp, AMissingNetscapePreferenceFileIsToldBeforeTheWindowShows) {
     });
     ASSERT_TRUE(harness.Start());
     EXPECT_EQ(harness.Dialogs().Shown(), std::vector<std::string>{"frmNetscape"});
-    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Options", "NavigatorWarning", ""),
-              "1");
+    EXPECT_EQ(testing_support::Setting("Options", "NavigatorWarning"), "1");
     // Switched off: a refresh makes a new document without asking again.
     harness.Window().RefreshDisplay();
     EXPECT_EQ(harness.Dialogs().Shown().size(), 1u);

@@ -23,20 +23,13 @@
 #include "platform/modLocalization.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "winsys/Journal.h"
-#include "winsys/RegFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using app_testing::MainWindowHarness;
-
-bool HasLine(const std::vector<std::string>& lines, const std::string& text) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.size() >= text.size() &&
-               line.compare(line.size() - text.size(), text.size(), text) == 0;
-    });
-}
 
 std::vector<winsys::JournalEntry> Events(testing_support::TestMachine& machine,
                                          const std::string& event) {
@@ -51,7 +44,6 @@ protected:
         harness.Dialogs().AllowUnexpected = true;  // dialogs the commands open are cancelled
     }
     app::frmMain& Window() { return harness.Window(); }
-    std::vector<std::string> Log() { return harness.Machine().LogLines(); }
     MainWindowHarness harness;
 };
 
@@ -66,7 +58,10 @@ class CommandReachTest : public MenuCommandsTest,
 TEST_P(CommandReachTest, ItemReachesItsCommand) {
     harness.Boxes().Answer(platform::vbNo);  // print, apply: answer No to the question
     ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QString::fromLatin1(GetParam().control)));
-    EXPECT_TRUE(HasLine(Log(), GetParam().logLine)) << GetParam().logLine;
+    EXPECT_NE(std::ranges::count(testing_support::LogTexts(harness.Machine(), "Debug"),
+                                 std::string(GetParam().logLine)),
+              0)
+        << GetParam().logLine;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +113,10 @@ TEST_P(ShortcutTest, ShortcutReachesItsCommand) {
     Window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
     QTest::keySequence(&Window(), GetParam().keys);
-    EXPECT_TRUE(HasLine(Log(), GetParam().logLine)) << GetParam().logLine;
+    EXPECT_NE(std::ranges::count(testing_support::LogTexts(harness.Machine(), "Debug"),
+                                 std::string(GetParam().logLine)),
+              0)
+        << GetParam().logLine;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,7 +140,10 @@ TEST_P(ShortcutTest, ShortcutInATextBoxReachesItsCommand) {
     field->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), field);
     QTest::keySequence(field, GetParam().keys);
-    EXPECT_TRUE(HasLine(Log(), GetParam().logLine)) << GetParam().logLine;
+    EXPECT_NE(std::ranges::count(testing_support::LogTexts(harness.Machine(), "Debug"),
+                                 std::string(GetParam().logLine)),
+              0)
+        << GetParam().logLine;
 }
 
 // Ctrl+A in a box just edited applies the edit (the question is asked) instead of selecting
@@ -355,11 +356,9 @@ TEST_F(MenuCommandsTest, PrintSetupChoosesThePrinterOfTheNextPrintout) {
 }
 
 TEST_F(MenuCommandsTest, FailedPrintShowsMessages17And18) {
-    ASSERT_TRUE(winsys::ImportRegText(harness.Machine()->Reg(), R"(REGEDIT4
-
-[-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
-)")
-                    .ok);
+    ASSERT_TRUE(testing_support::ImportReg(
+        R"([-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
+)"));
     Window().PrintConfiguration();
     ASSERT_EQ(harness.Prompts().size(), 2u);
     EXPECT_EQ(harness.Prompts()[1],

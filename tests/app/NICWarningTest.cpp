@@ -5,16 +5,13 @@
 
 #include "app/frmNICWarning.h"
 #include "platform/modUtilities.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
 
 namespace {
 
 using gui_testing::Click;
-
-std::string NICWarningSetting() {
-    return platform::modUtilities::GetRegSetting("Wendaro", "Options", "NICWarning", "<none>");
-}
 
 TEST(NICWarningTest, OkStoresWhetherTheBoxIsTickedAndCloses) {
     for (const bool tick : {true, false}) {
@@ -26,7 +23,7 @@ TEST(NICWarningTest, OkStoresWhetherTheBoxIsTickedAndCloses) {
         if (tick)
             Click(warning, "chkOption(0)");
         Click(warning, "cmdButton(0)");
-        EXPECT_EQ(NICWarningSetting(), tick ? "1" : "0");
+        EXPECT_EQ(testing_support::Setting("Options", "NICWarning"), tick ? "1" : "0");
         EXPECT_TRUE(warning.isNull() || !warning->isVisible());
         delete warning.data();
     }
@@ -38,7 +35,7 @@ TEST(NICWarningTest, ClosingTheWindowStoresNothing) {
     warning.show();
     Click(&warning, "chkOption(0)");
     warning.close();
-    EXPECT_EQ(NICWarningSetting(), "<none>");
+    EXPECT_EQ(testing_support::Setting("Options", "NICWarning"), testing_support::kMissing);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "MainWindowTestSupport.h"
 #include "platform/clsMRUList.h"
 #include "platform/modUtilities.h"
+#include "tests/common/RegistrySupport.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(OptionsCommandTest, OkKeepsTheFilesOpenedSinceTheStart) {
     EXPECT_EQ(window.mnuFile(13)->text(), QStringLiteral("&1. opened.wdo"));
     EXPECT_EQ(window.mnuFile(14)->text(), QStringLiteral("&2. old.wdo"));
     EXPECT_EQ(ShownRecentItems(window), 2);
-    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Recent", "File1", ""), opened);
+    EXPECT_EQ(testing_support::Setting("Recent", "File1"), opened);
 }
 
 // A value edited by hand into something else than a number counts as the default for the

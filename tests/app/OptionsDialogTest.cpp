@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/clsEasyRegistry.h"
 #include "platform/modUtilities.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/StartedPrograms.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
@@ -35,9 +36,7 @@ constexpr const char* kCommand =
 const std::string kMessage26 = "Error loading options.";
 const std::string kMessage30 = "Please enter a numeric value from 0 to 20.";
 
-std::string Setting(const std::string& section, const std::string& key) {
-    return platform::modUtilities::GetRegSetting("Wendaro", section, key, "<missing>");
-}
+using testing_support::Setting;
 void Store(const std::string& section, const std::string& key, const std::string& value) {
     platform::modUtilities::SaveRegSetting("Wendaro", section, key, value);
 }
@@ -117,8 +116,8 @@ TEST_F(OptionsDialogTest, EveryOptionRoundTripsAndCancelTouchesNothing) {
     EXPECT_TRUE(dialog->Cancelled());
     EXPECT_EQ(Setting("Options", "AutoReset"), "1");
     EXPECT_EQ(Setting("Recent", "MaxFile"), "9");
-    EXPECT_EQ(RegistryText(kRun, "Wendaro"), "<missing>");
-    EXPECT_EQ(RegistryText(kCommand, ""), "<missing>");
+    EXPECT_EQ(RegistryText(kRun, "Wendaro"), testing_support::kMissing);
+    EXPECT_EQ(RegistryText(kCommand, ""), testing_support::kMissing);
 
     Open();
     Box(3)->click();
@@ -157,10 +156,10 @@ TEST_F(OptionsDialogTest, EveryOptionRoundTripsAndCancelTouchesNothing) {
     EXPECT_TRUE(Box(1)->isChecked()) << "disabling keeps the mark";
     Ok();
     EXPECT_EQ(Setting("Options", "AutoShutdown"), "1");
-    EXPECT_EQ(RegistryText(kRun, "Wendaro"), "<missing>");
-    EXPECT_EQ(RegistryText(kRun, "WdoSysTray"), "<missing>");
-    EXPECT_EQ(RegistryText("\\HKEY_CLASSES_ROOT\\.wdo", ""), "<missing>");
-    EXPECT_EQ(RegistryText("\\HKEY_CLASSES_ROOT\\wdo_auto_file", ""), "<missing>");
+    EXPECT_EQ(RegistryText(kRun, "Wendaro"), testing_support::kMissing);
+    EXPECT_EQ(RegistryText(kRun, "WdoSysTray"), testing_support::kMissing);
+    EXPECT_EQ(RegistryText("\\HKEY_CLASSES_ROOT\\.wdo", ""), testing_support::kMissing);
+    EXPECT_EQ(RegistryText("\\HKEY_CLASSES_ROOT\\wdo_auto_file", ""), testing_support::kMissing);
 }
 
 TEST_F(OptionsDialogTest, AnAssociationOfAnotherFolderCountsAndIsRewrittenToThisOne) {
@@ -202,11 +201,7 @@ TEST_F(OptionsDialogTest, AnUnreadableOptionLeavesTheOthersAsStored) {
         EXPECT_EQ(Setting("Options", "ShowDisabledNICs"), "0");
         EXPECT_EQ(Setting("Recent", "MaxFile"), "7");
     }
-    const auto lines = machine.LogLines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-        return line.find("ERROR") != std::string::npos &&
-               line.find("frmOptions:LoadOptions") != std::string::npos;
-    }));
+    EXPECT_FALSE(testing_support::LogTexts(machine, "ERROR", "frmOptions:LoadOptions").empty());
 }
 
 TEST_F(OptionsDialogTest, TheRecentFilesBoxAcceptsOnlyNumbersFromZeroToTwenty) {
@@ -256,7 +251,7 @@ TEST_F(OptionsDialogTest, TheTrayProgramIsOfferedAndAMissingOneLeavesNoRunValue)
     EXPECT_EQ(Prompts()[0], "Would you like to start the system tray utility now?");
     EXPECT_EQ(boxes.ShownBoxes()[0].buttons, platform::vbYesNo);
     EXPECT_EQ(Prompts()[1], "Could not locate: " + Folder() + "\\WdoSysTray.exe");
-    EXPECT_EQ(RegistryText(kRun, "WdoSysTray"), "<missing>");
+    EXPECT_EQ(RegistryText(kRun, "WdoSysTray"), testing_support::kMissing);
 
     // Present, it is started; No starts nothing and keeps the Run value.
     const auto marker = machine.ProgramDir() / "started";
@@ -268,7 +263,7 @@ TEST_F(OptionsDialogTest, TheTrayProgramIsOfferedAndAMissingOneLeavesNoRunValue)
     Box(2)->click();
     boxes.Answer(platform::vbNo);
     Ok();
-    EXPECT_NE(RegistryText(kRun, "WdoSysTray"), "<missing>");
+    EXPECT_NE(RegistryText(kRun, "WdoSysTray"), testing_support::kMissing);
     Open();
     EXPECT_TRUE(Box(2)->isChecked());
     boxes.Answer(platform::vbYes);

@@ -20,6 +20,7 @@
 #include "tests/app/MainWindowTestSupport.h"
 #include "tests/app/WdoProcessSupport.h"
 #include "tests/browsers/RegistryDatWriter.h"
+#include "tests/common/RegistrySupport.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Folders.h"
 
@@ -131,7 +132,7 @@ void Arrange(testing_support::TestMachine& machine, const PartCase& c, bool auto
 }
 
 std::string LastFileApplied() {
-    return platform::modUtilities::GetRegSetting("Wendaro", "Options", "LastFileApplied", "");
+    return testing_support::Setting("Options", "LastFileApplied");
 }
 
 std::size_t Count(const std::vector<std::string>& texts, const std::string& part) {
@@ -216,8 +217,10 @@ TEST_P(PartFailureTest, AHiddenRunEndsWithStatusOneAndDoesNotRestart) {
         EXPECT_EQ(Count(lines, "prefs.js"), 1u) << run.errors;
     }
     if (std::string(c.name) == "FailingAddIn") {
-        const auto log = machine.LogLines();
-        EXPECT_EQ(Count(log, "TestAddIn TestAddIn.After ApplySettings()"), 1u);
+        EXPECT_EQ(testing_support::LogTexts(machine, "Information",
+                                            "TestAddIn TestAddIn.After ApplySettings()")
+                      .size(),
+                  1u);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/modUtilities.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/WinUser.h"
 
@@ -247,12 +248,10 @@ TEST_F(DocumentApplyTest, AnAddInErrorIsReportedAndTheOthersStillApply) {
     last->answerRestart = true;
     EXPECT_TRUE(document_->ApplyConfiguration(addIns, &report));
     EXPECT_EQ(report.addIns, std::vector<std::string>{"Failing"});
-    bool logged = false;
-    for (const std::string& line : machine_.LogLines())
-        logged = logged || line.find(
-                               "ERROR - add-in could not apply (5) : "
-                               "clsWdoConfig:ApplyConfiguration") != std::string::npos;
-    EXPECT_TRUE(logged);
+    EXPECT_FALSE(testing_support::LogTexts(machine_, "ERROR",
+                                           "add-in could not apply (5) : "
+                                           "clsWdoConfig:ApplyConfiguration")
+                     .empty());
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "netconfig/INetConfig.h"
 #include "platform/MessageBox.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
@@ -59,13 +60,6 @@ protected:
         EXPECT_EQ(document.SaveConfigurationFile(file.string(), noAddIns_),
                   clsWdoConfig::kSaveDone);
         return file;
-    }
-    bool AnyLogLine(const std::string& text) const {
-        for (const std::string& line : machine_.LogLines()) {
-            if (line.find(text) != std::string::npos)
-                return true;
-        }
-        return false;
     }
 
     testing_support::TestMachine machine_{"xp"};
@@ -206,7 +200,10 @@ TEST_F(ProfileFileTest, ASaveThatFailsHalfWayLeavesThePreviousFileByteForByte) {
     EXPECT_EQ(boxes_.ShownBoxes()[0].prompt, "Error: add-in could not save");
     EXPECT_EQ(boxes_.ShownBoxes()[0].buttons, platform::vbExclamation);
     EXPECT_EQ(boxes_.ShownBoxes()[0].title, "Wendaro");
-    EXPECT_TRUE(AnyLogLine("add-in could not save (5) : clsWdoConfig:SaveConfigurationFile"));
+    EXPECT_FALSE(
+        testing_support::LogTexts(machine_, "ERROR",
+                                  "add-in could not save (5) : clsWdoConfig:SaveConfigurationFile")
+            .empty());
     // Nothing of the attempt is left beside the profile.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(file.parent_path()))
@@ -229,7 +226,7 @@ TEST_F(ProfileFileTest, AReadOnlyProfileIsNotReplaced) {
         "Error accessing file '" + file.string() +
             "'.\r\n\r\nMake sure the file is not set to Read Only or the file is not in use.");
     EXPECT_EQ(boxes_.ShownBoxes()[0].title, "Wendaro");
-    EXPECT_FALSE(AnyLogLine("ERROR"));
+    EXPECT_TRUE(testing_support::LogTexts(machine_, "ERROR").empty());
 }
 
 // --- Where a profile or a report is written ----------------------------------------------
@@ -440,7 +437,8 @@ TEST_P(DamagedProfileTest, LeavesTheDocumentAsItWas) {
     EXPECT_EQ(document.GetNetConfig()->ComputerName(), "GOOD-PC");
     EXPECT_EQ(document.GetIEConfig()->DefaultHomePage(), "http://good/");
     EXPECT_EQ(document.GetOperaConfig()->DefaultHomePage(), operaHome);
-    EXPECT_TRUE(AnyLogLine("clsWdoConfig:LoadConfigurationFile"));
+    EXPECT_FALSE(
+        testing_support::LogTexts(machine_, "ERROR", "clsWdoConfig:LoadConfigurationFile").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using app::frmMain;
 using app_testing::MainWindowHarness;
+using testing_support::RegistryText;
 
 constexpr const char* kPrefs =
     "C:\\Documents and Settings\\jsmith\\Application Data\\Mozilla\\Profiles\\default\\"
@@ -43,16 +44,6 @@ std::string HostList(const std::string& separator) {
                 ".branch.example.com";
     list.resize(1000);
     return list;
-}
-
-std::string RegistryText(const std::string& key, const std::string& name) {
-    const auto stored = testing_support::ReadStored(key, name);
-    if (!stored)
-        return "<missing>";
-    std::string text = stored->bytes;
-    while (!text.empty() && text.back() == '\0')
-        text.pop_back();
-    return text;
 }
 
 // The line of prefs.js that sets `pref`, or "<missing>".

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/modUtilities.h"
 #include "tests/app/DialogTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
 #include "ui/DialogRunner.h"
@@ -18,10 +19,6 @@ namespace {
 
 using gui_testing::Click;
 using gui_testing::Find;
-
-std::string RestartSetting() {
-    return platform::modUtilities::GetRegSetting("Wendaro", "Options", "Restart", "<none>");
-}
 
 TEST(RestartDialogTest, OpensWithTheOptionOfTheStoredRestartMode) {
     struct Case {
@@ -53,12 +50,12 @@ TEST(RestartDialogTest, OkCarriesOutTheChosenModeOnEveryFamily) {
         const char* stored;  // Options\Restart afterwards
     };
     const Case cases[] = {
-        {"xp", 1, false, "ExitWindowsEx", "Reboot", "<none>"},
+        {"xp", 1, false, "ExitWindowsEx", "Reboot", testing_support::kMissing},
         {"xp", 3, true, "ExitWindowsEx", "PowerOff", "2"},
         {"2003", 2, true, "SetSystemPowerState", "", "3"},
         {"nt4", 1, true, "ExitWindowsEx", "Reboot", "1"},
-        {"98", 3, false, "ExitWindowsEx", "PowerOff", "<none>"},
-        {"me", 2, false, "SetSystemPowerState", "", "<none>"},
+        {"98", 3, false, "ExitWindowsEx", "PowerOff", testing_support::kMissing},
+        {"me", 2, false, "SetSystemPowerState", "", testing_support::kMissing},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(std::string(each.machine) + " option " + std::to_string(each.option));
@@ -83,7 +80,7 @@ TEST(RestartDialogTest, OkCarriesOutTheChosenModeOnEveryFamily) {
             EXPECT_EQ(requests[0].Get("suspend"), "1");
             EXPECT_EQ(requests[0].Get("force"), "0");
         }
-        EXPECT_EQ(RestartSetting(), each.stored);
+        EXPECT_EQ(testing_support::Setting("Options", "Restart"), each.stored);
         EXPECT_TRUE(boxes.ShownBoxes().empty());
     }
 }
@@ -106,7 +103,7 @@ TEST(RestartDialogTest, ManualShowsMessage31AndRestartsNothing) {
     EXPECT_EQ(boxes.ShownBoxes()[0].buttons, platform::vbInformation);
     EXPECT_EQ(boxes.ShownBoxes()[0].title, "Wendaro");
     EXPECT_TRUE(app_testing::PowerRequests(machine.Get()).empty());
-    EXPECT_EQ(RestartSetting(), "0");
+    EXPECT_EQ(testing_support::Setting("Options", "Restart"), "0");
 }
 
 TEST(RestartDialogTest, ClosingWithoutOkStoresAndRestartsNothing) {
@@ -120,7 +117,7 @@ TEST(RestartDialogTest, ClosingWithoutOkStoresAndRestartsNothing) {
     app::frmRestart dialog;
     EXPECT_EQ(ui::RunDialog(dialog), QDialog::Rejected);
     EXPECT_TRUE(app_testing::PowerRequests(machine.Get()).empty());
-    EXPECT_EQ(RestartSetting(), "<none>");
+    EXPECT_EQ(testing_support::Setting("Options", "Restart"), testing_support::kMissing);
 }
 
 TEST(RestartDialogTest, HelpOpensTopic90AndLeavesTheDialogOpen) {
@@ -148,8 +145,7 @@ TEST(RestartDialogTest, HeadlessRunRestartsNothing) {
         app::frmRestart dialog;
         EXPECT_EQ(ui::TakeHeadlessDefault(dialog), QDialog::Rejected);
         EXPECT_TRUE(app_testing::PowerRequests(machine.Get()).empty()) << stored;
-        EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Options", "Restart", ""),
-                  stored);
+        EXPECT_EQ(testing_support::Setting("Options", "Restart"), stored);
     }
 }
 

@@ -22,10 +22,10 @@
 #include "platform/modAPI.h"
 #include "platform/modUtilities.h"
 #include "tests/app/DialogTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Application.h"
 #include "winsys/Journal.h"
-#include "winsys/RegFile.h"
 
 namespace {
 
@@ -106,19 +106,15 @@ std::string WithVersion(const std::string& line) {
 
 TEST_P(SettingsReportTest, MatchesTheFixtureLineByLine) {
     if (GetParam() == "noadapters") {
-        ASSERT_TRUE(winsys::ImportRegText(m->Reg(), R"(REGEDIT4
-
-[-HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows NT\CurrentVersion\NetworkCards]
+        ASSERT_TRUE(testing_support::ImportReg(
+            R"([-HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows NT\CurrentVersion\NetworkCards]
 [-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
-)")
-                        .ok);
+)"));
     }
     if (GetParam() == "noprinters") {
-        ASSERT_TRUE(winsys::ImportRegText(m->Reg(), R"(REGEDIT4
-
-[-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
-)")
-                        .ok);
+        ASSERT_TRUE(testing_support::ImportReg(
+            R"([-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
+)"));
     }
     Parts parts;
     const std::string text = parts.Compose();
@@ -254,11 +250,9 @@ TEST_F(SettingsReportOutputTest, PrintMakesAPdfInTheSpoolFolderAndJournalsIt) {
 }
 
 TEST_F(SettingsReportOutputTest, PrintWithoutPrinterFailsBeforeAnyFile) {
-    ASSERT_TRUE(winsys::ImportRegText(m->Reg(), R"(REGEDIT4
-
-[-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
-)")
-                    .ok);
+    ASSERT_TRUE(testing_support::ImportReg(
+        R"([-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
+)"));
     Parts parts;
     app::clsSettings report;
     EXPECT_THROW(report.PrintAllSettings(parts.document, *parts.net, nullptr, nullptr, nullptr),

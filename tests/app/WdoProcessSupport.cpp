@@ -1,13 +1,17 @@
 #include "tests/app/WdoProcessSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 
 namespace app_testing {
 
-ProcessRun RunWdo(testing_support::TestMachine& machine, const std::vector<std::string>& arguments,
-                  const std::filesystem::path& workDir, int waitMs) {
+std::unique_ptr<QProcess> StartWdo(testing_support::TestMachine& machine,
+                                   const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& workDir) {
+    // Without a display the program chooses its headless platform itself.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
@@ -15,23 +19,30 @@ ProcessRun RunWdo(testing_support::TestMachine& machine, const std::vector<std::
                        QString::fromStdString(machine.Get().Folder().string()));
     environment.insert(QStringLiteral("WENDARO_PROGRAM_DIR"),
                        QString::fromStdString(machine.ProgramDir().string()));
-    QProcess process;
-    process.setProcessEnvironment(environment);
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(environment);
     if (!workDir.empty())
-        process.setWorkingDirectory(QString::fromStdString(workDir.string()));
+        process->setWorkingDirectory(QString::fromStdString(workDir.string()));
     QStringList list;
     for (const std::string& argument : arguments)
         list << QString::fromStdString(argument);
-    process.start(QStringLiteral(WENDARO_BINARY_DIR "/app/Wdo"), list);
+    process->start(QStringLiteral(WENDARO_BINARY_DIR "/app/Wdo"), list);
+    EXPECT_TRUE(process->waitForStarted(10000)) << process->errorString().toStdString();
+    return process;
+}
+
+ProcessRun RunWdo(testing_support::TestMachine& machine, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& workDir, int waitMs) {
+    const std::unique_ptr<QProcess> process = StartWdo(machine, arguments, workDir);
     ProcessRun run;
-    run.ended = process.waitForFinished(waitMs);
+    run.ended = process->waitForFinished(waitMs);
     if (!run.ended) {
-        process.kill();
-        process.waitForFinished(5000);
-    } else if (process.exitStatus() == QProcess::NormalExit) {
-        run.status = process.exitCode();
+        process->kill();
+        process->waitForFinished(5000);
+    } else if (process->exitStatus() == QProcess::NormalExit) {
+        run.status = process->exitCode();
     }
-    run.errors = process.readAllStandardError().toStdString();
+    run.errors = process->readAllStandardError().toStdString();
     return run;
 }
 

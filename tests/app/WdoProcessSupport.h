@@ -3,7 +3,9 @@
 // a service, a terminal or the tray program's Quick Apply at a locked screen would start it:
 // message boxes go to standard error and every question takes its default answer.
 
+#include <QProcess>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,13 @@ struct ProcessRun {
     int status = -1;     // its exit status (-1 when it crashed or did not end)
     std::string errors;  // what it wrote to standard error
 };
+
+// Starts build/app/Wdo with the arguments on `machine` (its program folder as the program's
+// folder), in `workDir` when one is given, and fails the test when it does not start. The
+// process is killed when it is destroyed still running, so none outlives the test.
+std::unique_ptr<QProcess> StartWdo(testing_support::TestMachine& machine,
+                                   const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& workDir = {});
 
 // Runs build/app/Wdo with the arguments on `machine` (its program folder as the program's
 // folder), in `workDir` when one is given; a run that does not end within `waitMs` is

@@ -1,16 +1,15 @@
 // The real Wdo executable, started as a process on a fresh machine without a display: it
 // must end by itself and leave the machine as its command asked.
 
-#include <QStringList>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include "platform/clsEasyRegistry.h"
 #include "platform/modUtilities.h"
 #include "tests/app/AddInTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "tests/app/WdoProcessSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Journal.h"
@@ -18,32 +17,18 @@
 
 namespace {
 
+using testing_support::RegistryText;
+using testing_support::Setting;
+
 namespace fs = std::filesystem;
 using app_testing::ProcessRun;
+using app_testing::RunWdo;
 
 const fs::path kWdo = fs::path(WENDARO_BINARY_DIR) / "app" / "Wdo";
 
 fs::path ExampleProfile() {
     return app_testing::BundledLanguageFile().parent_path().parent_path() / "examples" /
            "office.wdo";
-}
-
-ProcessRun RunWdo(testing_support::TestMachine& machine, const QStringList& arguments) {
-    std::vector<std::string> list;
-    for (const QString& argument : arguments)
-        list.push_back(argument.toStdString());
-    return app_testing::RunWdo(machine, list, {}, 20000);
-}
-
-std::string Setting(const char* section, const char* key) {
-    return platform::modUtilities::GetRegSetting("Wendaro", section, key, "(none)");
-}
-
-std::string RegistryText(const std::string& key, const std::string& value) {
-    platform::clsEasyRegistry registry;
-    registry.SuppressErrors(true);
-    registry.Cd(key);
-    return registry.LastError() == 0 ? registry.ValueOf(value).text : "(none)";
 }
 
 bool Journaled(testing_support::TestMachine& machine, const std::string& event,
@@ -62,8 +47,7 @@ TEST(WdoProcess, AHiddenRunLoadsAndAppliesTheExampleProfileAndEnds) {
     ASSERT_TRUE(fs::exists(kWdo)) << kWdo;
     testing_support::TestMachine machine("xp");
     const ProcessRun run =
-        RunWdo(machine, {QStringLiteral("/Load"), QString::fromStdString(ExampleProfile().string()),
-                         QStringLiteral("/Apply"), QStringLiteral("/Hidden")});
+        RunWdo(machine, {"/Load", ExampleProfile().string(), "/Apply", "/Hidden"});
     ASSERT_TRUE(run.ended) << run.errors;
     EXPECT_EQ(run.status, 0) << run.errors;
 
@@ -103,13 +87,11 @@ TEST(WdoProcess, AFileThatIsNoProfileIsRefused) {
     testing_support::TestMachine machine("xp");
     const fs::path file = machine.Folder() / "binary.wdo";
     testing_support::WriteFile(file, std::string("\0\1\2\3", 4));
-    const ProcessRun run =
-        RunWdo(machine, {QStringLiteral("/load"), QString::fromStdString(file.string()),
-                         QStringLiteral("/hidden")});
+    const ProcessRun run = RunWdo(machine, {"/load", file.string(), "/hidden"});
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("invalid configuration file"), std::string::npos) << run.errors;
-    EXPECT_EQ(Setting("Recent", "File1"), "(none)");
+    EXPECT_EQ(Setting("Recent", "File1"), testing_support::kMissing);
 }
 
 // Special files where the program reads at start: a FIFO as an add-in's library or as the
@@ -120,9 +102,7 @@ TEST(WdoProcess, SpecialFilesAtStartAreRefusedAndNothingWaits) {
     testing_support::MakeFifo(library);
     addin_testing::RegisterClass("TestAddIn.Fifo", library.string());
     addin_testing::InstallAddIn("Fifo", "TestAddIn.Fifo", "*", "1");
-    ProcessRun run =
-        RunWdo(machine, {QStringLiteral("/Load"), QString::fromStdString(ExampleProfile().string()),
-                         QStringLiteral("/Apply"), QStringLiteral("/Hidden")});
+    ProcessRun run = RunWdo(machine, {"/Load", ExampleProfile().string(), "/Apply", "/Hidden"});
     testing_support::ReleaseFifo(library);
     ASSERT_TRUE(run.ended) << "the hidden apply waited on the add-in's FIFO";
     EXPECT_NE(run.errors.find("Error initializing Add-Ins [TestAddIn.Fifo]."), std::string::npos)
@@ -147,7 +127,7 @@ TEST(WdoProcess, SpecialFilesAtStartAreRefusedAndNothingWaits) {
             testing_support::MakeFifo(language);
         else
             testing_support::WriteFile(language, c.contents);
-        run = RunWdo(machine, {QStringLiteral("/Hidden")});
+        run = RunWdo(machine, {"/Hidden"});
         testing_support::ReleaseFifo(language);
         ASSERT_TRUE(run.ended) << "the start waited on the language file";
         EXPECT_EQ(run.errors.find("Zusatzfehler [TestAddIn.Fifo]") != std::string::npos, c.read)

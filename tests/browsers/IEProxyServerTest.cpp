@@ -66,12 +66,12 @@ TEST(ParseProxyServerLogTest, EveryCallWritesOneLine) {
     testing_support::TestMachine m("xp");
     ProxyServers servers;
     SplitProxyServer("http=a:1;ftp=b:2;gopher=c:3", servers);
-    EXPECT_EQ(ie_test::LogTextsOf(m, "Debug", "clsExplorer - ParseProxyServer").size(), 3u);
+    EXPECT_EQ(ie_test::LogTexts(m, "Debug", "clsExplorer - ParseProxyServer").size(), 3u);
     // An empty text has no entry to take apart.
     SplitProxyServer("", servers);
-    EXPECT_EQ(ie_test::LogTextsOf(m, "Debug", "clsExplorer - ParseProxyServer").size(), 3u);
+    EXPECT_EQ(ie_test::LogTexts(m, "Debug", "clsExplorer - ParseProxyServer").size(), 3u);
     EXPECT_EQ(BuildProxyServer(servers), "");
-    EXPECT_EQ(ie_test::LogTextsOf(m, "Debug", "clsExplorer").size(), 3u);
+    EXPECT_EQ(ie_test::LogTexts(m, "Debug", "clsExplorer").size(), 3u);
 }
 
 // --- Splitting a text -----------------------------------------------------------------------

@@ -112,7 +112,7 @@ TEST_F(IERealWorldTest, DetectionOverAShortValueWritesTheUsualLayout) {
     InternetExplorerLib again;
     again.LoadConfiguration();
     EXPECT_TRUE(again.AutoDetectSettings());
-    EXPECT_EQ(ie_test::LogTextsOf(m, "ERROR", "").size(), 0u);
+    EXPECT_EQ(ie_test::LogTexts(m, "ERROR", "").size(), 0u);
 }
 
 TEST_F(IERealWorldTest, DetectionWithoutItsValueReportsTheRealCause) {
@@ -123,7 +123,7 @@ TEST_F(IERealWorldTest, DetectionWithoutItsValueReportsTheRealCause) {
     const auto result = ie.ApplyConfiguration();
     ASSERT_EQ(result.failures.size(), 1u);
     EXPECT_EQ(result.failures[0].number, static_cast<std::int32_t>(winsys::ERROR_FILE_NOT_FOUND));
-    const auto errors = ie_test::LogTextsOf(m, "ERROR", "");
+    const auto errors = ie_test::LogTexts(m, "ERROR", "");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("(2)"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[0].find("(0)"), std::string::npos) << errors[0];

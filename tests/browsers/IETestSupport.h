@@ -57,17 +57,6 @@ inline std::string SzBytes(const std::string& text) {
     return text + std::string(1, '\0');
 }
 
-inline std::vector<std::string> LogTextsOf(const testing_support::TestMachine& machine,
-                                           const std::string& level, const std::string& prefix) {
-    std::vector<std::string> texts;
-    for (const auto& text : LogTexts(machine, level)) {
-        if (text.rfind(prefix, 0) == 0) {
-            texts.push_back(text);
-        }
-    }
-    return texts;
-}
-
 // A profile file in a temporary folder of its own.
 class ProfileFile {
 public:

@@ -118,13 +118,13 @@ TEST(IELoadTest, TracesEveryReadingStepInOrder) {
         "clsExplorer - getConnectVIALan",      "clsExplorer - getDUNList",
         "clsExplorer - GetAutoDetectSettings", "clsExplorer - getAutoConfigURL",
     };
-    EXPECT_EQ(ie_test::LogTextsOf(m, "Debug", "clsExplorer"), expected);
+    EXPECT_EQ(ie_test::LogTexts(m, "Debug", "clsExplorer"), expected);
 }
 
 TEST(IELoadTest, ConstructionReadsAndLogsNothing) {
     testing_support::TestMachine m("xp");
     const InternetExplorerLib ie;
-    EXPECT_TRUE(ie_test::LogTextsOf(m, "Debug", "clsExplorer").empty());
+    EXPECT_TRUE(ie_test::LogTexts(m, "Debug", "clsExplorer").empty());
     EXPECT_EQ(ie.HTTPAddress(), "");
     EXPECT_FALSE(ie.ProxyEnabled());
 }
@@ -415,7 +415,7 @@ TEST_F(IEApplyTest, DetectionChangesOnlyItsBit) {
     ASSERT_TRUE(ie.ApplyConfiguration().Succeeded());
     bytes[8] = 0x0b;
     EXPECT_EQ(Raw(kConnections, "DefaultConnectionSettings")->bytes, bytes);
-    EXPECT_EQ(ie_test::LogTextsOf(m, "Debug", "clsExplorer - SetAutoDetectSettings").size(), 2u);
+    EXPECT_EQ(ie_test::LogTexts(m, "Debug", "clsExplorer - SetAutoDetectSettings").size(), 2u);
 }
 
 TEST_F(IEApplyTest, DetectionCannotBeSwitchedOnWithoutItsValue) {
@@ -430,7 +430,7 @@ TEST_F(IEApplyTest, DetectionCannotBeSwitchedOnWithoutItsValue) {
     EXPECT_EQ(result.failures[0].step, "SetAutoDetectSettings: DefaultConnectionSettings");
     EXPECT_TRUE(ie.IsModified());
     EXPECT_FALSE(Raw(kConnections, "DefaultConnectionSettings").has_value());
-    EXPECT_EQ(ie_test::LogTextsOf(m, "ERROR", "Automatic detection cannot be switched on").size(),
+    EXPECT_EQ(ie_test::LogTexts(m, "ERROR", "Automatic detection cannot be switched on").size(),
               1u);
 }
 
@@ -514,7 +514,7 @@ TEST(IEStandardUserTest, AConnectionTheUserMayNotRecordIsReported) {
     EXPECT_EQ(Raw(kAutoDial, "DefaultInternet")->bytes, SzBytes("Home ISP"));
     // The user's own settings went in.
     EXPECT_EQ(Raw(kInternetSettings, "ProxyServer")->bytes, SzBytes("changed.example.com:8080"));
-    const auto errors = ie_test::LogTextsOf(m, "ERROR", "The registry value DefaultInternet");
+    const auto errors = ie_test::LogTexts(m, "ERROR", "The registry value DefaultInternet");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("clsExplorer:SetDUN"), std::string::npos);
 }
@@ -548,7 +548,7 @@ TEST_P(IEStandardUserDialUpTest, OnlyAConnectionThatDiffersFails) {
         ASSERT_EQ(result.failures.size(), 1u);
         EXPECT_EQ(result.failures[0].step, "SetDUN: DefaultInternet");
     }
-    EXPECT_EQ(ie_test::LogTextsOf(m, "ERROR", "The registry value DefaultInternet").size(),
+    EXPECT_EQ(ie_test::LogTexts(m, "ERROR", "The registry value DefaultInternet").size(),
               c.fails ? 1u : 0u);
     EXPECT_EQ(Raw(kInternetSettings, "ProxyServer")->bytes, SzBytes("changed.example.com:8080"));
 }

@@ -34,20 +34,6 @@ std::string HomePageOf(NavigatorLib& lib, const std::string& profile) {
     return lib.DefaultHomePage();
 }
 
-bool Logged(const testing_support::TestMachine& m, const std::string& text) {
-    const auto texts = ns_test::LogTexts(m, "Debug");
-    return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
-bool LoggedStartingWith(const testing_support::TestMachine& m, const std::string& prefix) {
-    for (const auto& text : ns_test::LogTexts(m, "Debug")) {
-        if (text.rfind(prefix, 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 class NavigatorProfiles : public ::testing::Test {
 protected:
     testing_support::TestMachine m{"xphome"};
@@ -70,7 +56,7 @@ TEST_F(NavigatorProfiles, MachineWideUserWithPrefsIsTheOnlyProfile) {
     EXPECT_EQ(lib.CurrentProfile(), "alice");
     EXPECT_EQ(warning.Count(), 0);
     EXPECT_FALSE(lib.IsModified());
-    EXPECT_FALSE(LoggedStartingWith(m, "NavigatorLib - Searching for Prefs"));
+    EXPECT_TRUE(ns_test::LogTexts(m, "Debug", "NavigatorLib - Searching for Prefs").empty());
     EXPECT_EQ(HomePageOf(lib, "alice"), "http://alice/");
     EXPECT_TRUE(boxes.ShownBoxes().empty());
 }
@@ -171,7 +157,7 @@ TEST_F(NavigatorProfiles, BiffUserWithoutDefaultServerIsPassedOver) {
     NavigatorLib lib(&warning);
     EXPECT_EQ(Items(lib.ProfileList()), Names{"A"});
     // The last user whose server could be read was found: the search ends here.
-    EXPECT_FALSE(LoggedStartingWith(m, "NavigatorLib - Searching for Prefs"));
+    EXPECT_TRUE(ns_test::LogTexts(m, "Debug", "NavigatorLib - Searching for Prefs").empty());
     EXPECT_EQ(warning.Count(), 0);
 }
 
@@ -183,7 +169,7 @@ TEST_F(NavigatorProfiles, CurrentBiffUserFoundNeedsNoWarningWhenTheLastUserWasNo
 
     NavigatorLib lib(&warning);
     // A found current user settles the search, whatever became of the last user.
-    EXPECT_FALSE(LoggedStartingWith(m, "NavigatorLib - Searching for Prefs: "));
+    EXPECT_TRUE(ns_test::LogTexts(m, "Debug", "NavigatorLib - Searching for Prefs: ").empty());
     EXPECT_EQ(warning.Count(), 0);
     EXPECT_EQ(lib.CurrentProfile(), "A");
     EXPECT_EQ(HomePageOf(lib, "A"), "http://a/");
@@ -259,7 +245,9 @@ TEST_F(NavigatorProfiles, NothingFoundAnywhereWarnsWithEmptyLists) {
     EXPECT_EQ(Items(lib.ProfileList()), Names{});
     EXPECT_EQ(lib.CurrentProfile(), "");
     EXPECT_EQ(warning.Count(), 1);
-    EXPECT_TRUE(Logged(m, "NavigatorLib - Prefs file not found"));
+    EXPECT_NE(std::ranges::count(ns_test::LogTexts(m, "Debug"),
+                                 std::string("NavigatorLib - Prefs file not found")),
+              0);
     EXPECT_TRUE(boxes.ShownBoxes().empty());
 }
 
@@ -284,7 +272,9 @@ TEST_F(NavigatorProfiles, MozillaProfileNeedsASaltedFolderWithPrefs) {
     EXPECT_EQ(Items(lib.ProfileList()), Names{"default"});
     EXPECT_EQ(lib.CurrentProfile(), "default");
     EXPECT_EQ(warning.Count(), 0);
-    EXPECT_TRUE(Logged(m, "NavigatorLib - Profile Name: work"));
+    EXPECT_NE(std::ranges::count(ns_test::LogTexts(m, "Debug"),
+                                 std::string("NavigatorLib - Profile Name: work")),
+              0);
     EXPECT_EQ(HomePageOf(lib, "default"), "http://default/");
 }
 
@@ -317,8 +307,12 @@ TEST_F(NavigatorProfiles, DirectoryEntryGivesTheFolderWithoutTestingIt) {
     NavigatorLib lib(&warning);
     EXPECT_EQ(Items(lib.ProfileList()), (Names{"P1", "withdir"}));
     EXPECT_EQ(lib.CurrentProfile(), "P1");
-    EXPECT_TRUE(Logged(m, "NavigatorLib - Profile Folder: C:\\P1\\prefs.js"));
-    EXPECT_TRUE(Logged(m, "NavigatorLib - Profile Folder: C:\\W\\prefs.js"));
+    EXPECT_NE(std::ranges::count(ns_test::LogTexts(m, "Debug"),
+                                 std::string("NavigatorLib - Profile Folder: C:\\P1\\prefs.js")),
+              0);
+    EXPECT_NE(std::ranges::count(ns_test::LogTexts(m, "Debug"),
+                                 std::string("NavigatorLib - Profile Folder: C:\\W\\prefs.js")),
+              0);
     EXPECT_EQ(HomePageOf(lib, "withdir"), "http://w/");
 }
 
@@ -327,7 +321,9 @@ TEST_F(NavigatorProfiles, PlainEntryOfTheProfilesKeyIsNoProfile) {
     ns_test::AddSaltedProfile("default", HomePrefs("default"));
 
     NavigatorLib lib(&warning);
-    EXPECT_TRUE(Logged(m, "NavigatorLib - Profile Name: CurrentProfile"));
+    EXPECT_NE(std::ranges::count(ns_test::LogTexts(m, "Debug"),
+                                 std::string("NavigatorLib - Profile Name: CurrentProfile")),
+              0);
     EXPECT_EQ(Items(lib.ProfileList()), Names{"default"});
     EXPECT_EQ(lib.CurrentProfile(), "default");
 }

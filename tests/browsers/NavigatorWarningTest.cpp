@@ -8,19 +8,15 @@
 #include "browsers/frmNetscape.h"
 #include "platform/modUtilities.h"
 #include "tests/browsers/NavigatorTestSupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 
 namespace {
 
 using browsers::frmNetscape;
-using platform::modUtilities::GetRegSetting;
 using platform::modUtilities::SaveRegSetting;
 
-constexpr const char* kMissing = "<missing>";
-
-std::string WarningSetting() {
-    return GetRegSetting("Wendaro", "Options", "NavigatorWarning", kMissing);
-}
+using testing_support::kMissing;
 
 TEST(NavigatorWarning, ShowsItsDesignedTextsWithoutALanguageFile) {
     testing_support::TestMachine m("xphome");
@@ -85,7 +81,7 @@ TEST_P(NavigatorWarningOk, WritesTheBoxStateAsTheSetting) {
     }
     ns_test::ScriptedWarning view(GetParam().tick, true);
     browsers::ShowNetscapeWarning(&view);
-    EXPECT_EQ(WarningSetting(), GetParam().after);
+    EXPECT_EQ(testing_support::Setting("Options", "NavigatorWarning"), GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NavigatorWarningOk,
@@ -97,7 +93,7 @@ TEST(NavigatorWarning, ClosingWithoutOkWritesNothing) {
     ns_test::ScriptedWarning view(true, false);
     browsers::ShowNetscapeWarning(&view);
     EXPECT_EQ(view.Count(), 1);
-    EXPECT_EQ(WarningSetting(), kMissing);
+    EXPECT_EQ(testing_support::Setting("Options", "NavigatorWarning"), kMissing);
 }
 
 TEST(NavigatorWarning, OnlyTheOkButtonActs) {
@@ -107,10 +103,10 @@ TEST(NavigatorWarning, OnlyTheOkButtonActs) {
     form.chkOption(0).Value(true);
     form.cmdButton_Click(1);
     EXPECT_FALSE(form.Unloaded());
-    EXPECT_EQ(WarningSetting(), kMissing);
+    EXPECT_EQ(testing_support::Setting("Options", "NavigatorWarning"), kMissing);
     form.cmdButton_Click(0);
     EXPECT_TRUE(form.Unloaded());
-    EXPECT_EQ(WarningSetting(), "1");
+    EXPECT_EQ(testing_support::Setting("Options", "NavigatorWarning"), "1");
 }
 
 TEST(NavigatorWarning, UsesTheInstalledViewAndByDefaultPressesOkUnticked) {
@@ -119,13 +115,13 @@ TEST(NavigatorWarning, UsesTheInstalledViewAndByDefaultPressesOkUnticked) {
     browsers::INetscapeWarningView* previous = browsers::SetNetscapeWarningView(&installed);
     browsers::ShowNetscapeWarning();
     EXPECT_EQ(installed.Count(), 1);
-    EXPECT_EQ(WarningSetting(), "1");
+    EXPECT_EQ(testing_support::Setting("Options", "NavigatorWarning"), "1");
 
     // With no view installed nobody can tick the box: OK is pressed as the dialog opened.
     browsers::SetNetscapeWarningView(nullptr);
     browsers::ShowNetscapeWarning();
     EXPECT_EQ(installed.Count(), 1);
-    EXPECT_EQ(WarningSetting(), "0");
+    EXPECT_EQ(testing_support::Setting("Options", "NavigatorWarning"), "0");
     browsers::SetNetscapeWarningView(previous);
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <utility>
 
 #include "tests/common/TestMachine.h"
@@ -11,13 +13,31 @@
 
 namespace testing_support {
 
-void ImportReg(const std::string& body) {
+bool ImportReg(const std::string& body) {
+    static const std::string kHeader = "REGEDIT4\r\n\r\n";
     const auto result =
-        winsys::ImportRegText(winsys::CurrentMachine().Reg(), "REGEDIT4\r\n\r\n" + body + "\r\n");
-    for (const auto& error : result.errors) {
-        ADD_FAILURE() << "registry text not understood: " << error;
+        winsys::ImportRegText(winsys::CurrentMachine().Reg(), kHeader + body + "\r\n");
+    if (result.ok && result.errors.empty())
+        return true;
+    // The importer numbers the lines of the whole text, whose header takes two.
+    std::vector<std::string> lines;
+    std::istringstream in(body);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
     }
-    EXPECT_TRUE(result.ok) << "registry text not imported";
+    std::string report;
+    for (const auto& error : result.errors) {
+        report += "\n  " + error;
+        std::size_t number = 0;
+        if (std::sscanf(error.c_str(), "line %zu", &number) == 1 && number >= 3 &&
+            number - 3 < lines.size())
+            report += "\n    in: " + lines[number - 3];
+    }
+    ADD_FAILURE() << "registry text not imported, nothing of it was written:"
+                  << (report.empty() ? std::string("\n  (no line named)") : report);
+    return false;
 }
 
 std::optional<StoredValue> ReadStored(winsys::HKEY root, const std::string& subKey,
@@ -66,16 +86,66 @@ std::optional<StoredValue> ReadStored(const std::string& keyPath, const std::str
     return std::nullopt;
 }
 
-std::vector<std::string> LogTexts(const TestMachine& machine, const std::string& level) {
+namespace {
+
+std::string TextOf(const std::optional<StoredValue>& stored, const std::string& where) {
+    if (!stored)
+        return kMissing;
+    if (stored->type != winsys::REG_SZ && stored->type != winsys::REG_EXPAND_SZ) {
+        ADD_FAILURE() << where << " is no text but of type " << stored->type;
+        return "<type " + std::to_string(stored->type) + ">";
+    }
+    std::string text = stored->bytes;
+    if (!text.empty() && text.back() == '\0')
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::string RegistryText(const std::string& keyPath, const std::string& name) {
+    return TextOf(ReadStored(keyPath, name), keyPath + "\\" + name);
+}
+
+std::string RegistryText(winsys::HKEY root, const std::string& subKey, const std::string& name) {
+    return TextOf(ReadStored(root, subKey, name), subKey + "\\" + name);
+}
+
+std::string Setting(const std::string& section, const std::string& key) {
+    return RegistryText("HKEY_LOCAL_MACHINE\\Software\\Wendaro\\" + section, key);
+}
+
+std::vector<std::string> LogTexts(const TestMachine& machine, const std::string& level,
+                                  const std::string& part) {
     std::vector<std::string> texts;
     const std::string head = "] - " + level + " - ";
     for (const auto& line : machine.LogLines()) {
         const auto at = line.find(head);
-        if (at != std::string::npos) {
-            texts.push_back(line.substr(at + head.size()));
-        }
+        if (at == std::string::npos)
+            continue;
+        std::string text = line.substr(at + head.size());
+        if (text.find(part) != std::string::npos)
+            texts.push_back(std::move(text));
     }
     return texts;
+}
+
+std::string MultiSz(const std::string& bytes) {
+    std::string text = "hex(7):";
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(bytes[i]));
+        text += (i == 0 ? "" : ",") + std::string(hex);
+    }
+    return text;
+}
+
+std::string BarsToNuls(std::string text) {
+    for (char& c : text) {
+        if (c == '|')
+            c = '\0';
+    }
+    return text;
 }
 
 }  // namespace testing_support

@@ -16,7 +16,8 @@ namespace {
 const char* const kPrinters = "SYSTEM\\CurrentControlSet\\Control\\Print\\Printers\\";
 
 std::string Port(const char* printer) {
-    return net_test::ReadSz(kPrinters + std::string(printer), "Port").value_or("<missing>");
+    return testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE,
+                                         kPrinters + std::string(printer), "Port");
 }
 
 std::string WinIniPorts(const char* printer) {
@@ -76,8 +77,10 @@ TEST_F(KXPrinterTest, ThePortArrivesWhateverTheSizeOfThePrintersRecord) {
         EXPECT_NE(KXPrinter().SetPort("Office Laser", port), 0);
 
         EXPECT_EQ(Port("Office Laser"), port);
-        EXPECT_EQ(net_test::ReadSz(kPrinters + std::string("Office Laser"), "Description"),
-                  description);
+        EXPECT_EQ(
+            testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE,
+                                          kPrinters + std::string("Office Laser"), "Description"),
+            description);
     }
 }
 

@@ -693,7 +693,7 @@ TEST(NetConfig2KApplyFailureTest, WithoutAnAdapterItsSettingsAreReportedAndTheOt
     config.LoadConfiguration();
     ASSERT_EQ(config.CurrentAdapter(), -1);
     const std::string interfaces = std::string(kInterfaces) + kGuidA;
-    const std::string adapterBefore = RegistryText(interfaces);
+    const std::string adapterBefore = RegistryExport(interfaces);
     config.DHCPEnabled(false);
     config.DefaultGateway("10.0.0.1");
     config.IPAddress(S("10.0.0.5\0", 9));
@@ -709,7 +709,7 @@ TEST(NetConfig2KApplyFailureTest, WithoutAnAdapterItsSettingsAreReportedAndTheOt
                                     Setting::IPAddress, Setting::IPMask, Setting::DNSServers,
                                     Setting::WINSServer1, Setting::WINSServer2}));
     EXPECT_EQ(LogTexts(m, "ERROR").size(), 7u);
-    EXPECT_EQ(RegistryText(interfaces), adapterBefore);
+    EXPECT_EQ(RegistryExport(interfaces), adapterBefore);
     EXPECT_TRUE(JournalOf(m, "DhcpNotifyConfigChange").empty());
     // The settings that belong to no adapter are written all the same.
     EXPECT_EQ(RawValue(kTcpipParameters, "SearchList"), S("example.org\0", 12));

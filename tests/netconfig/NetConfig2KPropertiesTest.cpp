@@ -223,7 +223,7 @@ TEST(NetConfig2KNoAdapterTest, WithoutAdaptersTheChoiceStaysMinusOneAndNothingIs
     config.CurrentAdapterNoRefresh(0);
     EXPECT_EQ(config.CurrentAdapter(), -1);
     // The per-adapter reads only log; the line that names the adapter names none.
-    const auto dns = LogTextsStartingWith(m, "clsNetConfig2K - getDNSServers for ");
+    const auto dns = LogTexts(m, "Debug", "clsNetConfig2K - getDNSServers for ");
     ASSERT_FALSE(dns.empty());
     EXPECT_EQ(dns.back(), "clsNetConfig2K - getDNSServers for ");
 }

@@ -120,7 +120,7 @@ TEST(NetConfig2KReadTest, LoadConfigurationReadsInItsFixedOrderAndEndsWithResetF
     config.LoadConfiguration();
 
     std::vector<std::string> steps;
-    for (const auto& text : LogTextsStartingWith(m, "clsNetConfig2K - ")) {
+    for (const auto& text : LogTexts(m, "Debug", "clsNetConfig2K - ")) {
         // Only each operation's opening line.
         if (text.rfind("clsNetConfig2K - getIPAddress:", 0) == 0 ||
             text.rfind("clsNetConfig2K - Initialize", 0) == 0) {
@@ -154,7 +154,7 @@ TEST(NetConfig2KReadTest, TheAddressLineNamesTheKeyAndTheValueRead) {
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
 
-    const auto lines = LogTextsStartingWith(m, "clsNetConfig2K - getIPAddress:");
+    const auto lines = LogTexts(m, "Debug", "clsNetConfig2K - getIPAddress:");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0],
               "clsNetConfig2K - getIPAddress:\\HKEY_LOCAL_MACHINE\\SYSTEM\\"

@@ -27,7 +27,8 @@ using netconfig::Setting;
 using namespace netconfig_test;
 using namespace netconfig9x_test;
 
-const std::optional<std::string> kMissing = std::nullopt;
+using testing_support::kMissing;
+using testing_support::RegistryText;
 
 // The card current, the running system read, the marks cleared.
 class NetConfig9xApplyTest : public ::testing::Test {
@@ -46,13 +47,13 @@ protected:
 };
 
 TEST_F(NetConfig9xApplyTest, NothingMarkedWritesNothing) {
-    const std::string before = RegistryText("");
+    const std::string before = RegistryExport("");
     const std::string winIni = testing_support::ReadFile(m_.HostPath("C:\\WINDOWS\\WIN.INI"));
 
     const ApplyResult result = config_.ApplyConfiguration();
 
     EXPECT_TRUE(result.Succeeded());
-    EXPECT_EQ(RegistryText(""), before);
+    EXPECT_EQ(RegistryExport(""), before);
     EXPECT_EQ(testing_support::ReadFile(m_.HostPath("C:\\WINDOWS\\WIN.INI")), winIni);
     EXPECT_TRUE(JournalOf(m_, "SetPrinter").empty());
     EXPECT_EQ(LinesAfter(m_, "ApplyConfiguration"), std::vector<std::string>{"ResetFlags"});
@@ -106,7 +107,7 @@ TEST_F(NetConfig9xApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndT
     struct Expected {
         std::string key;
         const char* name;
-        std::optional<std::string> text;
+        std::string text;
     };
     const std::vector<Expected> texts = {
         {kComputerName, "ComputerName", "NEWPC"},
@@ -129,11 +130,11 @@ TEST_F(NetConfig9xApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndT
         {std::string(kPrinters) + "\\Office Laser", "Port", "LPT2:"},
     };
     for (const auto& e : texts) {
-        EXPECT_EQ(Text(e.key, e.name), e.text) << e.key << " " << e.name;
+        EXPECT_EQ(RegistryText(e.key, e.name), e.text) << e.key << " " << e.name;
         EXPECT_EQ(RawType(e.key, e.name), winsys::REG_SZ) << e.key << " " << e.name;
     }
     // The NetBIOS values went to the card (WinSock 2), not to MSTCP.
-    EXPECT_EQ(Text(kMstcp, "NodeType"), kMissing);
+    EXPECT_EQ(RegistryText(kMstcp, "NodeType"), kMissing);
     EXPECT_EQ(RawValue(kLogon, "LMLogon"), S("\1\0\0\0", 4));
     EXPECT_EQ(RawType(kLogon, "LMLogon"), winsys::REG_BINARY);
     EXPECT_EQ(RawValue(kMsnp32, "LogonDisconnected"), S("\0\0\0\0", 4));
@@ -164,11 +165,11 @@ TEST_F(NetConfig9xApplyTest, AProfileThatChangesEverythingReachesTheRegistryAndT
 TEST_F(NetConfig9xApplyTest, ASecondApplyWritesNothingMore) {
     config_.Workgroup("OFFICE");
     ASSERT_TRUE(config_.ApplyConfiguration().Succeeded());
-    const std::string after = RegistryText("");
+    const std::string after = RegistryExport("");
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
 
-    EXPECT_EQ(RegistryText(""), after);
+    EXPECT_EQ(RegistryExport(""), after);
 }
 
 TEST_F(NetConfig9xApplyTest, EmptyAddressesAreWrittenAsNoAddressButAnEmptyGatewayAsItIs) {
@@ -178,17 +179,17 @@ TEST_F(NetConfig9xApplyTest, EmptyAddressesAreWrittenAsNoAddressButAnEmptyGatewa
 
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
 
-    EXPECT_EQ(Text(kCardKey, "IPAddress"), "0.0.0.0");
-    EXPECT_EQ(Text(kCardKey, "IPMask"), "0.0.0.0");
-    EXPECT_EQ(Text(kCardKey, "DefaultGateway"), "");
-    EXPECT_EQ(Text(kDialUpKey, "DefaultGateway"), kMissing);
+    EXPECT_EQ(RegistryText(kCardKey, "IPAddress"), "0.0.0.0");
+    EXPECT_EQ(RegistryText(kCardKey, "IPMask"), "0.0.0.0");
+    EXPECT_EQ(RegistryText(kCardKey, "DefaultGateway"), "");
+    EXPECT_EQ(RegistryText(kDialUpKey, "DefaultGateway"), kMissing);
 }
 
 // Reported once: the mark goes with the apply that reported it.
 TEST_F(NetConfig9xApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
     config_.LMHostFile("C:\\OTHER");
     ASSERT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::LMHostFile});
-    const std::string before = RegistryText("");
+    const std::string before = RegistryExport("");
 
     const ApplyResult first = config_.ApplyConfiguration();
     EXPECT_TRUE(first.Succeeded());
@@ -196,7 +197,7 @@ TEST_F(NetConfig9xApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
     EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
     EXPECT_TRUE(config_.ApplyConfiguration().unsupported.empty());
 
-    EXPECT_EQ(RegistryText(""), before);
+    EXPECT_EQ(RegistryExport(""), before);
 }
 
 // ---- the node type ---------------------------------------------------------------------
@@ -205,7 +206,7 @@ struct NodeTypeCase {
     const char* name;
     std::string initial;  // the card's NodeType before reading ("" for none)
     std::function<void(INetConfig&)> edit;
-    std::optional<std::string> nodeType;
+    std::string nodeType;
     bool serversKept;  // NameServer1, NameServer2 and ScopeID still there
 };
 
@@ -256,9 +257,9 @@ TEST_P(NetConfig9xNodeTypeApplyTest, BothSwitchesBecomeOneNodeType) {
 
     EXPECT_TRUE(config.ApplyConfiguration().Succeeded());
 
-    EXPECT_EQ(Text(kCardKey, "NodeType"), GetParam().nodeType);
+    EXPECT_EQ(RegistryText(kCardKey, "NodeType"), GetParam().nodeType);
     for (const char* value : {"NameServer1", "NameServer2", "ScopeID"}) {
-        EXPECT_EQ(Text(kCardKey, value).has_value(), GetParam().serversKept) << value;
+        EXPECT_EQ(RegistryText(kCardKey, value) != kMissing, GetParam().serversKept) << value;
     }
 }
 
@@ -302,14 +303,15 @@ TEST_P(NetConfig9xDestinationTest, WinSock1WritesToMstcpWinSock2ToTheCurrentAdap
         const bool changed =
             GetParam().changedKey != nullptr && std::string(key) == GetParam().changedKey;
         if (changed) {
-            EXPECT_EQ(Text(key, "NodeType"), "1") << key;
-            EXPECT_EQ(Text(key, "NameServer1"), kMissing) << key;
+            EXPECT_EQ(RegistryText(key, "NodeType"), "1") << key;
+            EXPECT_EQ(RegistryText(key, "NameServer1"), kMissing) << key;
         } else {
-            EXPECT_NE(Text(key, "NodeType"), "1") << key;
-            EXPECT_TRUE(Text(key, "NameServer1").has_value()) << key;
+            EXPECT_NE(RegistryText(key, "NodeType"), "1") << key;
+            EXPECT_NE(RegistryText(key, "NameServer1"), kMissing) << key;
         }
     }
-    EXPECT_EQ(Text(kCardKey, "IPAddress"), GetParam().withAdapter ? "10.0.0.5" : "192.168.1.20");
+    EXPECT_EQ(RegistryText(kCardKey, "IPAddress"),
+              GetParam().withAdapter ? "10.0.0.5" : "192.168.1.20");
     EXPECT_EQ(winsys::ExportRegText(m->Reg(), kDialUpKey), dialUp);
 }
 
@@ -354,7 +356,7 @@ TEST(NetConfig9xApplyMachineTest, LogonSwitchesAreNotWrittenIntoKeysThatAreMissi
                   "clsNetConfig9x - SetQuickLogon: LogonDisconnected failed: RC = 2; QuickLogon "
                   "not applied"}));
     // The other steps ran.
-    EXPECT_EQ(Text(kVnetsup, "Workgroup"), "OFFICE");
+    EXPECT_EQ(RegistryText(kVnetsup, "Workgroup"), "OFFICE");
     // The marks of the steps that failed stay, so that applying again retries them.
     EXPECT_EQ(
         NetConfigModelTestAccess::Marks(config),
@@ -417,7 +419,7 @@ TEST(NetConfig9xApplyMachineTest, AStepWhoseKeyIsGoneFailsAloneAndNothingIsWritt
     EXPECT_EQ(result.failures[0].code, 2);
     EXPECT_EQ(LogTexts(m, "ERROR").size(), 2u);
     EXPECT_FALSE(winsys::service::KeyExists(kVnetsup));
-    EXPECT_EQ(Text(kMstcp, "HostName"), "newhost");
+    EXPECT_EQ(RegistryText(kMstcp, "HostName"), "newhost");
     EXPECT_TRUE(boxes.ShownBoxes().empty());
     EXPECT_EQ(NetConfigModelTestAccess::Marks(config),
               (std::vector<Setting>{Setting::ComputerDescription, Setting::Workgroup}));
@@ -437,7 +439,7 @@ TEST(NetConfig9xApplyMachineTest, ANodeTypeThatIsAlreadyAbsentNeedsNoDeletion) {
 
     EXPECT_TRUE(result.Succeeded());
     EXPECT_TRUE(LogTexts(m, "ERROR").empty());
-    EXPECT_EQ(Text(kDialUpKey, "NodeType"), kMissing);
+    EXPECT_EQ(RegistryText(kDialUpKey, "NodeType"), kMissing);
 }
 
 // ---- the default printer ----------------------------------------------------------------
@@ -473,7 +475,7 @@ TEST_F(NetConfig9xApplyTest, APrinterThatWindowsRefusesShowsItsErrorCodeAndTheAp
     EXPECT_EQ(boxes_.ShownBoxes()[0].title, "Wendaro");
     EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::DefaultPrinter});
     EXPECT_EQ(WinIni("windows", "Device"), "Front Desk Printer,Generic / Text Only,LPT1:");
-    EXPECT_EQ(Text(kCardKey, "DefaultGateway"), "10.0.0.1");
+    EXPECT_EQ(RegistryText(kCardKey, "DefaultGateway"), "10.0.0.1");
 }
 
 // WIN.INI names Windows' default printer on this family; when it cannot be written the

@@ -347,7 +347,7 @@ TEST_P(NetConfig9xWinSockTest, TheNetBiosValuesComeFromTheAdapterOnlyUnderWinSoc
 
     config.LoadConfiguration();
 
-    const auto traced = LogTextsStartingWith(m, "clsNetConfig9x - GetScopeID:WinSock[");
+    const auto traced = LogTexts(m, "Debug", "clsNetConfig9x - GetScopeID:WinSock[");
     ASSERT_FALSE(traced.empty());
     EXPECT_EQ(traced.front(),
               "clsNetConfig9x - GetScopeID:WinSock[" + std::to_string(GetParam().version) + "]");
@@ -375,9 +375,9 @@ TEST(NetConfig9xReadTest, WithoutAdaptersNoNetBiosValueIsReadEvenFromMstcp) {
     ASSERT_EQ(config.CurrentAdapter(), -1);
     ExpectInSnapshot(config, {"IPAddress=", "IPMask=", "DefaultGateway=", "DHCPEnabled=0",
                               "WINSEnabled=0", "WINSServer1=", "WINSServer2=", "ScopeID="});
-    EXPECT_EQ(LogTextsStartingWith(m, "clsNetConfig9x - GetScopeID"),
+    EXPECT_EQ(LogTexts(m, "Debug", "clsNetConfig9x - GetScopeID"),
               (std::vector<std::string>{"clsNetConfig9x - GetScopeID"}));
-    EXPECT_EQ(LogTextsStartingWith(m, "clsNetConfig9x - Exit GetScopeID").size(), 1u);
+    EXPECT_EQ(LogTexts(m, "Debug", "clsNetConfig9x - Exit GetScopeID").size(), 1u);
 }
 
 // Before any adapter list is read there is no adapter's key yet, but under WinSock 1 the

@@ -157,7 +157,7 @@ TEST_P(NetConfigComputerNameTest, OnlyAUsableNetBiosNameIsWritten) {
 
     const ApplyResult result = config->ApplyConfiguration();
 
-    EXPECT_EQ(Text(kComputerName, "ComputerName"),
+    EXPECT_EQ(testing_support::RegistryText(kComputerName, "ComputerName"),
               c.written ? c.computerName : family.computerName);
     if (c.written) {
         EXPECT_TRUE(result.Succeeded());

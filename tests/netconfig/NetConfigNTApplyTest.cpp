@@ -153,12 +153,12 @@ TEST_F(NTApplyTest, EveryMarkedSettingIsWrittenToItsPlace) {
 }
 
 TEST_F(NTApplyTest, NothingMarkedLeavesTheRegistryAndTheJournalAlone) {
-    const std::string before = RegistryText("HKEY_LOCAL_MACHINE");
+    const std::string before = RegistryExport("HKEY_LOCAL_MACHINE");
 
     const ApplyResult result = config_.ApplyConfiguration();
 
     EXPECT_TRUE(result.Succeeded());
-    EXPECT_EQ(RegistryText("HKEY_LOCAL_MACHINE"), before);
+    EXPECT_EQ(RegistryExport("HKEY_LOCAL_MACHINE"), before);
     EXPECT_TRUE(NewEvents().empty());
     EXPECT_EQ(NewLines(), std::vector<std::string>{"Debug - clsNetConfigNT - ApplyConfiguration"});
 }
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The family cannot write them: they are reported as unsupported once, and their marks go.
 TEST_F(NTApplyTest, AChangedMembershipIsNotWrittenAndReportedAsUnsupported) {
-    const std::string before = RegistryText("HKEY_LOCAL_MACHINE");
+    const std::string before = RegistryExport("HKEY_LOCAL_MACHINE");
     config_.Workgroup("HOMENET");
     config_.NTDomain("SALES");
     config_.NTLogonEnabled(true);
@@ -286,7 +286,7 @@ TEST_F(NTApplyTest, AChangedMembershipIsNotWrittenAndReportedAsUnsupported) {
 
     const ApplyResult result = config_.ApplyConfiguration();
 
-    EXPECT_EQ(RegistryText("HKEY_LOCAL_MACHINE"), before);
+    EXPECT_EQ(RegistryExport("HKEY_LOCAL_MACHINE"), before);
     EXPECT_TRUE(result.Succeeded());
     EXPECT_EQ(result.unsupported, (std::vector<Setting>{Setting::Workgroup, Setting::NTLogonEnabled,
                                                         Setting::NTDomain}));
@@ -517,7 +517,7 @@ TEST(NetConfigNTApplyFailureTest, AStandardUsersApplyNamesEverySettingNotApplied
     netconfig::clsNetConfigNT config;
     config.LoadConfiguration();
     m->SetStandardUser(true);
-    const std::string before = RegistryText("HKEY_LOCAL_MACHINE");
+    const std::string before = RegistryExport("HKEY_LOCAL_MACHINE");
     config.ComputerName("NEWPC");
     config.ComputerDescription("Reception desk");
     config.DomainName("example.org");
@@ -553,7 +553,7 @@ TEST(NetConfigNTApplyFailureTest, AStandardUsersApplyNamesEverySettingNotApplied
     for (const auto& error : errors) {
         EXPECT_NE(error.find("RC = 5"), std::string::npos) << error;
     }
-    EXPECT_EQ(RegistryText("HKEY_LOCAL_MACHINE"), before);
+    EXPECT_EQ(RegistryExport("HKEY_LOCAL_MACHINE"), before);
     EXPECT_TRUE(boxes.ShownBoxes().empty());
     EXPECT_FALSE(config.ResetRequired());
 }

@@ -23,7 +23,7 @@ using namespace netconfig_nt_test;
 class NTProfileTest : public ::testing::Test, protected ProfileFolder {
 protected:
     std::vector<std::string> OwnTraceLines() const {
-        return LogTextsStartingWith(m_, "clsNetConfigNT - ");
+        return LogTexts(m_, "Debug", "clsNetConfigNT - ");
     }
 
     testing_support::TestMachine m_{"nt4"};

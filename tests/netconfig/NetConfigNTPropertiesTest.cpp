@@ -121,7 +121,7 @@ TEST(NetConfigNTAdapterListTest, TheCardsThatAreNotHiddenAreListedWithTheirServi
     EXPECT_EQ(config.AdapterList(), (std::vector<std::string>{kCardA, kCardB}));
     EXPECT_EQ(config.CurrentAdapter(), 0);
     EXPECT_EQ(LogTexts(m, "Debug").back(), "clsNICNT - Class_Terminate");
-    EXPECT_EQ(LogTextsStartingWith(m, "clsNetConfigNT - GetAdapterList").size(), 1u);
+    EXPECT_EQ(LogTexts(m, "Debug", "clsNetConfigNT - GetAdapterList").size(), 1u);
 }
 
 struct ChoiceCase {
@@ -253,8 +253,8 @@ TEST(NetConfigNTNoAdapterTest, WithoutAdaptersTheChoiceStaysMinusOneAndNothingIs
     EXPECT_FALSE(config.DHCPEnabled());
     EXPECT_FALSE(config.WINSEnabled());
     // The per-adapter readers did nothing at all; the global ones read as usual.
-    EXPECT_TRUE(LogTextsStartingWith(m, "clsNetConfigNT - getIPAddress").empty());
-    EXPECT_TRUE(LogTextsStartingWith(m, "clsNetConfigNT - getWINSServer1").empty());
+    EXPECT_TRUE(LogTexts(m, "Debug", "clsNetConfigNT - getIPAddress").empty());
+    EXPECT_TRUE(LogTexts(m, "Debug", "clsNetConfigNT - getWINSServer1").empty());
     EXPECT_EQ(config.Host(), "ntwks4");
     config.CurrentAdapter(0);
     config.CurrentAdapterNoRefresh(0);

@@ -96,7 +96,7 @@ TEST(NetConfigNTReadTest, TheReadersRunInTheirFixedOrderEachWithItsTraceLine) {
         "getDefaultGateway",
     };
     std::vector<std::string> lines;
-    for (const auto& text : LogTextsStartingWith(m, "clsNetConfigNT - ")) {
+    for (const auto& text : LogTexts(m, "Debug", "clsNetConfigNT - ")) {
         lines.push_back(text.substr(std::string("clsNetConfigNT - ").size()));
     }
     EXPECT_EQ(lines, expected);

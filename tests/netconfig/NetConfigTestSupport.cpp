@@ -31,22 +31,9 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 // ---- registry, WIN.INI and the journal ----------------------------------------------------
 
-std::string MultiSz(const std::string& bytes) {
-    std::string text = "hex(7):";
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        char hex[4];
-        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(bytes[i]));
-        if (i != 0) {
-            text += ',';
-        }
-        text += hex;
-    }
-    return text;
-}
-
 std::string RawValue(const std::string& keyPath, const std::string& name) {
     auto value = testing_support::ReadStored(keyPath, name);
-    return value ? value->bytes : std::string("<missing>");
+    return value ? value->bytes : std::string(testing_support::kMissing);
 }
 
 std::uint32_t RawType(const std::string& keyPath, const std::string& name) {
@@ -54,15 +41,11 @@ std::uint32_t RawType(const std::string& keyPath, const std::string& name) {
     return value ? value->type : winsys::REG_NONE;
 }
 
-std::optional<std::string> Text(const std::string& keyPath, const std::string& name) {
-    return winsys::service::ReadText(keyPath, name);
-}
-
 std::optional<std::uint32_t> Dword(const std::string& keyPath, const std::string& name) {
     return winsys::service::ReadDword(keyPath, name);
 }
 
-std::string RegistryText(const std::string& root) {
+std::string RegistryExport(const std::string& root) {
     return winsys::ExportRegText(winsys::CurrentMachine().Reg(), root);
 }
 
@@ -213,17 +196,6 @@ std::vector<std::string> MachineChanges::Now() const {
 }
 
 // ---- DEBUG.LOG ---------------------------------------------------------------------------
-
-std::vector<std::string> LogTextsStartingWith(const testing_support::TestMachine& machine,
-                                              const std::string& prefix) {
-    std::vector<std::string> texts;
-    for (const auto& text : LogTexts(machine, "Debug")) {
-        if (text.rfind(prefix, 0) == 0) {
-            texts.push_back(text);
-        }
-    }
-    return texts;
-}
 
 std::vector<std::string> LinesAfter(const testing_support::TestMachine& machine,
                                     const std::string& prefix, const std::string& start) {
@@ -472,8 +444,10 @@ void ExpectAdvancedPrinterCase(testing_support::TestMachine& machine, INetConfig
 
     const netconfig::ApplyResult result = config.ApplyConfiguration();
 
-    EXPECT_EQ(Text(std::string(kPrinters) + "\\Front Desk Printer", "Port"), c.port);
-    EXPECT_EQ(Text(kPrinters, "Port"), std::optional<std::string>());
+    EXPECT_EQ(
+        testing_support::RegistryText(std::string(kPrinters) + "\\Front Desk Printer", "Port"),
+        c.port);
+    EXPECT_EQ(testing_support::RegistryText(kPrinters, "Port"), testing_support::kMissing);
     EXPECT_EQ(JournalOf(machine, "WNetAddConnection2").size(), c.captures);
     EXPECT_EQ(result.NotApplied(), c.notApplied);
     std::vector<std::string> prompts;

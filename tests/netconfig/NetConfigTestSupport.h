@@ -62,19 +62,15 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 // ---- registry, WIN.INI and the journal ----------------------------------------------------
 
 using testing_support::ImportReg;
-
-// A REG_MULTI_SZ value in REGEDIT4 form ("hex(7):...") holding exactly these bytes.
-std::string MultiSz(const std::string& bytes);
+using testing_support::MultiSz;
 
 // The stored bytes of a value, or "<missing>".
 std::string RawValue(const std::string& keyPath, const std::string& name);
 std::uint32_t RawType(const std::string& keyPath, const std::string& name);
-// A text value as the registry holds it; nullopt when it is missing.
-std::optional<std::string> Text(const std::string& keyPath, const std::string& name);
 // A 32-bit number value; nullopt when it is missing.
 std::optional<std::uint32_t> Dword(const std::string& keyPath, const std::string& name);
 // The registry below `root` ("" for all of it) as REGEDIT4 text, to compare before and after.
-std::string RegistryText(const std::string& root);
+std::string RegistryExport(const std::string& root);
 
 // An entry of WIN.INI ("" when it is missing).
 std::string WinIni(const char* section, const char* key);
@@ -110,9 +106,6 @@ private:
 // ---- DEBUG.LOG ---------------------------------------------------------------------------
 
 using testing_support::LogTexts;
-// The Debug texts that begin with `prefix`.
-std::vector<std::string> LogTextsStartingWith(const testing_support::TestMachine& machine,
-                                              const std::string& prefix);
 // The Debug texts that begin with `prefix` (a class's "<name> - "), without it, after the
 // last one that reads `start`; all of them when there is no such line.
 std::vector<std::string> LinesAfter(const testing_support::TestMachine& machine,
@@ -243,7 +236,7 @@ inline void PrintTo(const ImageCase& c, std::ostream* os) {
 struct AdvancedPrinterCase {
     const char* name;
     std::function<void(netconfig::INetConfig&)> edit;
-    std::optional<std::string> port;
+    std::string port;
     std::size_t captures;
     std::vector<netconfig::Setting> notApplied;
     std::vector<std::string> prompts;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "netconfig/clsNIC9x.h"
 #include "netconfig/clsNICNT.h"
 #include "platform/RaisedError.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "tests/winsys/NetTestHelpers.h"
 
@@ -63,16 +65,6 @@ Adapters Enumerate() {
 
 void Reg(const std::string& lines) {
     net_test::ImportReg(lines);
-}
-
-bool EndsWithLine(const std::vector<std::string>& log, const std::string& text) {
-    for (const auto& line : log) {
-        if (line.size() >= text.size() &&
-            line.compare(line.size() - text.size(), text.size(), text) == 0) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // --- Windows 2000, XP and Server 2003 ---
@@ -210,26 +202,25 @@ TEST(Nic2KTest, TracesItsSteps) {
         platform::Collection keys;
         nic.EnumerateAdapters(names, keys);
     }
-    const auto log = m.LogLines();
+    const auto debug = testing_support::LogTexts(m, "Debug");
     const std::string cards =
         "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\MICROSOFT\\WINDOWS NT\\CURRENTVERSION\\NETWORKCARDS";
     for (const std::string& line : {
-             std::string("- Debug - clsNIC2K - Class_Initialize"),
-             std::string("- Debug - clsNIC2K - INIC_EnumerateAdapters"),
-             std::string("- Debug - clsNIC2K - EnumAdapters(NetworkCards)"),
-             "- Debug - clsNIC2K - EnumerateAdapters: Start search at: " + cards,
-             "- Debug - clsNIC2K - EnumerateAdapters[0]: Service name (GUID): " + cards + "\\1\\" +
-                 kGuidA,
-             std::string("- Debug - clsNIC2K - EnumerateAdapters[0]: Found NIC 1: "
+             std::string("clsNIC2K - Class_Initialize"),
+             std::string("clsNIC2K - INIC_EnumerateAdapters"),
+             std::string("clsNIC2K - EnumAdapters(NetworkCards)"),
+             "clsNIC2K - EnumerateAdapters: Start search at: " + cards,
+             "clsNIC2K - EnumerateAdapters[0]: Service name (GUID): " + cards + "\\1\\" + kGuidA,
+             std::string("clsNIC2K - EnumerateAdapters[0]: Found NIC 1: "
                          "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CURRENTCONTROLSET\\SERVICES\\E100B"),
-             std::string("- Debug - clsNIC2K - EnumerateAdapters[0]: Display Name: Local Area "
+             std::string("clsNIC2K - EnumerateAdapters[0]: Display Name: Local Area "
                          "Connection"),
-             "- Debug - clsNIC2K - EnumerateAdapters[0]: Key: " + std::string(kGuidA),
-             std::string("- Debug - clsNIC2K - EnumerateAdapters[2]: Display Name: Local Area "
+             "clsNIC2K - EnumerateAdapters[0]: Key: " + std::string(kGuidA),
+             std::string("clsNIC2K - EnumerateAdapters[2]: Display Name: Local Area "
                          "Connection 2 (Disabled)"),
-             std::string("- Debug - clsNIC2K - Class_Terminate"),
+             std::string("clsNIC2K - Class_Terminate"),
          }) {
-        EXPECT_TRUE(EndsWithLine(log, line)) << line;
+        EXPECT_NE(std::ranges::count(debug, line), 0) << line;
     }
 }
 
@@ -422,12 +413,9 @@ TEST(NicTraceTest, EachEnumeratorTracesItsLifeAndWalkInOrder) {
         }
         // The expected lines, at level Debug, as a subsequence of the log.
         std::size_t next = 0;
-        for (const std::string& line : m.LogLines()) {
-            const std::string wanted = "- Debug - " + (next < c.lines.size() ? c.lines[next] : "");
-            if (next < c.lines.size() && line.size() >= wanted.size() &&
-                line.compare(line.size() - wanted.size(), wanted.size(), wanted) == 0) {
+        for (const std::string& text : testing_support::LogTexts(m, "Debug")) {
+            if (next < c.lines.size() && text == c.lines[next])
                 ++next;
-            }
         }
         EXPECT_EQ(next, c.lines.size()) << c.os << ": missing or out of order: "
                                         << (next < c.lines.size() ? c.lines[next] : std::string());
@@ -437,10 +425,9 @@ TEST(NicTraceTest, EachEnumeratorTracesItsLifeAndWalkInOrder) {
 TEST(Nic9xTest, TracesEachBus) {
     TestMachine m("98");
     Enumerate<clsNIC9x>();
-    const auto log = m.LogLines();
+    const auto debug = testing_support::LogTexts(m, "Debug");
     for (const char* bus : {"Root", "MF", "PCI", "ISAPNP", "PCMCIA"}) {
-        EXPECT_TRUE(
-            EndsWithLine(log, std::string("- Debug - clsNIC9x - EnumAdapters(") + bus + ")"))
+        EXPECT_NE(std::ranges::count(debug, std::string("clsNIC9x - EnumAdapters(") + bus + ")"), 0)
             << bus;
     }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/modUtilities.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Journal.h"
 #include "winsys/WinUser.h"
@@ -92,12 +93,7 @@ TEST(CloseWindowClass, GivesUpOnAWindowThatNeverCloses) {
     EXPECT_GE(CloseRequests(m.Get()), 1);
     EXPECT_GE(recording.pumps, 1);
     EXPECT_EQ(recording.pointer, (std::vector<bool>{true, false}));
-    bool warned = false;
-    for (const auto& line : m.LogLines()) {
-        warned = warned || (line.find("- Warning - ") != std::string::npos &&
-                            line.find("OpWindow") != std::string::npos);
-    }
-    EXPECT_TRUE(warned);
+    EXPECT_FALSE(testing_support::LogTexts(m, "Warning", "OpWindow").empty());
 }
 
 TEST(CloseWindowClass, TheProgramsOwnEventsMayCloseTheWindow) {

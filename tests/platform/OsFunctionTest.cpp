@@ -9,6 +9,7 @@
 
 #include "platform/RaisedError.h"
 #include "platform/modUtilities.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 
 namespace {
@@ -115,17 +116,16 @@ TEST(OsFunctionTest, GetOSFunctionResultPicksPieceOneOrThree) {
 TEST(OsFunctionTest, EveryEvaluationAsksForTheTagOnce) {
     testing_support::TestMachine m("2003");
     auto tagLines = [&] {
-        const auto lines = m.LogLines();
-        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-            return line.find("modAPI - GetCurrentOSTag: Major = 5  Minor = 2") != std::string::npos;
-        });
+        return testing_support::LogTexts(m, "Debug",
+                                         "modAPI - GetCurrentOSTag: Major = 5  Minor = 2")
+            .size();
     };
     const auto before = tagLines();
     const std::vector<std::string> values = {"plain", "iswindows2003(\"a\",\"b\")", "x\0y", ""};
     for (const std::string& value : values) {
         EvaluateOSFunction(value);
     }
-    EXPECT_EQ(tagLines() - before, static_cast<long>(values.size()));
+    EXPECT_EQ(tagLines() - before, values.size());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/modUtilities.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Journal.h"
 #include "winsys/Power.h"
@@ -140,9 +142,7 @@ TEST(ResetPC, AnUnexpectedErrorIsLoggedAndShown) {
     EXPECT_EQ(boxes.ShownBoxes()[0].prompt, "Error occurred while attempting to reset PC.");
     EXPECT_EQ(boxes.ShownBoxes()[0].buttons, platform::vbExclamation);
     EXPECT_EQ(boxes.ShownBoxes()[0].title, "Wendaro");
-    bool logged = false;
-    for (const auto& line : m.LogLines()) {
-        logged = logged || line.ends_with("] - ERROR - modAPI:ResetPC - disk gone");
-    }
-    EXPECT_TRUE(logged);
+    EXPECT_NE(std::ranges::count(testing_support::LogTexts(m, "ERROR"),
+                                 std::string("modAPI:ResetPC - disk gone")),
+              0);
 }

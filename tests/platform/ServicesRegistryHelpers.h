@@ -3,7 +3,6 @@
 // state through the machine's own registry functions, not through the code under test.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,19 +50,6 @@ inline bool KeyExists(const std::string& key) {
 inline void RemoveKey(const std::string& key) {
     ASSERT_EQ(winsys::RegDeleteKeyA(winsys::HKEY_LOCAL_MACHINE, key.c_str()),
               winsys::ERROR_SUCCESS);
-}
-
-// The text of a stored REG_SZ value without its NUL, or nullopt when missing.
-inline std::optional<std::string> GetText(const std::string& key, const std::string& name) {
-    auto value = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE, key, name);
-    if (!value) {
-        return std::nullopt;
-    }
-    std::string text = value->bytes;
-    if (!text.empty() && text.back() == '\0') {
-        text.pop_back();
-    }
-    return text;
 }
 
 }  // namespace services_test

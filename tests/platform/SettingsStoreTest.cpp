@@ -13,10 +13,11 @@
 namespace {
 
 using namespace platform::modUtilities;
-using services_test::GetText;
 using services_test::KeyExists;
 using services_test::PutText;
 using services_test::PutValue;
+using testing_support::RegistryText;
+using testing_support::Setting;
 
 constexpr const char* kApp = "Wendaro";
 const std::string kOptionsKey = "SOFTWARE\\Wendaro\\Options";
@@ -88,12 +89,13 @@ TEST(SettingsStoreTest, SaveReplacesAndParentGoesBetweenSoftwareAndApplication) 
     testing_support::TestMachine m("2000");
     ASSERT_TRUE(SaveRegSetting(kApp, "Options", "Restart", "1"));
     ASSERT_TRUE(SaveRegSetting(kApp, "Options", "Restart", "4"));
-    EXPECT_EQ(GetText(kOptionsKey, "Restart"), "4");
+    EXPECT_EQ(Setting("Options", "Restart"), "4");
 
     ASSERT_TRUE(SaveRegSetting(kApp, "Options", "Restart", "3", "Vendor"));
-    EXPECT_EQ(GetText("SOFTWARE\\Vendor\\Wendaro\\Options", "Restart"), "3");
+    EXPECT_EQ(RegistryText("HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor\\Wendaro\\Options", "Restart"),
+              "3");
     EXPECT_EQ(GetRegSetting(kApp, "Options", "Restart", "0", "Vendor"), "3");
-    EXPECT_EQ(GetText(kOptionsKey, "Restart"), "4");
+    EXPECT_EQ(Setting("Options", "Restart"), "4");
 }
 
 TEST(SettingsStoreTest, FailedWriteReturnsFalseLogsAWarningAndKeepsTheValue) {
@@ -105,7 +107,7 @@ TEST(SettingsStoreTest, FailedWriteReturnsFalseLogsAWarningAndKeepsTheValue) {
     EXPECT_FALSE(SaveRegSetting(kApp, "Options", "LastFileApplied", "C:\\secret-new.wdo"));
     EXPECT_FALSE(SaveRegSetting(kApp, "Fresh", "Value", "x"));
 
-    EXPECT_EQ(GetText(kOptionsKey, "LastFileApplied"), "C:\\old.wdo");
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), "C:\\old.wdo");
     EXPECT_FALSE(KeyExists("SOFTWARE\\Wendaro\\Fresh"));
     const auto lines = m.LogLines();
     ASSERT_EQ(lines.size(), linesBefore + 2);
@@ -178,7 +180,7 @@ TEST(SettingsStoreTest, DeletesOneValueOrTheWholeSection) {
     DeleteRegSetting(kApp, "Recent", "");
     EXPECT_FALSE(KeyExists("SOFTWARE\\Wendaro\\Recent"));
     EXPECT_EQ(GetRegSetting(kApp, "Recent", "File2", "none"), "none");
-    EXPECT_EQ(GetText(kOptionsKey, "Restart"), "2");
+    EXPECT_EQ(Setting("Options", "Restart"), "2");
 }
 
 TEST(SettingsStoreTest, DeletingANestedSectionKeepsItsParent) {
@@ -189,14 +191,14 @@ TEST(SettingsStoreTest, DeletingANestedSectionKeepsItsParent) {
     DeleteRegSetting(kApp, "Add-Ins\\Sample", "");
 
     EXPECT_FALSE(KeyExists("SOFTWARE\\Wendaro\\Add-Ins\\Sample"));
-    EXPECT_EQ(GetText("SOFTWARE\\Wendaro\\Add-Ins", "Sample"), "Sample.Addin");
+    EXPECT_EQ(Setting("Add-Ins", "Sample"), "Sample.Addin");
 }
 
 TEST(SettingsStoreTest, DeletingASectionWithSubkeysFailsSilentlyOnNt) {
     testing_support::TestMachine m("xp");
     ASSERT_TRUE(SaveRegSetting(kApp, "Add-Ins\\Sample", "Active", "1"));
     DeleteRegSetting(kApp, "Add-Ins", "");
-    EXPECT_EQ(GetText("SOFTWARE\\Wendaro\\Add-Ins\\Sample", "Active"), "1");
+    EXPECT_EQ(Setting("Add-Ins\\Sample", "Active"), "1");
 }
 
 TEST(SettingsStoreTest, DeletionsOfMissingSettingsTouchNothingElse) {
@@ -206,7 +208,7 @@ TEST(SettingsStoreTest, DeletionsOfMissingSettingsTouchNothingElse) {
     DeleteRegSetting(kApp, "Nowhere", "");
     DeleteRegSetting(kApp, "Options", "Restart", "NoSuchParent");
     DeleteRegSetting(kApp, "Options", "", "NoSuchParent");
-    EXPECT_EQ(GetText(kOptionsKey, "Restart"), "2");
+    EXPECT_EQ(Setting("Options", "Restart"), "2");
 }
 
 }  // namespace

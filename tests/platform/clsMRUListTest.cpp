@@ -11,13 +11,13 @@
 #include "platform/clsMRUList.h"
 #include "platform/modUtilities.h"
 #include "tests/common/ChildProcess.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Machine.h"
 
 namespace {
 
 using platform::clsMRUList;
-using platform::modUtilities::GetRegSetting;
 using platform::modUtilities::SaveRegSetting;
 
 class MRUListTest : public ::testing::Test {
@@ -33,7 +33,7 @@ protected:
     }
     static std::string Path(int n) { return "C:\\P" + std::to_string(n) + ".wdo"; }
     static std::string Stored(int n) {
-        return GetRegSetting("Wendaro", "Recent", "File" + std::to_string(n), "<missing>");
+        return testing_support::Setting("Recent", "File" + std::to_string(n));
     }
     // What the tray program sees: a fresh list read from the store.
     static std::vector<std::string> ReadBack() {
@@ -134,7 +134,7 @@ TEST_F(MRUListTest, StoringReplacesTheWholeStoredList) {
     const std::vector<std::string> expected = {Path(5), Path(1), Path(2), Path(3),
                                                Path(4), Path(6), Path(7), Path(8)};
     EXPECT_EQ(ReadBack(), expected);
-    EXPECT_EQ(Stored(9), "<missing>");
+    EXPECT_EQ(Stored(9), testing_support::kMissing);
 }
 
 TEST_F(MRUListTest, RemovedEntryThenStoredLeavesSevenOfEight) {
@@ -149,7 +149,7 @@ TEST_F(MRUListTest, RemovedEntryThenStoredLeavesSevenOfEight) {
     for (int n = 1; n <= 7; ++n) {
         EXPECT_EQ(Stored(n), Path(n < 2 ? n : n + 1)) << n;
     }
-    EXPECT_EQ(Stored(8), "<missing>");
+    EXPECT_EQ(Stored(8), testing_support::kMissing);
     EXPECT_EQ(list.FileList().size(), 7u);
 }
 
@@ -174,7 +174,7 @@ TEST_F(MRUListTest, RemovalAloneLeavesNoGapForTheTrayProgram) {
         }
         EXPECT_EQ(list.FileList(), expected) << "removed " << c.removed;
         EXPECT_EQ(ReadBack(), expected) << "removed " << c.removed;
-        EXPECT_EQ(Stored(c.count), "<missing>");
+        EXPECT_EQ(Stored(c.count), testing_support::kMissing);
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(MRUListTest, StoringKeepsWhatOtherProgramsStoredMeanwhile) {
                                                "/tmp/first.wdo", Path(1), Path(3)};
     EXPECT_EQ(ReadBack(), expected);
     EXPECT_EQ(window.FileList(), expected);
-    EXPECT_EQ(Stored(6), "<missing>");
+    EXPECT_EQ(Stored(6), testing_support::kMissing);
 }
 
 // Three programs storing at once, each many times: the stored list is read, merged and

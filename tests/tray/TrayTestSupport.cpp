@@ -41,10 +41,6 @@ void SetRecentFiles(testing_support::TestMachine& machine, const std::vector<std
                                              "File" + std::to_string(paths.size() + 1));
 }
 
-std::string Setting(const std::string& section, const std::string& name) {
-    return platform::modUtilities::GetRegSetting("Wendaro", section, name, "<missing>");
-}
-
 void SaveSetting(const std::string& section, const std::string& name, const std::string& value) {
     (void)platform::modUtilities::SaveRegSetting("Wendaro", section, name, value);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "tray/ProgramStarter.h"
 
@@ -43,7 +44,7 @@ void InstallMainProgram(testing_support::TestMachine& machine);
 // the machine when `create` is true.
 void SetRecentFiles(testing_support::TestMachine& machine, const std::vector<std::string>& paths,
                     bool create = true);
-std::string Setting(const std::string& section, const std::string& name);
+using testing_support::Setting;
 void SaveSetting(const std::string& section, const std::string& name, const std::string& value);
 
 }  // namespace tray_testing

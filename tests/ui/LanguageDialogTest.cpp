@@ -11,6 +11,7 @@
 
 #include "platform/clsLocalization.h"
 #include "platform/modUtilities.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
@@ -21,10 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::WriteFile;
-
-std::string StoredLanguage() {
-    return platform::modUtilities::GetRegSetting("Wendaro", "UserInfo", "Language", "(none)");
-}
 
 std::vector<std::string> Rows(const ui::frmLanguage& dialog) {
     std::vector<std::string> rows;
@@ -102,7 +99,7 @@ TEST_F(LanguageDialogTest, TheStoredLanguageIsChosenWithoutRegardToCaseAndOkStor
     ui::frmLanguage dialog;
     EXPECT_EQ(ui::RunDialog(dialog), QDialog::Accepted);
     EXPECT_FALSE(dialog.Cancelled());
-    EXPECT_EQ(StoredLanguage(), "De-DE");
+    EXPECT_EQ(testing_support::Setting("UserInfo", "Language"), "De-DE");
 }
 
 TEST_F(LanguageDialogTest, ALowerCaseEnglishSettingSelectsNoRowAndOkKeepsIt) {
@@ -114,7 +111,7 @@ TEST_F(LanguageDialogTest, ALowerCaseEnglishSettingSelectsNoRowAndOkKeepsIt) {
     EXPECT_EQ(dialog.lblLabel(5)->text().toStdString(), "Not Provided");
     (void)ui::RunDialog(dialog);
     EXPECT_TRUE(dialog.Cancelled());
-    EXPECT_EQ(StoredLanguage(), "en-us");
+    EXPECT_EQ(testing_support::Setting("UserInfo", "Language"), "en-us");
 }
 
 TEST_F(LanguageDialogTest, CancelStoresNothing) {
@@ -127,7 +124,7 @@ TEST_F(LanguageDialogTest, CancelStoresNothing) {
     ui::frmLanguage dialog;
     EXPECT_EQ(ui::RunDialog(dialog), QDialog::Rejected);
     EXPECT_TRUE(dialog.Cancelled());
-    EXPECT_EQ(StoredLanguage(), "(none)");
+    EXPECT_EQ(testing_support::Setting("UserInfo", "Language"), testing_support::kMissing);
 }
 
 TEST_F(LanguageDialogTest, OnlyAGivenWebAddressOpensAndHelpOpensItsTopic) {

@@ -8,16 +8,12 @@
 
 #include "browsers/frmNetscape.h"
 #include "platform/modUtilities.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
 #include "ui/NetscapeWarningDialog.h"
 
 namespace {
-
-std::string Setting() {
-    return platform::modUtilities::GetRegSetting("Wendaro", "Options", "NavigatorWarning",
-                                                 "(none)");
-}
 
 class NetscapeWarningDialogTest : public ::testing::Test {
 protected:
@@ -42,14 +38,14 @@ TEST_F(NetscapeWarningDialogTest, OkWithTheBoxTickedSwitchesTheWarningOff) {
     });
     browsers::ShowNetscapeWarning();
     EXPECT_EQ(dialogs_.Shown(), std::vector<std::string>{"frmNetscape"});
-    EXPECT_EQ(Setting(), "1");
+    EXPECT_EQ(testing_support::Setting("Options", "NavigatorWarning"), "1");
 }
 
 TEST_F(NetscapeWarningDialogTest, OkWithTheBoxClearKeepsTheWarning) {
     dialogs_.Expect(
         [](QDialog& dialog) { gui_testing::Click(&dialog, QStringLiteral("cmdButton(0)")); });
     browsers::ShowNetscapeWarning();
-    EXPECT_EQ(Setting(), "0");
+    EXPECT_EQ(testing_support::Setting("Options", "NavigatorWarning"), "0");
 }
 
 TEST_F(NetscapeWarningDialogTest, ClosingOtherwiseWritesNothing) {
@@ -58,13 +54,13 @@ TEST_F(NetscapeWarningDialogTest, ClosingOtherwiseWritesNothing) {
         dialog.reject();
     });
     browsers::ShowNetscapeWarning();
-    EXPECT_EQ(Setting(), "(none)");
+    EXPECT_EQ(testing_support::Setting("Options", "NavigatorWarning"), testing_support::kMissing);
 }
 
 TEST_F(NetscapeWarningDialogTest, WithoutADisplayItTakesOkAndNeverWaits) {
     dialogs_.AllowUnexpected = true;  // the runner falls back to the headless answer
     browsers::ShowNetscapeWarning();
-    EXPECT_EQ(Setting(), "0");
+    EXPECT_EQ(testing_support::Setting("Options", "NavigatorWarning"), "0");
 }
 
 }  // namespace

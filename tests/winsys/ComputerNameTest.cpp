@@ -104,8 +104,10 @@ TEST_F(ComputerNameTest, NewNamesWaitForTheRestart) {
     ASSERT_TRUE(SetComputerNameExA(ComputerNamePhysicalDnsDomain, "sales.example.com"));
     EXPECT_EQ(NetBiosName(), "WORKSTATION1");
     EXPECT_EQ(NameEx(ComputerNameDnsDomain), "corp.example.com");
-    EXPECT_EQ(net_test::ReadSz(kPending, "ComputerName"), std::string("SALES7"));
-    EXPECT_EQ(net_test::ReadSz(kTcpip, "NV Domain"), std::string("sales.example.com"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kPending, "ComputerName"),
+              std::string("SALES7"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kTcpip, "NV Domain"),
+              std::string("sales.example.com"));
 
     net_test::Restart();
     EXPECT_EQ(NetBiosName(), "SALES7");
@@ -124,8 +126,10 @@ TEST_F(ComputerNameTest, WithoutARecordOfTheNameInUseThePendingOneAtStartCounts)
 
 TEST_F(ComputerNameTest, DnsHostNameAlsoSetsTheNetBiosName) {
     ASSERT_TRUE(SetComputerNameExA(ComputerNamePhysicalDnsHostname, "marketing-laptop-07"));
-    EXPECT_EQ(net_test::ReadSz(kTcpip, "NV Hostname"), std::string("marketing-laptop-07"));
-    EXPECT_EQ(net_test::ReadSz(kPending, "ComputerName"), std::string("MARKETING-LAPTO"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kTcpip, "NV Hostname"),
+              std::string("marketing-laptop-07"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kPending, "ComputerName"),
+              std::string("MARKETING-LAPTO"));
     EXPECT_EQ(NameEx(ComputerNameDnsHostname), "workstation1");
 
     net_test::Restart();
@@ -164,14 +168,18 @@ TEST_F(ComputerNameTest, RefusedNamesChangeNothing) {
         EXPECT_FALSE(ok) << c.label;
         EXPECT_EQ(GetLastError(), c.error) << c.label;
     }
-    EXPECT_EQ(net_test::ReadSz(kPending, "ComputerName"), std::string("WORKSTATION1"));
-    EXPECT_EQ(net_test::ReadSz(kTcpip, "NV Hostname"), std::string("workstation1"));
-    EXPECT_EQ(net_test::ReadSz(kTcpip, "NV Domain"), std::string("corp.example.com"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kPending, "ComputerName"),
+              std::string("WORKSTATION1"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kTcpip, "NV Hostname"),
+              std::string("workstation1"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kTcpip, "NV Domain"),
+              std::string("corp.example.com"));
     EXPECT_TRUE(net_test::JournalOf("SetComputerName").empty());
 
     // An empty domain is allowed: it removes the primary DNS suffix.
     EXPECT_TRUE(SetComputerNameExA(ComputerNamePhysicalDnsDomain, ""));
-    EXPECT_EQ(net_test::ReadSz(kTcpip, "NV Domain"), std::string(""));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kTcpip, "NV Domain"),
+              std::string(""));
 }
 
 TEST_F(ComputerNameTest, StandardUserMayReadButNotSet) {
@@ -181,7 +189,8 @@ TEST_F(ComputerNameTest, StandardUserMayReadButNotSet) {
     EXPECT_FALSE(SetComputerNameExA(ComputerNamePhysicalDnsHostname, "sales7"));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(NetBiosName(), "WORKSTATION1");
-    EXPECT_EQ(net_test::ReadSz(kPending, "ComputerName"), std::string("WORKSTATION1"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kPending, "ComputerName"),
+              std::string("WORKSTATION1"));
 }
 
 TEST_F(ComputerNameTest, RestartBySomeoneWhoMayNotSetNamesStillAppliesThem) {

@@ -344,7 +344,8 @@ TEST_F(NetApiTest, ServerCommentBecomesSrvcomment) {
     DWORD parmError = 0;
     ASSERT_EQ(NetServerSetInfo(nullptr, 1005, reinterpret_cast<BYTE*>(&info), &parmError),
               NERR_Success);
-    EXPECT_EQ(net_test::ReadSz(kServerKey, "srvcomment"), std::string("B\xFCro \x80 2"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kServerKey, "srvcomment"),
+              std::string("B\xFCro \x80 2"));
     auto entries = net_test::JournalOf("NetServerSetInfo");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].Get("comment"), "B\xFCro \x80 2");
@@ -376,7 +377,10 @@ TEST_F(NetApiTest, ServerCommentRefusals) {
                   c.expected)
             << c.label;
         EXPECT_EQ(parmError, c.parmError) << c.label;
-        EXPECT_EQ(net_test::ReadSz(kServerKey, "srvcomment"), std::string("before")) << c.label;
+        EXPECT_EQ(
+            testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kServerKey, "srvcomment"),
+            std::string("before"))
+            << c.label;
     }
     EXPECT_TRUE(net_test::JournalOf("NetServerSetInfo").empty());
 }

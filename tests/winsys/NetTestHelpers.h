@@ -2,7 +2,6 @@
 // Setting up and inspecting a machine for the networking and printing service tests,
 // through the registry functions and the journal rather than the services under test.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,15 +19,6 @@ namespace net_test {
 using testing_support::ImportReg;
 
 // A REG_SZ value's text without its NUL; nullopt when missing or of another type.
-inline std::optional<std::string> ReadSz(const std::string& key, const std::string& name) {
-    auto value = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE, key, name);
-    if (!value || value->type != winsys::REG_SZ || value->bytes.empty() ||
-        value->bytes.back() != '\0') {
-        return std::nullopt;
-    }
-    return value->bytes.substr(0, value->bytes.size() - 1);
-}
-
 inline std::vector<winsys::JournalEntry> JournalOf(const std::string& event) {
     std::vector<winsys::JournalEntry> found;
     for (auto& entry : winsys::ReadJournal(winsys::CurrentMachine())) {

@@ -65,7 +65,8 @@ private:
 };
 
 std::string Sz(const char* printer, const char* value) {
-    return net_test::ReadSz(kPrinters + std::string(printer), value).value_or("<missing>");
+    return testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE,
+                                         kPrinters + std::string(printer), value);
 }
 
 std::string WinIni(const char* section, const char* key) {
@@ -193,7 +194,8 @@ TEST_F(PrintersTest, LevelFiveChangesPortAttributesAndTimeouts) {
     info->TransmissionRetryTimeout = 90000;
     ASSERT_TRUE(SetPrinterA(printer.get(), 5, buffer.get(), 0));
     EXPECT_EQ(Sz(kNetwork, "Port"), port);
-    auto attributes = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE, kPrinters + std::string(kNetwork), "Attributes");
+    auto attributes = testing_support::ReadStored(winsys::HKEY_LOCAL_MACHINE,
+                                                  kPrinters + std::string(kNetwork), "Attributes");
     ASSERT_TRUE(attributes.has_value());
     EXPECT_EQ(attributes->type, REG_DWORD);
     EXPECT_EQ(attributes->bytes, std::string("\x48\0\0\0", 4));

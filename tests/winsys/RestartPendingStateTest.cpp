@@ -32,13 +32,17 @@ TEST(RestartPendingStateTest, RestartAppliesPendingNamesAndDropsLiveAddresses) {
     testing_support::WriteFile(live,
                                "[{6E3F2C11-1111-4A11-9111-000000000001}]\r\n"
                                "IPAddress=172.16.0.9\r\nSubnetMask=255.255.0.0\r\n");
-    ASSERT_EQ(net_test::ReadSz(kActive, "ComputerName"), std::string("WORKSTATION1"));
+    ASSERT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kActive, "ComputerName"),
+              std::string("WORKSTATION1"));
 
     net_test::Restart();
 
-    EXPECT_EQ(net_test::ReadSz(kActive, "ComputerName"), std::string("SALES7"));
-    EXPECT_EQ(net_test::ReadSz(kTcpip, "Hostname"), std::string("sales7"));
-    EXPECT_EQ(net_test::ReadSz(kTcpip, "Domain"), std::string("sales.example.com"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kActive, "ComputerName"),
+              std::string("SALES7"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kTcpip, "Hostname"),
+              std::string("sales7"));
+    EXPECT_EQ(testing_support::RegistryText(winsys::HKEY_LOCAL_MACHINE, kTcpip, "Domain"),
+              std::string("sales.example.com"));
     EXPECT_FALSE(std::filesystem::exists(live));
 }
 
