@@ -55,7 +55,7 @@ void LoadDamaged(netconfig::clsNetConfig2K& c, const std::string& file, bool use
 const SecretCase kCases[] = {
     {"JoinWithAWrongPassword",
      [](auto& c, const auto&) {
-         winsys::PutDomainAccount("CORP", {kUser, "other"});
+         winsys::PutDomainAccount("CORP", {.user = kUser, .password = "other"});
          Join(c);
      }},
     {"JoinOfADomainThatDoesNotExist",
@@ -66,7 +66,7 @@ const SecretCase kCases[] = {
      }},
     {"JoinWithADisabledAccount",
      [](auto& c, const auto&) {
-         winsys::DomainAccount account{kUser, kPassword};
+         winsys::DomainAccount account{.user = kUser, .password = kPassword};
          account.disabled = true;
          winsys::PutDomainAccount("CORP", account);
          Join(c);
@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_P(NetConfig2KSecretLogTest, NeitherTheClearNorTheScrambledAccountIsLogged) {
-    winsys::PutDomainAccount("CORP", {kUser, kPassword});
+    winsys::PutDomainAccount("CORP", {.user = kUser, .password = kPassword});
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
     config.NTDomainUserName(kUser);
