@@ -52,10 +52,17 @@ void LoadDamaged(netconfig::clsNetConfig2K& c, const std::string& file, bool use
     c.LoadConfigurationFile(file);
 }
 
+winsys::DomainAccount Account(const std::string& user, const std::string& password) {
+    winsys::DomainAccount account;
+    account.user = user;
+    account.password = password;
+    return account;
+}
+
 const SecretCase kCases[] = {
     {"JoinWithAWrongPassword",
      [](auto& c, const auto&) {
-         winsys::PutDomainAccount("CORP", {.user = kUser, .password = "other"});
+         winsys::PutDomainAccount("CORP", Account(kUser, "other"));
          Join(c);
      }},
     {"JoinOfADomainThatDoesNotExist",
@@ -66,7 +73,7 @@ const SecretCase kCases[] = {
      }},
     {"JoinWithADisabledAccount",
      [](auto& c, const auto&) {
-         winsys::DomainAccount account{.user = kUser, .password = kPassword};
+         winsys::DomainAccount account = Account(kUser, kPassword);
          account.disabled = true;
          winsys::PutDomainAccount("CORP", account);
          Join(c);
@@ -101,7 +108,7 @@ protected:
 };
 
 TEST_P(NetConfig2KSecretLogTest, NeitherTheClearNorTheScrambledAccountIsLogged) {
-    winsys::PutDomainAccount("CORP", {.user = kUser, .password = kPassword});
+    winsys::PutDomainAccount("CORP", Account(kUser, kPassword));
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
     config.NTDomainUserName(kUser);
