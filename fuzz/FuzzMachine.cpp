@@ -1,14 +1,15 @@
 #include "fuzz/FuzzMachine.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 
 #include "platform/MessageBox.h"
 #include "winsys/Application.h"
 #include "winsys/FileSystem.h"
+#include "winsys/Ini.h"
 #include "winsys/Machine.h"
 
 namespace fuzzing {
@@ -86,16 +87,38 @@ void UseMachine(const std::string& templateName) {
     std::atexit(Cleanup);
 }
 
+InputScope::~InputScope() {
+    winsys::ini::ForgetParsedFiles();
+}
+
 const fs::path& ProgramDir() {
     return gState->programDir;
 }
 
 void WriteMachineFile(const std::string& windowsPath, const std::string& contents) {
     KeepJournalSmall();
-    const fs::path host = winsys::ResolvePath(windowsPath);
-    fs::create_directories(host.parent_path());
-    std::ofstream out(host, std::ios::binary | std::ios::trunc);
-    out << contents;
+    // Every input writes the same file: its folders are made once, and the input goes in with
+    // one write, without a stream's buffer.
+    thread_local std::string lastPath;
+    thread_local std::string host;
+    if (windowsPath != lastPath || host.empty()) {
+        host = winsys::ResolveHostPath(windowsPath);
+        fs::create_directories(fs::path(host).parent_path());
+        lastPath = windowsPath;
+    }
+    const int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return;
+    }
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
 }
 
 }  // namespace fuzzing

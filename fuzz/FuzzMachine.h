@@ -19,6 +19,18 @@ const std::filesystem::path& ProgramDir();
 // Writes `contents` to a file of the machine, given by its Windows path.
 void WriteMachineFile(const std::string& windowsPath, const std::string& contents);
 
+// Made at the start of each input, it ends the input as it began: the files the INI reader
+// keeps parsed are dropped, so that libFuzzer's leak check, which compares one input's
+// allocations with its frees, sees what the input itself left behind, and not the parse of
+// the file it wrote replacing that of the input before.
+class InputScope {
+public:
+    InputScope() = default;
+    InputScope(const InputScope&) = delete;
+    InputScope& operator=(const InputScope&) = delete;
+    ~InputScope();
+};
+
 inline std::string Text(const std::uint8_t* data, std::size_t size) {
     return std::string(reinterpret_cast<const char*>(data), size);
 }

@@ -8,6 +8,7 @@
 #include "platform/clsRegKey.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzzing::InputScope input;
     const std::string text = fuzzing::Text(data, size);
     const platform::clsRegKey scrambler;
     // Digits that unscramble must be exactly what scrambling the text gives.

@@ -30,6 +30,7 @@ std::vector<std::string> List(const char* section) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzzing::InputScope input;
     fuzzing::UseMachine();
     fuzzing::WriteMachineFile(kFile, fuzzing::Text(data, size));
 

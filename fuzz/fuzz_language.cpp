@@ -44,6 +44,7 @@ std::vector<int> IdsOf(const std::filesystem::path& file, const char* section) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzzing::InputScope input;
     static bool ready = [] {
         fuzzing::UseMachine();
         platform::modUtilities::SaveRegSetting("Wendaro", "UserInfo", "Language", "xx-XX");

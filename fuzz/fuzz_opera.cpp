@@ -7,6 +7,7 @@
 #include "winsys/Folders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzzing::InputScope input;
     fuzzing::UseMachine();
     static const std::string path =
         winsys::SpecialFolderPath(winsys::CSIDL_APPDATA) + "\\Opera\\Opera7\\profile\\opera6.ini";

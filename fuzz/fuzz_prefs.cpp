@@ -12,6 +12,7 @@ const std::string kPath = "C:\\fuzz\\prefs.js";
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzzing::InputScope input;
     fuzzing::UseMachine();
     const std::string text = fuzzing::Text(data, size);
     fuzzing::WriteMachineFile(kPath, text);

@@ -18,6 +18,7 @@
 #include "winsys/Ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzzing::InputScope input;
     static bool ready = [] {
         fuzzing::UseMachine();
         platform::modUtilities::SaveRegSetting("Wendaro", "Options", "NavigatorWarning", "1");

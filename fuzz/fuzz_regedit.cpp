@@ -16,6 +16,7 @@ const std::string kScratch = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Fuzz";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const fuzzing::InputScope input;
     fuzzing::UseMachine();
     winsys::Registry& registry = winsys::CurrentMachine().Reg();
     const std::string text = fuzzing::Text(data, size);

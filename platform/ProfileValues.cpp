@@ -132,15 +132,16 @@ std::string ValueOfStored(const std::string& read) {
 
 std::string ReadIniValue(const std::string& file, const std::string& section,
                          const std::string& key, const std::string& defaultValue) {
-    std::string buffer(1024, '\0');
+    // One buffer per thread, kept at the largest size a value needed: a part reads dozens of
+    // values per step.
+    thread_local std::string buffer(1024, '\0');
     for (;;) {
         const auto size = static_cast<winsys::DWORD>(buffer.size());
         const winsys::DWORD length = winsys::GetPrivateProfileStringA(
             section.c_str(), key.c_str(), defaultValue.c_str(), buffer.data(), size, file.c_str());
         // A value that fills the buffer may have been cut: read it again with room to spare.
         if (length + 1 < size) {
-            buffer.resize(length);
-            return buffer;
+            return buffer.substr(0, length);
         }
         buffer.assign(buffer.size() * 4, '\0');
     }

@@ -1,5 +1,6 @@
 #include "winsys/FileReplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -122,14 +123,34 @@ public:
 
 void RemoveStaleTemporaries(const fs::path& file) {
     const std::string base = file.filename().string();
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(FolderOf(file), ec)) {
-        const pid_t pid = LeftoverPid(entry.path().filename().string(), base);
-        if (pid > 0 && !Running(pid)) {
-            std::error_code ignored;
-            fs::remove(entry.path(), ignored);
+    const fs::path folder = FolderOf(file);
+    // Every replace looks through the folder: read in pieces on the stack, not through a
+    // directory stream that takes a large buffer each time.
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
+    }
+    alignas(dirent64) char entries[4096];
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, entries, sizeof entries);
+        if (n <= 0) {
+            break;
+        }
+        for (ssize_t at = 0; at < n;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+            at += entry->d_reclen;
+            const std::string_view name(entry->d_name);
+            if (name.size() <= base.size() + 1 || name.find(base) > 1) {
+                continue;  // neither "<file>..." nor "~<file>..."
+            }
+            const std::string leftover(name);
+            const pid_t pid = LeftoverPid(leftover, base);
+            if (pid > 0 && !Running(pid)) {
+                ::unlinkat(fd, leftover.c_str(), 0);
+            }
         }
     }
+    ::close(fd);
 }
 
 ReplaceError ReplaceFile(const fs::path& given, const std::string& content) {

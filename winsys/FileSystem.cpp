@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 #include "winsys/Ini.h"
 #include "winsys/Machine.h"
@@ -25,160 +26,206 @@ bool IsHostPath(const std::string& path) {
     return !path.empty() && path[0] == '/';
 }
 
-std::string WindowsComponentName(const std::string& part) {
+// A level's name as Windows takes it: without its trailing blanks and dots.
+std::string_view WindowsComponentName(std::string_view part) {
     const std::size_t end = part.find_last_not_of(". ");
-    return end == std::string::npos ? std::string() : part.substr(0, end + 1);
+    return end == std::string_view::npos ? std::string_view() : part.substr(0, end + 1);
 }
 
-// The absolute Windows form of a path: drive letter, then its components with "." and
-// ".." resolved. Empty for a UNC path or a path that climbs above its drive's root.
-bool AbsoluteWindowsPath(const std::string& path, char* drive, std::vector<std::string>* parts) {
-    std::string full = path;
-    if (full.size() >= 2 && (full[0] == '\\' || full[0] == '/') &&
-        (full[1] == '\\' || full[1] == '/')) {
+// Calls `level` with each level of `path` split at "\\" and "/", empty levels dropped.
+template <typename Level>
+void ForEachLevel(std::string_view path, Level level) {
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        std::size_t end = path.find_first_of("\\/", pos);
+        if (end == std::string_view::npos) {
+            end = path.size();
+        }
+        if (end > pos) {
+            level(path.substr(pos, end - pos));
+        }
+        pos = end + 1;
+    }
+}
+
+// The absolute Windows form of a path: drive letter, then its levels with "." and ".."
+// resolved. Every path goes through here, so the levels are views of the given text (or of
+// `composed`, when the current directory had to be put in front), not copies.
+struct WindowsPath {
+    WindowsPath() = default;
+    WindowsPath(const WindowsPath&) = delete;
+    WindowsPath& operator=(const WindowsPath&) = delete;
+
+    char drive = 'C';
+    std::string composed;
+    std::vector<std::string_view> parts;
+};
+
+// False for a UNC path or a relative path while the current directory is a host path.
+bool AbsoluteWindowsPath(const std::string& path, WindowsPath* out) {
+    if (path.size() >= 2 && (path[0] == '\\' || path[0] == '/') &&
+        (path[1] == '\\' || path[1] == '/')) {
         return false;  // UNC
     }
-    std::string cwd;
-    {
-        std::lock_guard lock(gCwdMutex);
-        cwd = gCurrentDirectory;
-    }
-    if (full.size() >= 2 && full[1] == ':') {
-        *drive = UpperAnsi(full[0]);
-        full = full.substr(2);
-        if (full.empty() || (full[0] != '\\' && full[0] != '/')) {
-            // Drive-relative: taken from the root of that drive.
-            full = "\\" + full;
-        }
-    } else if (!full.empty() && (full[0] == '\\' || full[0] == '/')) {
-        *drive = cwd.size() >= 2 && cwd[1] == ':' ? UpperAnsi(cwd[0]) : 'C';
+    std::string_view rest(path);
+    if (path.size() >= 2 && path[1] == ':') {
+        // Drive-relative ("C:x") is taken from the root of that drive, as "C:\\x" is.
+        out->drive = UpperAnsi(path[0]);
+        rest.remove_prefix(2);
     } else {
-        if (IsHostPath(cwd)) {
-            return false;
-        }
-        *drive = cwd.size() >= 2 && cwd[1] == ':' ? UpperAnsi(cwd[0]) : 'C';
-        full = cwd.substr(cwd.size() >= 2 && cwd[1] == ':' ? 2 : 0) + "\\" + full;
-    }
-    parts->clear();
-    for (auto& part : SplitPathComponents(full)) {
-        if (part == "..") {
-            if (!parts->empty()) {
-                parts->pop_back();
+        std::lock_guard lock(gCwdMutex);
+        const std::string& cwd = gCurrentDirectory;
+        out->drive = cwd.size() >= 2 && cwd[1] == ':' ? UpperAnsi(cwd[0]) : 'C';
+        if (path.empty() || (path[0] != '\\' && path[0] != '/')) {
+            if (IsHostPath(cwd)) {
+                return false;
             }
-            continue;
+            out->composed = cwd.substr(cwd.size() >= 2 && cwd[1] == ':' ? 2 : 0);
+            out->composed += '\\';
+            out->composed += path;
+            rest = out->composed;
+        }
+    }
+    out->parts.clear();
+    out->parts.reserve(16);
+    ForEachLevel(rest, [out](std::string_view part) {
+        if (part == "..") {
+            if (!out->parts.empty()) {
+                out->parts.pop_back();
+            }
+            return;
         }
         // Windows drops trailing blanks and dots of a name ("a.wdo " and "a.wdo." name
         // "a.wdo"); a level of nothing else names the folder it is in, as "." does.
-        std::string name = WindowsComponentName(part);
-        if (name.empty()) {
-            continue;
+        const std::string_view name = WindowsComponentName(part);
+        if (!name.empty()) {
+            out->parts.push_back(name);
         }
-        parts->push_back(std::move(name));
-    }
+    });
     return true;
 }
 
+// The host folder of a drive of the current machine, as Machine::DriveRoot names it, with
+// `room` for the levels to come.
+std::string DriveRootText(char drive, std::size_t room) {
+    const std::string& folder = CurrentMachine().Folder().native();
+    std::string root;
+    root.reserve(folder.size() + 9 + room);
+    root = folder;
+    if (!root.empty() && root.back() != '/') {
+        root += '/';
+    }
+    root += "drive_";
+    root += static_cast<char>(std::tolower(static_cast<unsigned char>(drive)));
+    return root;
+}
+
 // files.ini of the current machine.
-fs::path FilesIni() {
-    return CurrentMachine().StatePath("files.ini");
+const fs::path& FilesIni() {
+    // Every attribute read asks for it: made again only when the current machine changes.
+    thread_local std::string folder;
+    thread_local fs::path files;
+    const fs::path& now = CurrentMachine().Folder();
+    if (files.empty() || now.native() != folder) {
+        folder = now.native();
+        files = CurrentMachine().StatePath("files.ini");
+    }
+    return files;
 }
 
 }  // namespace
 
 std::vector<std::string> SplitPathComponents(const std::string& path) {
     std::vector<std::string> parts;
-    std::string cur;
-    for (char c : path) {
-        if (c == '\\' || c == '/') {
-            if (!cur.empty()) {
-                parts.push_back(cur);
-            }
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) {
-        parts.push_back(cur);
-    }
+    ForEachLevel(path, [&parts](std::string_view part) { parts.emplace_back(part); });
     return parts;
 }
 
-fs::path ResolvePath(const std::string& path) {
+std::string ResolveHostPath(const std::string& path) {
     if (IsHostPath(path)) {
-        return fs::path(path);
+        return path;
     }
     {
         std::lock_guard lock(gCwdMutex);
         if (!(path.size() >= 2 && path[1] == ':') && IsHostPath(gCurrentDirectory) &&
             !(path.size() >= 1 && (path[0] == '\\' || path[0] == '/'))) {
-            return fs::path(gCurrentDirectory) / path;
+            return (fs::path(gCurrentDirectory) / path).native();
         }
     }
-    char drive = 'C';
-    std::vector<std::string> parts;
-    if (!AbsoluteWindowsPath(path, &drive, &parts)) {
+    WindowsPath windows;
+    if (!AbsoluteWindowsPath(path, &windows)) {
         return {};
     }
-    fs::path host = CurrentMachine().DriveRoot(drive);
+    std::string host = DriveRootText(windows.drive, path.size() + windows.composed.size());
     // Where every level exists as written, the walk below would take each as it stands:
     // one look at the whole path does.
-    if (!parts.empty()) {
-        std::string exact = host.native();
-        for (const auto& part : parts) {
-            exact += '/';
-            exact += part;
+    struct stat st {};
+    if (!windows.parts.empty()) {
+        const std::size_t root = host.size();
+        for (const auto part : windows.parts) {
+            host += '/';
+            host += part;
         }
-        struct stat st {};
-        if (::stat(exact.c_str(), &st) == 0) {
-            return fs::path(std::move(exact));
+        if (::stat(host.c_str(), &st) == 0) {
+            return host;
         }
+        host.resize(root);
     }
-    std::error_code ec;
-    if (!fs::is_directory(host, ec)) {
+    if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         return {};
     }
     bool matching = true;
-    for (const auto& part : parts) {
-        if (matching) {
-            fs::path exact = host / part;
-            if (fs::exists(exact, ec)) {
-                host = exact;
-                continue;
-            }
-            bool found = false;
-            for (const auto& entry : fs::directory_iterator(host, ec)) {
-                if (EqualsNoCase(entry.path().filename().string(), part)) {
-                    host = entry.path();
-                    found = true;
-                    break;
-                }
-            }
-            if (found) {
-                continue;
-            }
-            matching = false;
+    for (const auto part : windows.parts) {
+        const std::size_t folder = host.size();
+        host += '/';
+        host += part;
+        if (!matching || ::stat(host.c_str(), &st) == 0) {
+            continue;
         }
-        host /= part;
+        // Not as written: the entry of the folder whose name differs only in case.
+        host.resize(folder);
+        std::error_code ec;
+        std::string found;
+        for (const auto& entry : fs::directory_iterator(host, ec)) {
+            if (EqualsNoCase(entry.path().filename().native(), part)) {
+                found = entry.path().filename().native();
+                break;
+            }
+        }
+        host += '/';
+        if (found.empty()) {
+            matching = false;
+            host += part;
+        } else {
+            host += found;
+        }
     }
     return host;
+}
+
+fs::path ResolvePath(const std::string& path) {
+    return fs::path(ResolveHostPath(path));
 }
 
 std::string CanonicalFileKey(const std::string& path) {
     if (IsHostPath(path)) {
         return path;
     }
-    char drive = 'C';
-    std::vector<std::string> parts;
-    if (!AbsoluteWindowsPath(path, &drive, &parts)) {
+    WindowsPath windows;
+    if (!AbsoluteWindowsPath(path, &windows)) {
         return UpperAnsi(path);
     }
-    std::string key(1, drive);
-    key += ":";
-    for (const auto& part : parts) {
-        key += "\\" + UpperAnsi(part);
+    std::string key;
+    key.reserve(path.size() + 4);
+    key += windows.drive;
+    key += ':';
+    for (const auto part : windows.parts) {
+        key += '\\';
+        for (const char c : part) {
+            key += UpperAnsi(c);
+        }
     }
-    if (parts.empty()) {
+    if (windows.parts.empty()) {
         key += "\\";
     }
     return key;
@@ -189,17 +236,23 @@ DWORD GetFileAttributesA(const char* path) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    fs::path host = ResolvePath(path);
-    std::error_code ec;
-    if (host.empty() || !fs::exists(host, ec)) {
-        SetLastError(host.empty() || !fs::exists(host.parent_path(), ec) ? ERROR_PATH_NOT_FOUND
-                                                                         : ERROR_FILE_NOT_FOUND);
+    return FileAttributesOf(path, ResolveHostPath(path));
+}
+
+DWORD FileAttributesOf(const std::string& path, const std::string& host) {
+    struct stat st {};
+    if (host.empty() || ::stat(host.c_str(), &st) != 0) {
+        std::error_code ec;
+        SetLastError(host.empty() || !fs::exists(fs::path(host).parent_path(), ec)
+                         ? ERROR_PATH_NOT_FOUND
+                         : ERROR_FILE_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
+    const bool folder = S_ISDIR(st.st_mode);
     std::string stored = ini::Read(FilesIni(), CanonicalFileKey(path), "Attributes", "");
-    DWORD attributes = stored.empty() ? (fs::is_directory(host, ec) ? 0 : FILE_ATTRIBUTE_ARCHIVE)
+    DWORD attributes = stored.empty() ? (folder ? 0 : FILE_ATTRIBUTE_ARCHIVE)
                                       : static_cast<DWORD>(std::stoul(stored, nullptr, 0));
-    if (fs::is_directory(host, ec)) {
+    if (folder) {
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
     } else if (::access(host.c_str(), W_OK) != 0) {
         attributes |= FILE_ATTRIBUTE_READONLY;
@@ -488,12 +541,11 @@ BOOL SetCurrentDirectoryA(const char* path) {
     if (IsHostPath(path)) {
         full = path;
     } else {
-        char drive = 'C';
-        std::vector<std::string> parts;
-        AbsoluteWindowsPath(path, &drive, &parts);
-        full = std::string(1, drive) + ":";
+        WindowsPath windows;
+        AbsoluteWindowsPath(path, &windows);
+        full = std::string(1, windows.drive) + ":";
         // Keep the case the folders have on the drive.
-        fs::path walk = CurrentMachine().DriveRoot(drive);
+        fs::path walk = CurrentMachine().DriveRoot(windows.drive);
         fs::path rel = fs::relative(host, walk, ec);
         for (const auto& part : rel) {
             if (part != ".") {

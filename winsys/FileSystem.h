@@ -23,6 +23,9 @@ namespace winsys {
 // Host path for a path of the current machine; empty for a path that cannot be resolved
 // (an unknown drive, a UNC path).
 std::filesystem::path ResolvePath(const std::string& path);
+// The same host path as text: callers that only open or look at the file build no path
+// object.
+std::string ResolveHostPath(const std::string& path);
 
 // The levels of a path, split at "\" and "/", empty levels dropped.
 std::vector<std::string> SplitPathComponents(const std::string& path);
@@ -31,6 +34,8 @@ std::vector<std::string> SplitPathComponents(const std::string& path);
 std::string CanonicalFileKey(const std::string& path);
 
 DWORD GetFileAttributesA(const char* path);
+// GetFileAttributesA of `path` when it is already resolved to `host` (ResolveHostPath).
+DWORD FileAttributesOf(const std::string& path, const std::string& host);
 BOOL SetFileAttributesA(const char* path, DWORD attributes);
 
 // Version resources. The block that GetFileVersionInfoA fills is this layer's own format;

@@ -304,13 +304,13 @@ public:
     using Entry = std::shared_ptr<const IndexedIni>;
 
     // The parsed file; a missing or unreadable file gives an empty one that does not exist.
-    Entry Get(const fs::path& path) {
+    Entry Get(const std::string& path) {
         static const Entry missing = std::make_shared<IndexedIni>(IniFile{});
         const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         if (fd.Get() < 0) {
             return missing;
         }
-        const std::string key = path.string();
+        const std::string& key = path;
         if (const std::shared_ptr<const Kept> kept = Find(key)) {
             switch (CompareText(fd.Get(), kept->content)) {
                 case Comparison::Same:
@@ -342,6 +342,11 @@ public:
     std::size_t ParsedLines() {
         std::lock_guard guard(mutex_);
         return parsedLines_;
+    }
+
+    void Forget() {
+        std::lock_guard guard(mutex_);
+        kept_.clear();
     }
 
 private:
@@ -377,7 +382,7 @@ ParsedFiles& Parsed() {
 }
 
 // A copy to change: the parsed file itself is shared with readers.
-IndexedIni LoadCopy(const fs::path& path) {
+IndexedIni LoadCopy(const std::string& path) {
     return *Parsed().Get(path);
 }
 
@@ -388,7 +393,7 @@ std::string Unquote(const std::string& v) {
     return v;
 }
 
-bool ReadOnlyOnMachine(const fs::path& host) {
+bool ReadOnlyOnMachine(const std::string& host) {
     // Attributes are kept by the machine; a read-only file refuses writes as on Windows.
     struct stat st {};
     if (::stat(host.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0 && ::geteuid() != 0) {
@@ -400,7 +405,7 @@ bool ReadOnlyOnMachine(const fs::path& host) {
 // Serialises read-modify-write of one folder's INI files between processes.
 class FolderLock {
 public:
-    explicit FolderLock(const fs::path& folder) {
+    explicit FolderLock(const std::string& folder) {
         fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0) {
             ::flock(fd_, LOCK_EX);
@@ -419,7 +424,7 @@ private:
     int fd_ = -1;
 };
 
-bool Save(const fs::path& path, const IniFile& f) {
+bool Save(const std::string& path, const IniFile& f) {
     std::string out;
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
         out += f.lines[i].text;
@@ -438,23 +443,36 @@ std::string OneLine(const char* text) {
 // The file of the folder whose name equals `path`'s without regard to case (the exact
 // name first), or `path` itself when there is none. Called under the folder lock: two
 // programs that create one file through names differing in case must meet in one file.
-fs::path ExistingSpelling(const fs::path& path) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) {
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string ExistingSpelling(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
         return path;
     }
-    const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-    const std::string name = path.filename().string();
+    const std::string folder = FolderOf(path);
+    const std::size_t slash = path.rfind('/');
+    const std::string_view name = slash == std::string::npos
+                                      ? std::string_view(path)
+                                      : std::string_view(path).substr(slash + 1);
+    std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (EqualsNoCase(entry.path().filename().string(), name)) {
-            return entry.path();
+        if (EqualsNoCase(entry.path().filename().native(), name)) {
+            return entry.path().native();
         }
     }
     return path;
-}
-
-fs::path FolderOf(const fs::path& path) {
-    return path.parent_path().empty() ? fs::path(".") : path.parent_path();
 }
 
 // One write: a key's value, a key deleted (no value) or a section deleted (no key).
@@ -521,7 +539,7 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
 
 // The writes one file has taken in the open batch, and the file as its reads now see it.
 struct HeldFile {
-    fs::path path;
+    std::string path;
     bool windowsName = false;
     std::vector<IniWrite> writes;
     std::shared_ptr<IndexedIni> view;
@@ -531,7 +549,7 @@ struct HeldWrites {
     int depth = 0;
     std::vector<HeldFile> files;
 
-    HeldFile* Find(const fs::path& path) {
+    HeldFile* Find(const std::string& path) {
         for (auto& file : files) {
             if (file.path == path) {
                 return &file;
@@ -544,7 +562,7 @@ struct HeldWrites {
 thread_local HeldWrites tHeld;
 
 // The file as this thread's reads see it: with the held writes of an open batch.
-std::shared_ptr<const IndexedIni> View(const fs::path& path) {
+std::shared_ptr<const IndexedIni> View(const std::string& path) {
     if (HeldFile* held = tHeld.Find(path)) {
         held->view->Refresh();
         return held->view;
@@ -553,17 +571,16 @@ std::shared_ptr<const IndexedIni> View(const fs::path& path) {
 }
 
 // Writes `writes` into the file in one replace, under the folder's lock.
-bool WriteNow(const fs::path& givenPath, bool windowsName, const std::vector<IniWrite>& writes,
+bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<IniWrite>& writes,
               DWORD* error) {
     *error = ERROR_SUCCESS;
-    const fs::path folder = FolderOf(givenPath);
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
+    const std::string folder = FolderOf(givenPath);
+    if (!IsFolder(folder)) {
         *error = ERROR_PATH_NOT_FOUND;
         return false;
     }
     FolderLock lock(folder);
-    const fs::path path = windowsName ? ExistingSpelling(givenPath) : givenPath;
+    const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
     IndexedIni f = LoadCopy(path);
     if (f.File().exists && ReadOnlyOnMachine(path)) {
         *error = ERROR_ACCESS_DENIED;
@@ -580,7 +597,7 @@ bool WriteNow(const fs::path& givenPath, bool windowsName, const std::vector<Ini
     return true;
 }
 
-bool WriteHost(const fs::path& givenPath, const char* rawSection, const char* rawKey,
+bool WriteHost(const std::string& givenPath, const char* rawSection, const char* rawKey,
                const char* rawValue, DWORD* error, bool windowsName = false) {
     *error = ERROR_SUCCESS;
     if (rawSection == nullptr) {
@@ -598,14 +615,13 @@ bool WriteHost(const fs::path& givenPath, const char* rawSection, const char* ra
         return WriteNow(givenPath, windowsName, {write}, error);
     }
     // Held: what can fail now fails now; the file is written by the flush.
-    std::error_code ec;
-    if (!fs::is_directory(FolderOf(givenPath), ec)) {
+    if (!IsFolder(FolderOf(givenPath))) {
         *error = ERROR_PATH_NOT_FOUND;
         return false;
     }
     HeldFile* held = tHeld.Find(givenPath);
     if (held == nullptr) {
-        const fs::path path = windowsName ? ExistingSpelling(givenPath) : givenPath;
+        const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
         tHeld.files.push_back(
             HeldFile{givenPath, windowsName, {}, std::make_shared<IndexedIni>(LoadCopy(path))});
         held = &tHeld.files.back();
@@ -622,7 +638,7 @@ bool WriteHost(const fs::path& givenPath, const char* rawSection, const char* ra
 
 // Writes the held files (all of them, or the one of `only`); false when one failed, with
 // its error in *error.
-bool FlushHeld(const fs::path* only, DWORD* error) {
+bool FlushHeld(const std::string* only, DWORD* error) {
     *error = ERROR_SUCCESS;
     bool ok = true;
     std::vector<HeldFile> files;
@@ -700,12 +716,9 @@ std::string IniFullName(const char* fileName) {
     return CurrentMachine().Identity().windowsDir + "\\" + name;
 }
 
-}  // namespace
-
-namespace ini {
-
-std::optional<std::string> Read(const fs::path& file, const std::string& section,
-                                const std::string& key) {
+// The readers on a host path given as text.
+std::optional<std::string> ReadHost(const std::string& file, std::string_view section,
+                                    std::string_view key) {
     const auto f = View(file);
     const std::size_t k = f->FindKey(section, key);
     if (k == std::string::npos) {
@@ -714,13 +727,7 @@ std::optional<std::string> Read(const fs::path& file, const std::string& section
     return Unquote(f->File().lines[k].value);
 }
 
-std::string Read(const fs::path& file, const std::string& section, const std::string& key,
-                 const std::string& defaultValue) {
-    auto v = Read(file, section, key);
-    return v ? *v : defaultValue;
-}
-
-std::vector<std::string> Sections(const fs::path& file) {
+std::vector<std::string> SectionsHost(const std::string& file) {
     const auto f = View(file);
     std::vector<std::string> out;
     for (const auto& line : f->File().lines) {
@@ -731,7 +738,7 @@ std::vector<std::string> Sections(const fs::path& file) {
     return out;
 }
 
-std::vector<std::string> Keys(const fs::path& file, const std::string& section) {
+std::vector<std::string> KeysHost(const std::string& file, std::string_view section) {
     const auto f = View(file);
     std::vector<std::string> out;
     const std::size_t h = f->FindSection(section);
@@ -748,13 +755,40 @@ std::vector<std::string> Keys(const fs::path& file, const std::string& section) 
     return out;
 }
 
+}  // namespace
+
+namespace ini {
+
+std::optional<std::string> Read(const fs::path& file, const std::string& section,
+                                const std::string& key) {
+    return ReadHost(file.native(), section, key);
+}
+
+std::string Read(const fs::path& file, const std::string& section, const std::string& key,
+                 const std::string& defaultValue) {
+    auto v = ReadHost(file.native(), section, key);
+    return v ? *v : defaultValue;
+}
+
+std::vector<std::string> Sections(const fs::path& file) {
+    return SectionsHost(file.native());
+}
+
+std::vector<std::string> Keys(const fs::path& file, const std::string& section) {
+    return KeysHost(file.native(), section);
+}
+
 bool Write(const fs::path& file, const char* section, const char* key, const char* value) {
     DWORD error = 0;
-    return WriteHost(file, section, key, value, &error);
+    return WriteHost(file.native(), section, key, value, &error);
 }
 
 std::size_t ParsedLineCount() {
     return Parsed().ParsedLines();
+}
+
+void ForgetParsedFiles() {
+    Parsed().Forget();
 }
 
 }  // namespace ini
@@ -783,14 +817,14 @@ bool IniWriteBatch::Flush() {
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                char* buffer, DWORD size, const char* fileName) {
-    fs::path path = ResolvePath(IniFullName(fileName));
+    const std::string path = ResolveHostPath(IniFullName(fileName));
     if (section == nullptr) {
-        return CopyList(ini::Sections(path), buffer, size);
+        return CopyList(SectionsHost(path), buffer, size);
     }
     if (key == nullptr) {
-        return CopyList(ini::Keys(path, section), buffer, size);
+        return CopyList(KeysHost(path, section), buffer, size);
     }
-    auto value = path.empty() ? std::nullopt : ini::Read(path, section, key);
+    auto value = path.empty() ? std::nullopt : ReadHost(path, section, key);
     if (value) {
         SetLastError(ERROR_SUCCESS);
         return CopyText(*value, buffer, size);
@@ -807,7 +841,7 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName) {
     std::string fullName = IniFullName(fileName);
-    fs::path path = ResolvePath(fullName);
+    const std::string path = ResolveHostPath(fullName);
     if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
@@ -818,7 +852,7 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         SetLastError(error);
         return flushed ? TRUE : FALSE;
     }
-    DWORD attributes = GetFileAttributesA(fullName.c_str());
+    DWORD attributes = FileAttributesOf(fullName, path);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;

@@ -58,6 +58,11 @@ std::vector<std::string> Keys(const std::filesystem::path& file, const std::stri
 // counts the text's lines); lets a test bound the work of reading a long file.
 std::size_t ParsedLineCount();
 
+// Drops the parsed files kept for the next reads; the next read of each file parses it
+// again. Lets a caller that must end a step with the memory it began with (a fuzz run,
+// whose leak check compares allocations per input) do so.
+void ForgetParsedFiles();
+
 }  // namespace ini
 
 // Holds this thread's INI writes from its making until Flush, so that a step that changes

@@ -205,6 +205,12 @@ TEST_F(IniTest, ALongFileIsParsedOnceForAllItsReads) {
     EXPECT_EQ(Get(nullptr, nullptr, "", big, 255), std::string("Head\0Long\0Tail\0", 15));
     EXPECT_EQ(ini::Keys(big, "Long").size(), 100000u);
     EXPECT_EQ(ini::ParsedLineCount() - before, 100005u);  // each line once
+
+    // Forgotten, the file is parsed again by its next read, and reads the same.
+    ini::ForgetParsedFiles();
+    EXPECT_EQ(Get("Tail", "Last", "", big), "end");
+    EXPECT_EQ(Get("long", "K42", "", big), "0");
+    EXPECT_EQ(ini::ParsedLineCount() - before, 2 * 100005u);
 }
 
 TEST_F(IniTest, AChangedFileIsReadAnew) {
