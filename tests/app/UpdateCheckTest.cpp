@@ -7,7 +7,9 @@
 #include <QTimer>
 
 #include "LocalWebServer.h"
+#include "app/HttpGet.h"
 #include "app/ctlTarnwick.h"
+#include "app/http/BoundedHttpGet.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
 #include "winsys/Journal.h"
@@ -370,3 +372,38 @@ TEST(UpdateCheckParseTest, VersionNumbersOfTheFile) {
 }
 
 }  // namespace
+
+// The program itself does not link the HTTP client: it loads the module beside it.
+class UpdateCheckModuleTest : public UpdateCheckTest {
+protected:
+    ~UpdateCheckModuleTest() override { app::UseHttpGetMaker(&app::MakeBoundedHttpGet); }
+};
+
+TEST_F(UpdateCheckModuleTest, TheModuleBesideTheProgramMakesTheRequests) {
+    QString why;
+    const app::HttpGetMaker maker =
+        app::LoadHttpGetMaker(QStringLiteral(WENDARO_HTTP_MODULE_DIR), &why);
+    ASSERT_NE(maker, nullptr) << why.toStdString();
+    EXPECT_NE(maker, &app::MakeBoundedHttpGet);
+    app::UseHttpGetMaker(maker);
+    LocalWebServer server(LocalWebServer::Mode::AskAccount, Ok("Version=3.1.0\n"));
+    control.SetUserName(QStringLiteral("tester"));
+    control.SetPassword(QStringLiteral("secret"));
+    Check(server);
+    EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::NewerVersion) << shownText.toStdString();
+    EXPECT_EQ(server.Requests().size(), 2);
+}
+
+TEST_F(UpdateCheckModuleTest, WithoutTheModuleTheCheckFailsAsWithoutANetwork) {
+    // The tests' own folder holds no module.
+    app::UseHttpGetMaker(nullptr);
+    LocalWebServer server(LocalWebServer::Mode::Answer, Ok("Version=3.1.0\n"));
+    Check(server);
+    EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed);
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("The check for program updates failed: ")));
+    EXPECT_TRUE(shownText.contains(QStringLiteral("could not be fetched")));
+    EXPECT_TRUE(shownText.contains(QString::fromLatin1(app::kHttpModuleFileName)))
+        << shownText.toStdString();
+    EXPECT_FALSE(linkShown);
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
