@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QMap>
 #include <utility>
@@ -22,12 +23,18 @@ HttpGetMaker LoadHttpGetMaker(const QString& folder, QString* why) {
     const QString file = QDir(folder).filePath(QString::fromLatin1(kHttpModuleFileName));
     if (const auto known = loaded.constFind(file); known != loaded.constEnd())
         return *known;
+    const QString shown = QDir::toNativeSeparators(file);
+    if (!QFileInfo(file).isFile()) {
+        if (why != nullptr)
+            *why = QStringLiteral("the program's network module %1 is missing").arg(shown);
+        return nullptr;
+    }
     QLibrary module(file);
     auto maker = reinterpret_cast<HttpGetMaker>(module.resolve(kHttpMakerSymbol));
     if (maker == nullptr) {
         if (why != nullptr)
             *why = QStringLiteral("the program's network module %1 could not be loaded: %2")
-                       .arg(QDir::toNativeSeparators(file), module.errorString());
+                       .arg(shown, module.errorString());
         return nullptr;
     }
     loaded.insert(file, maker);

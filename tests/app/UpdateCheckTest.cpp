@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "LocalWebServer.h"
@@ -402,8 +404,22 @@ TEST_F(UpdateCheckModuleTest, WithoutTheModuleTheCheckFailsAsWithoutANetwork) {
     EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed);
     EXPECT_TRUE(shownText.startsWith(QStringLiteral("The check for program updates failed: ")));
     EXPECT_TRUE(shownText.contains(QStringLiteral("could not be fetched")));
-    EXPECT_TRUE(shownText.contains(QString::fromLatin1(app::kHttpModuleFileName)))
+    EXPECT_TRUE(shownText.contains(QStringLiteral("network module")));
+    EXPECT_TRUE(shownText.contains(QString::fromLatin1(app::kHttpModuleFileName) +
+                                   QStringLiteral(" is missing")))
         << shownText.toStdString();
     EXPECT_FALSE(linkShown);
     EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST_F(UpdateCheckModuleTest, AModuleThatIsNoLibraryIsRefused) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile junk(folder.filePath(QString::fromLatin1(app::kHttpModuleFileName)));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("no shared object");
+    junk.close();
+    QString why;
+    EXPECT_EQ(app::LoadHttpGetMaker(folder.path(), &why), nullptr);
+    EXPECT_TRUE(why.contains(QStringLiteral("could not be loaded"))) << why.toStdString();
 }
