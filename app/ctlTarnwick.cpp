@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/BoundedHttpGet.h"
+#include "app/HttpGet.h"
 #include "app/VersionFile.h"
 #include "platform/modLogging.h"
 #include "ui/AnsiText.h"
@@ -199,34 +199,37 @@ bool ctlTarnwick::Fetch() {
     QByteArray contents;
     for (;;) {
         const bool toServer = !leftServer && SameServer(target, url);
-        BoundedHttpGet request(target, toServer ? authorization : QByteArray(),
-                               kMaxVersionFileSize);
-        connect(&request, &BoundedHttpGet::Finished, &loop, &QEventLoop::quit);
-        request.Start();
-        if (!request.IsFinished())
+        const QString shownTarget = target.toString(QUrl::RemoveUserInfo);
+        QString noClient;
+        const std::unique_ptr<HttpGet> request = MakeHttpGet(
+            target, toServer ? authorization : QByteArray(), kMaxVersionFileSize,
+            [&loop] { loop.quit(); }, &noClient);
+        if (request == nullptr)
+            return fail(QStringLiteral("%1 could not be fetched (%2).").arg(shownTarget, noClient));
+        request->Start();
+        if (!request->IsFinished())
             loop.exec();
         if (alive == nullptr)
             return false;
-        if (cancelled_ || (!request.IsFinished() && !timedOut))
+        if (cancelled_ || (!request->IsFinished() && !timedOut))
             return false;  // cancelled, or the program is ending and every wait returns
         if (timedOut)
             return fail(QStringLiteral("the server did not answer within %1 seconds.")
                             .arg(timeoutSeconds_));
-        const BoundedHttpGet::Answer& answer = request.Result();
-        const QString shownTarget = target.toString(QUrl::RemoveUserInfo);
+        const HttpGet::Answer& answer = request->Result();
         switch (answer.failure) {
-            case BoundedHttpGet::Failure::None:
+            case HttpGet::Failure::None:
                 break;
-            case BoundedHttpGet::Failure::HeaderTooLarge:
+            case HttpGet::Failure::HeaderTooLarge:
                 return fail(QStringLiteral("the answer for %1 has a header larger than %2 bytes.")
                                 .arg(shownTarget)
-                                .arg(BoundedHttpGet::kMaxHeaderBytes));
-            case BoundedHttpGet::Failure::BodyTooLarge:
+                                .arg(HttpGet::kMaxHeaderBytes));
+            case HttpGet::Failure::BodyTooLarge:
                 return fail(QStringLiteral("the version file at %1 is larger than %2 bytes.")
                                 .arg(shownTarget)
                                 .arg(kMaxVersionFileSize));
-            case BoundedHttpGet::Failure::Connection:
-            case BoundedHttpGet::Failure::Malformed:
+            case HttpGet::Failure::Connection:
+            case HttpGet::Failure::Malformed:
                 return fail(
                     QStringLiteral("%1 could not be fetched (%2).").arg(shownTarget, answer.why));
         }

@@ -10,7 +10,7 @@
 // Password) answers a challenge only from that server (same scheme, host and port) and
 // never after a redirect led elsewhere; over HTTPS, and over plain HTTP only when the
 // address (its parsed host, in any case) is the user's own, not the built-in one. Neither is
-// ever logged or shown. The answer's header may hold at most BoundedHttpGet::kMaxHeaderBytes,
+// ever logged or shown. The answer's header may hold at most HttpGet::kMaxHeaderBytes,
 // the file at most kMaxVersionFileSize bytes, and the whole check takes at most Timeout
 // seconds, during which the window stays usable; a file that cannot be read is an error,
 // never a newer version.

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "LocalWebServer.h"
+#include "app/HttpGet.h"
 #include "app/ctlTarnwick.h"
+#include "app/http/BoundedHttpGet.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
 #include "winsys/Journal.h"
@@ -370,3 +374,52 @@ TEST(UpdateCheckParseTest, VersionNumbersOfTheFile) {
 }
 
 }  // namespace
+
+// The program itself does not link the HTTP client: it loads the module beside it.
+class UpdateCheckModuleTest : public UpdateCheckTest {
+protected:
+    ~UpdateCheckModuleTest() override { app::UseHttpGetMaker(&app::MakeBoundedHttpGet); }
+};
+
+TEST_F(UpdateCheckModuleTest, TheModuleBesideTheProgramMakesTheRequests) {
+    QString why;
+    const app::HttpGetMaker maker =
+        app::LoadHttpGetMaker(QStringLiteral(WENDARO_HTTP_MODULE_DIR), &why);
+    ASSERT_NE(maker, nullptr) << why.toStdString();
+    EXPECT_NE(maker, &app::MakeBoundedHttpGet);
+    app::UseHttpGetMaker(maker);
+    LocalWebServer server(LocalWebServer::Mode::AskAccount, Ok("Version=3.1.0\n"));
+    control.SetUserName(QStringLiteral("tester"));
+    control.SetPassword(QStringLiteral("secret"));
+    Check(server);
+    EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::NewerVersion) << shownText.toStdString();
+    EXPECT_EQ(server.Requests().size(), 2);
+}
+
+TEST_F(UpdateCheckModuleTest, WithoutTheModuleTheCheckFailsAsWithoutANetwork) {
+    // The tests' own folder holds no module.
+    app::UseHttpGetMaker(nullptr);
+    LocalWebServer server(LocalWebServer::Mode::Answer, Ok("Version=3.1.0\n"));
+    Check(server);
+    EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed);
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("The check for program updates failed: ")));
+    EXPECT_TRUE(shownText.contains(QStringLiteral("could not be fetched")));
+    EXPECT_TRUE(shownText.contains(QStringLiteral("network module")));
+    EXPECT_TRUE(shownText.contains(QString::fromLatin1(app::kHttpModuleFileName) +
+                                   QStringLiteral(" is missing")))
+        << shownText.toStdString();
+    EXPECT_FALSE(linkShown);
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST_F(UpdateCheckModuleTest, AModuleThatIsNoLibraryIsRefused) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile junk(folder.filePath(QString::fromLatin1(app::kHttpModuleFileName)));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("no shared object");
+    junk.close();
+    QString why;
+    EXPECT_EQ(app::LoadHttpGetMaker(folder.path(), &why), nullptr);
+    EXPECT_TRUE(why.contains(QStringLiteral("could not be loaded"))) << why.toStdString();
+}

@@ -12,46 +12,32 @@
 // for a 2xx status.
 
 #include <QByteArray>
-#include <QList>
 #include <QObject>
-#include <QString>
 #include <QUrl>
+#include <functional>
+
+#include "app/HttpGet.h"
 
 class QTcpSocket;
 
 namespace app {
 
-class BoundedHttpGet : public QObject {
+class BoundedHttpGet : public QObject, public HttpGet {
     Q_OBJECT
 
 public:
-    static constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
-
-    enum class Failure { None, Connection, HeaderTooLarge, BodyTooLarge, Malformed };
-
-    struct Answer {
-        Failure failure = Failure::None;
-        QString why;  // what went wrong, for Connection and Malformed
-        int status = 0;
-        QByteArray location;
-        QList<QByteArray> challenges;  // the WWW-Authenticate fields
-        QByteArray body;
-    };
-
     // `url` is http or https with a host; `authorization` (may be empty) is sent as the
     // Authorization field.
     BoundedHttpGet(QUrl url, QByteArray authorization, qsizetype maxBodyBytes,
                    QObject* parent = nullptr);
     ~BoundedHttpGet() override;
-    BoundedHttpGet(const BoundedHttpGet&) = delete;
-    BoundedHttpGet& operator=(const BoundedHttpGet&) = delete;
 
     // Connects and sends; a failure before any connection reports at once.
-    void Start();
+    void Start() override;
     // Ends the request; Finished() does not come any more.
-    void Abort();
-    bool IsFinished() const { return finished_; }
-    const Answer& Result() const { return answer_; }
+    void Abort() override;
+    bool IsFinished() const override { return finished_; }
+    const Answer& Result() const override { return answer_; }
 
 signals:
     void Finished();
@@ -80,5 +66,9 @@ private:
     bool finished_ = false;
     Answer answer_;
 };
+
+// The maker the module hands out (HttpGetMaker): `finished` follows Finished().
+HttpGet* MakeBoundedHttpGet(const QUrl& url, const QByteArray& authorization,
+                            qsizetype maxBodyBytes, std::function<void()> finished);
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "app/BoundedHttpGet.h"
+#include "app/http/BoundedHttpGet.h"
 
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -276,6 +276,17 @@ void BoundedHttpGet::Finish(Failure failure, const QString& why) {
     if (failure != Failure::None || answer_.status < 200 || answer_.status >= 300)
         answer_.body.clear();
     emit Finished();
+}
+
+}  // namespace app
+
+namespace app {
+
+HttpGet* MakeBoundedHttpGet(const QUrl& url, const QByteArray& authorization,
+                            qsizetype maxBodyBytes, std::function<void()> finished) {
+    auto* request = new BoundedHttpGet(url, authorization, maxBodyBytes);
+    QObject::connect(request, &BoundedHttpGet::Finished, request, std::move(finished));
+    return request;
 }
 
 }  // namespace app
