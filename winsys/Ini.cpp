@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -306,6 +307,7 @@ public:
     // The parsed file; a missing or unreadable file gives an empty one that does not exist.
     Entry Get(const std::string& path) {
         static const Entry missing = std::make_shared<IndexedIni>(IniFile{});
+        fileReads_.fetch_add(1, std::memory_order_relaxed);
         const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         if (fd.Get() < 0) {
             return missing;
@@ -344,6 +346,8 @@ public:
         return parsedLines_;
     }
 
+    std::size_t FileReads() const { return fileReads_.load(std::memory_order_relaxed); }
+
     void Forget() {
         std::lock_guard guard(mutex_);
         kept_.clear();
@@ -374,6 +378,7 @@ private:
     std::mutex mutex_;
     std::list<std::shared_ptr<const Kept>> kept_;
     std::size_t parsedLines_ = 0;
+    std::atomic<std::size_t> fileReads_{0};
 };
 
 ParsedFiles& Parsed() {
@@ -561,13 +566,58 @@ struct HeldWrites {
 
 thread_local HeldWrites tHeld;
 
+// The files this thread's open IniReadScope has read, by host path, and the file names it
+// has resolved. Few files per operation: a list is searched fastest.
+struct ReadScope {
+    int depth = 0;
+    std::vector<std::pair<std::string, std::shared_ptr<const IndexedIni>>> files;
+    std::vector<std::pair<std::string, std::string>> names;  // full name, host path
+
+    std::shared_ptr<const IndexedIni>* Find(const std::string& path) {
+        for (auto& [name, parsed] : files) {
+            if (name == path) {
+                return &parsed;
+            }
+        }
+        return nullptr;
+    }
+
+    // What the scope's own write left in the file (null: unknown, read it again).
+    void Written(const std::string& path, std::shared_ptr<const IndexedIni> parsed) {
+        if (depth == 0) {
+            return;
+        }
+        if (auto* kept = Find(path)) {
+            *kept = std::move(parsed);
+        } else if (parsed) {
+            files.emplace_back(path, std::move(parsed));
+        }
+        std::erase_if(files, [](const auto& file) { return file.second == nullptr; });
+    }
+};
+
+thread_local ReadScope tRead;
+
+// The file as it is now, or, in a read scope, as the scope first read it.
+std::shared_ptr<const IndexedIni> Current(const std::string& path) {
+    if (tRead.depth == 0) {
+        return Parsed().Get(path);
+    }
+    if (auto* kept = tRead.Find(path)) {
+        return *kept;
+    }
+    auto parsed = Parsed().Get(path);
+    tRead.files.emplace_back(path, parsed);
+    return parsed;
+}
+
 // The file as this thread's reads see it: with the held writes of an open batch.
 std::shared_ptr<const IndexedIni> View(const std::string& path) {
     if (HeldFile* held = tHeld.Find(path)) {
         held->view->Refresh();
         return held->view;
     }
-    return Parsed().Get(path);
+    return Current(path);
 }
 
 // Writes `writes` into the file in one replace, under the folder's lock.
@@ -581,6 +631,7 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
     }
     FolderLock lock(folder);
     const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
+    // The file as it is now, even in a read scope: what others wrote meanwhile stays.
     IndexedIni f = LoadCopy(path);
     if (f.File().exists && ReadOnlyOnMachine(path)) {
         *error = ERROR_ACCESS_DENIED;
@@ -592,7 +643,18 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
     }
     if (changed && !Save(path, f.File())) {
         *error = ERROR_ACCESS_DENIED;
+        tRead.Written(givenPath, nullptr);
+        tRead.Written(path, nullptr);
         return false;
+    }
+    if (tRead.depth > 0) {
+        // The scope's later reads see the file as written, without reading it again.
+        f.Refresh();
+        auto written = std::make_shared<const IndexedIni>(std::move(f));
+        if (path != givenPath) {
+            tRead.Written(givenPath, nullptr);
+        }
+        tRead.Written(path, std::move(written));
     }
     return true;
 }
@@ -622,8 +684,9 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
     HeldFile* held = tHeld.Find(givenPath);
     if (held == nullptr) {
         const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
+        // Seen as this thread's reads saw it so far (in a read scope, as the scope read it).
         tHeld.files.push_back(
-            HeldFile{givenPath, windowsName, {}, std::make_shared<IndexedIni>(LoadCopy(path))});
+            HeldFile{givenPath, windowsName, {}, std::make_shared<IndexedIni>(*Current(path))});
         held = &tHeld.files.back();
     }
     if (held->view->File().exists &&
@@ -716,6 +779,23 @@ std::string IniFullName(const char* fileName) {
     return CurrentMachine().Identity().windowsDir + "\\" + name;
 }
 
+// The host path of an INI file name; in a read scope, as the scope first resolved it.
+// `fullName` receives the name as IniFullName gives it.
+std::string ResolveIniName(const char* fileName, std::string* fullName) {
+    *fullName = IniFullName(fileName);
+    if (tRead.depth == 0) {
+        return ResolveHostPath(*fullName);
+    }
+    for (const auto& [name, host] : tRead.names) {
+        if (name == *fullName) {
+            return host;
+        }
+    }
+    std::string host = ResolveHostPath(*fullName);
+    tRead.names.emplace_back(*fullName, host);
+    return host;
+}
+
 // The readers on a host path given as text.
 std::optional<std::string> ReadHost(const std::string& file, std::string_view section,
                                     std::string_view key) {
@@ -787,11 +867,26 @@ std::size_t ParsedLineCount() {
     return Parsed().ParsedLines();
 }
 
+std::size_t FileReadCount() {
+    return Parsed().FileReads();
+}
+
 void ForgetParsedFiles() {
     Parsed().Forget();
 }
 
 }  // namespace ini
+
+IniReadScope::IniReadScope() {
+    ++tRead.depth;
+}
+
+IniReadScope::~IniReadScope() {
+    if (--tRead.depth == 0) {
+        tRead.files.clear();
+        tRead.names.clear();
+    }
+}
 
 IniWriteBatch::IniWriteBatch() {
     ++tHeld.depth;
@@ -817,7 +912,8 @@ bool IniWriteBatch::Flush() {
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                char* buffer, DWORD size, const char* fileName) {
-    const std::string path = ResolveHostPath(IniFullName(fileName));
+    std::string fullName;
+    const std::string path = ResolveIniName(fileName, &fullName);
     if (section == nullptr) {
         return CopyList(SectionsHost(path), buffer, size);
     }
@@ -840,8 +936,8 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName) {
-    std::string fullName = IniFullName(fileName);
-    const std::string path = ResolveHostPath(fullName);
+    std::string fullName;
+    const std::string path = ResolveIniName(fileName, &fullName);
     if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
