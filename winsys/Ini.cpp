@@ -139,6 +139,21 @@ public:
         });
     }
 
+    // Adds a line at the end of the file and to an index that is up to date, without a
+    // scan: a file written key by key grows at its end, and a reindex per key would make
+    // writing it quadratic.
+    void Append(IniLine line) {
+        Refresh();
+        const std::size_t at = file_.lines.size();
+        if (line.kind == IniLine::Section) {
+            Insert(sections_, Slot{HashOf(kNoHeader, line.name), at, kNoHeader});
+            lastHeader_ = at;
+        } else if (line.kind == IniLine::Key && lastHeader_ != kNoHeader) {
+            Insert(keys_, Slot{HashOf(lastHeader_, line.name), at, lastHeader_});
+        }
+        file_.lines.push_back(std::move(line));
+    }
+
     // Brings the index up to the edits; lookups need it after an edit of names.
     void Refresh() {
         if (stale_) {
@@ -186,6 +201,10 @@ private:
         return std::string::npos;
     }
 
+    static void Insert(std::vector<Slot>& slots, const Slot& slot) {
+        slots.insert(std::upper_bound(slots.begin(), slots.end(), slot), slot);
+    }
+
     void Reindex() {
         sections_.clear();
         keys_.clear();
@@ -201,12 +220,14 @@ private:
         }
         std::sort(sections_.begin(), sections_.end());
         std::sort(keys_.begin(), keys_.end());
+        lastHeader_ = header;
         stale_ = false;
     }
 
     IniFile file_;
     std::vector<Slot> sections_;
     std::vector<Slot> keys_;
+    std::size_t lastHeader_ = kNoHeader;  // the last header line of the file
     bool stale_ = false;
 };
 
@@ -523,21 +544,26 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
     line.name = Trim(*write.key);
     line.value = value;
     line.text = line.name + "=" + value;
-    IniFile& f = indexed.Edit(true);
     if (h == std::string::npos) {
         IniLine header;
         header.kind = IniLine::Section;
         header.name = Trim(write.section);
         header.text = "[" + header.name + "]";
-        f.lines.push_back(std::move(header));
-        f.lines.push_back(std::move(line));
+        indexed.Append(std::move(header));
+        indexed.Append(std::move(line));
         return true;
     }
     // After the section's last non-blank line, so blank separators stay below it.
-    std::size_t at = SectionEnd(f, h);
-    while (at > h + 1 && Trim(f.lines[at - 1].text).empty()) {
+    const IniFile& lines = indexed.File();
+    std::size_t at = SectionEnd(lines, h);
+    while (at > h + 1 && TrimView(lines.lines[at - 1].text).empty()) {
         --at;
     }
+    if (at == lines.lines.size()) {
+        indexed.Append(std::move(line));
+        return true;
+    }
+    IniFile& f = indexed.Edit(true);
     f.lines.insert(f.lines.begin() + static_cast<long>(at), std::move(line));
     return true;
 }
