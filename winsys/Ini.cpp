@@ -348,18 +348,28 @@ public:
         if (!content) {
             return missing;
         }
+        Entry parsed = std::make_shared<IndexedIni>(Parse(*content));
+        {
+            std::lock_guard guard(mutex_);
+            parsedLines_ += parsed->File().lines.size();
+        }
+        Keep(key, std::move(*content), parsed);
+        return parsed;
+    }
+
+    // Keeps `parsed` as the parse of `content`, the text the file now holds (this process
+    // just wrote it): the next read compares and finds it without parsing it again.
+    void Keep(const std::string& path, std::string content, Entry parsed) {
         auto kept = std::make_shared<Kept>();
-        kept->path = key;
-        kept->parsed = std::make_shared<IndexedIni>(Parse(*content));
-        kept->content = std::move(*content);
+        kept->path = path;
+        kept->parsed = std::move(parsed);
+        kept->content = std::move(content);
         std::lock_guard guard(mutex_);
-        parsedLines_ += kept->parsed->File().lines.size();
-        std::erase_if(kept_, [&](const auto& other) { return other->path == key; });
-        kept_.push_front(kept);
+        std::erase_if(kept_, [&](const auto& other) { return other->path == path; });
+        kept_.push_front(std::move(kept));
         if (kept_.size() > kCapacity) {
             kept_.pop_back();
         }
-        return kept->parsed;
     }
 
     std::size_t ParsedLines() {
@@ -450,8 +460,9 @@ private:
     int fd_ = -1;
 };
 
-bool Save(const std::string& path, const IniFile& f) {
-    std::string out;
+// Writes the lines; `out` receives the text written.
+bool Save(const std::string& path, const IniFile& f, std::string& out) {
+    out.clear();
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
         out += f.lines[i].text;
         out += f.eol;
@@ -667,16 +678,21 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
     for (const IniWrite& write : writes) {
         changed = Apply(f, write) || changed;
     }
-    if (changed && !Save(path, f.File())) {
+    std::string text;
+    if (changed && !Save(path, f.File(), text)) {
         *error = ERROR_ACCESS_DENIED;
         tRead.Written(givenPath, nullptr);
         tRead.Written(path, nullptr);
         return false;
     }
-    if (tRead.depth > 0) {
-        // The scope's later reads see the file as written, without reading it again.
+    if (changed || tRead.depth > 0) {
         f.Refresh();
         auto written = std::make_shared<const IndexedIni>(std::move(f));
+        if (changed) {
+            // The next read finds the text it wrote parsed already.
+            Parsed().Keep(path, std::move(text), written);
+        }
+        // The scope's later reads see the file as written, without reading it again.
         if (path != givenPath) {
             tRead.Written(givenPath, nullptr);
         }

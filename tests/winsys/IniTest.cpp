@@ -211,6 +211,13 @@ TEST_F(IniTest, ALongFileIsParsedOnceForAllItsReads) {
     EXPECT_EQ(Get("Tail", "Last", "", big), "end");
     EXPECT_EQ(Get("long", "K42", "", big), "0");
     EXPECT_EQ(ini::ParsedLineCount() - before, 2 * 100005u);
+
+    // A write keeps the text it wrote parsed: the reads after it parse nothing.
+    ASSERT_TRUE(WritePrivateProfileStringA("Tail", "Last", "changed", big.c_str()));
+    const std::size_t written = ini::ParsedLineCount();
+    EXPECT_EQ(Get("Tail", "Last", "", big), "changed");
+    EXPECT_EQ(Get("long", "K42", "", big), "0");
+    EXPECT_EQ(ini::ParsedLineCount(), written);
 }
 
 // In a read scope a file is opened and parsed by its first read only; the scope's own writes
