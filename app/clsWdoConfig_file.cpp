@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "app/IAddIn.h"
@@ -24,6 +25,7 @@
 #include "winsys/Application.h"
 #include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
+#include "winsys/Ini.h"
 #include "winsys/Text.h"
 
 namespace fs = std::filesystem;
@@ -244,6 +246,9 @@ int clsWdoConfig::LoadConfigurationFile(const std::string& file, const AddInColl
     Snapshot before;
     TakeSnapshot(before, file, addIns);
     mFields.confFile = file;
+    // The document's own values of one look at the file; each part reads its sections
+    // with a look of its own.
+    std::optional<winsys::IniReadScope> scope(std::in_place);
     mFields.applyGeneral = ReadValue(mFields.confFile, kEnabledSections, "General", "1") == "1";
     mFields.applyIE =
         ReadValue(mFields.confFile, kEnabledSections, "Internet Explorer", "1") == "1";
@@ -251,6 +256,7 @@ int clsWdoConfig::LoadConfigurationFile(const std::string& file, const AddInColl
         ReadValue(mFields.confFile, kEnabledSections, "Netscape Navigator", "1") == "1";
     mFields.applyOpera = ReadValue(mFields.confFile, kEnabledSections, "Opera", "1") == "1";
     LoadAdvancedSettings();
+    scope.reset();
     if (!LoadParts(mFields.confFile, addIns)) {
         RestoreSnapshot(before, file, addIns);
         return kLoadInvalid;

@@ -2,6 +2,7 @@
 
 #include "browsers/BrowserText.h"
 #include "browsers/InternetExplorerLib.h"
+#include "winsys/Ini.h"
 
 namespace browsers {
 
@@ -14,6 +15,8 @@ constexpr const char* kSection = "Internet Explorer";
 // Every key that could not be read or written leaves an ERROR line, as a failed registry
 // write does, so the debug log tells what a profile did not carry.
 BrowserResult InternetExplorerLib::LoadConfigurationFile(const std::string& file) {
+    // Every key of one look at the file.
+    const winsys::IniReadScope scope;
     ProfileSection section(file, kSection, "clsExplorer:LoadConfigurationFile");
     if (const auto proxyServer = section.Read("ProxyServer")) {
         SplitProxyServer(*proxyServer);

@@ -1,6 +1,11 @@
 #include "browsers/KXMozillaLib.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -91,26 +96,25 @@ void KXMozillaLib::OpenFile() {
     if (host.empty() || !fs::is_regular_file(host, ec)) {
         throw RaisedError(53, "File not found", kSource);
     }
-    mFile.open(host, std::ios::binary | std::ios::in);
-    if (!mFile.is_open()) {
+    mFd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (mFd < 0) {
         throw RaisedError(70, "Permission denied", kSource);
     }
-    mFile.seekg(0, std::ios::end);
-    mFileSize = static_cast<std::int64_t>(mFile.tellg());
-    mFile.seekg(0, std::ios::beg);
-    if (!mFile || mFileSize < 0) {
+    struct stat st {};
+    if (::fstat(mFd, &st) != 0 || st.st_size < 0) {
         CloseFile();
         throw RaisedError(57, "Device I/O error", kSource);
     }
+    mFileSize = static_cast<std::int64_t>(st.st_size);
     mPosition = 0;
     mPastEnd = false;
 }
 
 void KXMozillaLib::CloseFile() {
-    if (mFile.is_open()) {
-        mFile.close();
+    if (mFd >= 0) {
+        ::close(mFd);
+        mFd = -1;
     }
-    mFile.clear();
     mPastEnd = false;
     mPosition = 0;
     mFileSize = 0;
@@ -120,7 +124,7 @@ void KXMozillaLib::ReadBytes(std::int64_t offset, std::size_t size, char* out) {
     if (offset < -1) {
         throw BadRecordNumber();
     }
-    if (mPastEnd || !mFile.is_open()) {
+    if (mPastEnd || mFd < 0) {
         return;
     }
     const std::int64_t at = offset == -1 ? mPosition : offset;
@@ -134,10 +138,18 @@ void KXMozillaLib::ReadBytes(std::int64_t offset, std::size_t size, char* out) {
         mPastEnd = true;
         throw PastEnd();
     }
-    mFile.seekg(at);
-    mFile.read(out, static_cast<std::streamsize>(size));
-    if (!mFile) {
-        throw RaisedError(57, "Device I/O error", kSource);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(mFd, out + done, size - done,
+                                  static_cast<off_t>(at) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            // An error, or a file cut short since it was opened.
+            throw RaisedError(57, "Device I/O error", kSource);
+        }
+        done += static_cast<std::size_t>(n);
     }
     mPosition = at + static_cast<std::int64_t>(size);
 }

@@ -21,7 +21,6 @@
 // comes near the budget, and its traces stay whole.
 
 #include <cstdint>
-#include <fstream>
 #include <list>
 #include <optional>
 #include <set>
@@ -79,7 +78,9 @@ private:
 
     std::string mstrFilename;
     std::string mstrLoadError;
-    std::ifstream mFile;
+    // The open file, read at each record's offset: one read per record, no stream buffer
+    // refilled at each seek.
+    int mFd = -1;
     bool mPastEnd = false;       // a read has gone past the end of the open file
     std::int64_t mPosition = 0;  // where a read at the current position starts
     std::int64_t mFileSize = 0;

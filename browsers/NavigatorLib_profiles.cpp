@@ -14,6 +14,7 @@
 #include "browsers/NavigatorLib.h"
 #include "browsers/NavigatorPrefsLib.h"
 #include "browsers/frmNetscape.h"
+#include "platform/Conversions.h"
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "platform/clsEasyRegistry.h"
@@ -105,8 +106,10 @@ void NavigatorLib::Debug(const std::string& text) {
 NavigatorLib::Identity NavigatorLib::StartUp() {
     Debug("Class_Initialize");
     Identity identity;
-    identity.version = platform::modAPI::GetNNVersion();
+    // The number is the text's leading number (GetNNVersion): the program's version
+    // resource is read once.
     identity.text = platform::modAPI::GetNNVersionstring();
+    identity.version = static_cast<float>(platform::LeadingNumber(identity.text));
     return identity;
 }
 

@@ -5,6 +5,7 @@
 
 #include "browsers/NavigatorLib.h"
 #include "platform/MessageBox.h"
+#include "winsys/Ini.h"
 
 namespace browsers {
 
@@ -36,6 +37,8 @@ BrowserResult NavigatorLib::LoadConfigurationFile(const std::string& file) {
     ProfileSection section(file, kSection, kLoadSource);
     BrowserResult result;
     try {
+        // Every key of one look at the file.
+        const winsys::IniReadScope scope;
         TransferProfileSection(section);
         result = section.Result();
     } catch (const std::exception& error) {

@@ -23,7 +23,9 @@ constexpr const char* kProxySection = "Proxy";
 constexpr const char* kUserAgentSection = "User Agent";
 constexpr const char* kIgnore = "{IGNORE}";
 // The default of a read that tells a missing key from an empty one.
-constexpr const char* kAbsent = "\x01" "absent";
+constexpr const char* kAbsent =
+    "\x01"
+    "absent";
 
 // The switch and the server value of each protocol, in the order of OperaLib's proxies
 // (HTTP, HTTPS, FTP, Gopher, WAIS).
@@ -108,6 +110,8 @@ void OperaLib::LoadConfiguration() {
                                      platform::modLogging::LOG_DEBUG);
     try {
         if (platform::modUtilities::FileExists(mstrIniFile)) {
+            // Every key of one look at the file.
+            const winsys::IniReadScope scope;
             ReadIniFile();
         }
         ResetFlags();
@@ -157,6 +161,8 @@ void OperaLib::WriteIniFile(BrowserResult& result) const {
     entries.push_back({kUserAgentSection, "Spoof Version Code", mstrUserAgentVersion});
 
     // All values reach the file in one rewrite: Opera never finds only some of them changed.
+    // The values it holds are compared with one look at the file.
+    const winsys::IniReadScope scope;
     winsys::IniWriteBatch batch;
     for (const Entry& entry : entries) {
         // A key that already holds the value keeps its line as Opera wrote it, byte for byte.

@@ -2,6 +2,7 @@
 
 #include "browsers/OperaLib.h"
 #include "platform/modLogging.h"
+#include "winsys/Ini.h"
 
 namespace browsers {
 
@@ -49,6 +50,7 @@ void OperaLib::TransferProfileSection(ProfileSection& section) {
 BrowserResult OperaLib::LoadConfigurationFile(const std::string& file) {
     platform::modLogging::LogMessage("clsOpera - LoadConfigurationFile",
                                      platform::modLogging::LOG_DEBUG);
+    const winsys::IniReadScope scope;
     ProfileSection section(file, kSection, "clsOpera:LoadConfigurationFile");
     TransferProfileSection(section);
     return section.LoggedResult();

@@ -16,6 +16,7 @@
 #include "platform/RaisedError.h"
 #include "platform/clsRegKey.h"
 #include "platform/modUtilities.h"
+#include "winsys/Ini.h"
 #include "winsys/Text.h"
 #include "winsys/WinTypes.h"
 
@@ -292,6 +293,8 @@ void NetConfigModel::ChooseAdapterFromProfile(const std::string& value) {
 }
 
 void NetConfigModel::ReadProfileSections(const std::string& path) {
+    // Every value of one look at the file.
+    const winsys::IniReadScope scope;
     const ProfileFile file(path);
     const char sep = mTraits.addressSeparator;
 

@@ -57,14 +57,22 @@ seed() {
     fi
 }
 
+# ASan keeps freed memory unusable in a quarantine (256 MB by default) so that a use after
+# free is caught. A smaller one is reused while still warm: the targets that free a lot per
+# input run up to 1.7 times as fast with 128 MB. A use after free within one input is still
+# caught as long as the quarantine exceeds what one input frees: typical inputs free well
+# under 1 MB, the worst input of -max_len bytes measured about 96 MB (opera, 64 KB of empty
+# lines: each line parsed and copied several times). Raise it with -max_len.
+quarantine_mb=128
+
 pids=()
 for t in "${targets[@]}"; do
     seed "$t"
     mkdir -p "$out/$t/findings"
     (cd "$out/$t/findings" &&
-        ASAN_OPTIONS=detect_leaks=1 "$build/fuzz/fuzz_$t" -max_total_time="$seconds" \
-            -max_len=65536 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-            "$out/$t/corpus" >"$out/$t/log.txt" 2>&1 || true) &
+        ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=$quarantine_mb "$build/fuzz/fuzz_$t" \
+            -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+            -print_final_stats=1 "$out/$t/corpus" >"$out/$t/log.txt" 2>&1 || true) &
     pids+=($!)
 done
 for p in "${pids[@]}"; do wait "$p"; done

@@ -242,10 +242,13 @@ DWORD GetFileAttributesA(const char* path) {
 DWORD FileAttributesOf(const std::string& path, const std::string& host) {
     struct stat st {};
     if (host.empty() || ::stat(host.c_str(), &st) != 0) {
-        std::error_code ec;
-        SetLastError(host.empty() || !fs::exists(fs::path(host).parent_path(), ec)
-                         ? ERROR_PATH_NOT_FOUND
-                         : ERROR_FILE_NOT_FOUND);
+        // The folder looked at by its text: a file about to be made is asked for often.
+        const std::size_t slash = host.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string()
+                                   : slash == 0               ? std::string("/")
+                                                              : host.substr(0, slash);
+        SetLastError(host.empty() || ::stat(folder.c_str(), &st) != 0 ? ERROR_PATH_NOT_FOUND
+                                                                      : ERROR_FILE_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
     const bool folder = S_ISDIR(st.st_mode);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -138,6 +139,21 @@ public:
         });
     }
 
+    // Adds a line at the end of the file and to an index that is up to date, without a
+    // scan: a file written key by key grows at its end, and a reindex per key would make
+    // writing it quadratic.
+    void Append(IniLine line) {
+        Refresh();
+        const std::size_t at = file_.lines.size();
+        if (line.kind == IniLine::Section) {
+            Insert(sections_, Slot{HashOf(kNoHeader, line.name), at, kNoHeader});
+            lastHeader_ = at;
+        } else if (line.kind == IniLine::Key && lastHeader_ != kNoHeader) {
+            Insert(keys_, Slot{HashOf(lastHeader_, line.name), at, lastHeader_});
+        }
+        file_.lines.push_back(std::move(line));
+    }
+
     // Brings the index up to the edits; lookups need it after an edit of names.
     void Refresh() {
         if (stale_) {
@@ -185,6 +201,10 @@ private:
         return std::string::npos;
     }
 
+    static void Insert(std::vector<Slot>& slots, const Slot& slot) {
+        slots.insert(std::upper_bound(slots.begin(), slots.end(), slot), slot);
+    }
+
     void Reindex() {
         sections_.clear();
         keys_.clear();
@@ -200,12 +220,14 @@ private:
         }
         std::sort(sections_.begin(), sections_.end());
         std::sort(keys_.begin(), keys_.end());
+        lastHeader_ = header;
         stale_ = false;
     }
 
     IniFile file_;
     std::vector<Slot> sections_;
     std::vector<Slot> keys_;
+    std::size_t lastHeader_ = kNoHeader;  // the last header line of the file
     bool stale_ = false;
 };
 
@@ -306,6 +328,7 @@ public:
     // The parsed file; a missing or unreadable file gives an empty one that does not exist.
     Entry Get(const std::string& path) {
         static const Entry missing = std::make_shared<IndexedIni>(IniFile{});
+        fileReads_.fetch_add(1, std::memory_order_relaxed);
         const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
         if (fd.Get() < 0) {
             return missing;
@@ -325,24 +348,36 @@ public:
         if (!content) {
             return missing;
         }
+        Entry parsed = std::make_shared<IndexedIni>(Parse(*content));
+        {
+            std::lock_guard guard(mutex_);
+            parsedLines_ += parsed->File().lines.size();
+        }
+        Keep(key, std::move(*content), parsed);
+        return parsed;
+    }
+
+    // Keeps `parsed` as the parse of `content`, the text the file now holds (this process
+    // just wrote it): the next read compares and finds it without parsing it again.
+    void Keep(const std::string& path, std::string content, Entry parsed) {
         auto kept = std::make_shared<Kept>();
-        kept->path = key;
-        kept->parsed = std::make_shared<IndexedIni>(Parse(*content));
-        kept->content = std::move(*content);
+        kept->path = path;
+        kept->parsed = std::move(parsed);
+        kept->content = std::move(content);
         std::lock_guard guard(mutex_);
-        parsedLines_ += kept->parsed->File().lines.size();
-        std::erase_if(kept_, [&](const auto& other) { return other->path == key; });
-        kept_.push_front(kept);
+        std::erase_if(kept_, [&](const auto& other) { return other->path == path; });
+        kept_.push_front(std::move(kept));
         if (kept_.size() > kCapacity) {
             kept_.pop_back();
         }
-        return kept->parsed;
     }
 
     std::size_t ParsedLines() {
         std::lock_guard guard(mutex_);
         return parsedLines_;
     }
+
+    std::size_t FileReads() const { return fileReads_.load(std::memory_order_relaxed); }
 
     void Forget() {
         std::lock_guard guard(mutex_);
@@ -374,6 +409,7 @@ private:
     std::mutex mutex_;
     std::list<std::shared_ptr<const Kept>> kept_;
     std::size_t parsedLines_ = 0;
+    std::atomic<std::size_t> fileReads_{0};
 };
 
 ParsedFiles& Parsed() {
@@ -424,8 +460,9 @@ private:
     int fd_ = -1;
 };
 
-bool Save(const std::string& path, const IniFile& f) {
-    std::string out;
+// Writes the lines; `out` receives the text written.
+bool Save(const std::string& path, const IniFile& f, std::string& out) {
+    out.clear();
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
         out += f.lines[i].text;
         out += f.eol;
@@ -518,21 +555,26 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
     line.name = Trim(*write.key);
     line.value = value;
     line.text = line.name + "=" + value;
-    IniFile& f = indexed.Edit(true);
     if (h == std::string::npos) {
         IniLine header;
         header.kind = IniLine::Section;
         header.name = Trim(write.section);
         header.text = "[" + header.name + "]";
-        f.lines.push_back(std::move(header));
-        f.lines.push_back(std::move(line));
+        indexed.Append(std::move(header));
+        indexed.Append(std::move(line));
         return true;
     }
     // After the section's last non-blank line, so blank separators stay below it.
-    std::size_t at = SectionEnd(f, h);
-    while (at > h + 1 && Trim(f.lines[at - 1].text).empty()) {
+    const IniFile& lines = indexed.File();
+    std::size_t at = SectionEnd(lines, h);
+    while (at > h + 1 && TrimView(lines.lines[at - 1].text).empty()) {
         --at;
     }
+    if (at == lines.lines.size()) {
+        indexed.Append(std::move(line));
+        return true;
+    }
+    IniFile& f = indexed.Edit(true);
     f.lines.insert(f.lines.begin() + static_cast<long>(at), std::move(line));
     return true;
 }
@@ -561,13 +603,58 @@ struct HeldWrites {
 
 thread_local HeldWrites tHeld;
 
+// The files this thread's open IniReadScope has read, by host path, and the file names it
+// has resolved. Few files per operation: a list is searched fastest.
+struct ReadScope {
+    int depth = 0;
+    std::vector<std::pair<std::string, std::shared_ptr<const IndexedIni>>> files;
+    std::vector<std::pair<std::string, std::string>> names;  // full name, host path
+
+    std::shared_ptr<const IndexedIni>* Find(const std::string& path) {
+        for (auto& [name, parsed] : files) {
+            if (name == path) {
+                return &parsed;
+            }
+        }
+        return nullptr;
+    }
+
+    // What the scope's own write left in the file (null: unknown, read it again).
+    void Written(const std::string& path, std::shared_ptr<const IndexedIni> parsed) {
+        if (depth == 0) {
+            return;
+        }
+        if (auto* kept = Find(path)) {
+            *kept = std::move(parsed);
+        } else if (parsed) {
+            files.emplace_back(path, std::move(parsed));
+        }
+        std::erase_if(files, [](const auto& file) { return file.second == nullptr; });
+    }
+};
+
+thread_local ReadScope tRead;
+
+// The file as it is now, or, in a read scope, as the scope first read it.
+std::shared_ptr<const IndexedIni> Current(const std::string& path) {
+    if (tRead.depth == 0) {
+        return Parsed().Get(path);
+    }
+    if (auto* kept = tRead.Find(path)) {
+        return *kept;
+    }
+    auto parsed = Parsed().Get(path);
+    tRead.files.emplace_back(path, parsed);
+    return parsed;
+}
+
 // The file as this thread's reads see it: with the held writes of an open batch.
 std::shared_ptr<const IndexedIni> View(const std::string& path) {
     if (HeldFile* held = tHeld.Find(path)) {
         held->view->Refresh();
         return held->view;
     }
-    return Parsed().Get(path);
+    return Current(path);
 }
 
 // Writes `writes` into the file in one replace, under the folder's lock.
@@ -581,6 +668,7 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
     }
     FolderLock lock(folder);
     const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
+    // The file as it is now, even in a read scope: what others wrote meanwhile stays.
     IndexedIni f = LoadCopy(path);
     if (f.File().exists && ReadOnlyOnMachine(path)) {
         *error = ERROR_ACCESS_DENIED;
@@ -590,9 +678,25 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
     for (const IniWrite& write : writes) {
         changed = Apply(f, write) || changed;
     }
-    if (changed && !Save(path, f.File())) {
+    std::string text;
+    if (changed && !Save(path, f.File(), text)) {
         *error = ERROR_ACCESS_DENIED;
+        tRead.Written(givenPath, nullptr);
+        tRead.Written(path, nullptr);
         return false;
+    }
+    if (changed || tRead.depth > 0) {
+        f.Refresh();
+        auto written = std::make_shared<const IndexedIni>(std::move(f));
+        if (changed) {
+            // The next read finds the text it wrote parsed already.
+            Parsed().Keep(path, std::move(text), written);
+        }
+        // The scope's later reads see the file as written, without reading it again.
+        if (path != givenPath) {
+            tRead.Written(givenPath, nullptr);
+        }
+        tRead.Written(path, std::move(written));
     }
     return true;
 }
@@ -622,8 +726,9 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
     HeldFile* held = tHeld.Find(givenPath);
     if (held == nullptr) {
         const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
+        // Seen as this thread's reads saw it so far (in a read scope, as the scope read it).
         tHeld.files.push_back(
-            HeldFile{givenPath, windowsName, {}, std::make_shared<IndexedIni>(LoadCopy(path))});
+            HeldFile{givenPath, windowsName, {}, std::make_shared<IndexedIni>(*Current(path))});
         held = &tHeld.files.back();
     }
     if (held->view->File().exists &&
@@ -716,6 +821,23 @@ std::string IniFullName(const char* fileName) {
     return CurrentMachine().Identity().windowsDir + "\\" + name;
 }
 
+// The host path of an INI file name; in a read scope, as the scope first resolved it.
+// `fullName` receives the name as IniFullName gives it.
+std::string ResolveIniName(const char* fileName, std::string* fullName) {
+    *fullName = IniFullName(fileName);
+    if (tRead.depth == 0) {
+        return ResolveHostPath(*fullName);
+    }
+    for (const auto& [name, host] : tRead.names) {
+        if (name == *fullName) {
+            return host;
+        }
+    }
+    std::string host = ResolveHostPath(*fullName);
+    tRead.names.emplace_back(*fullName, host);
+    return host;
+}
+
 // The readers on a host path given as text.
 std::optional<std::string> ReadHost(const std::string& file, std::string_view section,
                                     std::string_view key) {
@@ -787,11 +909,26 @@ std::size_t ParsedLineCount() {
     return Parsed().ParsedLines();
 }
 
+std::size_t FileReadCount() {
+    return Parsed().FileReads();
+}
+
 void ForgetParsedFiles() {
     Parsed().Forget();
 }
 
 }  // namespace ini
+
+IniReadScope::IniReadScope() {
+    ++tRead.depth;
+}
+
+IniReadScope::~IniReadScope() {
+    if (--tRead.depth == 0) {
+        tRead.files.clear();
+        tRead.names.clear();
+    }
+}
 
 IniWriteBatch::IniWriteBatch() {
     ++tHeld.depth;
@@ -817,7 +954,8 @@ bool IniWriteBatch::Flush() {
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                char* buffer, DWORD size, const char* fileName) {
-    const std::string path = ResolveHostPath(IniFullName(fileName));
+    std::string fullName;
+    const std::string path = ResolveIniName(fileName, &fullName);
     if (section == nullptr) {
         return CopyList(SectionsHost(path), buffer, size);
     }
@@ -840,8 +978,8 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName) {
-    std::string fullName = IniFullName(fileName);
-    const std::string path = ResolveHostPath(fullName);
+    std::string fullName;
+    const std::string path = ResolveIniName(fileName, &fullName);
     if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;

@@ -58,6 +58,10 @@ std::vector<std::string> Keys(const std::filesystem::path& file, const std::stri
 // counts the text's lines); lets a test bound the work of reading a long file.
 std::size_t ParsedLineCount();
 
+// How many times this process has opened an INI file to read it (each read outside an
+// IniReadScope opens the file); lets a test see that a scope reads a file once.
+std::size_t FileReadCount();
+
 // Drops the parsed files kept for the next reads; the next read of each file parses it
 // again. Lets a caller that must end a step with the memory it began with (a fuzz run,
 // whose leak check compares allocations per input) do so.
@@ -87,6 +91,22 @@ public:
     [[nodiscard]] bool Flush();
     // Drops every held write: the files stay as they are.
     void Discard();
+};
+
+// Makes this thread's INI reads, from its making to its end, one look at each file: the
+// first read of a file in the scope reads and parses it, later reads of the file use that
+// parse (and the file name as it was resolved then) without opening the file again. Meant
+// for one operation that reads many values of one file. The scope's own writes reach its
+// reads: a write made at once, and the held writes of an IniWriteBatch when it flushes.
+// Changes other programs make to a file the scope has read are not seen until the scope
+// ends; outside a scope every read reads the file. Scopes nest: an inner one joins the
+// outer one, and the kept parses are dropped when the outermost ends.
+class IniReadScope {
+public:
+    IniReadScope();
+    ~IniReadScope();
+    IniReadScope(const IniReadScope&) = delete;
+    IniReadScope& operator=(const IniReadScope&) = delete;
 };
 
 }  // namespace winsys

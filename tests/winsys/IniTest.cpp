@@ -211,6 +211,68 @@ TEST_F(IniTest, ALongFileIsParsedOnceForAllItsReads) {
     EXPECT_EQ(Get("Tail", "Last", "", big), "end");
     EXPECT_EQ(Get("long", "K42", "", big), "0");
     EXPECT_EQ(ini::ParsedLineCount() - before, 2 * 100005u);
+
+    // A write keeps the text it wrote parsed: the reads after it parse nothing.
+    ASSERT_TRUE(WritePrivateProfileStringA("Tail", "Last", "changed", big.c_str()));
+    const std::size_t written = ini::ParsedLineCount();
+    EXPECT_EQ(Get("Tail", "Last", "", big), "changed");
+    EXPECT_EQ(Get("long", "K42", "", big), "0");
+    EXPECT_EQ(ini::ParsedLineCount(), written);
+}
+
+// In a read scope a file is opened and parsed by its first read only; the scope's own writes
+// (at once or held by a batch) reach its later reads; outside a scope every read sees the
+// file as it is.
+TEST_F(IniTest, AReadScopeReadsEachFileOnce) {
+    const std::string other = (m.ProgramDir() / "other.ini").string();
+    WriteFile(other, "[S]\r\nK=1\r\n");
+    std::size_t before = ini::FileReadCount();
+    EXPECT_EQ(Get("General", "Name", "", file), "Office LAN");
+    EXPECT_EQ(Get("Other", "Key", "", file), "other value");
+    EXPECT_EQ(ini::FileReadCount() - before, 2u);  // outside a scope, each read reads
+    {
+        const IniReadScope scope;
+        before = ini::FileReadCount();
+        EXPECT_EQ(Get("General", "Name", "", file), "Office LAN");
+        EXPECT_EQ(Get("Other", "Key", "", file), "other value");
+        EXPECT_EQ(Get("Other", nullptr, "", file), std::string("Key\0", 4));
+        EXPECT_EQ(ini::Read(file, "General", "Dup"), "first");
+        EXPECT_EQ(Get("S", "K", "", other), "1");
+        EXPECT_EQ(Get("S", "K", "", other), "1");
+        EXPECT_EQ(ini::FileReadCount() - before, 2u);  // each file once
+        // A change by another program is not looked for until the scope ends.
+        WriteFile(other, "[S]\r\nK=2\r\n");
+        EXPECT_EQ(Get("S", "K", "", other), "1");
+        {
+            // A nested scope joins: its end keeps what the outer one read.
+            const IniReadScope inner;
+            EXPECT_EQ(Get("Other", "Key", "", file), "other value");
+            // The scope's own write reads the file as it is and is seen at once.
+            ASSERT_TRUE(WritePrivateProfileStringA("General", "Name", "Home", file.c_str()));
+        }
+        before = ini::FileReadCount();
+        EXPECT_EQ(Get("General", "Name", "", file), "Home");
+        EXPECT_EQ(Get("Other", "Key", "", file), "other value");
+        {
+            IniWriteBatch batch;
+            ASSERT_TRUE(WritePrivateProfileStringA("Other", "Key", "held", file.c_str()));
+            EXPECT_EQ(Get("Other", "Key", "", file), "held");
+            ASSERT_TRUE(batch.Flush());
+        }
+        EXPECT_EQ(Get("Other", "Key", "", file), "held");
+        EXPECT_EQ(Get("General", "Name", "", file), "Home");
+        EXPECT_EQ(ini::FileReadCount() - before, 1u);  // the flush's own read of the file
+        // A file the scope writes first is created and read as written.
+        const std::string made = (m.ProgramDir() / "made.ini").string();
+        ASSERT_TRUE(WritePrivateProfileStringA("New", "A", "b", made.c_str()));
+        EXPECT_EQ(Get("New", "A", "", made), "b");
+    }
+    EXPECT_NE(ReadFile(file).find("Name=Home\r\n"), std::string::npos);
+    EXPECT_NE(ReadFile(file).find("Key=held\r\n"), std::string::npos);
+    // Ended, the scope's reads see every change at once again.
+    EXPECT_EQ(Get("S", "K", "", other), "2");
+    WriteFile(other, "[S]\r\nK=3\r\n");
+    EXPECT_EQ(Get("S", "K", "", other), "3");
 }
 
 TEST_F(IniTest, AChangedFileIsReadAnew) {

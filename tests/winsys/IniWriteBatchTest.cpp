@@ -10,6 +10,7 @@
 #include "tests/common/TestMachine.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
+#include "winsys/Text.h"
 
 using namespace winsys;
 using testing_support::FileWriteWatch;
@@ -135,4 +136,61 @@ TEST_F(IniWriteBatchTest, WhatCannotBeWrittenFailsAtOnceOrAtTheFlush) {
     EXPECT_FALSE(batch.Flush());
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_EQ(Get("Proxy", "Use HTTP", file), "1");  // the other file was written
+}
+
+// A file written key by key, as a profile is saved: keys that grow the file at its end and
+// keys that go into a section above; each reads back at once, and the file is as written.
+TEST_F(IniWriteBatchTest, KeysWrittenOneByOneReadBackAtOnce) {
+    const std::string saved = (m.ProgramDir() / "saved.wdo").string();
+    WriteFile(saved, "Loose=before any section\r\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case writes[] = {
+        {"Network", "Adapter", "1"},      {"Network", "IP", "10.0.0.1"}, {"Printer", "Name", "LPT"},
+        {"Network", "Mask", "255.0.0.0"},  // into the section above: lines below move
+        {"Printer", "Port", "LPT1:"},     {"network", "ip", "10.0.0.2"}, {"Opera", "IP", "none"},
+        {"Printer", "Name", nullptr},     {"Opera", "Home", "x"},
+    };
+    {
+        IniWriteBatch batch;
+        for (const Case& write : writes) {
+            ASSERT_TRUE(
+                WritePrivateProfileStringA(write.section, write.key, write.value, saved.c_str()));
+            for (const Case& read : writes) {
+                if (&read > &write) {
+                    break;
+                }
+                // The last write of each key counts.
+                const Case* last = &read;
+                for (const Case& later : writes) {
+                    if (&later > &write) {
+                        break;
+                    }
+                    if (EqualsNoCase(later.section, read.section) &&
+                        EqualsNoCase(later.key, read.key)) {
+                        last = &later;
+                    }
+                }
+                EXPECT_EQ(Get(read.section, read.key, saved), last->value ? last->value : "")
+                    << "after " << write.section << "/" << write.key;
+            }
+        }
+        ASSERT_TRUE(batch.Flush());
+    }
+    EXPECT_EQ(ReadFile(saved),
+              "Loose=before any section\r\n"
+              "[Network]\r\n"
+              "Adapter=1\r\n"
+              "IP=10.0.0.2\r\n"
+              "Mask=255.0.0.0\r\n"
+              "[Printer]\r\n"
+              "Port=LPT1:\r\n"
+              "[Opera]\r\n"
+              "IP=none\r\n"
+              "Home=x\r\n");
+    EXPECT_EQ(Get("Opera", "Home", saved), "x");
+    EXPECT_EQ(Get("Network", "Loose", saved), "");
 }
