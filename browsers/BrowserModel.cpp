@@ -92,10 +92,11 @@ ProfileSection::ProfileSection(std::string file, std::string section, std::strin
     : file_(std::move(file)),
       section_(std::move(section)),
       source_(std::move(source)),
-      direction_(direction) {}
+      direction_(direction),
+      keys_(file_, section_) {}
 
 std::optional<std::string> ProfileSection::Read(const char* key) const {
-    if (!Holds(key)) {
+    if (!keys_.Holds(key)) {
         return std::nullopt;
     }
     const std::string raw = platform::profile::ReadValue(file_, section_, key);
@@ -111,14 +112,6 @@ std::optional<std::string> ProfileSection::Read(const char* key) const {
                  " cannot be resolved: " + error.Description());
         return std::nullopt;
     }
-}
-
-bool ProfileSection::Holds(const char* key) const {
-    if (!keys_) {
-        keys_ = platform::modUtilities::GetProfileKeyNames(file_, section_);
-    }
-    return std::any_of(keys_->begin(), keys_->end(),
-                       [key](const std::string& name) { return winsys::EqualsNoCase(name, key); });
 }
 
 bool ProfileSection::ReadText(const char* key, std::string& member) const {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "browsers/IBrowser.h"
+#include "platform/ProfileValues.h"
 
 namespace browsers {
 
@@ -254,16 +255,13 @@ public:
 
 private:
     void Fail(const char* key, std::int32_t number, std::string description) const;
-    // Whether the section holds the key (any case); the key list is read once.
-    bool Holds(const char* key) const;
-
     std::string file_;
     std::string section_;
     std::string source_;
     Direction direction_;
     // Reading a section is const for its callers; what failed is still recorded.
     mutable BrowserResult result_;
-    mutable std::optional<std::vector<std::string>> keys_;
+    platform::profile::SectionKeys keys_;
 };
 
 }  // namespace browsers

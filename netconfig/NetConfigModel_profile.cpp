@@ -163,13 +163,8 @@ public:
     bool Holds(const char* section, const char* key) const {
         auto found = keys_.find(section);
         if (found == keys_.end())
-            found =
-                keys_.emplace(section, platform::modUtilities::GetProfileKeyNames(path_, section))
-                    .first;
-        const std::vector<std::string>& keys = found->second;
-        return std::any_of(keys.begin(), keys.end(), [key](const std::string& name) {
-            return winsys::EqualsNoCase(name, key);
-        });
+            found = keys_.emplace(section, platform::profile::SectionKeys(path_, section)).first;
+        return found->second.Holds(key);
     }
 
     // The value as it was written, whole.
@@ -189,7 +184,7 @@ public:
 
 private:
     std::string path_;
-    mutable std::map<std::string, std::vector<std::string>> keys_;
+    mutable std::map<std::string, platform::profile::SectionKeys> keys_;
 };
 
 // Reads one key by the common rule: a missing key or "{IGNORE}" keeps the member, anything

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
+#include "platform/modUtilities.h"
 #include "winsys/Ini.h"
 #include "winsys/Text.h"
 #include "winsys/WinTypes.h"
@@ -271,6 +273,17 @@ std::string MemoryProfile::Text() const {
         }
     }
     return text;
+}
+
+SectionKeys::SectionKeys(std::string file, std::string section)
+    : file_(std::move(file)), section_(std::move(section)) {}
+
+bool SectionKeys::Holds(const std::string& key) const {
+    if (!names_) {
+        names_ = modUtilities::GetProfileKeyNames(file_, section_);
+    }
+    return std::any_of(names_->begin(), names_->end(),
+                       [&key](const std::string& name) { return winsys::EqualsNoCase(name, key); });
 }
 
 }  // namespace platform::profile

@@ -19,6 +19,7 @@
 // held can be kept without a file.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,20 @@ std::string ReadValue(const std::string& file, const std::string& section, const
                               const char* value);
 [[nodiscard]] bool WriteValue(const std::string& file, const std::string& section,
                               const std::string& key, const std::string& value);
+
+// The key names of one section of a profile, listed at the first question and kept: whether
+// the section holds a key (any case) tells a key the profile does not hold, which leaves the
+// machine's value as it is, from one present and empty.
+class SectionKeys {
+public:
+    SectionKeys(std::string file, std::string section);
+    bool Holds(const std::string& key) const;
+
+private:
+    std::string file_;
+    std::string section_;
+    mutable std::optional<std::vector<std::string>> names_;
+};
 
 // The stored form of a value and the value of a stored form as the reader returns it.
 std::string StoredForm(const std::string& value);
