@@ -119,6 +119,7 @@ struct Registry::Statements {
     Statement valueInfo;
     Statement keyName;
     Statement begin;
+    Statement beginRead;
     Statement commit;
     Statement rollback;
 
@@ -148,6 +149,7 @@ struct Registry::Statements {
                     "coalesce(max(length(data)), 0) FROM vals WHERE key = ?1"),
           keyName(db, "SELECT parent, name FROM keys WHERE id = ?1"),
           begin(db, "BEGIN IMMEDIATE"),
+          beginRead(db, "BEGIN"),
           commit(db, "COMMIT"),
           rollback(db, "ROLLBACK") {}
 };
@@ -246,6 +248,32 @@ void Registry::RollbackWrite() {
     }
     stmts_->rollback.Reset().Step();
     stmts_->rollback.Reset();
+}
+
+Registry::ReadSnapshot::ReadSnapshot(Registry& registry) : registry_(registry) {
+    // Inside a write the statements share its transaction already.
+    if (sqlite3_get_autocommit(registry_.db_) == 0) {
+        return;
+    }
+    begun_ = registry_.stmts_->beginRead.Reset().Step() == SQLITE_DONE;
+    registry_.stmts_->beginRead.Reset();
+}
+
+Registry::ReadSnapshot::~ReadSnapshot() {
+    End();
+}
+
+void Registry::ReadSnapshot::End() {
+    if (!std::exchange(begun_, false)) {
+        return;
+    }
+    // A transaction that only read has nothing to lose: when the commit fails, drop it.
+    const int done = registry_.stmts_->commit.Reset().Step();
+    registry_.stmts_->commit.Reset();
+    if (done != SQLITE_DONE) {
+        registry_.stmts_->rollback.Reset().Step();
+        registry_.stmts_->rollback.Reset();
+    }
 }
 
 bool Registry::BeginTransaction() {
@@ -467,6 +495,7 @@ LONG Registry::OpenKeyEx(HKEY key, const char* subKey, DWORD /*options*/, REGSAM
     if (result == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
+    ReadSnapshot snapshot(*this);
     std::int64_t from = 0;
     REGSAM held = 0;
     LONG rc = Resolve(key, &from, &held);
@@ -498,6 +527,7 @@ LONG Registry::CreateKeyEx(HKEY key, const char* subKey, DWORD /*reserved*/,
     if (result == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
+    ReadSnapshot snapshot(*this);
     std::int64_t from = 0;
     REGSAM held = 0;
     LONG rc = Resolve(key, &from, &held);
@@ -529,6 +559,8 @@ LONG Registry::CreateKeyEx(HKEY key, const char* subKey, DWORD /*reserved*/,
     if (denyWrite || Denied(held, KEY_CREATE_SUB_KEY)) {
         return ERROR_ACCESS_DENIED;
     }
+    // A read transaction that became a write would fail once another program has written.
+    snapshot.End();
     if (!BeginWrite()) {
         return ERROR_CANTWRITE;
     }
@@ -558,6 +590,7 @@ LONG Registry::CloseKey(HKEY key) {
 
 LONG Registry::QueryValueEx(HKEY key, const char* name, DWORD* /*reserved*/, DWORD* type,
                             BYTE* data, DWORD* cbData) {
+    ReadSnapshot snapshot(*this);
     std::int64_t id = 0;
     if (LONG rc = ResolveFor(key, KEY_QUERY_VALUE, &id); rc != ERROR_SUCCESS) {
         return rc;
@@ -662,6 +695,7 @@ LONG Registry::DeleteValue(HKEY key, const char* name) {
 
 LONG Registry::EnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* /*reserved*/,
                          char* className, DWORD* cchClass, FILETIME* lastWrite) {
+    ReadSnapshot snapshot(*this);
     std::int64_t id = 0;
     if (LONG rc = ResolveFor(key, KEY_ENUMERATE_SUB_KEYS, &id); rc != ERROR_SUCCESS) {
         return rc;
@@ -693,6 +727,7 @@ LONG Registry::EnumKeyEx(HKEY key, DWORD index, char* name, DWORD* cchName, DWOR
 
 LONG Registry::EnumValue(HKEY key, DWORD index, char* name, DWORD* cchName, DWORD* /*reserved*/,
                          DWORD* type, BYTE* data, DWORD* cbData) {
+    ReadSnapshot snapshot(*this);
     std::int64_t id = 0;
     if (LONG rc = ResolveFor(key, KEY_QUERY_VALUE, &id); rc != ERROR_SUCCESS) {
         return rc;
@@ -722,6 +757,7 @@ LONG Registry::QueryInfoKey(HKEY key, char* className, DWORD* cchClass, DWORD* /
                             DWORD* subKeys, DWORD* maxSubKeyLen, DWORD* maxClassLen, DWORD* values,
                             DWORD* maxValueNameLen, DWORD* maxValueLen, DWORD* securityDescriptor,
                             FILETIME* lastWrite) {
+    ReadSnapshot snapshot(*this);
     std::int64_t id = 0;
     if (LONG rc = ResolveFor(key, KEY_QUERY_VALUE, &id); rc != ERROR_SUCCESS) {
         return rc;
@@ -774,6 +810,7 @@ LONG Registry::QueryInfoKey(HKEY key, char* className, DWORD* cchClass, DWORD* /
 }
 
 std::string Registry::KeyPath(HKEY key) {
+    ReadSnapshot snapshot(*this);
     std::int64_t id = 0;
     REGSAM held = 0;
     if (Resolve(key, &id, &held) != ERROR_SUCCESS) {

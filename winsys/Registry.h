@@ -104,6 +104,22 @@ private:
     };
     struct Statements;
 
+    // The statements of one read-only call in one read transaction: a call sees the registry
+    // at one moment, as the system's own calls do, and costs one transaction, not one per
+    // statement. End it before a write begins.
+    class ReadSnapshot {
+    public:
+        explicit ReadSnapshot(Registry& registry);
+        ~ReadSnapshot();
+        ReadSnapshot(const ReadSnapshot&) = delete;
+        ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+        void End();
+
+    private:
+        Registry& registry_;
+        bool begun_ = false;
+    };
+
     LONG Resolve(HKEY key, std::int64_t* keyId, REGSAM* access);
     // Resolve, then ERROR_ACCESS_DENIED when the handle lacks `needed`.
     LONG ResolveFor(HKEY key, REGSAM needed, std::int64_t* keyId);
