@@ -15,7 +15,8 @@ namespace {
 // The chosen style, except that the pictures of the menu bar's and toolbars' extension
 // buttons are looked up when first drawn: every window with a menu bar asks for one when it
 // is made, and the lookup loads all of Qt's image format plugins, a noticeable part of a
-// start that a hidden run never shows.
+// start that a hidden run never shows. The pictures the windows show are read from the
+// style's files one size at a time, for the same reason.
 class ProgramStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -25,6 +26,8 @@ public:
         if (which == SP_ToolBarHorizontalExtensionButton ||
             which == SP_ToolBarVerticalExtensionButton)
             return StandardIcon(which, baseStyle(), option, widget);
+        if (QIcon picture = StylePicture(which); !picture.isNull())
+            return picture;
         return QProxyStyle::standardIcon(which, option, widget);
     }
 };

@@ -1,11 +1,14 @@
 #include "ui/StandardIcon.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 namespace ui {
@@ -28,10 +31,6 @@ public:
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return Icon().pixmap(size, mode, state);
-    }
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        return Icon().pixmap(size, scale, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
         return Icon().actualSize(size, mode, state);
@@ -66,7 +65,134 @@ private:
     bool resolved_ = false;
 };
 
+// A picture of the style's standard set, from the files Qt's common style draws it from: only
+// the file of the size asked for is read, and read as the PNG it is. The style's own icon reads
+// every size of every picture when it is made, and asks each of Qt's image format plugins
+// about each file first, which loads them all: a noticeable part of showing the window.
+// Sizes are chosen and pictures made in each mode as the style's icon does it: a file is taken
+// for the size its name gives until it has been read, and for its own size after.
+class StylePictureEngine : public QIconEngine {
+public:
+    StylePictureEngine(const char* stem, const std::vector<int>& sides) : stem_(stem) {
+        for (const int side : sides)
+            files_.push_back({side, QSize(side, side), QIcon()});
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    // Asked for the size in device pixels: the default scaled pixmap is this one.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Picture(Best(size)).pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QSize actual = files_[Best(size)].size;
+        if (actual.width() > size.width() || actual.height() > size.height())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    // Each file holds the picture for the normal mode, off.
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off) {
+            for (const auto& file : files_)
+                sizes.push_back(file.size);
+        }
+        return sizes;
+    }
+    QString iconName() override { return {}; }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new StylePictureEngine(*this); }
+    QString key() const override { return QStringLiteral("ui::StylePictureEngine"); }
+
+    static QString File(const char* stem, int side) {
+        return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
+            .arg(QLatin1String(stem))
+            .arg(side);
+    }
+
+private:
+    struct PictureFile {
+        int side;
+        QSize size;
+        QIcon picture;
+    };
+
+    static qint64 Area(const QSize& size) { return qint64(size.width()) * size.height(); }
+
+    // As the style's icon chooses: the smallest picture at least as large as asked, else the
+    // largest.
+    std::size_t Best(const QSize& size) const {
+        const qint64 wanted = Area(size);
+        std::size_t best = 0;
+        for (std::size_t i = 1; i < files_.size(); ++i) {
+            const qint64 area = Area(files_[i].size);
+            const qint64 bestArea = Area(files_[best].size);
+            const qint64 smaller = std::min(area, bestArea);
+            if ((smaller >= wanted ? smaller : std::max(area, bestArea)) == area)
+                best = i;
+        }
+        return best;
+    }
+
+    const QIcon& Picture(std::size_t index) {
+        PictureFile& file = files_[index];
+        if (file.picture.isNull()) {
+            QImageReader reader(File(stem_, file.side), "png");
+            reader.setAutoDetectImageFormat(false);
+            const QPixmap picture = QPixmap::fromImage(reader.read());
+            if (!picture.isNull())
+                file.size = picture.size();
+            file.picture.addPixmap(picture);
+        }
+        return file.picture;
+    }
+
+    const char* stem_;
+    std::vector<PictureFile> files_;
+};
+
+struct StylePictureFiles {
+    QStyle::StandardPixmap which;
+    const char* stem;
+    std::vector<int> sizes;
+};
+
+// The files the common style draws these pictures from, with the sizes it takes of each.
+const std::array<StylePictureFiles, 9>& PictureFiles() {
+    static const std::array<StylePictureFiles, 9> files{{
+        {QStyle::SP_DialogOpenButton, "standardbutton-open", {16, 32, 128}},
+        {QStyle::SP_DialogSaveButton, "standardbutton-save", {16, 32, 128}},
+        {QStyle::SP_DialogApplyButton, "standardbutton-apply", {16, 32, 128}},
+        {QStyle::SP_DriveNetIcon, "networkdrive", {16}},
+        {QStyle::SP_DirHomeIcon, "dirclosed", {16, 32, 128}},
+        {QStyle::SP_DirLinkIcon, "dirlink", {16}},
+        {QStyle::SP_DirOpenIcon, "diropen", {16}},
+        {QStyle::SP_TitleBarContextHelpButton, "titlebar-contexthelp", {16, 32, 48}},
+        {QStyle::SP_ComputerIcon, "computer", {16}},
+    }};
+    return files;
+}
+
 }  // namespace
+
+QIcon StylePicture(QStyle::StandardPixmap which) {
+    // An icon theme may draw these pictures itself: then the style's icon is the one to show.
+    if (!QIcon::themeName().isEmpty())
+        return {};
+    for (const auto& files : PictureFiles()) {
+        if (files.which != which)
+            continue;
+        for (const int side : files.sizes) {
+            if (!QFile::exists(StylePictureEngine::File(files.stem, side)))
+                return {};
+        }
+        return QIcon(new StylePictureEngine(files.stem, files.sizes));
+    }
+    return {};
+}
 
 QIcon StandardIcon(QStyle::StandardPixmap which) {
     return StandardIcon(which, nullptr, nullptr, nullptr);

@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QStyleFactory>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "ui/StandardIcon.h"
 
@@ -29,12 +33,61 @@ TEST(StandardIconTest, DrawsAndMeasuresAsTheStylesIcon) {
         EXPECT_FALSE(picture.isNull());
         EXPECT_EQ(picture, style.pixmap(16, 16).toImage()) << which;
         EXPECT_EQ(Drawn(lazy), Drawn(style)) << which;
+        EXPECT_EQ(lazy.pixmap(QSize(16, 16), 2.0).toImage(),
+                  style.pixmap(QSize(16, 16), 2.0).toImage())
+            << which;
         // A copy draws the same.
         const QIcon copy = lazy;
         EXPECT_EQ(copy.pixmap(16, 16, QIcon::Disabled).toImage(),
                   style.pixmap(16, 16, QIcon::Disabled).toImage())
             << which;
     }
+}
+
+// The pictures read from the style's files, one size at a time, are the styles' own: every
+// size chosen, measured and drawn in every mode as the style's icon does it.
+TEST(StandardIconTest, StylePicturesAreTheStylesOwn) {
+    ASSERT_TRUE(QIcon::themeName().isEmpty());
+    const std::vector<QStyle::StandardPixmap> pictures = {
+        QStyle::SP_DialogOpenButton,  QStyle::SP_DialogSaveButton,
+        QStyle::SP_DialogApplyButton, QStyle::SP_DriveNetIcon,
+        QStyle::SP_DirHomeIcon,       QStyle::SP_DirLinkIcon,
+        QStyle::SP_DirOpenIcon,       QStyle::SP_TitleBarContextHelpButton,
+        QStyle::SP_ComputerIcon};
+    const std::vector<QSize> sizes = {{8, 8},     {16, 16},   {20, 20}, {24, 24},
+                                      {32, 32},   {33, 33},   {48, 48}, {64, 64},
+                                      {128, 128}, {256, 256}, {24, 16}, {16, 40}};
+    for (const char* styleName : {"Windows", "Fusion"}) {
+        const std::unique_ptr<QStyle> style(QStyleFactory::create(QLatin1String(styleName)));
+        ASSERT_NE(style, nullptr);
+        for (const auto which : pictures) {
+            const QIcon picture = ui::StylePicture(which);
+            const QIcon own = style->standardIcon(which);
+            ASSERT_FALSE(picture.isNull()) << which;
+            for (const auto mode :
+                 {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                EXPECT_EQ(picture.availableSizes(mode), own.availableSizes(mode))
+                    << styleName << ' ' << which << ' ' << mode;
+                for (const QSize& size : sizes) {
+                    const std::string where =
+                        std::string(styleName) + " picture " + std::to_string(which) + " mode " +
+                        std::to_string(mode) + " size " + std::to_string(size.width()) + "x" +
+                        std::to_string(size.height());
+                    EXPECT_EQ(picture.actualSize(size, mode), own.actualSize(size, mode)) << where;
+                    EXPECT_EQ(picture.pixmap(size, mode).toImage(),
+                              own.pixmap(size, mode).toImage())
+                        << where;
+                    EXPECT_EQ(picture.pixmap(size, 2.0, mode).toImage(),
+                              own.pixmap(size, 2.0, mode).toImage())
+                        << where;
+                }
+            }
+            EXPECT_EQ(Drawn(picture), Drawn(own)) << styleName << ' ' << which;
+        }
+    }
+    // Pictures it does not read itself are left to the style.
+    EXPECT_TRUE(ui::StylePicture(QStyle::SP_ArrowBack).isNull());
+    EXPECT_TRUE(ui::StylePicture(QStyle::SP_ToolBarHorizontalExtensionButton).isNull());
 }
 
 }  // namespace
