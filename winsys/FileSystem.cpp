@@ -331,6 +331,8 @@ std::optional<VS_FIXEDFILEINFO> ParseFileVersionNumber(const std::string& text) 
 // The block: magic, a 32-bit count of translations, the translations as pairs of 16-bit
 // words, then "LLLLCCCC\Name" NUL value NUL for each string, and a closing NUL.
 std::vector<char> BuildVersionBlock(const std::string& key) {
+    // One reading of files.ini for all of the block's values, which also come from one moment.
+    const IniReadScope scope;
     fs::path files = FilesIni();
     std::vector<std::pair<WORD, WORD>> translations;
     std::string list = ini::Read(files, key, "Translation", "");

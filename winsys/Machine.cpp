@@ -116,6 +116,8 @@ void Machine::LoadIdentity() {
         throw MachineError("No emulated machine in " + folder_.string() +
                            ": machine.ini is missing");
     }
+    // One reading of the file for all of its values.
+    const IniReadScope scope;
     MachineIdentity id;
     id.templateName = ini::Read(ini, "Template", "Name", "");
     OsVersion& v = id.version;

@@ -4,6 +4,7 @@
 
 #include "tests/common/TestMachine.h"
 #include "winsys/FileSystem.h"
+#include "winsys/Ini.h"
 
 using namespace winsys;
 using testing_support::TestMachine;
@@ -75,13 +76,18 @@ TEST(FileSystem, VersionResourcesAnswerTheirQueries) {
     TestMachine m("xp");
     WriteFile(m->DriveRoot('C') / "app.exe", "x");
     SetFileVersionResource("C:\\APP.EXE", {{0x0409, 0x04B0}, {0x0407, 0x04E4}},
-                           {{"040904B0\\ProductVersion", "1.2.3.4"}});
+                           {{"040904B0\\ProductVersion", "1.2.3.4"},
+                            {"040904B0\\CompanyName", "Maker"},
+                            {"040704E4\\FileDescription", "App"}});
     DWORD handle = 7;
     DWORD size = GetFileVersionInfoSizeA("c:\\app.exe", &handle);
     ASSERT_GT(size, 0u);
     EXPECT_EQ(handle, 0u);
     std::vector<char> block(size);
+    // All of the block's values come from one reading of the machine's list of files.
+    const std::size_t reads = ini::FileReadCount();
     ASSERT_TRUE(GetFileVersionInfoA("c:\\app.exe", 0, size, block.data()));
+    EXPECT_EQ(ini::FileReadCount() - reads, 1u);
     const void* p = nullptr;
     unsigned len = 0;
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &p, &len));

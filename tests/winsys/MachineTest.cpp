@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/common/TestMachine.h"
+#include "winsys/Ini.h"
 #include "winsys/Journal.h"
 #include "winsys/Registry.h"
 #include "winsys/Version.h"
@@ -150,4 +151,15 @@ TEST(Machine, ExtendedVersionRecordIsRefusedWhereTheMachineSaysSo) {
         info.dwOSVersionInfoSize = 100;
         EXPECT_FALSE(GetVersionExA(&info));
     }
+}
+
+// Opening a machine reads its description once for all of its values, and reads them whole.
+TEST(Machine, OpeningReadsTheDescriptionOnce) {
+    TestMachine m("xp");
+    const std::size_t reads = ini::FileReadCount();
+    const auto opened = Machine::Open(m->Folder());
+    EXPECT_EQ(ini::FileReadCount() - reads, 1u);
+    EXPECT_EQ(opened->Identity().computerName, m->Identity().computerName);
+    EXPECT_EQ(opened->Identity().version.build, m->Identity().version.build);
+    EXPECT_EQ(opened->Identity().locale.decimalSeparator, m->Identity().locale.decimalSeparator);
 }
