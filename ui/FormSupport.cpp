@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <stdexcept>
 
@@ -32,11 +31,16 @@ QString ArrayName(const QString& name, int index) {
 }
 
 void SplitArrayName(const QString& objectName, QString* name, int* index) {
-    static const QRegularExpression pattern(QStringLiteral("^(.*)\\((\\d+)\\)$"));
-    const QRegularExpressionMatch match = pattern.match(objectName);
-    if (match.hasMatch()) {
-        *name = match.captured(1);
-        *index = match.captured(2).toInt();
+    // "name(digits)": the index is the number in the last brackets, when they end the name.
+    // Read by hand: every control's name is split when a form is localized.
+    const qsizetype open = objectName.lastIndexOf(QLatin1Char('('));
+    const qsizetype digits = objectName.size() - open - 2;
+    bool numbered = open >= 0 && digits > 0 && objectName.endsWith(QLatin1Char(')'));
+    for (qsizetype i = open + 1; numbered && i < objectName.size() - 1; ++i)
+        numbered = objectName[i] >= QLatin1Char('0') && objectName[i] <= QLatin1Char('9');
+    if (numbered) {
+        *name = objectName.left(open);
+        *index = objectName.mid(open + 1, digits).toInt();
     } else {
         *name = objectName;
         *index = 0;
