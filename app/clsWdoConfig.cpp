@@ -18,6 +18,7 @@
 #include "platform/modLocalization.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
+#include "winsys/Registry.h"
 
 namespace app {
 
@@ -36,6 +37,8 @@ platform::RaisedError AsRaised(const std::exception& error, const std::string& s
 }  // namespace
 
 SystemFacts SystemFacts::Detect() {
+    // The system and its browsers as they are at one moment, in one registry transaction.
+    const winsys::RegistryReadScope registry;
     SystemFacts facts;
     facts.osTag = platform::modAPI::GetCurrentOSTag();
     facts.ieVersion = platform::modAPI::GetIEVersion();

@@ -582,6 +582,8 @@ void InternetExplorerLib::SetDisablePWDCache() {
 
 void InternetExplorerLib::LoadConfiguration() {
     Trace("clsExplorer - loadConfiguration");
+    // The settings as they are at one moment, in one registry transaction.
+    const winsys::RegistryReadScope registry;
     GetProxyAddresses();
     GetProxyEnabled();
     GetProxyExceptions();

@@ -9,6 +9,7 @@
 #include "platform/Collection.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
+#include "winsys/Registry.h"
 
 namespace netconfig {
 
@@ -229,6 +230,8 @@ void NetConfigModel::DefaultPrinter(const std::string& value) {
 
 void NetConfigModel::LoadConfiguration() {
     Log("LoadConfiguration");
+    // The running configuration as it is at one moment, in one registry transaction.
+    const winsys::RegistryReadScope registry;
     GetAdapterList();
     GetComputerName();
     GetComputerDescription();

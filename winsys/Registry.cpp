@@ -223,6 +223,7 @@ void Registry::Exec(const char* sql) {
 // One write of several statements: a transaction of its own, or a savepoint inside the
 // caller's transaction.
 bool Registry::BeginWrite() {
+    EndScopeRead();
     if (inTransaction_) {
         return sqlite3_exec(db_, "SAVEPOINT write_step", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
@@ -251,12 +252,18 @@ void Registry::RollbackWrite() {
 }
 
 Registry::ReadSnapshot::ReadSnapshot(Registry& registry) : registry_(registry) {
-    // Inside a write the statements share its transaction already.
+    // Inside a write, or a read scope's transaction, the statements share it already.
     if (sqlite3_get_autocommit(registry_.db_) == 0) {
         return;
     }
-    begun_ = registry_.stmts_->beginRead.Reset().Step() == SQLITE_DONE;
+    const bool begun = registry_.stmts_->beginRead.Reset().Step() == SQLITE_DONE;
     registry_.stmts_->beginRead.Reset();
+    // In a read scope the transaction stays for the calls that follow.
+    if (registry_.readScopes_ > 0) {
+        registry_.scopeReading_ = begun;
+    } else {
+        begun_ = begun;
+    }
 }
 
 Registry::ReadSnapshot::~ReadSnapshot() {
@@ -276,7 +283,46 @@ void Registry::ReadSnapshot::End() {
     }
 }
 
+void Registry::BeginReadScope() {
+    ++readScopes_;
+}
+
+void Registry::EndReadScope() {
+    if (readScopes_ > 0 && --readScopes_ == 0) {
+        EndScopeRead();
+    }
+}
+
+void Registry::EndScopeRead() {
+    if (!std::exchange(scopeReading_, false)) {
+        return;
+    }
+    const int done = stmts_->commit.Reset().Step();
+    stmts_->commit.Reset();
+    if (done != SQLITE_DONE) {
+        stmts_->rollback.Reset().Step();
+        stmts_->rollback.Reset();
+    }
+}
+
+RegistryReadScope::RegistryReadScope() {
+    try {
+        registry_ = &CurrentMachine().Reg();
+        registry_->BeginReadScope();
+    } catch (const MachineError&) {
+        // No machine: the reads that follow fail on their own, as they do without one.
+        registry_ = nullptr;
+    }
+}
+
+RegistryReadScope::~RegistryReadScope() {
+    if (registry_ != nullptr) {
+        registry_->EndReadScope();
+    }
+}
+
 bool Registry::BeginTransaction() {
+    EndScopeRead();
     if (inTransaction_) {
         return false;
     }
@@ -614,6 +660,7 @@ LONG Registry::QueryValueEx(HKEY key, const char* name, DWORD* /*reserved*/, DWO
 
 LONG Registry::SetValueEx(HKEY key, const char* name, DWORD /*reserved*/, DWORD type,
                           const BYTE* data, DWORD cbData) {
+    EndScopeRead();
     std::int64_t id = 0;
     if (LONG rc = ResolveFor(key, KEY_SET_VALUE, &id); rc != ERROR_SUCCESS) {
         return rc;
@@ -637,6 +684,7 @@ LONG Registry::SetValueEx(HKEY key, const char* name, DWORD /*reserved*/, DWORD 
 }
 
 LONG Registry::DeleteKey(HKEY key, const char* subKey) {
+    EndScopeRead();
     if (subKey == nullptr) {
         return ERROR_INVALID_PARAMETER;
     }
@@ -677,6 +725,7 @@ LONG Registry::DeleteKey(HKEY key, const char* subKey) {
 }
 
 LONG Registry::DeleteValue(HKEY key, const char* name) {
+    EndScopeRead();
     std::int64_t id = 0;
     if (LONG rc = ResolveFor(key, KEY_SET_VALUE, &id); rc != ERROR_SUCCESS) {
         return rc;

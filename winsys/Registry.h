@@ -94,6 +94,12 @@ public:
     // nothing was committed.
     bool EndTransaction(bool commit);
 
+    // While a scope is open, the read-only calls share one read transaction, begun by the
+    // first of them: they see the registry at one moment and cost one transaction. A write
+    // ends that transaction first; the next read begins another. See RegistryReadScope.
+    void BeginReadScope();
+    void EndReadScope();
+
     // Number of handles this object holds open (leak checks in tests).
     std::size_t OpenHandleCount() const { return handles_.size(); }
 
@@ -136,6 +142,8 @@ private:
     bool BeginWrite();
     bool CommitWrite();
     void RollbackWrite();
+    // Ends the read transaction of an open read scope, so that a write can begin.
+    void EndScopeRead();
 
     Machine& machine_;
     sqlite3* db_ = nullptr;
@@ -145,6 +153,25 @@ private:
     std::int64_t hklmId_ = 0;
     bool ownerMode_ = false;
     bool inTransaction_ = false;
+    int readScopes_ = 0;
+    bool scopeReading_ = false;
+};
+
+// Makes the registry reads of this thread on the current machine, from here to the end of the
+// scope, see one moment of the registry, at the cost of one read transaction: for an operation
+// that reads many values, such as reading the running system's configuration. Writes in the
+// scope are made and seen as outside one; changes other programs make are seen when the scope
+// ends or after the scope's own next write. Scopes nest. Hold one only across reads and
+// writes: not across a question or a wait for another program.
+class RegistryReadScope {
+public:
+    RegistryReadScope();
+    ~RegistryReadScope();
+    RegistryReadScope(const RegistryReadScope&) = delete;
+    RegistryReadScope& operator=(const RegistryReadScope&) = delete;
+
+private:
+    Registry* registry_ = nullptr;
 };
 
 // Makes the registry writes of this thread on the current machine, from here to Commit, one

@@ -79,6 +79,21 @@ std::vector<std::string> ValueNames(HKEY key) {
     return names;
 }
 
+// A REG_SZ value as another program, which opened the machine itself, reads it now.
+std::string SeenBy(Machine& program, const char* path, const char* name) {
+    Registry& registry = program.Reg();
+    HKEY key = 0;
+    if (registry.OpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return "(no key)";
+    }
+    char data[64] = {};
+    DWORD size = sizeof data;
+    const LONG rc =
+        registry.QueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+    registry.CloseKey(key);
+    return rc == ERROR_SUCCESS ? std::string(data) : "(no value)";
+}
+
 }  // namespace
 
 TEST(Registry, NamesCompareWithoutCaseAndKeepTheirCase) {
@@ -325,20 +340,7 @@ TEST(Registry, QueryInfoGivesCountsAndLongestLengths) {
 TEST(Registry, ATransactionShowsItsWritesToOtherProgramsAllAtOnce) {
     TestMachine m("xp");
     std::unique_ptr<Machine> other = Machine::Open(m->Folder());
-    const auto seen = [&](const char* name) -> std::string {
-        Registry& registry = other->Reg();
-        HKEY key = 0;
-        if (registry.OpenKeyEx(HKEY_CURRENT_USER, "Software\\Tx", 0, KEY_READ, &key) !=
-            ERROR_SUCCESS) {
-            return "(no key)";
-        }
-        char data[64] = {};
-        DWORD size = sizeof data;
-        const LONG rc = registry.QueryValueEx(key, name, nullptr, nullptr,
-                                              reinterpret_cast<BYTE*>(data), &size);
-        registry.CloseKey(key);
-        return rc == ERROR_SUCCESS ? std::string(data) : "(no value)";
-    };
+    const auto seen = [&](const char* name) { return SeenBy(*other, "Software\\Tx", name); };
     {
         RegistryTransaction outer;
         Key key(HKEY_CURRENT_USER, "Software\\Tx");
@@ -362,4 +364,83 @@ TEST(Registry, ATransactionShowsItsWritesToOtherProgramsAllAtOnce) {
         ASSERT_EQ(SetString(key.get(), "C", "3"), ERROR_SUCCESS);
         EXPECT_EQ(seen("C"), "3");
     }
+}
+
+// In a read scope the reads see the registry at one moment. The scope's own writes reach
+// other programs at once, never fail for what others wrote since, and move the scope's moment
+// to the present; a transaction in the scope does too. Scopes nest.
+TEST(Registry, AReadScopeSeesOneMomentAndWritesAsWithoutOne) {
+    TestMachine m("xp");
+    std::unique_ptr<Machine> other = Machine::Open(m->Folder());
+    const auto otherSet = [&](const char* name, const std::string& text) {
+        Registry& registry = other->Reg();
+        HKEY key = 0;
+        ASSERT_EQ(registry.CreateKeyEx(HKEY_CURRENT_USER, "Software\\Scope", 0, "", 0,
+                                       KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            registry.SetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                static_cast<DWORD>(text.size() + 1)),
+            ERROR_SUCCESS);
+        registry.CloseKey(key);
+    };
+    const auto otherGet = [&](const char* name) { return SeenBy(*other, "Software\\Scope", name); };
+    const auto get = [](const char* path, const char* name) -> std::string {
+        HKEY key = 0;
+        LONG rc = RegOpenKeyExA(HKEY_CURRENT_USER, path, 0, KEY_READ, &key);
+        if (rc != ERROR_SUCCESS) {
+            return "(" + std::to_string(rc) + ")";
+        }
+        char data[64] = {};
+        DWORD size = sizeof data;
+        rc = RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+        RegCloseKey(key);
+        return rc == ERROR_SUCCESS ? std::string(data) : "(" + std::to_string(rc) + ")";
+    };
+    Key key(HKEY_CURRENT_USER, "Software\\Scope");
+    ASSERT_EQ(SetString(key.get(), "A", "1"), ERROR_SUCCESS);
+    {
+        RegistryReadScope scope;
+        EXPECT_EQ(get("Software\\Scope", "A"), "1");
+        otherSet("A", "2");
+        EXPECT_EQ(get("Software\\Scope", "A"), "1");  // the scope's moment
+        EXPECT_EQ(otherGet("A"), "2");
+        {
+            RegistryReadScope inner;
+            EXPECT_EQ(get("Software\\Scope", "A"), "1");
+        }
+        EXPECT_EQ(get("Software\\Scope", "A"), "1");  // the inner scope's end ends nothing
+        // Written after another program's write: made, and seen by others at once.
+        ASSERT_EQ(SetString(key.get(), "B", "b"), ERROR_SUCCESS);
+        EXPECT_EQ(otherGet("B"), "b");
+        EXPECT_EQ(get("Software\\Scope", "B"), "b");
+        EXPECT_EQ(get("Software\\Scope", "A"), "2");  // a moment after the write
+        otherSet("A", "3");
+        EXPECT_EQ(get("Software\\Scope", "A"), "2");
+        // A key another program made since the scope's moment is opened, not made again.
+        HKEY made = 0;
+        DWORD disposition = 0;
+        {
+            Registry& registry = other->Reg();
+            HKEY sub = 0;
+            ASSERT_EQ(registry.CreateKeyEx(HKEY_CURRENT_USER, "Software\\Scope\\Sub", 0, "", 0,
+                                           KEY_ALL_ACCESS, nullptr, &sub, nullptr),
+                      ERROR_SUCCESS);
+            registry.CloseKey(sub);
+        }
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Scope\\Sub", 0, "", 0,
+                                  KEY_ALL_ACCESS, nullptr, &made, &disposition),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+        RegCloseKey(made);
+        {
+            RegistryTransaction transaction;
+            ASSERT_EQ(SetString(key.get(), "C", "c"), ERROR_SUCCESS);
+            EXPECT_TRUE(transaction.Commit());
+        }
+        EXPECT_EQ(otherGet("C"), "c");
+        EXPECT_EQ(get("Software\\Scope", "A"), "3");
+        otherSet("A", "4");
+    }
+    EXPECT_EQ(get("Software\\Scope", "A"), "4");  // after the scope, the present
 }
