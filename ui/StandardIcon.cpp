@@ -158,20 +158,22 @@ struct StylePictureFiles {
     QStyle::StandardPixmap which;
     const char* stem;
     std::vector<int> sizes;
+    // The names the style looks the picture up by in an icon theme first.
+    std::vector<const char*> themeNames;
 };
 
 // The files the common style draws these pictures from, with the sizes it takes of each.
 const std::array<StylePictureFiles, 9>& PictureFiles() {
     static const std::array<StylePictureFiles, 9> files{{
-        {QStyle::SP_DialogOpenButton, "standardbutton-open", {16, 32, 128}},
-        {QStyle::SP_DialogSaveButton, "standardbutton-save", {16, 32, 128}},
-        {QStyle::SP_DialogApplyButton, "standardbutton-apply", {16, 32, 128}},
-        {QStyle::SP_DriveNetIcon, "networkdrive", {16}},
-        {QStyle::SP_DirHomeIcon, "dirclosed", {16, 32, 128}},
-        {QStyle::SP_DirLinkIcon, "dirlink", {16}},
-        {QStyle::SP_DirOpenIcon, "diropen", {16}},
-        {QStyle::SP_TitleBarContextHelpButton, "titlebar-contexthelp", {16, 32, 48}},
-        {QStyle::SP_ComputerIcon, "computer", {16}},
+        {QStyle::SP_DialogOpenButton, "standardbutton-open", {16, 32, 128}, {"folder-open"}},
+        {QStyle::SP_DialogSaveButton, "standardbutton-save", {16, 32, 128}, {"document-save"}},
+        {QStyle::SP_DialogApplyButton, "standardbutton-apply", {16, 32, 128}, {"dialog-ok-apply"}},
+        {QStyle::SP_DriveNetIcon, "networkdrive", {16}, {}},
+        {QStyle::SP_DirHomeIcon, "dirclosed", {16, 32, 128}, {"user-home"}},
+        {QStyle::SP_DirLinkIcon, "dirlink", {16}, {"emblem-symbolic-link"}},
+        {QStyle::SP_DirOpenIcon, "diropen", {16}, {"folder-open"}},
+        {QStyle::SP_TitleBarContextHelpButton, "titlebar-contexthelp", {16, 32, 48}, {}},
+        {QStyle::SP_ComputerIcon, "computer", {16}, {"computer", "system"}},
     }};
     return files;
 }
@@ -179,12 +181,16 @@ const std::array<StylePictureFiles, 9>& PictureFiles() {
 }  // namespace
 
 QIcon StylePicture(QStyle::StandardPixmap which) {
-    // An icon theme may draw these pictures itself: then the style's icon is the one to show.
-    if (!QIcon::themeName().isEmpty())
-        return {};
     for (const auto& files : PictureFiles()) {
         if (files.which != which)
             continue;
+        // An icon theme that draws the picture itself has the style show the theme's.
+        if (!QIcon::themeName().isEmpty()) {
+            for (const char* name : files.themeNames) {
+                if (QIcon::hasThemeIcon(QLatin1String(name)))
+                    return {};
+            }
+        }
         for (const int side : files.sizes) {
             if (!QFile::exists(StylePictureEngine::File(files.stem, side)))
                 return {};

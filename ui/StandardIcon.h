@@ -16,8 +16,8 @@ QIcon StandardIcon(QStyle::StandardPixmap which);
 QIcon StandardIcon(QStyle::StandardPixmap which, QStyle* style, const QStyleOption* option,
                    const QWidget* widget);
 
-// The picture `which` as the common styles draw it without an icon theme, read from Qt's own
-// files only when drawn; a null icon for a picture it does not know, or under an icon theme.
+// The picture `which` as the common styles draw it from Qt's own files, read only when drawn;
+// a null icon for a picture it does not know, or one the icon theme draws.
 QIcon StylePicture(QStyle::StandardPixmap which);
 
 }  // namespace ui

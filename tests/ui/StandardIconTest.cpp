@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QStyleFactory>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/common/TestMachine.h"
 #include "ui/StandardIcon.h"
 
 namespace {
@@ -46,33 +48,34 @@ TEST(StandardIconTest, DrawsAndMeasuresAsTheStylesIcon) {
 
 // The pictures read from the style's files, one size at a time, are the styles' own: every
 // size chosen, measured and drawn in every mode as the style's icon does it.
-TEST(StandardIconTest, StylePicturesAreTheStylesOwn) {
-    ASSERT_TRUE(QIcon::themeName().isEmpty());
-    const std::vector<QStyle::StandardPixmap> pictures = {
-        QStyle::SP_DialogOpenButton,  QStyle::SP_DialogSaveButton,
-        QStyle::SP_DialogApplyButton, QStyle::SP_DriveNetIcon,
-        QStyle::SP_DirHomeIcon,       QStyle::SP_DirLinkIcon,
-        QStyle::SP_DirOpenIcon,       QStyle::SP_TitleBarContextHelpButton,
-        QStyle::SP_ComputerIcon};
+const std::vector<QStyle::StandardPixmap> kStylePictures = {
+    QStyle::SP_DialogOpenButton,  QStyle::SP_DialogSaveButton,
+    QStyle::SP_DialogApplyButton, QStyle::SP_DriveNetIcon,
+    QStyle::SP_DirHomeIcon,       QStyle::SP_DirLinkIcon,
+    QStyle::SP_DirOpenIcon,       QStyle::SP_TitleBarContextHelpButton,
+    QStyle::SP_ComputerIcon};
+
+// Each picture chosen, measured and drawn in every size and mode as each look's own icon.
+void ExpectTheStylesOwnPictures(const char* situation) {
     const std::vector<QSize> sizes = {{8, 8},     {16, 16},   {20, 20}, {24, 24},
                                       {32, 32},   {33, 33},   {48, 48}, {64, 64},
                                       {128, 128}, {256, 256}, {24, 16}, {16, 40}};
     for (const char* styleName : {"Windows", "Fusion"}) {
         const std::unique_ptr<QStyle> style(QStyleFactory::create(QLatin1String(styleName)));
         ASSERT_NE(style, nullptr);
-        for (const auto which : pictures) {
+        for (const auto which : kStylePictures) {
             const QIcon picture = ui::StylePicture(which);
             const QIcon own = style->standardIcon(which);
-            ASSERT_FALSE(picture.isNull()) << which;
+            ASSERT_FALSE(picture.isNull()) << situation << ' ' << which;
             for (const auto mode :
                  {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
                 EXPECT_EQ(picture.availableSizes(mode), own.availableSizes(mode))
-                    << styleName << ' ' << which << ' ' << mode;
+                    << situation << ' ' << styleName << ' ' << which << ' ' << mode;
                 for (const QSize& size : sizes) {
                     const std::string where =
-                        std::string(styleName) + " picture " + std::to_string(which) + " mode " +
-                        std::to_string(mode) + " size " + std::to_string(size.width()) + "x" +
-                        std::to_string(size.height());
+                        std::string(situation) + ' ' + styleName + " picture " +
+                        std::to_string(which) + " mode " + std::to_string(mode) + " size " +
+                        std::to_string(size.width()) + "x" + std::to_string(size.height());
                     EXPECT_EQ(picture.actualSize(size, mode), own.actualSize(size, mode)) << where;
                     EXPECT_EQ(picture.pixmap(size, mode).toImage(),
                               own.pixmap(size, mode).toImage())
@@ -82,12 +85,57 @@ TEST(StandardIconTest, StylePicturesAreTheStylesOwn) {
                         << where;
                 }
             }
-            EXPECT_EQ(Drawn(picture), Drawn(own)) << styleName << ' ' << which;
+            EXPECT_EQ(Drawn(picture), Drawn(own)) << situation << ' ' << styleName << ' ' << which;
         }
     }
+}
+
+// The pictures read from the style's files, one size at a time, are the styles' own, without
+// an icon theme and under one that does not draw them.
+TEST(StandardIconTest, StylePicturesAreTheStylesOwn) {
+    ASSERT_TRUE(QIcon::themeName().isEmpty());
+    ExpectTheStylesOwnPictures("without a theme");
+
+    testing_support::TempDir folder;
+    const QString themes = QString::fromStdString(folder.Path().string());
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    testing_support::WriteFile(folder.Path() / "plain" / "index.theme",
+                               "[Icon Theme]\nName=plain\nDirectories=16x16/apps\n\n"
+                               "[16x16/apps]\nSize=16\nType=Fixed\n");
+    QIcon::setThemeSearchPaths({themes});
+    QIcon::setThemeName(QStringLiteral("plain"));
+    ExpectTheStylesOwnPictures("under a theme without them");
+    QIcon::setThemeName(QString());
+    QIcon::setThemeSearchPaths(searchPaths);
+
     // Pictures it does not read itself are left to the style.
     EXPECT_TRUE(ui::StylePicture(QStyle::SP_ArrowBack).isNull());
     EXPECT_TRUE(ui::StylePicture(QStyle::SP_ToolBarHorizontalExtensionButton).isNull());
+}
+
+// A theme that draws a picture has the style show the theme's.
+TEST(StandardIconTest, AThemesOwnPictureIsLeftToTheStyle) {
+    testing_support::TempDir folder;
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    testing_support::WriteFile(folder.Path() / "drawn" / "index.theme",
+                               "[Icon Theme]\nName=drawn\nDirectories=16x16/actions\n\n"
+                               "[16x16/actions]\nSize=16\nType=Fixed\n");
+    std::filesystem::create_directories(folder.Path() / "drawn" / "16x16" / "actions");
+    QImage save(16, 16, QImage::Format_ARGB32);
+    save.fill(Qt::red);
+    ASSERT_TRUE(
+        save.save(QString::fromStdString((folder.Path() / "drawn" / "16x16" / "actions").string()) +
+                      QStringLiteral("/document-save.png"),
+                  "PNG"));
+    QIcon::setThemeSearchPaths({QString::fromStdString(folder.Path().string())});
+    QIcon::setThemeName(QStringLiteral("drawn"));
+    EXPECT_TRUE(ui::StylePicture(QStyle::SP_DialogSaveButton).isNull());
+    EXPECT_FALSE(ui::StylePicture(QStyle::SP_DialogOpenButton).isNull());
+    const std::unique_ptr<QStyle> style(QStyleFactory::create(QStringLiteral("Fusion")));
+    EXPECT_EQ(style->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16, 16).toImage().pixel(8, 8),
+              QColor(Qt::red).rgb());
+    QIcon::setThemeName(QString());
+    QIcon::setThemeSearchPaths(searchPaths);
 }
 
 }  // namespace
