@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -73,9 +74,14 @@ private:
 // for the size its name gives until it has been read, and for its own size after.
 class StylePictureEngine : public QIconEngine {
 public:
-    StylePictureEngine(const char* stem, const std::vector<int>& sides) : stem_(stem) {
+    // `onStem`, when given, names the files of the picture for the state on.
+    StylePictureEngine(const char* stem, const char* onStem, const std::vector<int>& sides) {
         for (const int side : sides)
-            files_.push_back({side, QSize(side, side), QIcon()});
+            files_.push_back({stem, side, QIcon::Off, QSize(side, side), QIcon()});
+        if (onStem != nullptr) {
+            for (const int side : sides)
+                files_.push_back({onStem, side, QIcon::On, QSize(side, side), QIcon()});
+        }
     }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
@@ -85,19 +91,19 @@ public:
     }
     // Asked for the size in device pixels: the default scaled pixmap is this one.
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return Picture(Best(size)).pixmap(size, mode, state);
+        return Picture(Best(size, state)).pixmap(size, mode, state);
     }
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-        QSize actual = files_[Best(size)].size;
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State state) override {
+        QSize actual = files_[Best(size, state)].size;
         if (actual.width() > size.width() || actual.height() > size.height())
             actual.scale(size, Qt::KeepAspectRatio);
         return actual;
     }
-    // Each file holds the picture for the normal mode, off.
+    // Each file holds the picture for the normal mode in its state.
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         QList<QSize> sizes;
-        if (mode == QIcon::Normal && state == QIcon::Off) {
-            for (const auto& file : files_)
+        for (const auto& file : files_) {
+            if (mode == QIcon::Normal && file.state == state)
                 sizes.push_back(file.size);
         }
         return sizes;
@@ -115,48 +121,58 @@ public:
 
 private:
     struct PictureFile {
+        const char* stem;
         int side;
+        QIcon::State state;
         QSize size;
         QIcon picture;
     };
 
     static qint64 Area(const QSize& size) { return qint64(size.width()) * size.height(); }
 
-    // As the style's icon chooses: the smallest picture at least as large as asked, else the
-    // largest.
-    std::size_t Best(const QSize& size) const {
+    // As the style's icon chooses: among the pictures of the state asked for (of the other
+    // state when it has none), the smallest at least as large as asked, else the largest.
+    std::size_t Best(const QSize& size, QIcon::State state) const {
+        const bool stateHasFiles = std::any_of(files_.begin(), files_.end(),
+                                               [state](const auto& f) { return f.state == state; });
         const qint64 wanted = Area(size);
-        std::size_t best = 0;
-        for (std::size_t i = 1; i < files_.size(); ++i) {
+        std::optional<std::size_t> best;
+        for (std::size_t i = 0; i < files_.size(); ++i) {
+            if ((files_[i].state == state) != stateHasFiles)
+                continue;
+            if (!best) {
+                best = i;
+                continue;
+            }
             const qint64 area = Area(files_[i].size);
-            const qint64 bestArea = Area(files_[best].size);
+            const qint64 bestArea = Area(files_[*best].size);
             const qint64 smaller = std::min(area, bestArea);
             if ((smaller >= wanted ? smaller : std::max(area, bestArea)) == area)
                 best = i;
         }
-        return best;
+        return best.value_or(0);
     }
 
     const QIcon& Picture(std::size_t index) {
         PictureFile& file = files_[index];
         if (file.picture.isNull()) {
-            QImageReader reader(File(stem_, file.side), "png");
+            QImageReader reader(File(file.stem, file.side), "png");
             reader.setAutoDetectImageFormat(false);
             const QPixmap picture = QPixmap::fromImage(reader.read());
             if (!picture.isNull())
                 file.size = picture.size();
-            file.picture.addPixmap(picture);
+            file.picture.addPixmap(picture, QIcon::Normal, file.state);
         }
         return file.picture;
     }
 
-    const char* stem_;
     std::vector<PictureFile> files_;
 };
 
 struct StylePictureFiles {
     QStyle::StandardPixmap which;
     const char* stem;
+    const char* onStem;  // the files of the state on, when it has a picture of its own
     std::vector<int> sizes;
     // The names the style looks the picture up by in an icon theme first.
     std::vector<const char*> themeNames;
@@ -165,15 +181,27 @@ struct StylePictureFiles {
 // The files the common style draws these pictures from, with the sizes it takes of each.
 const std::array<StylePictureFiles, 9>& PictureFiles() {
     static const std::array<StylePictureFiles, 9> files{{
-        {QStyle::SP_DialogOpenButton, "standardbutton-open", {16, 32, 128}, {"folder-open"}},
-        {QStyle::SP_DialogSaveButton, "standardbutton-save", {16, 32, 128}, {"document-save"}},
-        {QStyle::SP_DialogApplyButton, "standardbutton-apply", {16, 32, 128}, {"dialog-ok-apply"}},
-        {QStyle::SP_DriveNetIcon, "networkdrive", {16}, {}},
-        {QStyle::SP_DirHomeIcon, "dirclosed", {16, 32, 128}, {"user-home"}},
-        {QStyle::SP_DirLinkIcon, "dirlink", {16}, {"emblem-symbolic-link"}},
-        {QStyle::SP_DirOpenIcon, "diropen", {16}, {"folder-open"}},
-        {QStyle::SP_TitleBarContextHelpButton, "titlebar-contexthelp", {16, 32, 48}, {}},
-        {QStyle::SP_ComputerIcon, "computer", {16}, {"computer", "system"}},
+        {QStyle::SP_DialogOpenButton,
+         "standardbutton-open",
+         nullptr,
+         {16, 32, 128},
+         {"folder-open"}},
+        {QStyle::SP_DialogSaveButton,
+         "standardbutton-save",
+         nullptr,
+         {16, 32, 128},
+         {"document-save"}},
+        {QStyle::SP_DialogApplyButton,
+         "standardbutton-apply",
+         nullptr,
+         {16, 32, 128},
+         {"dialog-ok-apply"}},
+        {QStyle::SP_DriveNetIcon, "networkdrive", nullptr, {16}, {}},
+        {QStyle::SP_DirHomeIcon, "dirclosed", "diropen", {16, 32, 128}, {"user-home"}},
+        {QStyle::SP_DirLinkIcon, "dirlink", nullptr, {16}, {"emblem-symbolic-link"}},
+        {QStyle::SP_DirOpenIcon, "diropen", nullptr, {16}, {"folder-open"}},
+        {QStyle::SP_TitleBarContextHelpButton, "titlebar-contexthelp", nullptr, {16, 32, 48}, {}},
+        {QStyle::SP_ComputerIcon, "computer", nullptr, {16}, {"computer", "system"}},
     }};
     return files;
 }
@@ -192,10 +220,12 @@ QIcon StylePicture(QStyle::StandardPixmap which) {
             }
         }
         for (const int side : files.sizes) {
-            if (!QFile::exists(StylePictureEngine::File(files.stem, side)))
+            if (!QFile::exists(StylePictureEngine::File(files.stem, side)) ||
+                (files.onStem != nullptr &&
+                 !QFile::exists(StylePictureEngine::File(files.onStem, side))))
                 return {};
         }
-        return QIcon(new StylePictureEngine(files.stem, files.sizes));
+        return QIcon(new StylePictureEngine(files.stem, files.onStem, files.sizes));
     }
     return {};
 }

@@ -67,22 +67,28 @@ void ExpectTheStylesOwnPictures(const char* situation) {
             const QIcon picture = ui::StylePicture(which);
             const QIcon own = style->standardIcon(which);
             ASSERT_FALSE(picture.isNull()) << situation << ' ' << which;
-            for (const auto mode :
-                 {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
-                EXPECT_EQ(picture.availableSizes(mode), own.availableSizes(mode))
-                    << situation << ' ' << styleName << ' ' << which << ' ' << mode;
-                for (const QSize& size : sizes) {
-                    const std::string where =
-                        std::string(situation) + ' ' + styleName + " picture " +
-                        std::to_string(which) + " mode " + std::to_string(mode) + " size " +
-                        std::to_string(size.width()) + "x" + std::to_string(size.height());
-                    EXPECT_EQ(picture.actualSize(size, mode), own.actualSize(size, mode)) << where;
-                    EXPECT_EQ(picture.pixmap(size, mode).toImage(),
-                              own.pixmap(size, mode).toImage())
-                        << where;
-                    EXPECT_EQ(picture.pixmap(size, 2.0, mode).toImage(),
-                              own.pixmap(size, 2.0, mode).toImage())
-                        << where;
+            for (const auto state : {QIcon::Off, QIcon::On}) {
+                for (const auto mode :
+                     {QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected}) {
+                    const std::string what = std::string(situation) + ' ' + styleName +
+                                             " picture " + std::to_string(which) + " mode " +
+                                             std::to_string(mode) + " state " +
+                                             std::to_string(state);
+                    EXPECT_EQ(picture.availableSizes(mode, state), own.availableSizes(mode, state))
+                        << what;
+                    for (const QSize& size : sizes) {
+                        const std::string where = what + " size " + std::to_string(size.width()) +
+                                                  "x" + std::to_string(size.height());
+                        EXPECT_EQ(picture.actualSize(size, mode, state),
+                                  own.actualSize(size, mode, state))
+                            << where;
+                        EXPECT_EQ(picture.pixmap(size, mode, state).toImage(),
+                                  own.pixmap(size, mode, state).toImage())
+                            << where;
+                        EXPECT_EQ(picture.pixmap(size, 2.0, mode, state).toImage(),
+                                  own.pixmap(size, 2.0, mode, state).toImage())
+                            << where;
+                    }
                 }
             }
             EXPECT_EQ(Drawn(picture), Drawn(own)) << situation << ' ' << styleName << ' ' << which;
