@@ -283,6 +283,8 @@ void NetConfigModel::CurrentAdapter(std::int16_t index) {
         return;
     }
     mintCurrentAdapter = index;
+    // The adapter's settings as they are at one moment, in one registry transaction.
+    const winsys::RegistryReadScope registry;
     RefreshAdapterSettings();
 }
 
