@@ -38,27 +38,54 @@ std::string_view TrimView(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-std::string Trim(std::string_view s) {
-    return std::string(TrimView(s));
-}
-
-// A file as its lines, with what each line is.
+// A file as its lines, with what each line is. A line is a view of the text the file was
+// parsed from, or of a text of its own when a write made it: parsing and copying a file
+// copy no line.
 struct IniLine {
     enum Kind { Other, Section, Key } kind = Other;
-    std::string text;   // the line as it stands, without its line end
-    std::string name;   // section or key name, trimmed
-    std::string value;  // key value, trimmed, quotes kept
+    std::string_view text;                   // the line as it stands, without its line end
+    std::shared_ptr<const std::string> own;  // the text of a line a write made
+    // Where in `text` the section or key name (trimmed) and the key value (trimmed, quotes
+    // kept) are.
+    std::size_t nameAt = 0;
+    std::size_t nameSize = 0;
+    std::size_t valueAt = 0;
+    std::size_t valueSize = 0;
+
+    std::string_view Name() const { return text.substr(nameAt, nameSize); }
+    std::string_view Value() const { return text.substr(valueAt, valueSize); }
+
+    // A line of its own: `before` name `between` value, e.g. "[" name "]" or name "=" value.
+    static IniLine Made(Kind kind, const char* before, std::string_view name, const char* between,
+                        std::string_view value) {
+        IniLine line;
+        line.kind = kind;
+        auto text = std::make_shared<std::string>(before);
+        line.nameAt = text->size();
+        line.nameSize = name.size();
+        *text += name;
+        *text += between;
+        line.valueAt = text->size();
+        line.valueSize = value.size();
+        *text += value;
+        line.own = std::move(text);
+        line.text = *line.own;
+        return line;
+    }
 };
 
 struct IniFile {
     std::vector<IniLine> lines;
     std::string eol = "\r\n";
     bool exists = false;
+    std::shared_ptr<const std::string> content;  // the text the lines were parsed from
 };
 
-IniFile Parse(const std::string& content) {
+IniFile Parse(std::shared_ptr<const std::string> text) {
     IniFile file;
     file.exists = true;
+    file.content = std::move(text);
+    const std::string& content = *file.content;
     if (content.find("\r\n") == std::string::npos) {
         if (content.find('\n') != std::string::npos) {
             file.eol = "\n";
@@ -84,19 +111,25 @@ IniFile Parse(const std::string& content) {
         }
         IniLine& line = file.lines.emplace_back();
         line.text = raw;
+        const auto name = [&](std::string_view part) {
+            line.nameAt = static_cast<std::size_t>(part.data() - raw.data());
+            line.nameSize = part.size();
+        };
         const std::string_view t = TrimView(raw);
         if (!t.empty() && t[0] == '[') {
             const std::size_t close = t.find(']');
             line.kind = IniLine::Section;
-            line.name = TrimView(t.substr(1, close == std::string_view::npos ? t.npos : close - 1));
+            name(TrimView(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
         } else if (!t.empty() && t[0] != ';') {
             const std::size_t eq = t.find('=');
             line.kind = IniLine::Key;
             if (eq == std::string_view::npos) {
-                line.name = t;
+                name(t);
             } else {
-                line.name = TrimView(t.substr(0, eq));
-                line.value = TrimView(t.substr(eq + 1));
+                name(TrimView(t.substr(0, eq)));
+                const std::string_view value = TrimView(t.substr(eq + 1));
+                line.valueAt = static_cast<std::size_t>(value.data() - raw.data());
+                line.valueSize = value.size();
             }
         }
     }
@@ -123,7 +156,7 @@ public:
     std::size_t FindSection(std::string_view section) const {
         const std::string_view name = TrimView(section);
         return First(sections_, HashOf(kNoHeader, name), [&](const Slot& slot) {
-            return EqualsNoCase(file_.lines[slot.line].name, name);
+            return EqualsNoCase(file_.lines[slot.line].Name(), name);
         });
     }
 
@@ -135,7 +168,7 @@ public:
         }
         const std::string_view name = TrimView(key);
         return First(keys_, HashOf(header, name), [&](const Slot& slot) {
-            return slot.header == header && EqualsNoCase(file_.lines[slot.line].name, name);
+            return slot.header == header && EqualsNoCase(file_.lines[slot.line].Name(), name);
         });
     }
 
@@ -146,10 +179,10 @@ public:
         Refresh();
         const std::size_t at = file_.lines.size();
         if (line.kind == IniLine::Section) {
-            Insert(sections_, Slot{HashOf(kNoHeader, line.name), at, kNoHeader});
+            Insert(sections_, Slot{HashOf(kNoHeader, line.Name()), at, kNoHeader});
             lastHeader_ = at;
         } else if (line.kind == IniLine::Key && lastHeader_ != kNoHeader) {
-            Insert(keys_, Slot{HashOf(lastHeader_, line.name), at, lastHeader_});
+            Insert(keys_, Slot{HashOf(lastHeader_, line.Name()), at, lastHeader_});
         }
         file_.lines.push_back(std::move(line));
     }
@@ -213,9 +246,9 @@ private:
             const IniLine& line = file_.lines[i];
             if (line.kind == IniLine::Section) {
                 header = i;
-                sections_.push_back(Slot{HashOf(kNoHeader, line.name), i, kNoHeader});
+                sections_.push_back(Slot{HashOf(kNoHeader, line.Name()), i, kNoHeader});
             } else if (line.kind == IniLine::Key && header != kNoHeader) {
-                keys_.push_back(Slot{HashOf(header, line.name), i, header});
+                keys_.push_back(Slot{HashOf(header, line.Name()), i, header});
             }
         }
         std::sort(sections_.begin(), sections_.end());
@@ -335,7 +368,7 @@ public:
         }
         const std::string& key = path;
         if (const std::shared_ptr<const Kept> kept = Find(key)) {
-            switch (CompareText(fd.Get(), kept->content)) {
+            switch (CompareText(fd.Get(), *kept->content)) {
                 case Comparison::Same:
                     return kept->parsed;
                 case Comparison::Unreadable:
@@ -348,18 +381,19 @@ public:
         if (!content) {
             return missing;
         }
-        Entry parsed = std::make_shared<IndexedIni>(Parse(*content));
+        auto text = std::make_shared<const std::string>(std::move(*content));
+        Entry parsed = std::make_shared<IndexedIni>(Parse(text));
         {
             std::lock_guard guard(mutex_);
             parsedLines_ += parsed->File().lines.size();
         }
-        Keep(key, std::move(*content), parsed);
+        Keep(key, std::move(text), parsed);
         return parsed;
     }
 
     // Keeps `parsed` as the parse of `content`, the text the file now holds (this process
     // just wrote it): the next read compares and finds it without parsing it again.
-    void Keep(const std::string& path, std::string content, Entry parsed) {
+    void Keep(const std::string& path, std::shared_ptr<const std::string> content, Entry parsed) {
         auto kept = std::make_shared<Kept>();
         kept->path = path;
         kept->parsed = std::move(parsed);
@@ -390,7 +424,7 @@ private:
     // Shared with readers and never changed: a writer edits a copy.
     struct Kept {
         std::string path;
-        std::string content;
+        std::shared_ptr<const std::string> content;
         Entry parsed;
     };
 
@@ -417,25 +451,30 @@ ParsedFiles& Parsed() {
     return files;
 }
 
+std::atomic<std::size_t> gCopiedLines{0};
+
 // A copy to change: the parsed file itself is shared with readers.
-IndexedIni LoadCopy(const std::string& path) {
-    return *Parsed().Get(path);
+std::shared_ptr<IndexedIni> EditableCopy(const IndexedIni& parsed) {
+    gCopiedLines.fetch_add(parsed.File().lines.size(), std::memory_order_relaxed);
+    return std::make_shared<IndexedIni>(parsed);
 }
 
-std::string Unquote(const std::string& v) {
+std::string Unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-        return v.substr(1, v.size() - 2);
+        v = v.substr(1, v.size() - 2);
     }
-    return v;
+    return std::string(v);
+}
+
+// Whether a file whose owner's write bit is as given refuses this process's writes.
+bool ReadOnlyMode(bool ownerMayWrite) {
+    return !ownerMayWrite && ::geteuid() != 0;
 }
 
 bool ReadOnlyOnMachine(const std::string& host) {
     // Attributes are kept by the machine; a read-only file refuses writes as on Windows.
     struct stat st {};
-    if (::stat(host.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0 && ::geteuid() != 0) {
-        return true;
-    }
-    return false;
+    return ::stat(host.c_str(), &st) == 0 && ReadOnlyMode((st.st_mode & S_IWUSR) != 0);
 }
 
 // Serialises read-modify-write of one folder's INI files between processes.
@@ -546,21 +585,12 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
     if (k != std::string::npos) {
         // Keep the key as the file spells it; only the value changes.
         IniLine& line = indexed.Edit(false).lines[k];
-        line.text = line.name + "=" + value;
-        line.value = value;
+        line = IniLine::Made(IniLine::Key, "", line.Name(), "=", value);
         return true;
     }
-    IniLine line;
-    line.kind = IniLine::Key;
-    line.name = Trim(*write.key);
-    line.value = value;
-    line.text = line.name + "=" + value;
+    IniLine line = IniLine::Made(IniLine::Key, "", TrimView(*write.key), "=", value);
     if (h == std::string::npos) {
-        IniLine header;
-        header.kind = IniLine::Section;
-        header.name = Trim(write.section);
-        header.text = "[" + header.name + "]";
-        indexed.Append(std::move(header));
+        indexed.Append(IniLine::Made(IniLine::Section, "[", TrimView(write.section), "]", {}));
         indexed.Append(std::move(line));
         return true;
     }
@@ -579,12 +609,15 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
     return true;
 }
 
-// The writes one file has taken in the open batch, and the file as its reads now see it.
+// The writes one file has taken in the open batch, and the file as its reads now see it:
+// the parse the view was copied from (`base`) with the writes applied.
 struct HeldFile {
     std::string path;
     bool windowsName = false;
     std::vector<IniWrite> writes;
+    std::shared_ptr<const IndexedIni> base;
     std::shared_ptr<IndexedIni> view;
+    bool changed = false;  // whether a write changed the view
 };
 
 struct HeldWrites {
@@ -657,9 +690,11 @@ std::shared_ptr<const IndexedIni> View(const std::string& path) {
     return Current(path);
 }
 
-// Writes `writes` into the file in one replace, under the folder's lock.
+// Writes `writes` into the file in one replace, under the folder's lock. `held`, when
+// given, is the batch's view of the file: while the file still holds exactly the parse the
+// view began from, the view is the result and the writes need not be applied again.
 bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<IniWrite>& writes,
-              DWORD* error) {
+              DWORD* error, HeldFile* held = nullptr) {
     *error = ERROR_SUCCESS;
     const std::string folder = FolderOf(givenPath);
     if (!IsFolder(folder)) {
@@ -668,29 +703,38 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
     }
     FolderLock lock(folder);
     const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
-    // The file as it is now, even in a read scope: what others wrote meanwhile stays.
-    IndexedIni f = LoadCopy(path);
-    if (f.File().exists && ReadOnlyOnMachine(path)) {
+    // The file as it is now, even in a read scope: what others wrote meanwhile stays. The
+    // parse cache gives the same parse only for the same text.
+    const std::shared_ptr<const IndexedIni> now = Parsed().Get(path);
+    if (now->File().exists && ReadOnlyOnMachine(path)) {
         *error = ERROR_ACCESS_DENIED;
         return false;
     }
+    std::shared_ptr<IndexedIni> edited;
     bool changed = false;
-    for (const IniWrite& write : writes) {
-        changed = Apply(f, write) || changed;
+    if (held != nullptr && held->base == now && held->view) {
+        edited = std::move(held->view);
+        changed = held->changed;
+    } else {
+        edited = EditableCopy(*now);
+        for (const IniWrite& write : writes) {
+            changed = Apply(*edited, write) || changed;
+        }
     }
     std::string text;
-    if (changed && !Save(path, f.File(), text)) {
+    if (changed && !Save(path, edited->File(), text)) {
         *error = ERROR_ACCESS_DENIED;
         tRead.Written(givenPath, nullptr);
         tRead.Written(path, nullptr);
         return false;
     }
     if (changed || tRead.depth > 0) {
-        f.Refresh();
-        auto written = std::make_shared<const IndexedIni>(std::move(f));
+        std::shared_ptr<const IndexedIni> written = now;
         if (changed) {
+            edited->Refresh();
+            written = std::move(edited);
             // The next read finds the text it wrote parsed already.
-            Parsed().Keep(path, std::move(text), written);
+            Parsed().Keep(path, std::make_shared<const std::string>(std::move(text)), written);
         }
         // The scope's later reads see the file as written, without reading it again.
         if (path != givenPath) {
@@ -701,8 +745,10 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
     return true;
 }
 
+// `look` is what a look at `givenPath` just saw, when the caller had one.
 bool WriteHost(const std::string& givenPath, const char* rawSection, const char* rawKey,
-               const char* rawValue, DWORD* error, bool windowsName = false) {
+               const char* rawValue, DWORD* error, bool windowsName = false,
+               const HostPathState* look = nullptr) {
     *error = ERROR_SUCCESS;
     if (rawSection == nullptr) {
         *error = ERROR_INVALID_PARAMETER;
@@ -718,25 +764,31 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
     if (tHeld.depth == 0) {
         return WriteNow(givenPath, windowsName, {write}, error);
     }
-    // Held: what can fail now fails now; the file is written by the flush.
-    if (!IsFolder(FolderOf(givenPath))) {
+    // Held: what can fail now fails now; the file is written by the flush. One look at the
+    // file tells whether its folder is there and, when the file is, its name and write bit.
+    const HostPathState state = look != nullptr ? *look : LookAtHostPath(givenPath);
+    if (!state.folderIsDirectory) {
         *error = ERROR_PATH_NOT_FOUND;
         return false;
     }
+    const auto spelling = [&] {
+        return windowsName && !state.exists ? ExistingSpelling(givenPath) : givenPath;
+    };
     HeldFile* held = tHeld.Find(givenPath);
     if (held == nullptr) {
-        const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
         // Seen as this thread's reads saw it so far (in a read scope, as the scope read it).
+        std::shared_ptr<const IndexedIni> base = Current(spelling());
+        auto view = EditableCopy(*base);
         tHeld.files.push_back(
-            HeldFile{givenPath, windowsName, {}, std::make_shared<IndexedIni>(*Current(path))});
+            HeldFile{givenPath, windowsName, {}, std::move(base), std::move(view)});
         held = &tHeld.files.back();
     }
     if (held->view->File().exists &&
-        ReadOnlyOnMachine(windowsName ? ExistingSpelling(givenPath) : givenPath)) {
+        (state.exists ? ReadOnlyMode(state.ownerMayWrite) : ReadOnlyOnMachine(spelling()))) {
         *error = ERROR_ACCESS_DENIED;
         return false;
     }
-    (void)Apply(*held->view, write);
+    held->changed = Apply(*held->view, write) || held->changed;
     held->writes.push_back(std::move(write));
     return true;
 }
@@ -754,9 +806,9 @@ bool FlushHeld(const std::string* only, DWORD* error) {
         files.push_back(std::move(*held));
         std::erase_if(tHeld.files, [&](const HeldFile& file) { return file.path == *only; });
     }
-    for (const HeldFile& file : files) {
+    for (HeldFile& file : files) {
         DWORD fileError = ERROR_SUCCESS;
-        if (!WriteNow(file.path, file.windowsName, file.writes, &fileError) && ok) {
+        if (!WriteNow(file.path, file.windowsName, file.writes, &fileError, &file) && ok) {
             ok = false;
             *error = fileError;
         }
@@ -846,7 +898,7 @@ std::optional<std::string> ReadHost(const std::string& file, std::string_view se
     if (k == std::string::npos) {
         return std::nullopt;
     }
-    return Unquote(f->File().lines[k].value);
+    return Unquote(f->File().lines[k].Value());
 }
 
 std::vector<std::string> SectionsHost(const std::string& file) {
@@ -854,7 +906,7 @@ std::vector<std::string> SectionsHost(const std::string& file) {
     std::vector<std::string> out;
     for (const auto& line : f->File().lines) {
         if (line.kind == IniLine::Section) {
-            out.push_back(line.name);
+            out.emplace_back(line.Name());
         }
     }
     return out;
@@ -871,7 +923,7 @@ std::vector<std::string> KeysHost(const std::string& file, std::string_view sect
     const std::size_t end = SectionEnd(lines, h);
     for (std::size_t i = h + 1; i < end; ++i) {
         if (lines.lines[i].kind == IniLine::Key) {
-            out.push_back(lines.lines[i].name);
+            out.emplace_back(lines.lines[i].Name());
         }
     }
     return out;
@@ -911,6 +963,10 @@ std::size_t ParsedLineCount() {
 
 std::size_t FileReadCount() {
     return Parsed().FileReads();
+}
+
+std::size_t CopiedLineCount() {
+    return gCopiedLines.load(std::memory_order_relaxed);
 }
 
 void ForgetParsedFiles() {
@@ -990,14 +1046,15 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         SetLastError(error);
         return flushed ? TRUE : FALSE;
     }
-    DWORD attributes = FileAttributesOf(fullName, path);
+    const HostPathState look = LookAtHostPath(path);
+    DWORD attributes = FileAttributesOf(fullName, path, look);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     DWORD error = 0;
     const bool windowsName = fileName == nullptr || fileName[0] != '/';
-    bool ok = WriteHost(path, section, key, value, &error, windowsName);
+    bool ok = WriteHost(path, section, key, value, &error, windowsName, &look);
     SetLastError(ok ? ERROR_SUCCESS : error);
     return ok ? TRUE : FALSE;
 }

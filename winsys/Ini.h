@@ -62,6 +62,10 @@ std::size_t ParsedLineCount();
 // IniReadScope opens the file); lets a test see that a scope reads a file once.
 std::size_t FileReadCount();
 
+// How many lines of parsed files this process has copied to change them (a write changes a
+// copy: the parse is shared with readers); lets a test bound the work of a write.
+std::size_t CopiedLineCount();
+
 // Drops the parsed files kept for the next reads; the next read of each file parses it
 // again. Lets a caller that must end a step with the memory it began with (a fuzz run,
 // whose leak check compares allocations per input) do so.
