@@ -253,12 +253,21 @@ HostPathState LookAtHostPath(const std::string& host) {
         state.folderIsDirectory = true;
         return state;
     }
-    // The folder looked at by its text: a file about to be made is asked for often.
+    // The folder looked at by its text: a file about to be made is asked for often, and
+    // its name is put together on the stack.
     const std::size_t slash = host.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string()
-                               : slash == 0               ? std::string("/")
-                                                          : host.substr(0, slash);
-    if (::stat(folder.c_str(), &st) == 0) {
+    const std::size_t size = slash == std::string::npos ? 0 : slash == 0 ? 1 : slash;
+    char shortName[256];
+    std::string longName;
+    char* folder = shortName;
+    if (size >= sizeof shortName) {
+        longName.assign(host, 0, size);
+        folder = longName.data();
+    } else {
+        std::memcpy(shortName, host.data(), size);
+        shortName[size] = '\0';
+    }
+    if (size > 0 && ::stat(folder, &st) == 0) {
         state.folderExists = true;
         state.folderIsDirectory = S_ISDIR(st.st_mode);
     }

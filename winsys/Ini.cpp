@@ -43,8 +43,8 @@ std::string_view TrimView(std::string_view s) {
 // copy no line.
 struct IniLine {
     enum Kind { Other, Section, Key } kind = Other;
-    std::string_view text;                   // the line as it stands, without its line end
-    std::shared_ptr<const std::string> own;  // the text of a line a write made
+    std::string_view text;              // the line as it stands, without its line end
+    std::shared_ptr<const char[]> own;  // the text of a line a write made
     // Where in `text` the section or key name (trimmed) and the key value (trimmed, quotes
     // kept) are.
     std::size_t nameAt = 0;
@@ -60,16 +60,26 @@ struct IniLine {
                         std::string_view value) {
         IniLine line;
         line.kind = kind;
-        auto text = std::make_shared<std::string>(before);
-        line.nameAt = text->size();
+        const std::string_view parts[] = {before, name, between, value};
+        std::size_t size = 0;
+        for (const std::string_view part : parts) {
+            size += part.size();
+        }
+        // One allocation for the text and its count.
+        auto text = std::make_shared_for_overwrite<char[]>(size);
+        std::size_t at = 0;
+        for (const std::string_view part : parts) {
+            if (!part.empty()) {
+                std::memcpy(text.get() + at, part.data(), part.size());
+                at += part.size();
+            }
+        }
+        line.nameAt = parts[0].size();
         line.nameSize = name.size();
-        *text += name;
-        *text += between;
-        line.valueAt = text->size();
+        line.valueAt = size - value.size();
         line.valueSize = value.size();
-        *text += value;
+        line.text = std::string_view(text.get(), size);
         line.own = std::move(text);
-        line.text = *line.own;
         return line;
     }
 };
@@ -241,6 +251,7 @@ private:
     void Reindex() {
         sections_.clear();
         keys_.clear();
+        keys_.reserve(file_.lines.size());
         std::size_t header = kNoHeader;
         for (std::size_t i = 0; i < file_.lines.size(); ++i) {
             const IniLine& line = file_.lines[i];
@@ -512,8 +523,8 @@ bool Save(const std::string& path, const IniFile& f, std::string& out) {
 // A line break inside a name or value would add lines of its own to the file (a forged
 // key or section), so only the text before the first one is written.
 std::string OneLine(const char* text) {
-    std::string line = text;
-    return line.substr(0, line.find_first_of("\r\n"));
+    const std::string_view line(text);
+    return std::string(line.substr(0, line.find_first_of("\r\n")));
 }
 
 // The file of the folder whose name equals `path`'s without regard to case (the exact
@@ -818,7 +829,7 @@ bool FlushHeld(const std::string* only, DWORD* error) {
 
 // Copies a NUL-separated list into the buffer as GetPrivateProfileString does: when it
 // does not fit, the last item is cut and the buffer still ends with two NULs.
-DWORD CopyList(const std::vector<std::string>& items, char* buffer, DWORD size) {
+DWORD CopyList(const std::vector<std::string_view>& items, char* buffer, DWORD size) {
     if (buffer == nullptr || size == 0) {
         return 0;
     }
@@ -826,7 +837,12 @@ DWORD CopyList(const std::vector<std::string>& items, char* buffer, DWORD size) 
         buffer[0] = '\0';
         return 0;
     }
+    std::size_t total = 0;
+    for (const auto& item : items) {
+        total += item.size() + 1;
+    }
     std::string all;
+    all.reserve(total);
     for (const auto& item : items) {
         all += item;
         all += '\0';
@@ -858,36 +874,54 @@ DWORD CopyText(const std::string& text, char* buffer, DWORD size) {
     return n;
 }
 
-// The full name of an INI file: a host path as it stands, a Windows path with a drive or
-// root as it stands, anything else in the Windows folder.
-std::string IniFullName(const char* fileName) {
-    std::string name = fileName ? fileName : "";
-    if (!name.empty() && name[0] == '/') {
-        return name;
+// The full name of an INI file into `out`: a host path as it stands, a Windows path with a
+// drive or root as it stands, anything else in the Windows folder.
+void IniFullName(const char* fileName, std::string& out) {
+    const std::string_view name = fileName ? fileName : "";
+    const bool hostPath = !name.empty() && name[0] == '/';
+    const bool hasDrive = name.size() >= 2 && name[1] == ':';
+    const bool isRooted = !name.empty() && (name[0] == '\\');
+    if (hostPath || hasDrive || isRooted) {
+        out.assign(name);
+        return;
     }
-    bool hasDrive = name.size() >= 2 && name[1] == ':';
-    bool isRooted = !name.empty() && (name[0] == '\\');
-    if (hasDrive || isRooted) {
-        return name;
-    }
-    return CurrentMachine().Identity().windowsDir + "\\" + name;
+    out = CurrentMachine().Identity().windowsDir;
+    out += '\\';
+    out += name;
 }
 
-// The host path of an INI file name; in a read scope, as the scope first resolved it.
-// `fullName` receives the name as IniFullName gives it.
-std::string ResolveIniName(const char* fileName, std::string* fullName) {
-    *fullName = IniFullName(fileName);
+// The names of one INI call: the full name (as IniFullName gives it) and the host path.
+struct IniNames {
+    std::string full;
+    std::string host;
+};
+
+// The names of an INI file; in a read scope, the host path as the scope first resolved it.
+// Kept per thread and filled anew by each call (no INI call runs inside another): a part
+// reads and writes dozens of values per step, each of which would copy both names again.
+const IniNames& ResolveIniName(const char* fileName) {
+    thread_local IniNames names;
+    IniFullName(fileName, names.full);
+    const auto resolve = [] {
+        if (!names.full.empty() && names.full[0] == '/') {
+            names.host.assign(names.full);
+        } else {
+            names.host = ResolveHostPath(names.full);
+        }
+    };
     if (tRead.depth == 0) {
-        return ResolveHostPath(*fullName);
+        resolve();
+        return names;
     }
     for (const auto& [name, host] : tRead.names) {
-        if (name == *fullName) {
-            return host;
+        if (name == names.full) {
+            names.host.assign(host);
+            return names;
         }
     }
-    std::string host = ResolveHostPath(*fullName);
-    tRead.names.emplace_back(*fullName, host);
-    return host;
+    resolve();
+    tRead.names.emplace_back(names.full, names.host);
+    return names;
 }
 
 // The readers on a host path given as text.
@@ -901,32 +935,35 @@ std::optional<std::string> ReadHost(const std::string& file, std::string_view se
     return Unquote(f->File().lines[k].Value());
 }
 
-std::vector<std::string> SectionsHost(const std::string& file) {
-    const auto f = View(file);
-    std::vector<std::string> out;
-    for (const auto& line : f->File().lines) {
-        if (line.kind == IniLine::Section) {
-            out.emplace_back(line.Name());
+// The names of the sections (null `section`) or of the keys of `section`, as views of `f`.
+std::vector<std::string_view> NamesIn(const IndexedIni& f, const char* section) {
+    std::vector<std::string_view> out;
+    const IniFile& lines = f.File();
+    if (section == nullptr) {
+        for (const auto& line : lines.lines) {
+            if (line.kind == IniLine::Section) {
+                out.push_back(line.Name());
+            }
+        }
+        return out;
+    }
+    const std::size_t h = f.FindSection(section);
+    if (h == std::string::npos) {
+        return out;
+    }
+    const std::size_t end = SectionEnd(lines, h);
+    for (std::size_t i = h + 1; i < end; ++i) {
+        if (lines.lines[i].kind == IniLine::Key) {
+            out.push_back(lines.lines[i].Name());
         }
     }
     return out;
 }
 
-std::vector<std::string> KeysHost(const std::string& file, std::string_view section) {
+std::vector<std::string> NamesHost(const std::string& file, const char* section) {
     const auto f = View(file);
-    std::vector<std::string> out;
-    const std::size_t h = f->FindSection(section);
-    if (h == std::string::npos) {
-        return out;
-    }
-    const IniFile& lines = f->File();
-    const std::size_t end = SectionEnd(lines, h);
-    for (std::size_t i = h + 1; i < end; ++i) {
-        if (lines.lines[i].kind == IniLine::Key) {
-            out.emplace_back(lines.lines[i].Name());
-        }
-    }
-    return out;
+    const std::vector<std::string_view> names = NamesIn(*f, section);
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 }  // namespace
@@ -945,11 +982,11 @@ std::string Read(const fs::path& file, const std::string& section, const std::st
 }
 
 std::vector<std::string> Sections(const fs::path& file) {
-    return SectionsHost(file.native());
+    return NamesHost(file.native(), nullptr);
 }
 
 std::vector<std::string> Keys(const fs::path& file, const std::string& section) {
-    return KeysHost(file.native(), section);
+    return NamesHost(file.native(), section.c_str());
 }
 
 bool Write(const fs::path& file, const char* section, const char* key, const char* value) {
@@ -1010,13 +1047,10 @@ bool IniWriteBatch::Flush() {
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                char* buffer, DWORD size, const char* fileName) {
-    std::string fullName;
-    const std::string path = ResolveIniName(fileName, &fullName);
-    if (section == nullptr) {
-        return CopyList(SectionsHost(path), buffer, size);
-    }
-    if (key == nullptr) {
-        return CopyList(KeysHost(path, section), buffer, size);
+    const std::string& path = ResolveIniName(fileName).host;
+    if (section == nullptr || key == nullptr) {
+        const auto f = View(path);
+        return CopyList(NamesIn(*f, section), buffer, size);
     }
     auto value = path.empty() ? std::nullopt : ReadHost(path, section, key);
     if (value) {
@@ -1034,8 +1068,9 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName) {
-    std::string fullName;
-    const std::string path = ResolveIniName(fileName, &fullName);
+    const IniNames& names = ResolveIniName(fileName);
+    const std::string& path = names.host;
+    const std::string& fullName = names.full;
     if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
