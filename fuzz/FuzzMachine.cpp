@@ -59,7 +59,8 @@ void Cleanup() {
 // without end.
 void KeepJournalSmall() {
     constexpr std::uintmax_t kLimit = 1024 * 1024;
-    const fs::path journal = gState->root / "machine" / "journal.log";
+    // Named once: every input asks.
+    static const fs::path journal = gState->root / "machine" / "journal.log";
     std::error_code ec;
     if (fs::file_size(journal, ec) > kLimit && !ec) {
         fs::resize_file(journal, 0, ec);

@@ -365,7 +365,9 @@ std::optional<VS_FIXEDFILEINFO> ParseFileVersionNumber(const std::string& text) 
 // The block: magic, a 32-bit count of translations, the translations as pairs of 16-bit
 // words, then "LLLLCCCC\Name" NUL value NUL for each string, and a closing NUL.
 std::vector<char> BuildVersionBlock(const std::string& key) {
-    fs::path files = FilesIni();
+    // Every part of the block from one look at files.ini.
+    const IniReadScope scope;
+    const fs::path& files = FilesIni();
     std::vector<std::pair<WORD, WORD>> translations;
     std::string list = ini::Read(files, key, "Translation", "");
     std::size_t pos = 0;

@@ -4,6 +4,7 @@
 
 #include "tests/common/TestMachine.h"
 #include "winsys/FileSystem.h"
+#include "winsys/Ini.h"
 
 using namespace winsys;
 using testing_support::TestMachine;
@@ -74,10 +75,13 @@ TEST(FileSystem, AttributesAreKeptByTheMachine) {
 TEST(FileSystem, VersionResourcesAnswerTheirQueries) {
     TestMachine m("xp");
     WriteFile(m->DriveRoot('C') / "app.exe", "x");
-    SetFileVersionResource("C:\\APP.EXE", {{0x0409, 0x04B0}, {0x0407, 0x04E4}},
-                           {{"040904B0\\ProductVersion", "1.2.3.4"}});
+    SetFileVersionResource(
+        "C:\\APP.EXE", {{0x0409, 0x04B0}, {0x0407, 0x04E4}},
+        {{"040904B0\\ProductVersion", "1.2.3.4"}, {"040704E4\\CompanyName", "Example"}});
     DWORD handle = 7;
+    const std::size_t reads = ini::FileReadCount();
     DWORD size = GetFileVersionInfoSizeA("c:\\app.exe", &handle);
+    EXPECT_EQ(ini::FileReadCount() - reads, 1u);  // the block from one look at files.ini
     ASSERT_GT(size, 0u);
     EXPECT_EQ(handle, 0u);
     std::vector<char> block(size);
@@ -95,6 +99,8 @@ TEST(FileSystem, VersionResourcesAnswerTheirQueries) {
     EXPECT_EQ(len, 8u);
     EXPECT_FALSE(
         VerQueryValueA(block.data(), "\\StringFileInfo\\040704E4\\ProductVersion", &p, &len));
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\040704E4\\CompanyName", &p, &len));
+    EXPECT_STREQ(static_cast<const char*>(p), "Example");
 
     WriteFile(m->DriveRoot('C') / "plain.exe", "x");
     EXPECT_EQ(GetFileVersionInfoSizeA("C:\\plain.exe", &handle), 0u);
