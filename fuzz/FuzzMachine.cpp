@@ -89,7 +89,11 @@ void UseMachine(const std::string& templateName) {
 }
 
 InputScope::~InputScope() {
-    winsys::ini::ForgetParsedFiles();
+    // What the first input kept stays (files every input reads, the machine's files.ini
+    // among them, are then compared and not parsed again); what a later input kept goes.
+    // The first input's allocations count the machine's own anyway.
+    static const std::uint64_t firstInput = winsys::ini::ParsedFilesMark();
+    winsys::ini::ForgetParsedFilesSince(firstInput);
 }
 
 const fs::path& ProgramDir() {

@@ -410,6 +410,7 @@ public:
         kept->parsed = std::move(parsed);
         kept->content = std::move(content);
         std::lock_guard guard(mutex_);
+        kept->mark = ++mark_;
         std::erase_if(kept_, [&](const auto& other) { return other->path == path; });
         kept_.push_front(std::move(kept));
         if (kept_.size() > kCapacity) {
@@ -424,9 +425,14 @@ public:
 
     std::size_t FileReads() const { return fileReads_.load(std::memory_order_relaxed); }
 
-    void Forget() {
+    std::uint64_t Mark() {
         std::lock_guard guard(mutex_);
-        kept_.clear();
+        return mark_;
+    }
+
+    void ForgetSince(std::uint64_t mark) {
+        std::lock_guard guard(mutex_);
+        std::erase_if(kept_, [mark](const auto& kept) { return kept->mark > mark; });
     }
 
 private:
@@ -437,6 +443,7 @@ private:
         std::string path;
         std::shared_ptr<const std::string> content;
         Entry parsed;
+        std::uint64_t mark = 0;  // the count of files kept when it was kept
     };
 
     // The kept file of `key`, now the most recently used one; null when none is kept.
@@ -454,6 +461,7 @@ private:
     std::mutex mutex_;
     std::list<std::shared_ptr<const Kept>> kept_;
     std::size_t parsedLines_ = 0;
+    std::uint64_t mark_ = 0;
     std::atomic<std::size_t> fileReads_{0};
 };
 
@@ -1007,7 +1015,15 @@ std::size_t CopiedLineCount() {
 }
 
 void ForgetParsedFiles() {
-    Parsed().Forget();
+    Parsed().ForgetSince(0);
+}
+
+std::uint64_t ParsedFilesMark() {
+    return Parsed().Mark();
+}
+
+void ForgetParsedFilesSince(std::uint64_t mark) {
+    Parsed().ForgetSince(mark);
 }
 
 }  // namespace ini

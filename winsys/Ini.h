@@ -19,6 +19,7 @@
 // begins with "/" is a host path and is used as it stands.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -70,6 +71,9 @@ std::size_t CopiedLineCount();
 // again. Lets a caller that must end a step with the memory it began with (a fuzz run,
 // whose leak check compares allocations per input) do so.
 void ForgetParsedFiles();
+// A mark of the parsed files kept so far, and the drop of those kept after a mark only.
+std::uint64_t ParsedFilesMark();
+void ForgetParsedFilesSince(std::uint64_t mark);
 
 }  // namespace ini
 
