@@ -194,6 +194,7 @@ public:
         } else if (line.kind == IniLine::Key && lastHeader_ != kNoHeader) {
             Insert(keys_, Slot{HashOf(lastHeader_, line.Name()), at, lastHeader_});
         }
+        Grow(file_.lines);
         file_.lines.push_back(std::move(line));
     }
 
@@ -244,7 +245,17 @@ private:
         return std::string::npos;
     }
 
+    // Room for many more: a file written key by key grows by one line at a time, and a new
+    // file would otherwise move its lines at 1, 2, 4, 8, ... of them.
+    template <typename T>
+    static void Grow(std::vector<T>& items) {
+        if (items.size() == items.capacity()) {
+            items.reserve(std::max<std::size_t>(64, 2 * items.size()));
+        }
+    }
+
     static void Insert(std::vector<Slot>& slots, const Slot& slot) {
+        Grow(slots);
         slots.insert(std::upper_bound(slots.begin(), slots.end(), slot), slot);
     }
 
@@ -808,6 +819,9 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
         return false;
     }
     held->changed = Apply(*held->view, write) || held->changed;
+    if (held->writes.empty()) {
+        held->writes.reserve(32);  // a step writes dozens of values
+    }
     held->writes.push_back(std::move(write));
     return true;
 }
