@@ -59,7 +59,8 @@ void Cleanup() {
 // without end.
 void KeepJournalSmall() {
     constexpr std::uintmax_t kLimit = 1024 * 1024;
-    const fs::path journal = gState->root / "machine" / "journal.log";
+    // Named once: every input asks.
+    static const fs::path journal = gState->root / "machine" / "journal.log";
     std::error_code ec;
     if (fs::file_size(journal, ec) > kLimit && !ec) {
         fs::resize_file(journal, 0, ec);
@@ -88,7 +89,11 @@ void UseMachine(const std::string& templateName) {
 }
 
 InputScope::~InputScope() {
-    winsys::ini::ForgetParsedFiles();
+    // What the first input kept stays (files every input reads, the machine's files.ini
+    // among them, are then compared and not parsed again); what a later input kept goes.
+    // The first input's allocations count the machine's own anyway.
+    static const std::uint64_t firstInput = winsys::ini::ParsedFilesMark();
+    winsys::ini::ForgetParsedFilesSince(firstInput);
 }
 
 const fs::path& ProgramDir() {

@@ -20,9 +20,10 @@ const std::filesystem::path& ProgramDir();
 void WriteMachineFile(const std::string& windowsPath, const std::string& contents);
 
 // Made at the start of each input, it ends the input as it began: the files the INI reader
-// keeps parsed are dropped, so that libFuzzer's leak check, which compares one input's
-// allocations with its frees, sees what the input itself left behind, and not the parse of
-// the file it wrote replacing that of the input before.
+// kept parsed during the input are dropped, so that libFuzzer's leak check, which compares
+// one input's allocations with its frees, sees what the input itself left behind, and not
+// the parse of the file it wrote replacing that of the input before. The parses the first
+// input kept stay.
 class InputScope {
 public:
     InputScope() = default;

@@ -13,7 +13,9 @@ namespace {
 // The NUL-separated list that the private-profile reader gives for a null section or key,
 // read into a buffer that grows until the whole list fits.
 std::vector<std::string> ReadList(const char* section, const std::string& file) {
-    std::vector<char> buffer(1024);
+    // One buffer per thread, kept at the largest size a list needed: every part that reads
+    // a profile lists the keys of its sections.
+    thread_local std::vector<char> buffer(1024);
     for (;;) {
         const auto size = static_cast<winsys::DWORD>(buffer.size());
         const winsys::DWORD length = winsys::GetPrivateProfileStringA(

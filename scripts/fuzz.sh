@@ -61,8 +61,8 @@ seed() {
 # free is caught. A smaller one is reused while still warm: the targets that free a lot per
 # input run up to 1.7 times as fast with 128 MB. A use after free within one input is still
 # caught as long as the quarantine exceeds what one input frees: typical inputs free well
-# under 1 MB, the worst input of -max_len bytes measured about 96 MB (opera, 64 KB of empty
-# lines: each line parsed and copied several times). Raise it with -max_len.
+# under 1 MB, the worst input of -max_len bytes measured about 42 MB (opera and ini, 64 KB
+# of empty lines: the parse of each line copied several times). Raise it with -max_len.
 quarantine_mb=128
 
 pids=()

@@ -239,19 +239,53 @@ DWORD GetFileAttributesA(const char* path) {
     return FileAttributesOf(path, ResolveHostPath(path));
 }
 
-DWORD FileAttributesOf(const std::string& path, const std::string& host) {
+HostPathState LookAtHostPath(const std::string& host) {
+    HostPathState state;
+    if (host.empty()) {
+        return state;
+    }
     struct stat st {};
-    if (host.empty() || ::stat(host.c_str(), &st) != 0) {
-        // The folder looked at by its text: a file about to be made is asked for often.
-        const std::size_t slash = host.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string()
-                                   : slash == 0               ? std::string("/")
-                                                              : host.substr(0, slash);
-        SetLastError(host.empty() || ::stat(folder.c_str(), &st) != 0 ? ERROR_PATH_NOT_FOUND
-                                                                      : ERROR_FILE_NOT_FOUND);
+    if (::stat(host.c_str(), &st) == 0) {
+        state.exists = true;
+        state.directory = S_ISDIR(st.st_mode);
+        state.ownerMayWrite = (st.st_mode & S_IWUSR) != 0;
+        state.folderExists = true;
+        state.folderIsDirectory = true;
+        return state;
+    }
+    // The folder looked at by its text: a file about to be made is asked for often, and
+    // its name is put together on the stack.
+    const std::size_t slash = host.rfind('/');
+    const std::size_t size = slash == std::string::npos ? 0 : slash == 0 ? 1 : slash;
+    char shortName[256];
+    std::string longName;
+    char* folder = shortName;
+    if (size >= sizeof shortName) {
+        longName.assign(host, 0, size);
+        folder = longName.data();
+    } else {
+        std::memcpy(shortName, host.data(), size);
+        shortName[size] = '\0';
+    }
+    if (size > 0 && ::stat(folder, &st) == 0) {
+        state.folderExists = true;
+        state.folderIsDirectory = S_ISDIR(st.st_mode);
+    }
+    return state;
+}
+
+DWORD FileAttributesOf(const std::string& path, const std::string& host) {
+    return FileAttributesOf(path, host, LookAtHostPath(host));
+}
+
+DWORD FileAttributesOf(const std::string& path, const std::string& host,
+                       const HostPathState& state) {
+    if (host.empty() || !state.exists) {
+        SetLastError(host.empty() || !state.folderExists ? ERROR_PATH_NOT_FOUND
+                                                         : ERROR_FILE_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    const bool folder = S_ISDIR(st.st_mode);
+    const bool folder = state.directory;
     std::string stored = ini::Read(FilesIni(), CanonicalFileKey(path), "Attributes", "");
     DWORD attributes = stored.empty() ? (folder ? 0 : FILE_ATTRIBUTE_ARCHIVE)
                                       : static_cast<DWORD>(std::stoul(stored, nullptr, 0));
@@ -333,7 +367,7 @@ std::optional<VS_FIXEDFILEINFO> ParseFileVersionNumber(const std::string& text) 
 std::vector<char> BuildVersionBlock(const std::string& key) {
     // One reading of files.ini for all of the block's values, which also come from one moment.
     const IniReadScope scope;
-    fs::path files = FilesIni();
+    const fs::path& files = FilesIni();
     std::vector<std::pair<WORD, WORD>> translations;
     std::string list = ini::Read(files, key, "Translation", "");
     std::size_t pos = 0;

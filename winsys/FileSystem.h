@@ -36,6 +36,20 @@ std::string CanonicalFileKey(const std::string& path);
 DWORD GetFileAttributesA(const char* path);
 // GetFileAttributesA of `path` when it is already resolved to `host` (ResolveHostPath).
 DWORD FileAttributesOf(const std::string& path, const std::string& host);
+
+// What one look at a host path saw: a caller that asks for the attributes and then checks
+// the same path itself (the INI writer) looks once.
+struct HostPathState {
+    bool exists = false;
+    bool directory = false;          // the path is a folder
+    bool ownerMayWrite = false;      // the owner's write bit of an existing path
+    bool folderExists = false;       // the folder the path is in exists
+    bool folderIsDirectory = false;  // ... and is a folder (true whenever the path exists)
+};
+HostPathState LookAtHostPath(const std::string& host);
+// FileAttributesOf with what LookAtHostPath saw of `host`.
+DWORD FileAttributesOf(const std::string& path, const std::string& host,
+                       const HostPathState& state);
 BOOL SetFileAttributesA(const char* path, DWORD attributes);
 
 // Version resources. The block that GetFileVersionInfoA fills is this layer's own format;

@@ -38,27 +38,64 @@ std::string_view TrimView(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-std::string Trim(std::string_view s) {
-    return std::string(TrimView(s));
-}
-
-// A file as its lines, with what each line is.
+// A file as its lines, with what each line is. A line is a view of the text the file was
+// parsed from, or of a text of its own when a write made it: parsing and copying a file
+// copy no line.
 struct IniLine {
     enum Kind { Other, Section, Key } kind = Other;
-    std::string text;   // the line as it stands, without its line end
-    std::string name;   // section or key name, trimmed
-    std::string value;  // key value, trimmed, quotes kept
+    std::string_view text;              // the line as it stands, without its line end
+    std::shared_ptr<const char[]> own;  // the text of a line a write made
+    // Where in `text` the section or key name (trimmed) and the key value (trimmed, quotes
+    // kept) are.
+    std::size_t nameAt = 0;
+    std::size_t nameSize = 0;
+    std::size_t valueAt = 0;
+    std::size_t valueSize = 0;
+
+    std::string_view Name() const { return text.substr(nameAt, nameSize); }
+    std::string_view Value() const { return text.substr(valueAt, valueSize); }
+
+    // A line of its own: `before` name `between` value, e.g. "[" name "]" or name "=" value.
+    static IniLine Made(Kind kind, const char* before, std::string_view name, const char* between,
+                        std::string_view value) {
+        IniLine line;
+        line.kind = kind;
+        const std::string_view parts[] = {before, name, between, value};
+        std::size_t size = 0;
+        for (const std::string_view part : parts) {
+            size += part.size();
+        }
+        // One allocation for the text and its count.
+        auto text = std::make_shared_for_overwrite<char[]>(size);
+        std::size_t at = 0;
+        for (const std::string_view part : parts) {
+            if (!part.empty()) {
+                std::memcpy(text.get() + at, part.data(), part.size());
+                at += part.size();
+            }
+        }
+        line.nameAt = parts[0].size();
+        line.nameSize = name.size();
+        line.valueAt = size - value.size();
+        line.valueSize = value.size();
+        line.text = std::string_view(text.get(), size);
+        line.own = std::move(text);
+        return line;
+    }
 };
 
 struct IniFile {
     std::vector<IniLine> lines;
     std::string eol = "\r\n";
     bool exists = false;
+    std::shared_ptr<const std::string> content;  // the text the lines were parsed from
 };
 
-IniFile Parse(const std::string& content) {
+IniFile Parse(std::shared_ptr<const std::string> text) {
     IniFile file;
     file.exists = true;
+    file.content = std::move(text);
+    const std::string& content = *file.content;
     if (content.find("\r\n") == std::string::npos) {
         if (content.find('\n') != std::string::npos) {
             file.eol = "\n";
@@ -84,19 +121,25 @@ IniFile Parse(const std::string& content) {
         }
         IniLine& line = file.lines.emplace_back();
         line.text = raw;
+        const auto name = [&](std::string_view part) {
+            line.nameAt = static_cast<std::size_t>(part.data() - raw.data());
+            line.nameSize = part.size();
+        };
         const std::string_view t = TrimView(raw);
         if (!t.empty() && t[0] == '[') {
             const std::size_t close = t.find(']');
             line.kind = IniLine::Section;
-            line.name = TrimView(t.substr(1, close == std::string_view::npos ? t.npos : close - 1));
+            name(TrimView(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
         } else if (!t.empty() && t[0] != ';') {
             const std::size_t eq = t.find('=');
             line.kind = IniLine::Key;
             if (eq == std::string_view::npos) {
-                line.name = t;
+                name(t);
             } else {
-                line.name = TrimView(t.substr(0, eq));
-                line.value = TrimView(t.substr(eq + 1));
+                name(TrimView(t.substr(0, eq)));
+                const std::string_view value = TrimView(t.substr(eq + 1));
+                line.valueAt = static_cast<std::size_t>(value.data() - raw.data());
+                line.valueSize = value.size();
             }
         }
     }
@@ -123,7 +166,7 @@ public:
     std::size_t FindSection(std::string_view section) const {
         const std::string_view name = TrimView(section);
         return First(sections_, HashOf(kNoHeader, name), [&](const Slot& slot) {
-            return EqualsNoCase(file_.lines[slot.line].name, name);
+            return EqualsNoCase(file_.lines[slot.line].Name(), name);
         });
     }
 
@@ -135,7 +178,7 @@ public:
         }
         const std::string_view name = TrimView(key);
         return First(keys_, HashOf(header, name), [&](const Slot& slot) {
-            return slot.header == header && EqualsNoCase(file_.lines[slot.line].name, name);
+            return slot.header == header && EqualsNoCase(file_.lines[slot.line].Name(), name);
         });
     }
 
@@ -146,11 +189,12 @@ public:
         Refresh();
         const std::size_t at = file_.lines.size();
         if (line.kind == IniLine::Section) {
-            Insert(sections_, Slot{HashOf(kNoHeader, line.name), at, kNoHeader});
+            Insert(sections_, Slot{HashOf(kNoHeader, line.Name()), at, kNoHeader});
             lastHeader_ = at;
         } else if (line.kind == IniLine::Key && lastHeader_ != kNoHeader) {
-            Insert(keys_, Slot{HashOf(lastHeader_, line.name), at, lastHeader_});
+            Insert(keys_, Slot{HashOf(lastHeader_, line.Name()), at, lastHeader_});
         }
+        Grow(file_.lines);
         file_.lines.push_back(std::move(line));
     }
 
@@ -201,21 +245,32 @@ private:
         return std::string::npos;
     }
 
+    // Room for many more: a file written key by key grows by one line at a time, and a new
+    // file would otherwise move its lines at 1, 2, 4, 8, ... of them.
+    template <typename T>
+    static void Grow(std::vector<T>& items) {
+        if (items.size() == items.capacity()) {
+            items.reserve(std::max<std::size_t>(64, 2 * items.size()));
+        }
+    }
+
     static void Insert(std::vector<Slot>& slots, const Slot& slot) {
+        Grow(slots);
         slots.insert(std::upper_bound(slots.begin(), slots.end(), slot), slot);
     }
 
     void Reindex() {
         sections_.clear();
         keys_.clear();
+        keys_.reserve(file_.lines.size());
         std::size_t header = kNoHeader;
         for (std::size_t i = 0; i < file_.lines.size(); ++i) {
             const IniLine& line = file_.lines[i];
             if (line.kind == IniLine::Section) {
                 header = i;
-                sections_.push_back(Slot{HashOf(kNoHeader, line.name), i, kNoHeader});
+                sections_.push_back(Slot{HashOf(kNoHeader, line.Name()), i, kNoHeader});
             } else if (line.kind == IniLine::Key && header != kNoHeader) {
-                keys_.push_back(Slot{HashOf(header, line.name), i, header});
+                keys_.push_back(Slot{HashOf(header, line.Name()), i, header});
             }
         }
         std::sort(sections_.begin(), sections_.end());
@@ -335,7 +390,7 @@ public:
         }
         const std::string& key = path;
         if (const std::shared_ptr<const Kept> kept = Find(key)) {
-            switch (CompareText(fd.Get(), kept->content)) {
+            switch (CompareText(fd.Get(), *kept->content)) {
                 case Comparison::Same:
                     return kept->parsed;
                 case Comparison::Unreadable:
@@ -348,23 +403,25 @@ public:
         if (!content) {
             return missing;
         }
-        Entry parsed = std::make_shared<IndexedIni>(Parse(*content));
+        auto text = std::make_shared<const std::string>(std::move(*content));
+        Entry parsed = std::make_shared<IndexedIni>(Parse(text));
         {
             std::lock_guard guard(mutex_);
             parsedLines_ += parsed->File().lines.size();
         }
-        Keep(key, std::move(*content), parsed);
+        Keep(key, std::move(text), parsed);
         return parsed;
     }
 
     // Keeps `parsed` as the parse of `content`, the text the file now holds (this process
     // just wrote it): the next read compares and finds it without parsing it again.
-    void Keep(const std::string& path, std::string content, Entry parsed) {
+    void Keep(const std::string& path, std::shared_ptr<const std::string> content, Entry parsed) {
         auto kept = std::make_shared<Kept>();
         kept->path = path;
         kept->parsed = std::move(parsed);
         kept->content = std::move(content);
         std::lock_guard guard(mutex_);
+        kept->mark = ++mark_;
         std::erase_if(kept_, [&](const auto& other) { return other->path == path; });
         kept_.push_front(std::move(kept));
         if (kept_.size() > kCapacity) {
@@ -379,9 +436,14 @@ public:
 
     std::size_t FileReads() const { return fileReads_.load(std::memory_order_relaxed); }
 
-    void Forget() {
+    std::uint64_t Mark() {
         std::lock_guard guard(mutex_);
-        kept_.clear();
+        return mark_;
+    }
+
+    void ForgetSince(std::uint64_t mark) {
+        std::lock_guard guard(mutex_);
+        std::erase_if(kept_, [mark](const auto& kept) { return kept->mark > mark; });
     }
 
 private:
@@ -390,8 +452,9 @@ private:
     // Shared with readers and never changed: a writer edits a copy.
     struct Kept {
         std::string path;
-        std::string content;
+        std::shared_ptr<const std::string> content;
         Entry parsed;
+        std::uint64_t mark = 0;  // the count of files kept when it was kept
     };
 
     // The kept file of `key`, now the most recently used one; null when none is kept.
@@ -409,6 +472,7 @@ private:
     std::mutex mutex_;
     std::list<std::shared_ptr<const Kept>> kept_;
     std::size_t parsedLines_ = 0;
+    std::uint64_t mark_ = 0;
     std::atomic<std::size_t> fileReads_{0};
 };
 
@@ -417,25 +481,30 @@ ParsedFiles& Parsed() {
     return files;
 }
 
+std::atomic<std::size_t> gCopiedLines{0};
+
 // A copy to change: the parsed file itself is shared with readers.
-IndexedIni LoadCopy(const std::string& path) {
-    return *Parsed().Get(path);
+std::shared_ptr<IndexedIni> EditableCopy(const IndexedIni& parsed) {
+    gCopiedLines.fetch_add(parsed.File().lines.size(), std::memory_order_relaxed);
+    return std::make_shared<IndexedIni>(parsed);
 }
 
-std::string Unquote(const std::string& v) {
+std::string Unquote(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-        return v.substr(1, v.size() - 2);
+        v = v.substr(1, v.size() - 2);
     }
-    return v;
+    return std::string(v);
+}
+
+// Whether a file whose owner's write bit is as given refuses this process's writes.
+bool ReadOnlyMode(bool ownerMayWrite) {
+    return !ownerMayWrite && ::geteuid() != 0;
 }
 
 bool ReadOnlyOnMachine(const std::string& host) {
     // Attributes are kept by the machine; a read-only file refuses writes as on Windows.
     struct stat st {};
-    if (::stat(host.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0 && ::geteuid() != 0) {
-        return true;
-    }
-    return false;
+    return ::stat(host.c_str(), &st) == 0 && ReadOnlyMode((st.st_mode & S_IWUSR) != 0);
 }
 
 // Serialises read-modify-write of one folder's INI files between processes.
@@ -473,8 +542,8 @@ bool Save(const std::string& path, const IniFile& f, std::string& out) {
 // A line break inside a name or value would add lines of its own to the file (a forged
 // key or section), so only the text before the first one is written.
 std::string OneLine(const char* text) {
-    std::string line = text;
-    return line.substr(0, line.find_first_of("\r\n"));
+    const std::string_view line(text);
+    return std::string(line.substr(0, line.find_first_of("\r\n")));
 }
 
 // The file of the folder whose name equals `path`'s without regard to case (the exact
@@ -546,21 +615,12 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
     if (k != std::string::npos) {
         // Keep the key as the file spells it; only the value changes.
         IniLine& line = indexed.Edit(false).lines[k];
-        line.text = line.name + "=" + value;
-        line.value = value;
+        line = IniLine::Made(IniLine::Key, "", line.Name(), "=", value);
         return true;
     }
-    IniLine line;
-    line.kind = IniLine::Key;
-    line.name = Trim(*write.key);
-    line.value = value;
-    line.text = line.name + "=" + value;
+    IniLine line = IniLine::Made(IniLine::Key, "", TrimView(*write.key), "=", value);
     if (h == std::string::npos) {
-        IniLine header;
-        header.kind = IniLine::Section;
-        header.name = Trim(write.section);
-        header.text = "[" + header.name + "]";
-        indexed.Append(std::move(header));
+        indexed.Append(IniLine::Made(IniLine::Section, "[", TrimView(write.section), "]", {}));
         indexed.Append(std::move(line));
         return true;
     }
@@ -579,12 +639,15 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
     return true;
 }
 
-// The writes one file has taken in the open batch, and the file as its reads now see it.
+// The writes one file has taken in the open batch, and the file as its reads now see it:
+// the parse the view was copied from (`base`) with the writes applied.
 struct HeldFile {
     std::string path;
     bool windowsName = false;
     std::vector<IniWrite> writes;
+    std::shared_ptr<const IndexedIni> base;
     std::shared_ptr<IndexedIni> view;
+    bool changed = false;  // whether a write changed the view
 };
 
 struct HeldWrites {
@@ -657,9 +720,11 @@ std::shared_ptr<const IndexedIni> View(const std::string& path) {
     return Current(path);
 }
 
-// Writes `writes` into the file in one replace, under the folder's lock.
+// Writes `writes` into the file in one replace, under the folder's lock. `held`, when
+// given, is the batch's view of the file: while the file still holds exactly the parse the
+// view began from, the view is the result and the writes need not be applied again.
 bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<IniWrite>& writes,
-              DWORD* error) {
+              DWORD* error, HeldFile* held = nullptr) {
     *error = ERROR_SUCCESS;
     const std::string folder = FolderOf(givenPath);
     if (!IsFolder(folder)) {
@@ -668,29 +733,38 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
     }
     FolderLock lock(folder);
     const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
-    // The file as it is now, even in a read scope: what others wrote meanwhile stays.
-    IndexedIni f = LoadCopy(path);
-    if (f.File().exists && ReadOnlyOnMachine(path)) {
+    // The file as it is now, even in a read scope: what others wrote meanwhile stays. The
+    // parse cache gives the same parse only for the same text.
+    const std::shared_ptr<const IndexedIni> now = Parsed().Get(path);
+    if (now->File().exists && ReadOnlyOnMachine(path)) {
         *error = ERROR_ACCESS_DENIED;
         return false;
     }
+    std::shared_ptr<IndexedIni> edited;
     bool changed = false;
-    for (const IniWrite& write : writes) {
-        changed = Apply(f, write) || changed;
+    if (held != nullptr && held->base == now && held->view) {
+        edited = std::move(held->view);
+        changed = held->changed;
+    } else {
+        edited = EditableCopy(*now);
+        for (const IniWrite& write : writes) {
+            changed = Apply(*edited, write) || changed;
+        }
     }
     std::string text;
-    if (changed && !Save(path, f.File(), text)) {
+    if (changed && !Save(path, edited->File(), text)) {
         *error = ERROR_ACCESS_DENIED;
         tRead.Written(givenPath, nullptr);
         tRead.Written(path, nullptr);
         return false;
     }
     if (changed || tRead.depth > 0) {
-        f.Refresh();
-        auto written = std::make_shared<const IndexedIni>(std::move(f));
+        std::shared_ptr<const IndexedIni> written = now;
         if (changed) {
+            edited->Refresh();
+            written = std::move(edited);
             // The next read finds the text it wrote parsed already.
-            Parsed().Keep(path, std::move(text), written);
+            Parsed().Keep(path, std::make_shared<const std::string>(std::move(text)), written);
         }
         // The scope's later reads see the file as written, without reading it again.
         if (path != givenPath) {
@@ -701,8 +775,10 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
     return true;
 }
 
+// `look` is what a look at `givenPath` just saw, when the caller had one.
 bool WriteHost(const std::string& givenPath, const char* rawSection, const char* rawKey,
-               const char* rawValue, DWORD* error, bool windowsName = false) {
+               const char* rawValue, DWORD* error, bool windowsName = false,
+               const HostPathState* look = nullptr) {
     *error = ERROR_SUCCESS;
     if (rawSection == nullptr) {
         *error = ERROR_INVALID_PARAMETER;
@@ -718,25 +794,34 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
     if (tHeld.depth == 0) {
         return WriteNow(givenPath, windowsName, {write}, error);
     }
-    // Held: what can fail now fails now; the file is written by the flush.
-    if (!IsFolder(FolderOf(givenPath))) {
+    // Held: what can fail now fails now; the file is written by the flush. One look at the
+    // file tells whether its folder is there and, when the file is, its name and write bit.
+    const HostPathState state = look != nullptr ? *look : LookAtHostPath(givenPath);
+    if (!state.folderIsDirectory) {
         *error = ERROR_PATH_NOT_FOUND;
         return false;
     }
+    const auto spelling = [&] {
+        return windowsName && !state.exists ? ExistingSpelling(givenPath) : givenPath;
+    };
     HeldFile* held = tHeld.Find(givenPath);
     if (held == nullptr) {
-        const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
         // Seen as this thread's reads saw it so far (in a read scope, as the scope read it).
+        std::shared_ptr<const IndexedIni> base = Current(spelling());
+        auto view = EditableCopy(*base);
         tHeld.files.push_back(
-            HeldFile{givenPath, windowsName, {}, std::make_shared<IndexedIni>(*Current(path))});
+            HeldFile{givenPath, windowsName, {}, std::move(base), std::move(view)});
         held = &tHeld.files.back();
     }
     if (held->view->File().exists &&
-        ReadOnlyOnMachine(windowsName ? ExistingSpelling(givenPath) : givenPath)) {
+        (state.exists ? ReadOnlyMode(state.ownerMayWrite) : ReadOnlyOnMachine(spelling()))) {
         *error = ERROR_ACCESS_DENIED;
         return false;
     }
-    (void)Apply(*held->view, write);
+    held->changed = Apply(*held->view, write) || held->changed;
+    if (held->writes.empty()) {
+        held->writes.reserve(32);  // a step writes dozens of values
+    }
     held->writes.push_back(std::move(write));
     return true;
 }
@@ -754,9 +839,9 @@ bool FlushHeld(const std::string* only, DWORD* error) {
         files.push_back(std::move(*held));
         std::erase_if(tHeld.files, [&](const HeldFile& file) { return file.path == *only; });
     }
-    for (const HeldFile& file : files) {
+    for (HeldFile& file : files) {
         DWORD fileError = ERROR_SUCCESS;
-        if (!WriteNow(file.path, file.windowsName, file.writes, &fileError) && ok) {
+        if (!WriteNow(file.path, file.windowsName, file.writes, &fileError, &file) && ok) {
             ok = false;
             *error = fileError;
         }
@@ -766,7 +851,7 @@ bool FlushHeld(const std::string* only, DWORD* error) {
 
 // Copies a NUL-separated list into the buffer as GetPrivateProfileString does: when it
 // does not fit, the last item is cut and the buffer still ends with two NULs.
-DWORD CopyList(const std::vector<std::string>& items, char* buffer, DWORD size) {
+DWORD CopyList(const std::vector<std::string_view>& items, char* buffer, DWORD size) {
     if (buffer == nullptr || size == 0) {
         return 0;
     }
@@ -774,7 +859,12 @@ DWORD CopyList(const std::vector<std::string>& items, char* buffer, DWORD size) 
         buffer[0] = '\0';
         return 0;
     }
+    std::size_t total = 0;
+    for (const auto& item : items) {
+        total += item.size() + 1;
+    }
     std::string all;
+    all.reserve(total);
     for (const auto& item : items) {
         all += item;
         all += '\0';
@@ -806,36 +896,54 @@ DWORD CopyText(const std::string& text, char* buffer, DWORD size) {
     return n;
 }
 
-// The full name of an INI file: a host path as it stands, a Windows path with a drive or
-// root as it stands, anything else in the Windows folder.
-std::string IniFullName(const char* fileName) {
-    std::string name = fileName ? fileName : "";
-    if (!name.empty() && name[0] == '/') {
-        return name;
+// The full name of an INI file into `out`: a host path as it stands, a Windows path with a
+// drive or root as it stands, anything else in the Windows folder.
+void IniFullName(const char* fileName, std::string& out) {
+    const std::string_view name = fileName ? fileName : "";
+    const bool hostPath = !name.empty() && name[0] == '/';
+    const bool hasDrive = name.size() >= 2 && name[1] == ':';
+    const bool isRooted = !name.empty() && (name[0] == '\\');
+    if (hostPath || hasDrive || isRooted) {
+        out.assign(name);
+        return;
     }
-    bool hasDrive = name.size() >= 2 && name[1] == ':';
-    bool isRooted = !name.empty() && (name[0] == '\\');
-    if (hasDrive || isRooted) {
-        return name;
-    }
-    return CurrentMachine().Identity().windowsDir + "\\" + name;
+    out = CurrentMachine().Identity().windowsDir;
+    out += '\\';
+    out += name;
 }
 
-// The host path of an INI file name; in a read scope, as the scope first resolved it.
-// `fullName` receives the name as IniFullName gives it.
-std::string ResolveIniName(const char* fileName, std::string* fullName) {
-    *fullName = IniFullName(fileName);
+// The names of one INI call: the full name (as IniFullName gives it) and the host path.
+struct IniNames {
+    std::string full;
+    std::string host;
+};
+
+// The names of an INI file; in a read scope, the host path as the scope first resolved it.
+// Kept per thread and filled anew by each call (no INI call runs inside another): a part
+// reads and writes dozens of values per step, each of which would copy both names again.
+const IniNames& ResolveIniName(const char* fileName) {
+    thread_local IniNames names;
+    IniFullName(fileName, names.full);
+    const auto resolve = [] {
+        if (!names.full.empty() && names.full[0] == '/') {
+            names.host.assign(names.full);
+        } else {
+            names.host = ResolveHostPath(names.full);
+        }
+    };
     if (tRead.depth == 0) {
-        return ResolveHostPath(*fullName);
+        resolve();
+        return names;
     }
     for (const auto& [name, host] : tRead.names) {
-        if (name == *fullName) {
-            return host;
+        if (name == names.full) {
+            names.host.assign(host);
+            return names;
         }
     }
-    std::string host = ResolveHostPath(*fullName);
-    tRead.names.emplace_back(*fullName, host);
-    return host;
+    resolve();
+    tRead.names.emplace_back(names.full, names.host);
+    return names;
 }
 
 // The readers on a host path given as text.
@@ -846,35 +954,38 @@ std::optional<std::string> ReadHost(const std::string& file, std::string_view se
     if (k == std::string::npos) {
         return std::nullopt;
     }
-    return Unquote(f->File().lines[k].value);
+    return Unquote(f->File().lines[k].Value());
 }
 
-std::vector<std::string> SectionsHost(const std::string& file) {
-    const auto f = View(file);
-    std::vector<std::string> out;
-    for (const auto& line : f->File().lines) {
-        if (line.kind == IniLine::Section) {
-            out.push_back(line.name);
+// The names of the sections (null `section`) or of the keys of `section`, as views of `f`.
+std::vector<std::string_view> NamesIn(const IndexedIni& f, const char* section) {
+    std::vector<std::string_view> out;
+    const IniFile& lines = f.File();
+    if (section == nullptr) {
+        for (const auto& line : lines.lines) {
+            if (line.kind == IniLine::Section) {
+                out.push_back(line.Name());
+            }
         }
+        return out;
     }
-    return out;
-}
-
-std::vector<std::string> KeysHost(const std::string& file, std::string_view section) {
-    const auto f = View(file);
-    std::vector<std::string> out;
-    const std::size_t h = f->FindSection(section);
+    const std::size_t h = f.FindSection(section);
     if (h == std::string::npos) {
         return out;
     }
-    const IniFile& lines = f->File();
     const std::size_t end = SectionEnd(lines, h);
     for (std::size_t i = h + 1; i < end; ++i) {
         if (lines.lines[i].kind == IniLine::Key) {
-            out.push_back(lines.lines[i].name);
+            out.push_back(lines.lines[i].Name());
         }
     }
     return out;
+}
+
+std::vector<std::string> NamesHost(const std::string& file, const char* section) {
+    const auto f = View(file);
+    const std::vector<std::string_view> names = NamesIn(*f, section);
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 }  // namespace
@@ -893,11 +1004,11 @@ std::string Read(const fs::path& file, const std::string& section, const std::st
 }
 
 std::vector<std::string> Sections(const fs::path& file) {
-    return SectionsHost(file.native());
+    return NamesHost(file.native(), nullptr);
 }
 
 std::vector<std::string> Keys(const fs::path& file, const std::string& section) {
-    return KeysHost(file.native(), section);
+    return NamesHost(file.native(), section.c_str());
 }
 
 bool Write(const fs::path& file, const char* section, const char* key, const char* value) {
@@ -913,8 +1024,20 @@ std::size_t FileReadCount() {
     return Parsed().FileReads();
 }
 
+std::size_t CopiedLineCount() {
+    return gCopiedLines.load(std::memory_order_relaxed);
+}
+
 void ForgetParsedFiles() {
-    Parsed().Forget();
+    Parsed().ForgetSince(0);
+}
+
+std::uint64_t ParsedFilesMark() {
+    return Parsed().Mark();
+}
+
+void ForgetParsedFilesSince(std::uint64_t mark) {
+    Parsed().ForgetSince(mark);
 }
 
 }  // namespace ini
@@ -954,13 +1077,10 @@ bool IniWriteBatch::Flush() {
 
 DWORD GetPrivateProfileStringA(const char* section, const char* key, const char* defaultValue,
                                char* buffer, DWORD size, const char* fileName) {
-    std::string fullName;
-    const std::string path = ResolveIniName(fileName, &fullName);
-    if (section == nullptr) {
-        return CopyList(SectionsHost(path), buffer, size);
-    }
-    if (key == nullptr) {
-        return CopyList(KeysHost(path, section), buffer, size);
+    const std::string& path = ResolveIniName(fileName).host;
+    if (section == nullptr || key == nullptr) {
+        const auto f = View(path);
+        return CopyList(NamesIn(*f, section), buffer, size);
     }
     auto value = path.empty() ? std::nullopt : ReadHost(path, section, key);
     if (value) {
@@ -978,8 +1098,9 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName) {
-    std::string fullName;
-    const std::string path = ResolveIniName(fileName, &fullName);
+    const IniNames& names = ResolveIniName(fileName);
+    const std::string& path = names.host;
+    const std::string& fullName = names.full;
     if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
@@ -990,14 +1111,15 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         SetLastError(error);
         return flushed ? TRUE : FALSE;
     }
-    DWORD attributes = FileAttributesOf(fullName, path);
+    const HostPathState look = LookAtHostPath(path);
+    DWORD attributes = FileAttributesOf(fullName, path, look);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
     DWORD error = 0;
     const bool windowsName = fileName == nullptr || fileName[0] != '/';
-    bool ok = WriteHost(path, section, key, value, &error, windowsName);
+    bool ok = WriteHost(path, section, key, value, &error, windowsName, &look);
     SetLastError(ok ? ERROR_SUCCESS : error);
     return ok ? TRUE : FALSE;
 }

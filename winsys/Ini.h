@@ -19,6 +19,7 @@
 // begins with "/" is a host path and is used as it stands.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -62,10 +63,17 @@ std::size_t ParsedLineCount();
 // IniReadScope opens the file); lets a test see that a scope reads a file once.
 std::size_t FileReadCount();
 
+// How many lines of parsed files this process has copied to change them (a write changes a
+// copy: the parse is shared with readers); lets a test bound the work of a write.
+std::size_t CopiedLineCount();
+
 // Drops the parsed files kept for the next reads; the next read of each file parses it
 // again. Lets a caller that must end a step with the memory it began with (a fuzz run,
 // whose leak check compares allocations per input) do so.
 void ForgetParsedFiles();
+// A mark of the parsed files kept so far, and the drop of those kept after a mark only.
+std::uint64_t ParsedFilesMark();
+void ForgetParsedFilesSince(std::uint64_t mark);
 
 }  // namespace ini
 

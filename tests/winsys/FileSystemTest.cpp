@@ -77,17 +77,18 @@ TEST(FileSystem, VersionResourcesAnswerTheirQueries) {
     WriteFile(m->DriveRoot('C') / "app.exe", "x");
     SetFileVersionResource("C:\\APP.EXE", {{0x0409, 0x04B0}, {0x0407, 0x04E4}},
                            {{"040904B0\\ProductVersion", "1.2.3.4"},
-                            {"040904B0\\CompanyName", "Maker"},
-                            {"040704E4\\FileDescription", "App"}});
+                            {"040904B0\\FileDescription", "App"},
+                            {"040704E4\\CompanyName", "Example"}});
     DWORD handle = 7;
+    const std::size_t reads = ini::FileReadCount();
     DWORD size = GetFileVersionInfoSizeA("c:\\app.exe", &handle);
+    EXPECT_EQ(ini::FileReadCount() - reads, 1u);  // the block from one look at files.ini
     ASSERT_GT(size, 0u);
     EXPECT_EQ(handle, 0u);
     std::vector<char> block(size);
-    // All of the block's values come from one reading of the machine's list of files.
-    const std::size_t reads = ini::FileReadCount();
+    const std::size_t blockReads = ini::FileReadCount();
     ASSERT_TRUE(GetFileVersionInfoA("c:\\app.exe", 0, size, block.data()));
-    EXPECT_EQ(ini::FileReadCount() - reads, 1u);
+    EXPECT_EQ(ini::FileReadCount() - blockReads, 1u);
     const void* p = nullptr;
     unsigned len = 0;
     ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &p, &len));
@@ -101,6 +102,8 @@ TEST(FileSystem, VersionResourcesAnswerTheirQueries) {
     EXPECT_EQ(len, 8u);
     EXPECT_FALSE(
         VerQueryValueA(block.data(), "\\StringFileInfo\\040704E4\\ProductVersion", &p, &len));
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\StringFileInfo\\040704E4\\CompanyName", &p, &len));
+    EXPECT_STREQ(static_cast<const char*>(p), "Example");
 
     WriteFile(m->DriveRoot('C') / "plain.exe", "x");
     EXPECT_EQ(GetFileVersionInfoSizeA("C:\\plain.exe", &handle), 0u);

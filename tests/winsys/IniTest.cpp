@@ -218,6 +218,18 @@ TEST_F(IniTest, ALongFileIsParsedOnceForAllItsReads) {
     EXPECT_EQ(Get("Tail", "Last", "", big), "changed");
     EXPECT_EQ(Get("long", "K42", "", big), "0");
     EXPECT_EQ(ini::ParsedLineCount(), written);
+
+    // Forgotten since a mark: what was kept before it stays, what was kept after it goes.
+    const std::string small = (m.ProgramDir() / "small.ini").string();
+    WriteFile(small, "[S]\r\nK=v\r\n");
+    const std::uint64_t mark = ini::ParsedFilesMark();
+    EXPECT_EQ(Get("S", "K", "", small), "v");
+    ini::ForgetParsedFilesSince(mark);
+    const std::size_t kept = ini::ParsedLineCount();
+    EXPECT_EQ(Get("Tail", "Last", "", big), "changed");
+    EXPECT_EQ(ini::ParsedLineCount(), kept);
+    EXPECT_EQ(Get("S", "K", "", small), "v");
+    EXPECT_EQ(ini::ParsedLineCount(), kept + 2);
 }
 
 // In a read scope a file is opened and parsed by its first read only; the scope's own writes

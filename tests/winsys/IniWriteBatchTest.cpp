@@ -194,3 +194,39 @@ TEST_F(IniWriteBatchTest, KeysWrittenOneByOneReadBackAtOnce) {
     EXPECT_EQ(Get("Opera", "Home", saved), "x");
     EXPECT_EQ(Get("Network", "Loose", saved), "");
 }
+
+// The flush of a file that still holds what the batch's writes were applied to writes that
+// result as it is; a file another program changed meanwhile takes the writes anew. Either
+// way the file is as if the writes were made at the flush.
+TEST_F(IniWriteBatchTest, AFlushCopiesTheFileOnlyWhenItChangedMeanwhile) {
+    std::string start = kStart;
+    for (int i = 0; i < 1000; ++i) {
+        start += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    }
+    const std::size_t lines = 1007;
+    for (const bool changedMeanwhile : {false, true}) {
+        SCOPED_TRACE(changedMeanwhile ? "changed meanwhile" : "unchanged");
+        WriteFile(host, start);
+        const std::string outside = start + "[Other Program]\r\nKept=1\r\n";
+        const std::size_t before = ini::CopiedLineCount();
+        {
+            IniWriteBatch batch;
+            ASSERT_TRUE(WritePrivateProfileStringA("Proxy", "Use HTTP", "1", file.c_str()));
+            ASSERT_TRUE(WritePrivateProfileStringA("User Prefs", "Key5", nullptr, file.c_str()));
+            ASSERT_TRUE(WritePrivateProfileStringA("New", "K", "v", file.c_str()));
+            EXPECT_EQ(ini::CopiedLineCount() - before, lines);  // the batch's view
+            if (changedMeanwhile) {
+                WriteFile(host, outside);
+            }
+            ASSERT_TRUE(batch.Flush());
+        }
+        EXPECT_EQ(ini::CopiedLineCount() - before, changedMeanwhile ? 2 * lines + 2 : lines);
+        std::string expected = changedMeanwhile ? outside : start;
+        expected.replace(expected.find("Use HTTP=0"), 10, "Use HTTP=1");
+        expected.erase(expected.find("Key5="), 8);
+        expected += "[New]\r\nK=v\r\n";
+        EXPECT_EQ(ReadFile(host), expected);
+        EXPECT_EQ(Get("New", "K", file), "v");
+        EXPECT_EQ(Get("Other Program", "Kept", file), changedMeanwhile ? "1" : "");
+    }
+}
