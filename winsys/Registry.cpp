@@ -274,13 +274,8 @@ void Registry::ReadSnapshot::End() {
     if (!std::exchange(begun_, false)) {
         return;
     }
-    // A transaction that only read has nothing to lose: when the commit fails, drop it.
-    const int done = registry_.stmts_->commit.Reset().Step();
-    registry_.stmts_->commit.Reset();
-    if (done != SQLITE_DONE) {
-        registry_.stmts_->rollback.Reset().Step();
-        registry_.stmts_->rollback.Reset();
-    }
+    // A transaction that only read has nothing to lose when its commit fails.
+    (void)registry_.CommitOrDrop();
 }
 
 void Registry::BeginReadScope() {
@@ -294,15 +289,20 @@ void Registry::EndReadScope() {
 }
 
 void Registry::EndScopeRead() {
-    if (!std::exchange(scopeReading_, false)) {
-        return;
+    if (std::exchange(scopeReading_, false)) {
+        (void)CommitOrDrop();
     }
+}
+
+bool Registry::CommitOrDrop() {
     const int done = stmts_->commit.Reset().Step();
     stmts_->commit.Reset();
-    if (done != SQLITE_DONE) {
-        stmts_->rollback.Reset().Step();
-        stmts_->rollback.Reset();
+    if (done == SQLITE_DONE) {
+        return true;
     }
+    stmts_->rollback.Reset().Step();
+    stmts_->rollback.Reset();
+    return false;
 }
 
 RegistryReadScope::RegistryReadScope() {
@@ -338,11 +338,7 @@ bool Registry::EndTransaction(bool commit) {
     }
     inTransaction_ = false;
     if (commit) {
-        const int done = stmts_->commit.Reset().Step();
-        stmts_->commit.Reset();
-        if (done == SQLITE_DONE) {
-            return true;
-        }
+        return CommitOrDrop();
     }
     stmts_->rollback.Reset().Step();
     stmts_->rollback.Reset();

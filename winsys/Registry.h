@@ -144,6 +144,8 @@ private:
     void RollbackWrite();
     // Ends the read transaction of an open read scope, so that a write can begin.
     void EndScopeRead();
+    // Commits the open transaction, or drops it when the commit fails; true when committed.
+    bool CommitOrDrop();
 
     Machine& machine_;
     sqlite3* db_ = nullptr;
