@@ -1,5 +1,6 @@
 #include "winsys/Application.h"
 
+#include <pthread.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -73,8 +74,18 @@ int AppRevision() {
     return WENDARO_VERSION_REVISION;
 }
 
+// A thread keeps its id, and every trace line asks for it: asked of the system once per
+// thread. A forked child's thread has an id of its own, so the child forgets the parent's.
+thread_local std::uint32_t tThreadID = 0;
+
 std::uint32_t AppThreadID() {
-    return static_cast<std::uint32_t>(::syscall(SYS_gettid));
+    static const bool forgetOnFork = [] {
+        return ::pthread_atfork(nullptr, nullptr, [] { tThreadID = 0; }) == 0;
+    }();
+    if (tThreadID == 0 || !forgetOnFork) {
+        tThreadID = static_cast<std::uint32_t>(::syscall(SYS_gettid));
+    }
+    return tThreadID;
 }
 
 LocalTime Now() {

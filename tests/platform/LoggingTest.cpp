@@ -1,6 +1,7 @@
 #include "platform/modLogging.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <regex>
+#include <thread>
 
 #include "platform/RaisedError.h"
 #include "platform/clsEasyRegistry.h"
@@ -25,10 +27,19 @@ using namespace platform::modLogging;
 constexpr winsys::LocalTime kTime{2006, 12, 13, 21, 52, 7};
 constexpr const char* kRule = "---------------------";
 
-std::string ThreadHex() {
+std::string Hex(unsigned value) {
     char text[16];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(winsys::AppThreadID()));
+    std::snprintf(text, sizeof text, "%08X", value);
     return text;
+}
+
+std::string ThreadHex() {
+    return Hex(static_cast<unsigned>(winsys::AppThreadID()));
+}
+
+// The id the system gives the calling thread.
+std::string SystemThreadHex() {
+    return Hex(static_cast<unsigned>(::syscall(SYS_gettid)));
 }
 
 class LoggingTest : public testing::Test {
@@ -77,6 +88,36 @@ TEST_F(LoggingTest, EveryLineEndsWithCrLfAndAppendsInOrder) {
     std::string raw = RawLog();
     std::string prefix = "[0x" + ThreadHex() + "][12/13/06 21:52:07] - Debug - ";
     EXPECT_EQ(raw, prefix + "first\r\n" + prefix + "second\r\n");
+}
+
+// Each line names the thread that wrote it: another thread of the program, and the thread
+// of a child forked after the parent had logged, each under its own id.
+TEST_F(LoggingTest, EachLineNamesTheThreadThatWroteIt) {
+    LogMessage("parent", LOG_DEBUG);
+    std::string other;
+    std::thread([&other] {
+        other = SystemThreadHex();
+        LogMessage("other thread", LOG_DEBUG);
+    }).join();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LogMessage("child", LOG_DEBUG);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    LogMessage("parent again", LOG_DEBUG);
+
+    const std::string at = "][12/13/06 21:52:07] - Debug - ";
+    const std::vector<std::string> expected = {
+        "[0x" + SystemThreadHex() + at + "parent",
+        "[0x" + other + at + "other thread",
+        "[0x" + Hex(static_cast<unsigned>(child)) + at + "child",
+        "[0x" + SystemThreadHex() + at + "parent again",
+    };
+    EXPECT_EQ(m.LogLines(), expected);
 }
 
 // Both programs append to one file: a line, however long, must arrive whole, never with
