@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
+#include <optional>
 
 #include "app/CaughtError.h"
 #include "app/clsWdoConfig.h"
@@ -93,28 +95,34 @@ private:
 
 // The members of a control array anywhere in the window (not in a dialog it owns), as the
 // localization sees them, each with its design caption back.
-class ControlArray {
+class ControlArrays {
 public:
-    ControlArray(QWidget* root, const QString& name) {
+    // One walk over the window's controls sorts the members of the named arrays.
+    ControlArrays(QWidget* root, std::initializer_list<QString> names) : arrays_(names.size()) {
+        const std::vector<QString> wanted(names);
         for (QWidget* widget : root->findChildren<QWidget*>()) {
             QString objectName;
             int index = 0;
             ui::SplitArrayName(widget->objectName(), &objectName, &index);
-            if (objectName != name || widget->objectName() == name || widget->window() != root)
+            const auto found = std::find(wanted.begin(), wanted.end(), objectName);
+            if (found == wanted.end() || widget->objectName() == objectName ||
+                widget->window() != root)
                 continue;
             ui::RestoreDesignCaption(widget);
-            items_.push_back(std::make_unique<ui::LocalizableObject>(widget));
+            arrays_[static_cast<std::size_t>(found - wanted.begin())].push_back(
+                std::make_unique<ui::LocalizableObject>(widget));
         }
     }
-    std::vector<platform::ILocalizableControl*> Controls() const {
+    // The members of the array named `at` in the constructor's list.
+    std::vector<platform::ILocalizableControl*> Controls(std::size_t at) const {
         std::vector<platform::ILocalizableControl*> controls;
-        for (const auto& item : items_)
+        for (const auto& item : arrays_[at])
             controls.push_back(item.get());
         return controls;
     }
 
 private:
-    std::vector<std::unique_ptr<ui::LocalizableObject>> items_;
+    std::vector<std::vector<std::unique_ptr<ui::LocalizableObject>>> arrays_;
 };
 
 }  // namespace
@@ -417,6 +425,9 @@ QLabel* frmMain::StatusPanel(int panel) const {
 
 bool frmMain::Form_Load() {
     try {
+        // The start asks about the installed browsers in several places: one look serves
+        // them all, up to the command line's work.
+        std::optional<platform::modAPI::DetectionScope> browsers(std::in_place);
         platform::modLogging::WriteLogHeader();
         LogMessage("frmMain - Form_Load", LOG_DEBUG);
         ui::HourglassGuard hourglass;
@@ -446,6 +457,7 @@ bool frmMain::Form_Load() {
         InitializeMenu();
         InitializeForm();
         InitializeAddIns();
+        browsers.reset();
 
         if (!mstrCommandLine.empty()) {
             ProcessCommandLineSwitches();
@@ -630,6 +642,8 @@ void frmMain::EnableNextTab() {
 
 void frmMain::LocalizeForm() {
     LogMessage("frmMain - LocalizeForm", LOG_DEBUG);
+    // Dozens of lookups: the language is found once for all of them.
+    const loc::LanguageScope language;
     // Another language chosen later starts from the design captions again.
     auto localizeMenu = [](const std::vector<QObject*>& objects, const char* prefix) {
         std::vector<std::unique_ptr<ui::LocalizableObject>> items;
@@ -682,14 +696,12 @@ void frmMain::LocalizeForm() {
             tab, ui::ToQString(loc::GetLocalizedValue(key, "Tabs", "Main", kTabCaptions[tab])));
     }
 
-    loc::SetControlArrayCaption(ControlArray(this, QStringLiteral("fraFrame")).Controls(), "Frames",
-                                "Main", false);
-    loc::SetControlArrayCaption(ControlArray(this, QStringLiteral("lblLabel")).Controls(), "Labels",
-                                "Main", true);
-    loc::SetControlArrayCaption(ControlArray(this, QStringLiteral("chkOption")).Controls(),
-                                "Checkboxes", "Main", false);
-    loc::SetControlArrayCaption(ControlArray(this, QStringLiteral("optOption")).Controls(),
-                                "RadioButtons", "Main", false);
+    const ControlArrays arrays(this, {QStringLiteral("fraFrame"), QStringLiteral("lblLabel"),
+                                      QStringLiteral("chkOption"), QStringLiteral("optOption")});
+    loc::SetControlArrayCaption(arrays.Controls(0), "Frames", "Main", false);
+    loc::SetControlArrayCaption(arrays.Controls(1), "Labels", "Main", true);
+    loc::SetControlArrayCaption(arrays.Controls(2), "Checkboxes", "Main", false);
+    loc::SetControlArrayCaption(arrays.Controls(3), "RadioButtons", "Main", false);
     if (auto* button = findChild<QObject*>(QStringLiteral("cmdButton(1)"))) {
         ui::RestoreDesignCaption(button);
         ui::LocalizableObject target(button);

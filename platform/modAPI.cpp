@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Conversions.h"
@@ -75,11 +76,31 @@ std::string ProgramPath(const std::vector<const char*>& keys) {
     return path;
 }
 
+// The versions an open DetectionScope has found, by the query's log name.
+struct FoundVersions {
+    int depth = 0;
+    std::vector<std::pair<std::string, std::string>> versions;
+};
+
+thread_local FoundVersions tFound;
+
 std::string BrowserVersionString(const std::vector<const char*>& keys, const char* logName,
                                  const char* message) {
+    if (tFound.depth > 0) {
+        for (const auto& [name, version] : tFound.versions) {
+            if (name == logName) {
+                return version;
+            }
+        }
+    }
     try {
         std::string path = ProgramPath(keys);
-        return path.empty() ? std::string() : modUtilities::GetFileProductVersion(path);
+        std::string version =
+            path.empty() ? std::string() : modUtilities::GetFileProductVersion(path);
+        if (tFound.depth > 0) {
+            tFound.versions.emplace_back(logName, version);
+        }
+        return version;
     } catch (const std::exception& error) {
         modLogging::LogMessage(std::string(logName) + " - " + Describe(error).description,
                                modLogging::LOG_ERROR);
@@ -89,6 +110,16 @@ std::string BrowserVersionString(const std::vector<const char*>& keys, const cha
 }
 
 }  // namespace
+
+DetectionScope::DetectionScope() {
+    ++tFound.depth;
+}
+
+DetectionScope::~DetectionScope() {
+    if (--tFound.depth == 0) {
+        tFound.versions.clear();
+    }
+}
 
 std::string GetCurrentOSTag() {
     try {

@@ -18,6 +18,18 @@ float GetIEVersion();
 float GetNNVersion();
 float GetOperaVersion();
 
+// One look at the installed browsers for a stretch of work that asks about them several
+// times (the program's start: the log header, the document, each browser part). While a
+// scope is open on this thread, each browser's version is found at its first query and
+// later queries answer from it; a query that failed is not kept. Scopes nest.
+class DetectionScope {
+public:
+    DetectionScope();
+    ~DetectionScope();
+    DetectionScope(const DetectionScope&) = delete;
+    DetectionScope& operator=(const DetectionScope&) = delete;
+};
+
 }  // namespace platform::modAPI
 
 // --- Folders, printer-port capture and dial-up entries (platform-system) ------------------

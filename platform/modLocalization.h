@@ -1,7 +1,8 @@
 #pragma once
 // What every window and every other part calls for captions and messages. Each procedure
 // makes a fresh clsLocalization (so the language setting is read at every lookup), does its
-// work and swallows any error without a message or log line.
+// work and swallows any error without a message or log line. Inside a LanguageScope the
+// lookups share one.
 //
 // Extra arguments may be texts, numbers or Booleans; each is turned into text and replaces
 // its placeholder ("{%0}" for the first).
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/clsLocalization.h"
+#include "winsys/Ini.h"
 
 namespace platform::modLocalization {
 
@@ -64,5 +66,20 @@ void SetToolbarTooltips(const std::vector<ILocalizableToolbarButton*>& buttons,
 // The value of key prefix[:]id of the section, else `defaultValue`.
 std::string GetLocalizedValue(int id, const std::string& section, const std::string& prefix,
                               const std::string& defaultValue);
+
+// One pass over a window's captions: while a scope is open on this thread, the procedures
+// above read the language setting and find the language file once, at the scope's first
+// lookup, and read the file as it was then. A language chosen meanwhile acts at the next
+// lookup after the scope. Scopes nest; the outermost one ends the pass.
+class LanguageScope {
+public:
+    LanguageScope();
+    ~LanguageScope();
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+
+private:
+    winsys::IniReadScope files_;
+};
 
 }  // namespace platform::modLocalization

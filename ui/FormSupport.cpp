@@ -18,11 +18,19 @@ void SetFieldEnabled(QWidget* field, bool enabled) {
     QPalette palette = field->palette();
     const QPalette standard = QApplication::palette(field);
     const QColor base = standard.color(QPalette::Active, QPalette::Base);
-    palette.setColor(QPalette::Active, QPalette::Base, base);
-    palette.setColor(QPalette::Inactive, QPalette::Base, base);
-    palette.setColor(QPalette::Disabled, QPalette::Base,
-                     standard.color(QPalette::Active, QPalette::Button));
-    field->setPalette(palette);
+    const QColor disabledBase = standard.color(QPalette::Active, QPalette::Button);
+    // A field is enabled and disabled often: the palette is set only when it lacks the colours.
+    const bool set = field->testAttribute(Qt::WA_SetPalette) &&
+                     (palette.resolveMask() & (1ULL << QPalette::Base)) != 0 &&
+                     palette.color(QPalette::Active, QPalette::Base) == base &&
+                     palette.color(QPalette::Inactive, QPalette::Base) == base &&
+                     palette.color(QPalette::Disabled, QPalette::Base) == disabledBase;
+    if (!set) {
+        palette.setColor(QPalette::Active, QPalette::Base, base);
+        palette.setColor(QPalette::Inactive, QPalette::Base, base);
+        palette.setColor(QPalette::Disabled, QPalette::Base, disabledBase);
+        field->setPalette(palette);
+    }
     field->setEnabled(enabled);
 }
 

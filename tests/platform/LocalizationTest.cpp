@@ -116,6 +116,36 @@ TEST_F(LocalizationTest, LanguageChangeActsAtTheNextLookup) {
     EXPECT_EQ(loc::GetMessageText(12, "f"), "Die Datei 'f' kann nicht geoeffnet werden.");
 }
 
+// A window's pass over its captions finds the language once: what changes during the pass
+// (the setting, the file) acts at the first lookup after it.
+TEST_F(LocalizationTest, AScopeFindsTheLanguageOnceForItsLookups) {
+    InstallFixture();
+    UseLanguage("de-DE");
+    const std::string german = "Die Datei 'f' kann nicht geoeffnet werden.";
+    const std::string english = "The file 'f' could not be opened.";
+    {
+        const loc::LanguageScope outer;
+        EXPECT_EQ(loc::GetMessageText(12, "f"), german);
+        UseLanguage("fr-FR");
+        WriteLanguageFile("de-DE.wlf", "[Messages]\n12=Neu {%0}\n");
+        {
+            const loc::LanguageScope inner;  // joins the outer pass
+            EXPECT_EQ(loc::GetMessageText(12, "f"), german);
+        }
+        EXPECT_EQ(loc::GetLocalizedValue(12, "Messages", "", "none"),
+                  "Die Datei '{%0}' kann nicht geoeffnet werden.");
+    }
+    EXPECT_EQ(loc::GetMessageText(12, "f"), english);
+    UseLanguage("de-DE");
+    EXPECT_EQ(loc::GetMessageText(12, "f"), "Neu f");
+    {
+        // A scope whose first lookup comes after a change sees the change.
+        const loc::LanguageScope next;
+        UseLanguage("fr-FR");
+        EXPECT_EQ(loc::GetMessageText(12, "f"), english);
+    }
+}
+
 TEST_F(LocalizationTest, UsEnglishMessagesAreBuiltInButCaptionsStillReadItsFile) {
     WriteLanguageFile("en-US.wlf", "[Messages]\n8=Changed text\n[WindowTitles]\n6=My Options\n");
     const struct {

@@ -295,6 +295,31 @@ TEST_F(BrowserLookupTest, NetscapeKeysAreTriedInOrderUntilAPathIsFound) {
     }
 }
 
+// A stretch of work that asks several times looks once; the next stretch looks again.
+TEST_F(BrowserLookupTest, AScopeLooksOnceUntilItEnds) {
+    Program("C:\\Opera7\\Opera.exe", "7.54");
+    Program("C:\\Opera8\\Opera.exe", "8.0");
+    Program("C:\\NS\\Netscp.exe", "7.1");
+    Register("Opera.exe", "C:\\Opera7\\Opera.exe");
+    {
+        const DetectionScope start;
+        EXPECT_EQ(GetOperaVersionstring(), "7.54");
+        Register("Opera.exe", "C:\\Opera8\\Opera.exe");
+        Register("Netscp.exe", "C:\\NS\\Netscp.exe");
+        {
+            const DetectionScope inner;  // joins the outer one
+            EXPECT_EQ(GetOperaVersionstring(), "7.54");
+            EXPECT_FLOAT_EQ(GetOperaVersion(), 7.54f);
+        }
+        EXPECT_EQ(GetOperaVersionstring(), "7.54");
+        // Each browser is looked at by its own first query.
+        EXPECT_EQ(GetNNVersionstring(), "7.1");
+    }
+    EXPECT_EQ(GetOperaVersionstring(), "8.0");
+    const DetectionScope next;
+    EXPECT_EQ(GetOperaVersionstring(), "8.0");
+}
+
 TEST_F(BrowserLookupTest, VersionTextToNumber) {
     const struct {
         const char* text;
