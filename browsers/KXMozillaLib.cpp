@@ -118,6 +118,8 @@ void KXMozillaLib::CloseFile() {
     mPastEnd = false;
     mPosition = 0;
     mFileSize = 0;
+    mWindow.clear();
+    mWindowAt = 0;
 }
 
 void KXMozillaLib::ReadBytes(std::int64_t offset, std::size_t size, char* out) {
@@ -138,19 +140,38 @@ void KXMozillaLib::ReadBytes(std::int64_t offset, std::size_t size, char* out) {
         mPastEnd = true;
         throw PastEnd();
     }
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::pread(mFd, out + done, size - done,
-                                  static_cast<off_t>(at) + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
+    const auto inWindow = [&] {
+        return at >= mWindowAt && at - mWindowAt <= static_cast<std::int64_t>(mWindow.size()) &&
+               static_cast<std::int64_t>(size) <=
+                   static_cast<std::int64_t>(mWindow.size()) - (at - mWindowAt);
+    };
+    if (!inWindow()) {
+        // The window moves to the record: as much of the file from there as it holds.
+        constexpr std::int64_t kWindowBytes = 64 * 1024;
+        const std::int64_t wanted =
+            std::max(static_cast<std::int64_t>(size), std::min(kWindowBytes, mFileSize - at));
+        mWindow.resize(static_cast<std::size_t>(wanted));
+        mWindowAt = at;
+        std::size_t done = 0;
+        while (done < mWindow.size()) {
+            const ssize_t n = ::pread(mFd, mWindow.data() + done, mWindow.size() - done,
+                                      static_cast<off_t>(at) + static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
         }
-        if (n <= 0) {
+        mWindow.resize(done);
+        if (!inWindow()) {
             // An error, or a file cut short since it was opened.
+            mWindow.clear();
             throw RaisedError(57, "Device I/O error", kSource);
         }
-        done += static_cast<std::size_t>(n);
     }
+    std::memcpy(out, mWindow.data() + (at - mWindowAt), size);
     mPosition = at + static_cast<std::int64_t>(size);
 }
 

@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "browsers/KXRegKey.h"
 
@@ -78,12 +79,14 @@ private:
 
     std::string mstrFilename;
     std::string mstrLoadError;
-    // The open file, read at each record's offset: one read per record, no stream buffer
-    // refilled at each seek.
+    // The open file, read at each record's offset through a window of it: a file of a few
+    // kilobytes is read once, not once per record.
     int mFd = -1;
     bool mPastEnd = false;       // a read has gone past the end of the open file
     std::int64_t mPosition = 0;  // where a read at the current position starts
     std::int64_t mFileSize = 0;
+    std::vector<char> mWindow;  // the bytes of the file from mWindowAt on
+    std::int64_t mWindowAt = 0;
 
     // Header values.
     std::int32_t mlngMagic = 0;
