@@ -19,13 +19,13 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
 }
 
 // What the private-profile reader takes away: blanks around the value, then one pair of
 // enclosing quotation marks.
-bool ReaderChanges(const std::string& text) {
+bool ReaderChanges(std::string_view text) {
     if (text.empty()) {
         return false;
     }
@@ -34,6 +34,13 @@ bool ReaderChanges(const std::string& text) {
     }
     return text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
            text.back() == text.front();
+}
+
+// Whether the value is its own stored form, as nearly every value is: it is then written
+// without a copy.
+bool StoredAsItStands(std::string_view value) {
+    return value.find_first_of("\r\n") == std::string_view::npos && !StartsWith(value, kEscaped) &&
+           !ReaderChanges(value);
 }
 
 std::string AsReaderGivesIt(const std::string& stored) {
@@ -161,12 +168,20 @@ std::string ReadValue(const std::string& file, const std::string& section, const
         }
         return ValueOfStored(AsReaderGivesIt(stored));
     }
-    return ValueOfStored(ReadIniValue(file, section, key, defaultValue));
+    std::string read = ReadIniValue(file, section, key, defaultValue);
+    if (!StartsWith(read, kEscaped)) {
+        return read;  // as stored, without a copy
+    }
+    return ValueOfStored(read);
 }
 
 bool WriteValue(const std::string& file, const char* section, const char* key, const char* value) {
-    const std::string stored = value != nullptr ? StoredForm(value) : std::string();
-    const char* text = value != nullptr ? stored.c_str() : nullptr;
+    std::string stored;
+    const char* text = value;
+    if (value != nullptr && !StoredAsItStands(value)) {
+        stored = StoredForm(value);
+        text = stored.c_str();
+    }
     if (MemoryProfile* memory = RedirectedProfile(file)) {
         if (section == nullptr) {
             winsys::SetLastError(winsys::ERROR_INVALID_PARAMETER);

@@ -38,6 +38,25 @@ std::string_view TrimView(std::string_view s) {
     return s.substr(b, e - b);
 }
 
+// The parts one after the other in one allocation (for the text and its count); `size`
+// receives the length.
+template <std::size_t N>
+std::shared_ptr<const char[]> Joined(const std::string_view (&parts)[N], std::size_t& size) {
+    size = 0;
+    for (const std::string_view part : parts) {
+        size += part.size();
+    }
+    auto text = std::make_shared_for_overwrite<char[]>(size);
+    std::size_t at = 0;
+    for (const std::string_view part : parts) {
+        if (!part.empty()) {
+            std::memcpy(text.get() + at, part.data(), part.size());
+            at += part.size();
+        }
+    }
+    return text;
+}
+
 // A file as its lines, with what each line is. A line is a view of the text the file was
 // parsed from, or of a text of its own when a write made it: parsing and copying a file
 // copy no line.
@@ -55,32 +74,29 @@ struct IniLine {
     std::string_view Name() const { return text.substr(nameAt, nameSize); }
     std::string_view Value() const { return text.substr(valueAt, valueSize); }
 
+    // A line of `size` characters at `at` of a text a write made: `before` name `between`
+    // value, where `before` and `between` have the sizes given.
+    static IniLine Of(Kind kind, std::shared_ptr<const char[]> own, std::size_t at,
+                      std::size_t size, std::size_t before, std::size_t nameSize,
+                      std::size_t valueSize) {
+        IniLine line;
+        line.kind = kind;
+        line.text = std::string_view(own.get() + at, size);
+        line.own = std::move(own);
+        line.nameAt = before;
+        line.nameSize = nameSize;
+        line.valueAt = size - valueSize;
+        line.valueSize = valueSize;
+        return line;
+    }
+
     // A line of its own: `before` name `between` value, e.g. "[" name "]" or name "=" value.
     static IniLine Made(Kind kind, const char* before, std::string_view name, const char* between,
                         std::string_view value) {
-        IniLine line;
-        line.kind = kind;
         const std::string_view parts[] = {before, name, between, value};
         std::size_t size = 0;
-        for (const std::string_view part : parts) {
-            size += part.size();
-        }
-        // One allocation for the text and its count.
-        auto text = std::make_shared_for_overwrite<char[]>(size);
-        std::size_t at = 0;
-        for (const std::string_view part : parts) {
-            if (!part.empty()) {
-                std::memcpy(text.get() + at, part.data(), part.size());
-                at += part.size();
-            }
-        }
-        line.nameAt = parts[0].size();
-        line.nameSize = name.size();
-        line.valueAt = size - value.size();
-        line.valueSize = value.size();
-        line.text = std::string_view(text.get(), size);
-        line.own = std::move(text);
-        return line;
+        auto text = Joined(parts, size);
+        return Of(kind, std::move(text), 0, size, parts[0].size(), name.size(), value.size());
     }
 };
 
@@ -541,9 +557,9 @@ bool Save(const std::string& path, const IniFile& f, std::string& out) {
 
 // A line break inside a name or value would add lines of its own to the file (a forged
 // key or section), so only the text before the first one is written.
-std::string OneLine(const char* text) {
+std::string_view OneLine(const char* text) {
     const std::string_view line(text);
-    return std::string(line.substr(0, line.find_first_of("\r\n")));
+    return line.substr(0, line.find_first_of("\r\n"));
 }
 
 // The file of the folder whose name equals `path`'s without regard to case (the exact
@@ -581,18 +597,64 @@ std::string ExistingSpelling(const std::string& path) {
     return path;
 }
 
-// One write: a key's value, a key deleted (no value) or a section deleted (no key).
-struct IniWrite {
-    std::string section;
-    std::optional<std::string> key;
-    std::optional<std::string> value;
+// One write: a key's value, a key deleted (no value) or a section deleted (no key). Its
+// names and value (each up to its first line break) are kept in one text laid out as the
+// lines that appending the key makes, "[section]key=value": a profile is saved key by key
+// into a new file, and each key then takes one allocation for all it needs.
+class IniWrite {
+public:
+    IniWrite(const char* section, const char* key, const char* value)
+        : hasKey_(key != nullptr), hasValue_(key != nullptr && value != nullptr) {
+        const std::string_view parts[] = {"[", OneLine(section),
+                                          "]", hasKey_ ? OneLine(key) : std::string_view(),
+                                          "=", hasValue_ ? OneLine(value) : std::string_view()};
+        sectionSize_ = parts[1].size();
+        keySize_ = parts[3].size();
+        valueSize_ = parts[5].size();
+        std::size_t size = 0;
+        text_ = Joined(parts, size);
+    }
+
+    std::string_view Section() const { return {text_.get() + 1, sectionSize_}; }
+    bool HasKey() const { return hasKey_; }
+    bool HasValue() const { return hasValue_; }
+    std::string_view Key() const { return {text_.get() + sectionSize_ + 2, keySize_}; }
+    std::string_view Value() const {
+        return {text_.get() + sectionSize_ + 3 + keySize_, valueSize_};
+    }
+
+    // The header of a new section, "[section]", and the line of a new key, "key=value": as
+    // IniLine::Made makes them, a view of this write's text when the name needs no trimming.
+    IniLine HeaderLine() const {
+        const std::string_view name = TrimView(Section());
+        if (name.size() != sectionSize_) {
+            return IniLine::Made(IniLine::Section, "[", name, "]", {});
+        }
+        return IniLine::Of(IniLine::Section, text_, 0, sectionSize_ + 2, 1, sectionSize_, 0);
+    }
+    IniLine KeyLine() const {
+        const std::string_view name = TrimView(Key());
+        if (name.size() != keySize_) {
+            return IniLine::Made(IniLine::Key, "", name, "=", Value());
+        }
+        return IniLine::Of(IniLine::Key, text_, sectionSize_ + 2, keySize_ + 1 + valueSize_, 0,
+                           keySize_, valueSize_);
+    }
+
+private:
+    std::shared_ptr<const char[]> text_;
+    std::size_t sectionSize_ = 0;
+    std::size_t keySize_ = 0;
+    std::size_t valueSize_ = 0;
+    bool hasKey_ = false;
+    bool hasValue_ = false;
 };
 
 // Applies the write to the lines; false when it changes nothing (what it deletes is not there).
 bool Apply(IndexedIni& indexed, const IniWrite& write) {
     indexed.Refresh();
-    const std::size_t h = indexed.FindSection(write.section);
-    if (!write.key) {
+    const std::size_t h = indexed.FindSection(write.Section());
+    if (!write.HasKey()) {
         if (h == std::string::npos) {
             return false;
         }
@@ -602,8 +664,8 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
         return true;
     }
     const std::size_t k =
-        h == std::string::npos ? std::string::npos : indexed.FindKey(write.section, *write.key);
-    if (!write.value) {
+        h == std::string::npos ? std::string::npos : indexed.FindKey(write.Section(), write.Key());
+    if (!write.HasValue()) {
         if (k == std::string::npos) {
             return false;
         }
@@ -611,16 +673,16 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
         f.lines.erase(f.lines.begin() + static_cast<long>(k));
         return true;
     }
-    const std::string& value = *write.value;
+    const std::string_view value = write.Value();
     if (k != std::string::npos) {
         // Keep the key as the file spells it; only the value changes.
         IniLine& line = indexed.Edit(false).lines[k];
         line = IniLine::Made(IniLine::Key, "", line.Name(), "=", value);
         return true;
     }
-    IniLine line = IniLine::Made(IniLine::Key, "", TrimView(*write.key), "=", value);
+    IniLine line = write.KeyLine();
     if (h == std::string::npos) {
-        indexed.Append(IniLine::Made(IniLine::Section, "[", TrimView(write.section), "]", {}));
+        indexed.Append(write.HeaderLine());
         indexed.Append(std::move(line));
         return true;
     }
@@ -784,13 +846,7 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
         *error = ERROR_INVALID_PARAMETER;
         return false;
     }
-    IniWrite write{OneLine(rawSection), std::nullopt, std::nullopt};
-    if (rawKey != nullptr) {
-        write.key = OneLine(rawKey);
-        if (rawValue != nullptr) {
-            write.value = OneLine(rawValue);
-        }
-    }
+    IniWrite write(rawSection, rawKey, rawValue);
     if (tHeld.depth == 0) {
         return WriteNow(givenPath, windowsName, {write}, error);
     }
