@@ -97,24 +97,23 @@ MemoryProfile* RedirectedProfile(const std::string& file) {
 }  // namespace
 
 std::string StoredForm(const std::string& value) {
-    std::string text = value;
+    std::string text;
     if (value.find_first_of("\r\n") != std::string::npos || StartsWith(value, kEscaped)) {
-        text = std::string(kEscaped);
-        for (const char c : value) {
-            switch (c) {
-                case '\\':
-                    text += "\\\\";
-                    break;
-                case '\r':
-                    text += "\\r";
-                    break;
-                case '\n':
-                    text += "\\n";
-                    break;
-                default:
-                    text += c;
+        // Runs without a character to escape are copied whole: a value may be long.
+        text.reserve(kEscaped.size() + value.size() + value.size() / 8 + 2);
+        text = kEscaped;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t at = value.find_first_of("\\\r\n", from);
+            text.append(value, from, at == std::string::npos ? std::string::npos : at - from);
+            if (at == std::string::npos) {
+                break;
             }
+            text += value[at] == '\\' ? "\\\\" : value[at] == '\r' ? "\\r" : "\\n";
+            from = at + 1;
         }
+    } else {
+        text = value;
     }
     return ReaderChanges(text) ? '"' + text + '"' : text;
 }
@@ -124,19 +123,24 @@ std::string ValueOfStored(const std::string& read) {
         return read;
     }
     std::string value;
-    for (std::size_t i = kEscaped.size(); i < read.size(); ++i) {
-        const char c = read[i];
-        if (c == '\\' && i + 1 < read.size()) {
-            const char next = read[i + 1];
-            if (next == '\\' || next == 'r' || next == 'n') {
-                value += next == '\\' ? '\\' : (next == 'r' ? '\r' : '\n');
-                ++i;
-                continue;
-            }
+    value.reserve(read.size() - kEscaped.size());
+    std::size_t from = kEscaped.size();
+    for (;;) {
+        const std::size_t at = read.find('\\', from);
+        if (at == std::string::npos || at + 1 == read.size()) {
+            value.append(read, from, std::string::npos);
+            return value;
         }
-        value += c;
+        value.append(read, from, at - from);
+        const char next = read[at + 1];
+        if (next == '\\' || next == 'r' || next == 'n') {
+            value += next == '\\' ? '\\' : (next == 'r' ? '\r' : '\n');
+            from = at + 2;
+        } else {
+            value += '\\';
+            from = at + 1;
+        }
     }
-    return value;
 }
 
 std::string ReadIniValue(const std::string& file, const std::string& section,
@@ -293,7 +297,7 @@ std::string MemoryProfile::Text() const {
 SectionKeys::SectionKeys(std::string file, std::string section)
     : file_(std::move(file)), section_(std::move(section)) {}
 
-bool SectionKeys::Holds(const std::string& key) const {
+bool SectionKeys::Holds(std::string_view key) const {
     if (!names_) {
         names_ = modUtilities::GetProfileKeyNames(file_, section_);
     }

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,7 +51,7 @@ std::string ReadValue(const std::string& file, const std::string& section, const
 class SectionKeys {
 public:
     SectionKeys(std::string file, std::string section);
-    bool Holds(const std::string& key) const;
+    bool Holds(std::string_view key) const;
 
 private:
     std::string file_;

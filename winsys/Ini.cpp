@@ -505,11 +505,12 @@ std::shared_ptr<IndexedIni> EditableCopy(const IndexedIni& parsed) {
     return std::make_shared<IndexedIni>(parsed);
 }
 
-std::string Unquote(std::string_view v) {
+// A value as a read gives it: without one pair of enclosing quotation marks.
+std::string_view Unquoted(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         v = v.substr(1, v.size() - 2);
     }
-    return std::string(v);
+    return v;
 }
 
 // Whether a file whose owner's write bit is as given refuses this process's writes.
@@ -942,7 +943,7 @@ DWORD CopyList(const std::vector<std::string_view>& items, char* buffer, DWORD s
     return size - 2;
 }
 
-DWORD CopyText(const std::string& text, char* buffer, DWORD size) {
+DWORD CopyText(std::string_view text, char* buffer, DWORD size) {
     if (buffer == nullptr || size == 0) {
         return 0;
     }
@@ -1010,7 +1011,7 @@ std::optional<std::string> ReadHost(const std::string& file, std::string_view se
     if (k == std::string::npos) {
         return std::nullopt;
     }
-    return Unquote(f->File().lines[k].Value());
+    return std::string(Unquoted(f->File().lines[k].Value()));
 }
 
 // The names of the sections (null `section`) or of the keys of `section`, as views of `f`.
@@ -1138,15 +1139,18 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
         const auto f = View(path);
         return CopyList(NamesIn(*f, section), buffer, size);
     }
-    auto value = path.empty() ? std::nullopt : ReadHost(path, section, key);
-    if (value) {
-        SetLastError(ERROR_SUCCESS);
-        return CopyText(*value, buffer, size);
+    if (!path.empty()) {
+        // Copied from the parsed line itself, without a string of its own.
+        const auto f = View(path);
+        if (const std::size_t k = f->FindKey(section, key); k != std::string::npos) {
+            SetLastError(ERROR_SUCCESS);
+            return CopyText(Unquoted(f->File().lines[k].Value()), buffer, size);
+        }
     }
     // The default loses its trailing blanks, as Windows does.
-    std::string def = defaultValue ? defaultValue : "";
+    std::string_view def = defaultValue ? defaultValue : "";
     while (!def.empty() && def.back() == ' ') {
-        def.pop_back();
+        def.remove_suffix(1);
     }
     SetLastError(ERROR_FILE_NOT_FOUND);
     return CopyText(def, buffer, size);
