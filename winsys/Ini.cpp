@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "winsys/Descriptor.h"
 #include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Machine.h"
@@ -311,23 +312,6 @@ std::size_t SectionEnd(const IniFile& f, std::size_t h) {
     return i;
 }
 
-// Closes a descriptor at the end of a scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Reads from `offset` on; the count, or -1 on an error.
 ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
     for (;;) {
@@ -533,6 +517,8 @@ public:
             ::flock(fd_, LOCK_EX);
         }
     }
+    // Whether the folder could be opened (and so is a folder) and is locked.
+    bool Held() const { return fd_ >= 0; }
     ~FolderLock() {
         if (fd_ >= 0) {
             ::flock(fd_, LOCK_UN);
@@ -790,11 +776,12 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
               DWORD* error, HeldFile* held = nullptr) {
     *error = ERROR_SUCCESS;
     const std::string folder = FolderOf(givenPath);
-    if (!IsFolder(folder)) {
+    // A folder that opens is one; only one that does not is looked at again.
+    FolderLock lock(folder);
+    if (!lock.Held() && !IsFolder(folder)) {
         *error = ERROR_PATH_NOT_FOUND;
         return false;
     }
-    FolderLock lock(folder);
     const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
     // The file as it is now, even in a read scope: what others wrote meanwhile stays. The
     // parse cache gives the same parse only for the same text.
