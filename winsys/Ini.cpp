@@ -747,6 +747,19 @@ struct ReadScope {
 
 thread_local ReadScope tRead;
 
+// The files this thread's open IniLookScope saw missing in a folder that is there, by host
+// path. Few files per scope: a list is searched fastest.
+struct LookScope {
+    int depth = 0;
+    std::vector<std::string> missing;
+
+    bool SeenMissing(const std::string& path) const {
+        return std::find(missing.begin(), missing.end(), path) != missing.end();
+    }
+};
+
+thread_local LookScope tLook;
+
 // The file as it is now, or, in a read scope, as the scope first read it.
 std::shared_ptr<const IndexedIni> Current(const std::string& path) {
     if (tRead.depth == 0) {
@@ -775,6 +788,8 @@ std::shared_ptr<const IndexedIni> View(const std::string& path) {
 bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<IniWrite>& writes,
               DWORD* error, HeldFile* held = nullptr) {
     *error = ERROR_SUCCESS;
+    // A file written may be one a look scope saw missing (or one of another spelling).
+    tLook.missing.clear();
     const std::string folder = FolderOf(givenPath);
     // A folder that opens is one; only one that does not is looked at again.
     FolderLock lock(folder);
@@ -1097,6 +1112,16 @@ IniReadScope::~IniReadScope() {
     }
 }
 
+IniLookScope::IniLookScope() {
+    ++tLook.depth;
+}
+
+IniLookScope::~IniLookScope() {
+    if (--tLook.depth == 0) {
+        tLook.missing.clear();
+    }
+}
+
 IniWriteBatch::IniWriteBatch() {
     ++tHeld.depth;
 }
@@ -1158,7 +1183,16 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         SetLastError(error);
         return flushed ? TRUE : FALSE;
     }
-    const HostPathState look = LookAtHostPath(path);
+    HostPathState look;
+    if (tLook.depth > 0 && tLook.SeenMissing(path)) {
+        look.folderExists = true;
+        look.folderIsDirectory = true;
+    } else {
+        look = LookAtHostPath(path);
+        if (tLook.depth > 0 && !look.exists && look.folderIsDirectory) {
+            tLook.missing.push_back(path);
+        }
+    }
     DWORD attributes = FileAttributesOf(fullName, path, look);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         SetLastError(ERROR_ACCESS_DENIED);
