@@ -534,7 +534,12 @@ private:
 
 // Writes the lines; `out` receives the text written.
 bool Save(const std::string& path, const IniFile& f, std::string& out) {
+    std::size_t size = 0;
+    for (const IniLine& line : f.lines) {
+        size += line.text.size() + f.eol.size();
+    }
     out.clear();
+    out.reserve(size);
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
         out += f.lines[i].text;
         out += f.eol;
@@ -922,25 +927,28 @@ DWORD CopyList(const std::vector<std::string_view>& items, char* buffer, DWORD s
     for (const auto& item : items) {
         total += item.size() + 1;
     }
-    std::string all;
-    all.reserve(total);
+    // Written straight into the buffer, as far as it takes them.
+    const bool fits = total + 1 <= size;
+    const std::size_t limit = fits ? total : size - 2;
+    std::size_t at = 0;
     for (const auto& item : items) {
-        all += item;
-        all += '\0';
-    }
-    if (all.size() + 1 <= size) {
-        std::memcpy(buffer, all.data(), all.size());
-        buffer[all.size()] = '\0';
-        if (all.empty()) {
-            buffer[0] = '\0';
-            if (size > 1) {
-                buffer[1] = '\0';
-            }
+        if (at >= limit) {
+            break;
         }
-        return static_cast<DWORD>(all.size());
+        const std::size_t n = std::min(item.size(), limit - at);
+        std::memcpy(buffer + at, item.data(), n);
+        at += n;
+        if (at < limit) {
+            buffer[at++] = '\0';
+        }
     }
-    std::memcpy(buffer, all.data(), size - 2);
-    buffer[size - 2] = '\0';
+    buffer[limit] = '\0';
+    if (fits) {
+        if (total == 0) {
+            buffer[1] = '\0';
+        }
+        return static_cast<DWORD>(total);
+    }
     buffer[size - 1] = '\0';
     return size - 2;
 }
