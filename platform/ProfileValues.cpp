@@ -299,10 +299,17 @@ SectionKeys::SectionKeys(std::string file, std::string section)
 
 bool SectionKeys::Holds(std::string_view key) const {
     if (!names_) {
-        names_ = modUtilities::GetProfileKeyNames(file_, section_);
+        names_ = modUtilities::GetProfileKeyList(file_, section_);
     }
-    return std::any_of(names_->begin(), names_->end(),
-                       [&key](const std::string& name) { return winsys::EqualsNoCase(name, key); });
+    const std::string_view names(*names_);
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = names.find('\0', at);
+        if (winsys::EqualsNoCase(names.substr(at, end - at), key)) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
 }
 
 }  // namespace platform::profile

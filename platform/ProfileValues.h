@@ -56,7 +56,8 @@ public:
 private:
     std::string file_;
     std::string section_;
-    mutable std::optional<std::vector<std::string>> names_;
+    // Each name followed by a NUL: one text, however many keys the section holds.
+    mutable std::optional<std::string> names_;
 };
 
 // The stored form of a value and the value of a stored form as the reader returns it.
