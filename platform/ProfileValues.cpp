@@ -19,13 +19,13 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-bool StartsWith(const std::string& text, std::string_view prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
 }
 
 // What the private-profile reader takes away: blanks around the value, then one pair of
 // enclosing quotation marks.
-bool ReaderChanges(const std::string& text) {
+bool ReaderChanges(std::string_view text) {
     if (text.empty()) {
         return false;
     }
@@ -34,6 +34,13 @@ bool ReaderChanges(const std::string& text) {
     }
     return text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
            text.back() == text.front();
+}
+
+// Whether the value is its own stored form, as nearly every value is: it is then written
+// without a copy.
+bool StoredAsItStands(std::string_view value) {
+    return value.find_first_of("\r\n") == std::string_view::npos && !StartsWith(value, kEscaped) &&
+           !ReaderChanges(value);
 }
 
 std::string AsReaderGivesIt(const std::string& stored) {
@@ -90,24 +97,23 @@ MemoryProfile* RedirectedProfile(const std::string& file) {
 }  // namespace
 
 std::string StoredForm(const std::string& value) {
-    std::string text = value;
+    std::string text;
     if (value.find_first_of("\r\n") != std::string::npos || StartsWith(value, kEscaped)) {
-        text = std::string(kEscaped);
-        for (const char c : value) {
-            switch (c) {
-                case '\\':
-                    text += "\\\\";
-                    break;
-                case '\r':
-                    text += "\\r";
-                    break;
-                case '\n':
-                    text += "\\n";
-                    break;
-                default:
-                    text += c;
+        // Runs without a character to escape are copied whole: a value may be long.
+        text.reserve(kEscaped.size() + value.size() + value.size() / 8 + 2);
+        text = kEscaped;
+        std::size_t from = 0;
+        for (;;) {
+            const std::size_t at = value.find_first_of("\\\r\n", from);
+            text.append(value, from, at == std::string::npos ? std::string::npos : at - from);
+            if (at == std::string::npos) {
+                break;
             }
+            text += value[at] == '\\' ? "\\\\" : value[at] == '\r' ? "\\r" : "\\n";
+            from = at + 1;
         }
+    } else {
+        text = value;
     }
     return ReaderChanges(text) ? '"' + text + '"' : text;
 }
@@ -117,19 +123,24 @@ std::string ValueOfStored(const std::string& read) {
         return read;
     }
     std::string value;
-    for (std::size_t i = kEscaped.size(); i < read.size(); ++i) {
-        const char c = read[i];
-        if (c == '\\' && i + 1 < read.size()) {
-            const char next = read[i + 1];
-            if (next == '\\' || next == 'r' || next == 'n') {
-                value += next == '\\' ? '\\' : (next == 'r' ? '\r' : '\n');
-                ++i;
-                continue;
-            }
+    value.reserve(read.size() - kEscaped.size());
+    std::size_t from = kEscaped.size();
+    for (;;) {
+        const std::size_t at = read.find('\\', from);
+        if (at == std::string::npos || at + 1 == read.size()) {
+            value.append(read, from, std::string::npos);
+            return value;
         }
-        value += c;
+        value.append(read, from, at - from);
+        const char next = read[at + 1];
+        if (next == '\\' || next == 'r' || next == 'n') {
+            value += next == '\\' ? '\\' : (next == 'r' ? '\r' : '\n');
+            from = at + 2;
+        } else {
+            value += '\\';
+            from = at + 1;
+        }
     }
-    return value;
 }
 
 std::string ReadIniValue(const std::string& file, const std::string& section,
@@ -161,12 +172,20 @@ std::string ReadValue(const std::string& file, const std::string& section, const
         }
         return ValueOfStored(AsReaderGivesIt(stored));
     }
-    return ValueOfStored(ReadIniValue(file, section, key, defaultValue));
+    std::string read = ReadIniValue(file, section, key, defaultValue);
+    if (!StartsWith(read, kEscaped)) {
+        return read;  // as stored, without a copy
+    }
+    return ValueOfStored(read);
 }
 
 bool WriteValue(const std::string& file, const char* section, const char* key, const char* value) {
-    const std::string stored = value != nullptr ? StoredForm(value) : std::string();
-    const char* text = value != nullptr ? stored.c_str() : nullptr;
+    std::string stored;
+    const char* text = value;
+    if (value != nullptr && !StoredAsItStands(value)) {
+        stored = StoredForm(value);
+        text = stored.c_str();
+    }
     if (MemoryProfile* memory = RedirectedProfile(file)) {
         if (section == nullptr) {
             winsys::SetLastError(winsys::ERROR_INVALID_PARAMETER);
@@ -278,12 +297,19 @@ std::string MemoryProfile::Text() const {
 SectionKeys::SectionKeys(std::string file, std::string section)
     : file_(std::move(file)), section_(std::move(section)) {}
 
-bool SectionKeys::Holds(const std::string& key) const {
+bool SectionKeys::Holds(std::string_view key) const {
     if (!names_) {
-        names_ = modUtilities::GetProfileKeyNames(file_, section_);
+        names_ = modUtilities::GetProfileKeyList(file_, section_);
     }
-    return std::any_of(names_->begin(), names_->end(),
-                       [&key](const std::string& name) { return winsys::EqualsNoCase(name, key); });
+    const std::string_view names(*names_);
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = names.find('\0', at);
+        if (winsys::EqualsNoCase(names.substr(at, end - at), key)) {
+            return true;
+        }
+        at = end + 1;
+    }
+    return false;
 }
 
 }  // namespace platform::profile

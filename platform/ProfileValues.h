@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -50,12 +51,13 @@ std::string ReadValue(const std::string& file, const std::string& section, const
 class SectionKeys {
 public:
     SectionKeys(std::string file, std::string section);
-    bool Holds(const std::string& key) const;
+    bool Holds(std::string_view key) const;
 
 private:
     std::string file_;
     std::string section_;
-    mutable std::optional<std::vector<std::string>> names_;
+    // Each name followed by a NUL: one text, however many keys the section holds.
+    mutable std::optional<std::string> names_;
 };
 
 // The stored form of a value and the value of a stored form as the reader returns it.

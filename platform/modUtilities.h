@@ -115,6 +115,8 @@ std::string CenterText(const std::string& text, std::int16_t width);
 std::vector<std::string> GetProfileSectionNames(const std::string& file);
 // The key names of one section, in file order; none when the file or section is missing.
 std::vector<std::string> GetProfileKeyNames(const std::string& file, const std::string& section);
+// The same names as one text, each followed by a NUL.
+std::string GetProfileKeyList(const std::string& file, const std::string& section);
 
 }  // namespace platform::modUtilities
 

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "winsys/Descriptor.h"
+
 namespace winsys {
 
 namespace fs = std::filesystem;
@@ -66,27 +68,21 @@ bool Running(pid_t pid) {
     return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 fs::path FolderOf(const fs::path& file) {
     return file.parent_path().empty() ? fs::path(".") : file.parent_path();
 }
 
 // The file that `file` stands for: the end of its chain of symbolic links (which need not
-// exist yet), or nullopt for a chain that loops or cannot be read.
-std::optional<fs::path> FollowLinks(fs::path file) {
+// exist yet), or nullopt for a chain that loops or cannot be read. `*found` tells whether
+// the end exists, and `*st` is then what stat says of it (a look that is no link is one).
+std::optional<fs::path> FollowLinks(fs::path file, bool* found, struct stat* st) {
     for (int hop = 0; hop < kMaxLinks; ++hop) {
-        struct stat st {};
-        if (::lstat(file.c_str(), &st) != 0) {
+        if (::lstat(file.c_str(), st) != 0) {
+            *found = false;
             return errno == ENOENT ? std::optional<fs::path>(file) : std::nullopt;
         }
-        if (!S_ISLNK(st.st_mode)) {
+        if (!S_ISLNK(st->st_mode)) {
+            *found = true;
             return file;
         }
         std::error_code ec;
@@ -121,18 +117,20 @@ public:
 
 }  // namespace
 
-void RemoveStaleTemporaries(const fs::path& file) {
+namespace {
+
+int OpenFolder(const fs::path& folder) {
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+// RemoveStaleTemporaries in the folder open as `folder`, read from its start.
+void RemoveStaleTemporariesIn(int folder, const fs::path& file) {
     const std::string base = file.filename().string();
-    const fs::path folder = FolderOf(file);
     // Every replace looks through the folder: read in pieces on the stack, not through a
     // directory stream that takes a large buffer each time.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        return;
-    }
     alignas(dirent64) char entries[4096];
     for (;;) {
-        const ssize_t n = ::getdents64(fd, entries, sizeof entries);
+        const ssize_t n = ::getdents64(folder, entries, sizeof entries);
         if (n <= 0) {
             break;
         }
@@ -146,21 +144,29 @@ void RemoveStaleTemporaries(const fs::path& file) {
             const std::string leftover(name);
             const pid_t pid = LeftoverPid(leftover, base);
             if (pid > 0 && !Running(pid)) {
-                ::unlinkat(fd, leftover.c_str(), 0);
+                ::unlinkat(folder, leftover.c_str(), 0);
             }
         }
     }
-    ::close(fd);
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const fs::path& file) {
+    const Descriptor folder(OpenFolder(FolderOf(file)));
+    if (folder.Get() >= 0) {
+        RemoveStaleTemporariesIn(folder.Get(), file);
+    }
 }
 
 ReplaceError ReplaceFile(const fs::path& given, const std::string& content) {
-    const std::optional<fs::path> resolved = FollowLinks(given);
+    struct stat old {};
+    bool exists = false;
+    const std::optional<fs::path> resolved = FollowLinks(given, &exists, &old);
     if (!resolved) {
         return ReplaceError::NotAFile;
     }
     const fs::path& file = *resolved;
-    struct stat old {};
-    const bool exists = ::stat(file.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) {
         return ReplaceError::NotAFile;
     }
@@ -168,7 +174,12 @@ ReplaceError ReplaceFile(const fs::path& given, const std::string& content) {
         return ReplaceError::ReadOnly;
     }
     const fs::path folder = FolderOf(file);
-    RemoveStaleTemporaries(file);
+    // Opened once: looked through for leftovers, the place of the unnamed file, and flushed
+    // at the end.
+    const Descriptor openFolder(OpenFolder(folder));
+    if (openFolder.Get() >= 0) {
+        RemoveStaleTemporariesIn(openFolder.Get(), file);
+    }
     fs::path named = file;
     named += ".tmp" + std::to_string(::getpid());
 
@@ -178,7 +189,9 @@ ReplaceError ReplaceFile(const fs::path& given, const std::string& content) {
     const mode_t createMode = exists ? 0600 : 0666;
     Temporary temporary;
     bool unnamed = true;
-    temporary.fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode);
+    temporary.fd = openFolder.Get() >= 0 ? ::openat(openFolder.Get(), ".",
+                                                    O_TMPFILE | O_WRONLY | O_CLOEXEC, createMode)
+                                         : -1;
     if (temporary.fd < 0) {
         unnamed = false;
         std::error_code ignored;
@@ -204,10 +217,16 @@ ReplaceError ReplaceFile(const fs::path& given, const std::string& content) {
     }
     if (unnamed) {
         const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd);
-        std::error_code ignored;
-        fs::remove(named, ignored);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            return ReplaceError::WriteFailed;
+        const auto link = [&] {
+            return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) ==
+                   0;
+        };
+        // A file of that name can only be this process's own leftover.
+        if (!link()) {
+            std::error_code ignored;
+            if (errno != EEXIST || !fs::remove(named, ignored) || !link()) {
+                return ReplaceError::WriteFailed;
+            }
         }
         temporary.named = named;
     }
@@ -220,7 +239,9 @@ ReplaceError ReplaceFile(const fs::path& given, const std::string& content) {
         return ReplaceError::WriteFailed;
     }
     temporary.named.clear();
-    SyncFolder(folder);
+    if (openFolder.Get() >= 0) {
+        ::fsync(openFolder.Get());
+    }
     return ReplaceError::None;
 }
 

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "winsys/Descriptor.h"
 #include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Machine.h"
@@ -38,6 +39,25 @@ std::string_view TrimView(std::string_view s) {
     return s.substr(b, e - b);
 }
 
+// The parts one after the other in one allocation (for the text and its count); `size`
+// receives the length.
+template <std::size_t N>
+std::shared_ptr<const char[]> Joined(const std::string_view (&parts)[N], std::size_t& size) {
+    size = 0;
+    for (const std::string_view part : parts) {
+        size += part.size();
+    }
+    auto text = std::make_shared_for_overwrite<char[]>(size);
+    std::size_t at = 0;
+    for (const std::string_view part : parts) {
+        if (!part.empty()) {
+            std::memcpy(text.get() + at, part.data(), part.size());
+            at += part.size();
+        }
+    }
+    return text;
+}
+
 // A file as its lines, with what each line is. A line is a view of the text the file was
 // parsed from, or of a text of its own when a write made it: parsing and copying a file
 // copy no line.
@@ -55,32 +75,29 @@ struct IniLine {
     std::string_view Name() const { return text.substr(nameAt, nameSize); }
     std::string_view Value() const { return text.substr(valueAt, valueSize); }
 
+    // A line of `size` characters at `at` of a text a write made: `before` name `between`
+    // value, where `before` and `between` have the sizes given.
+    static IniLine Of(Kind kind, std::shared_ptr<const char[]> own, std::size_t at,
+                      std::size_t size, std::size_t before, std::size_t nameSize,
+                      std::size_t valueSize) {
+        IniLine line;
+        line.kind = kind;
+        line.text = std::string_view(own.get() + at, size);
+        line.own = std::move(own);
+        line.nameAt = before;
+        line.nameSize = nameSize;
+        line.valueAt = size - valueSize;
+        line.valueSize = valueSize;
+        return line;
+    }
+
     // A line of its own: `before` name `between` value, e.g. "[" name "]" or name "=" value.
     static IniLine Made(Kind kind, const char* before, std::string_view name, const char* between,
                         std::string_view value) {
-        IniLine line;
-        line.kind = kind;
         const std::string_view parts[] = {before, name, between, value};
         std::size_t size = 0;
-        for (const std::string_view part : parts) {
-            size += part.size();
-        }
-        // One allocation for the text and its count.
-        auto text = std::make_shared_for_overwrite<char[]>(size);
-        std::size_t at = 0;
-        for (const std::string_view part : parts) {
-            if (!part.empty()) {
-                std::memcpy(text.get() + at, part.data(), part.size());
-                at += part.size();
-            }
-        }
-        line.nameAt = parts[0].size();
-        line.nameSize = name.size();
-        line.valueAt = size - value.size();
-        line.valueSize = value.size();
-        line.text = std::string_view(text.get(), size);
-        line.own = std::move(text);
-        return line;
+        auto text = Joined(parts, size);
+        return Of(kind, std::move(text), 0, size, parts[0].size(), name.size(), value.size());
     }
 };
 
@@ -295,23 +312,6 @@ std::size_t SectionEnd(const IniFile& f, std::size_t h) {
     return i;
 }
 
-// Closes a descriptor at the end of a scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Reads from `offset` on; the count, or -1 on an error.
 ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
     for (;;) {
@@ -489,11 +489,12 @@ std::shared_ptr<IndexedIni> EditableCopy(const IndexedIni& parsed) {
     return std::make_shared<IndexedIni>(parsed);
 }
 
-std::string Unquote(std::string_view v) {
+// A value as a read gives it: without one pair of enclosing quotation marks.
+std::string_view Unquoted(std::string_view v) {
     if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         v = v.substr(1, v.size() - 2);
     }
-    return std::string(v);
+    return v;
 }
 
 // Whether a file whose owner's write bit is as given refuses this process's writes.
@@ -516,6 +517,8 @@ public:
             ::flock(fd_, LOCK_EX);
         }
     }
+    // Whether the folder could be opened (and so is a folder) and is locked.
+    bool Held() const { return fd_ >= 0; }
     ~FolderLock() {
         if (fd_ >= 0) {
             ::flock(fd_, LOCK_UN);
@@ -531,7 +534,12 @@ private:
 
 // Writes the lines; `out` receives the text written.
 bool Save(const std::string& path, const IniFile& f, std::string& out) {
+    std::size_t size = 0;
+    for (const IniLine& line : f.lines) {
+        size += line.text.size() + f.eol.size();
+    }
     out.clear();
+    out.reserve(size);
     for (std::size_t i = 0; i < f.lines.size(); ++i) {
         out += f.lines[i].text;
         out += f.eol;
@@ -541,9 +549,9 @@ bool Save(const std::string& path, const IniFile& f, std::string& out) {
 
 // A line break inside a name or value would add lines of its own to the file (a forged
 // key or section), so only the text before the first one is written.
-std::string OneLine(const char* text) {
+std::string_view OneLine(const char* text) {
     const std::string_view line(text);
-    return std::string(line.substr(0, line.find_first_of("\r\n")));
+    return line.substr(0, line.find_first_of("\r\n"));
 }
 
 // The file of the folder whose name equals `path`'s without regard to case (the exact
@@ -581,18 +589,64 @@ std::string ExistingSpelling(const std::string& path) {
     return path;
 }
 
-// One write: a key's value, a key deleted (no value) or a section deleted (no key).
-struct IniWrite {
-    std::string section;
-    std::optional<std::string> key;
-    std::optional<std::string> value;
+// One write: a key's value, a key deleted (no value) or a section deleted (no key). Its
+// names and value (each up to its first line break) are kept in one text laid out as the
+// lines that appending the key makes, "[section]key=value": a profile is saved key by key
+// into a new file, and each key then takes one allocation for all it needs.
+class IniWrite {
+public:
+    IniWrite(const char* section, const char* key, const char* value)
+        : hasKey_(key != nullptr), hasValue_(key != nullptr && value != nullptr) {
+        const std::string_view parts[] = {"[", OneLine(section),
+                                          "]", hasKey_ ? OneLine(key) : std::string_view(),
+                                          "=", hasValue_ ? OneLine(value) : std::string_view()};
+        sectionSize_ = parts[1].size();
+        keySize_ = parts[3].size();
+        valueSize_ = parts[5].size();
+        std::size_t size = 0;
+        text_ = Joined(parts, size);
+    }
+
+    std::string_view Section() const { return {text_.get() + 1, sectionSize_}; }
+    bool HasKey() const { return hasKey_; }
+    bool HasValue() const { return hasValue_; }
+    std::string_view Key() const { return {text_.get() + sectionSize_ + 2, keySize_}; }
+    std::string_view Value() const {
+        return {text_.get() + sectionSize_ + 3 + keySize_, valueSize_};
+    }
+
+    // The header of a new section, "[section]", and the line of a new key, "key=value": as
+    // IniLine::Made makes them, a view of this write's text when the name needs no trimming.
+    IniLine HeaderLine() const {
+        const std::string_view name = TrimView(Section());
+        if (name.size() != sectionSize_) {
+            return IniLine::Made(IniLine::Section, "[", name, "]", {});
+        }
+        return IniLine::Of(IniLine::Section, text_, 0, sectionSize_ + 2, 1, sectionSize_, 0);
+    }
+    IniLine KeyLine() const {
+        const std::string_view name = TrimView(Key());
+        if (name.size() != keySize_) {
+            return IniLine::Made(IniLine::Key, "", name, "=", Value());
+        }
+        return IniLine::Of(IniLine::Key, text_, sectionSize_ + 2, keySize_ + 1 + valueSize_, 0,
+                           keySize_, valueSize_);
+    }
+
+private:
+    std::shared_ptr<const char[]> text_;
+    std::size_t sectionSize_ = 0;
+    std::size_t keySize_ = 0;
+    std::size_t valueSize_ = 0;
+    bool hasKey_ = false;
+    bool hasValue_ = false;
 };
 
 // Applies the write to the lines; false when it changes nothing (what it deletes is not there).
 bool Apply(IndexedIni& indexed, const IniWrite& write) {
     indexed.Refresh();
-    const std::size_t h = indexed.FindSection(write.section);
-    if (!write.key) {
+    const std::size_t h = indexed.FindSection(write.Section());
+    if (!write.HasKey()) {
         if (h == std::string::npos) {
             return false;
         }
@@ -602,8 +656,8 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
         return true;
     }
     const std::size_t k =
-        h == std::string::npos ? std::string::npos : indexed.FindKey(write.section, *write.key);
-    if (!write.value) {
+        h == std::string::npos ? std::string::npos : indexed.FindKey(write.Section(), write.Key());
+    if (!write.HasValue()) {
         if (k == std::string::npos) {
             return false;
         }
@@ -611,16 +665,16 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
         f.lines.erase(f.lines.begin() + static_cast<long>(k));
         return true;
     }
-    const std::string& value = *write.value;
+    const std::string_view value = write.Value();
     if (k != std::string::npos) {
         // Keep the key as the file spells it; only the value changes.
         IniLine& line = indexed.Edit(false).lines[k];
         line = IniLine::Made(IniLine::Key, "", line.Name(), "=", value);
         return true;
     }
-    IniLine line = IniLine::Made(IniLine::Key, "", TrimView(*write.key), "=", value);
+    IniLine line = write.KeyLine();
     if (h == std::string::npos) {
-        indexed.Append(IniLine::Made(IniLine::Section, "[", TrimView(write.section), "]", {}));
+        indexed.Append(write.HeaderLine());
         indexed.Append(std::move(line));
         return true;
     }
@@ -698,6 +752,19 @@ struct ReadScope {
 
 thread_local ReadScope tRead;
 
+// The files this thread's open IniLookScope saw missing in a folder that is there, by host
+// path. Few files per scope: a list is searched fastest.
+struct LookScope {
+    int depth = 0;
+    std::vector<std::string> missing;
+
+    bool SeenMissing(const std::string& path) const {
+        return std::find(missing.begin(), missing.end(), path) != missing.end();
+    }
+};
+
+thread_local LookScope tLook;
+
 // The file as it is now, or, in a read scope, as the scope first read it.
 std::shared_ptr<const IndexedIni> Current(const std::string& path) {
     if (tRead.depth == 0) {
@@ -726,12 +793,15 @@ std::shared_ptr<const IndexedIni> View(const std::string& path) {
 bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<IniWrite>& writes,
               DWORD* error, HeldFile* held = nullptr) {
     *error = ERROR_SUCCESS;
+    // A file written may be one a look scope saw missing (or one of another spelling).
+    tLook.missing.clear();
     const std::string folder = FolderOf(givenPath);
-    if (!IsFolder(folder)) {
+    // A folder that opens is one; only one that does not is looked at again.
+    FolderLock lock(folder);
+    if (!lock.Held() && !IsFolder(folder)) {
         *error = ERROR_PATH_NOT_FOUND;
         return false;
     }
-    FolderLock lock(folder);
     const std::string path = windowsName ? ExistingSpelling(givenPath) : givenPath;
     // The file as it is now, even in a read scope: what others wrote meanwhile stays. The
     // parse cache gives the same parse only for the same text.
@@ -784,13 +854,7 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
         *error = ERROR_INVALID_PARAMETER;
         return false;
     }
-    IniWrite write{OneLine(rawSection), std::nullopt, std::nullopt};
-    if (rawKey != nullptr) {
-        write.key = OneLine(rawKey);
-        if (rawValue != nullptr) {
-            write.value = OneLine(rawValue);
-        }
-    }
+    IniWrite write(rawSection, rawKey, rawValue);
     if (tHeld.depth == 0) {
         return WriteNow(givenPath, windowsName, {write}, error);
     }
@@ -863,30 +927,33 @@ DWORD CopyList(const std::vector<std::string_view>& items, char* buffer, DWORD s
     for (const auto& item : items) {
         total += item.size() + 1;
     }
-    std::string all;
-    all.reserve(total);
+    // Written straight into the buffer, as far as it takes them.
+    const bool fits = total + 1 <= size;
+    const std::size_t limit = fits ? total : size - 2;
+    std::size_t at = 0;
     for (const auto& item : items) {
-        all += item;
-        all += '\0';
-    }
-    if (all.size() + 1 <= size) {
-        std::memcpy(buffer, all.data(), all.size());
-        buffer[all.size()] = '\0';
-        if (all.empty()) {
-            buffer[0] = '\0';
-            if (size > 1) {
-                buffer[1] = '\0';
-            }
+        if (at >= limit) {
+            break;
         }
-        return static_cast<DWORD>(all.size());
+        const std::size_t n = std::min(item.size(), limit - at);
+        std::memcpy(buffer + at, item.data(), n);
+        at += n;
+        if (at < limit) {
+            buffer[at++] = '\0';
+        }
     }
-    std::memcpy(buffer, all.data(), size - 2);
-    buffer[size - 2] = '\0';
+    buffer[limit] = '\0';
+    if (fits) {
+        if (total == 0) {
+            buffer[1] = '\0';
+        }
+        return static_cast<DWORD>(total);
+    }
     buffer[size - 1] = '\0';
     return size - 2;
 }
 
-DWORD CopyText(const std::string& text, char* buffer, DWORD size) {
+DWORD CopyText(std::string_view text, char* buffer, DWORD size) {
     if (buffer == nullptr || size == 0) {
         return 0;
     }
@@ -954,7 +1021,7 @@ std::optional<std::string> ReadHost(const std::string& file, std::string_view se
     if (k == std::string::npos) {
         return std::nullopt;
     }
-    return Unquote(f->File().lines[k].Value());
+    return std::string(Unquoted(f->File().lines[k].Value()));
 }
 
 // The names of the sections (null `section`) or of the keys of `section`, as views of `f`.
@@ -1053,6 +1120,16 @@ IniReadScope::~IniReadScope() {
     }
 }
 
+IniLookScope::IniLookScope() {
+    ++tLook.depth;
+}
+
+IniLookScope::~IniLookScope() {
+    if (--tLook.depth == 0) {
+        tLook.missing.clear();
+    }
+}
+
 IniWriteBatch::IniWriteBatch() {
     ++tHeld.depth;
 }
@@ -1082,15 +1159,18 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
         const auto f = View(path);
         return CopyList(NamesIn(*f, section), buffer, size);
     }
-    auto value = path.empty() ? std::nullopt : ReadHost(path, section, key);
-    if (value) {
-        SetLastError(ERROR_SUCCESS);
-        return CopyText(*value, buffer, size);
+    if (!path.empty()) {
+        // Copied from the parsed line itself, without a string of its own.
+        const auto f = View(path);
+        if (const std::size_t k = f->FindKey(section, key); k != std::string::npos) {
+            SetLastError(ERROR_SUCCESS);
+            return CopyText(Unquoted(f->File().lines[k].Value()), buffer, size);
+        }
     }
     // The default loses its trailing blanks, as Windows does.
-    std::string def = defaultValue ? defaultValue : "";
+    std::string_view def = defaultValue ? defaultValue : "";
     while (!def.empty() && def.back() == ' ') {
-        def.pop_back();
+        def.remove_suffix(1);
     }
     SetLastError(ERROR_FILE_NOT_FOUND);
     return CopyText(def, buffer, size);
@@ -1111,7 +1191,16 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         SetLastError(error);
         return flushed ? TRUE : FALSE;
     }
-    const HostPathState look = LookAtHostPath(path);
+    HostPathState look;
+    if (tLook.depth > 0 && tLook.SeenMissing(path)) {
+        look.folderExists = true;
+        look.folderIsDirectory = true;
+    } else {
+        look = LookAtHostPath(path);
+        if (tLook.depth > 0 && !look.exists && look.folderIsDirectory) {
+            tLook.missing.push_back(path);
+        }
+    }
     DWORD attributes = FileAttributesOf(fullName, path, look);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         SetLastError(ERROR_ACCESS_DENIED);

@@ -101,6 +101,22 @@ public:
     void Discard();
 };
 
+// Lets one run of INI writes that no other code comes between (a part saving its section
+// of a profile, key after key) look once at a file that is missing: a file that a write of
+// the run found missing in a folder that is there counts as missing, in that folder, for
+// the later writes of the run, without a look at the disk per write. Nobody can tell the
+// two apart: whatever removes the folder meanwhile cannot know which write of the run it
+// came before, and a held file still fails at the flush when its folder went away. This
+// thread's own file writes (a write made at once, a flush) end what the scope saw. Scopes
+// nest; what they saw is forgotten when the outermost ends.
+class IniLookScope {
+public:
+    IniLookScope();
+    ~IniLookScope();
+    IniLookScope(const IniLookScope&) = delete;
+    IniLookScope& operator=(const IniLookScope&) = delete;
+};
+
 // Makes this thread's INI reads, from its making to its end, one look at each file: the
 // first read of a file in the scope reads and parses it, later reads of the file use that
 // parse (and the file name as it was resolved then) without opening the file again. Meant

@@ -4,29 +4,6 @@
 
 namespace winsys {
 
-char UpperAnsi(char c) {
-    auto u = static_cast<unsigned char>(c);
-    if (u >= 'a' && u <= 'z') {
-        return static_cast<char>(u - 0x20);
-    }
-    // Code page 1252 letters above ASCII: à..þ except ÷, and š œ ž ÿ.
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) {
-        return static_cast<char>(u - 0x20);
-    }
-    switch (u) {
-        case 0x9A:
-            return static_cast<char>(0x8A);
-        case 0x9C:
-            return static_cast<char>(0x8C);
-        case 0x9E:
-            return static_cast<char>(0x8E);
-        case 0xFF:
-            return static_cast<char>(0x9F);
-        default:
-            return c;
-    }
-}
-
 std::string UpperAnsi(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -40,7 +17,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (UpperAnsi(a[i]) != UpperAnsi(b[i])) {
+        if (a[i] != b[i] && UpperAnsi(a[i]) != UpperAnsi(b[i])) {
             return false;
         }
     }

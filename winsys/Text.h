@@ -1,13 +1,40 @@
 #pragma once
 // Text in the machine's ANSI code page (1252).
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace winsys {
 
+namespace text_detail {
+
+// Upper case of each byte by code page 1252: a-z and the letters above ASCII (à..þ but ÷,
+// and š œ ž ÿ). A table, since names are compared and hashed byte by byte on every lookup.
+constexpr std::array<char, 256> UpperTable() {
+    std::array<char, 256> table{};
+    for (int u = 0; u < 256; ++u) {
+        int upper = u;
+        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) {
+            upper = u - 0x20;
+        } else if (u == 0x9A || u == 0x9C || u == 0x9E) {
+            upper = u - 0x10;
+        } else if (u == 0xFF) {
+            upper = 0x9F;
+        }
+        table[static_cast<std::size_t>(u)] = static_cast<char>(upper);
+    }
+    return table;
+}
+
+inline constexpr std::array<char, 256> kUpper = UpperTable();
+
+}  // namespace text_detail
+
 // Upper case by code page 1252, as the registry and INI files compare names.
-char UpperAnsi(char c);
+inline char UpperAnsi(char c) {
+    return text_detail::kUpper[static_cast<unsigned char>(c)];
+}
 std::string UpperAnsi(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

@@ -103,6 +103,13 @@ TEST_F(ProfileValuesTest, FilesOfEarlierVersionsReadAsBefore) {
         {"Key={IGNORE}", "{IGNORE}"},
         {"Key=IsWindowsXP(\"a\",\"b\")", "IsWindowsXP(\"a\",\"b\")"},
         {"Key=", ""},
+        // Escaped forms typed by hand: a backslash before anything but "\\", "r" or "n"
+        // stays, as does one at the end, and escapes follow each other without a gap.
+        {"Key={ESCAPED}C:\\x\\", "C:\\x\\"},
+        {"Key={ESCAPED}\\\\\\n\\r\\\\", "\\\n\r\\"},
+        {"Key={ESCAPED}a\\\\\\", "a\\\\"},
+        {"Key={ESCAPED}\\q\\nz", "\\q\nz"},
+        {"Key={ESCAPED}", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -150,6 +150,12 @@ TEST(FileWriteSafetyTest, AReplaceLeavesNoTemporaryAndClearsWhatKilledWritersLef
     EXPECT_EQ(names, (std::vector<std::string>{"other.tmp" + dead, "prefs.js",
                                                "prefs.js.tmp" + alive, "prefs.js.tmpx" + dead}));
 
+    // A name this process left itself (a replace it did not finish) is taken over.
+    testing_support::WriteFile(dir.Path() / ("prefs.js.tmp" + std::to_string(::getpid())), "left");
+    ASSERT_TRUE(ReplaceFileContent(file, "again\r\n"));
+    EXPECT_EQ(testing_support::ReadFile(file), "again\r\n");
+    EXPECT_EQ(Entries(dir.Path()).size(), names.size());
+
     // Many writes leave nothing behind either.
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(ReplaceFileContent(file, std::to_string(i)));

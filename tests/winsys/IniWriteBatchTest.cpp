@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "tests/common/FileWriteWatch.h"
@@ -136,6 +137,41 @@ TEST_F(IniWriteBatchTest, WhatCannotBeWrittenFailsAtOnceOrAtTheFlush) {
     EXPECT_FALSE(batch.Flush());
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_EQ(Get("Proxy", "Use HTTP", file), "1");  // the other file was written
+}
+
+// A run of writes in a look scope looks once at a file that is missing: a folder removed
+// behind the run's back is found by the flush (outside a scope, by the next write). This
+// thread's own writes of the file end what the scope saw: a file a flush made and then
+// marked read-only refuses the next write at once.
+TEST_F(IniWriteBatchTest, ALookScopeSeesAMissingFileOnceAndItsOwnWritesAlways) {
+    const std::filesystem::path folder = m.ProgramDir() / "sub";
+    const std::string saved = (folder / "saved.wdo").string();
+    for (const bool scoped : {false, true}) {
+        SCOPED_TRACE(scoped ? "in a look scope" : "without one");
+        std::filesystem::create_directories(folder);
+        IniWriteBatch batch;
+        std::optional<IniLookScope> look;
+        if (scoped) {
+            look.emplace();
+        }
+        ASSERT_TRUE(WritePrivateProfileStringA("Network", "Adapter", "1", saved.c_str()));
+        std::filesystem::remove_all(folder);
+        EXPECT_EQ(WritePrivateProfileStringA("Network", "IPAddress", "2", saved.c_str()) != 0,
+                  scoped);
+        EXPECT_FALSE(batch.Flush());
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    }
+
+    std::filesystem::create_directories(folder);
+    IniWriteBatch batch;
+    const IniLookScope look;
+    ASSERT_TRUE(WritePrivateProfileStringA("Network", "Adapter", "1", saved.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, saved.c_str()));
+    ASSERT_TRUE(SetFileAttributesA(saved.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(WritePrivateProfileStringA("Network", "IPAddress", "2", saved.c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(batch.Flush());
+    EXPECT_EQ(ReadFile(folder / "saved.wdo"), "[Network]\r\nAdapter=1\r\n");
 }
 
 // A file written key by key, as a profile is saved: keys that grow the file at its end and
