@@ -14,6 +14,7 @@
 #include "app/AddInHostServices.h"
 #include "app/RegistryText.h"
 #include "platform/RaisedError.h"
+#include "winsys/Descriptor.h"
 #include "winsys/FileSystem.h"
 
 namespace app {
@@ -30,22 +31,6 @@ namespace {
     throw platform::RaisedError(kErrCannotCreateObject,
                                 "Cannot create the add-in object: " + reason, className);
 }
-
-// Closes a descriptor at the end of the scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // The loaded libraries by file identity; never unloaded, as objects and windows of theirs
 // may outlive any one add-in object.
@@ -83,11 +68,11 @@ namespace {
 AddInObject::Entry* LoadLibraryFile(const std::string& className, const std::string& path) {
     // Opening does not wait: a FIFO or a device at the path would otherwise hold the open
     // until someone writes to it. Its type is checked before anything is read.
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0)
+    winsys::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.Get() < 0)
         CannotCreate(className, "the library '" + path + "' cannot be opened");
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         CannotCreate(className, "the library '" + path + "' is no regular file");
     if (info.st_uid != ::geteuid() && info.st_uid != 0)
         CannotCreate(className, "the library '" + path + "' belongs to another user");
@@ -102,16 +87,16 @@ AddInObject::Entry* LoadLibraryFile(const std::string& className, const std::str
 
     // The loader knows libraries by name: a descriptor number used for an earlier library
     // would find that one again, so each load goes through a number not used before.
-    int number = file.get();
+    int number = file.Get();
     int duplicate = -1;
     if (libraries.usedDescriptorNumbers.count(number) != 0) {
         duplicate =
-            ::fcntl(file.get(), F_DUPFD_CLOEXEC, *libraries.usedDescriptorNumbers.rbegin() + 1);
+            ::fcntl(file.Get(), F_DUPFD_CLOEXEC, *libraries.usedDescriptorNumbers.rbegin() + 1);
         if (duplicate < 0)
             CannotCreate(className, "the library '" + path + "' cannot be opened");
         number = duplicate;
     }
-    const FileDescriptor copy(duplicate);
+    const winsys::Descriptor copy(duplicate);
     libraries.usedDescriptorNumbers.insert(number);
     const std::string byDescriptor = "/proc/self/fd/" + std::to_string(number);
     void* handle = ::dlopen(byDescriptor.c_str(), RTLD_NOW | RTLD_LOCAL);
