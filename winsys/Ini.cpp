@@ -1013,15 +1013,22 @@ const IniNames& ResolveIniName(const char* fileName) {
     return names;
 }
 
+// The value of the key as a read gives it, as a view of `f`; none when the key is missing.
+std::optional<std::string_view> ValueIn(const IndexedIni& f, std::string_view section,
+                                        std::string_view key) {
+    const std::size_t k = f.FindKey(section, key);
+    if (k == std::string::npos) {
+        return std::nullopt;
+    }
+    return Unquoted(f.File().lines[k].Value());
+}
+
 // The readers on a host path given as text.
 std::optional<std::string> ReadHost(const std::string& file, std::string_view section,
                                     std::string_view key) {
     const auto f = View(file);
-    const std::size_t k = f->FindKey(section, key);
-    if (k == std::string::npos) {
-        return std::nullopt;
-    }
-    return std::string(Unquoted(f->File().lines[k].Value()));
+    const auto value = ValueIn(*f, section, key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
 // The names of the sections (null `section`) or of the keys of `section`, as views of `f`.
@@ -1162,9 +1169,9 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
     if (!path.empty()) {
         // Copied from the parsed line itself, without a string of its own.
         const auto f = View(path);
-        if (const std::size_t k = f->FindKey(section, key); k != std::string::npos) {
+        if (const auto value = ValueIn(*f, section, key)) {
             SetLastError(ERROR_SUCCESS);
-            return CopyText(Unquoted(f->File().lines[k].Value()), buffer, size);
+            return CopyText(*value, buffer, size);
         }
     }
     // The default loses its trailing blanks, as Windows does.
