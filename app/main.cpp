@@ -14,6 +14,7 @@
 #include "ui/NetscapeWarningDialog.h"
 #include "ui/QtMessageBox.h"
 #include "winsys/Machine.h"
+#include "winsys/StartupHeap.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ std::vector<std::string> ProgramArguments() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    (void)winsys::PrepareStartupHeap();
     try {
         winsys::CurrentMachine();
     } catch (const winsys::MachineError& error) {
