@@ -1,15 +1,11 @@
 #include "app/clsSettings.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPrinter>
 #include <QString>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "app/ReportPrinter.h"
 #include "app/clsWdoConfig.h"
 #include "browsers/IBrowser.h"
 #include "browsers/InternetExplorerLib.h"
@@ -35,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::modLogging::LOG_DEBUG;
+using platform::modLogging::LogError;
 using platform::modLogging::LogMessage;
 
 constexpr int kWidth = 44;
@@ -303,48 +300,31 @@ void clsSettings::PrintAllSettings(const ReportDocument& document, const netconf
     std::string windowsFile;
     const fs::path file = NewSpoolFile(&windowsFile);
 
-    QPrinter output(QPrinter::HighResolution);
-    output.setOutputFormat(QPrinter::PdfFormat);
-    output.setOutputFileName(QString::fromStdString(file.string()));
-    output.setPrinterName(ui::ToQString(*printer));
+    ReportPrintJob job;
+    job.outputFile = QString::fromStdString(file.string());
+    job.printerName = ui::ToQString(*printer);
+    job.documentName = ui::ToQString(winsys::AppTitle());
     // What the print-setup dialog chose for the current printer.
     const ui::PrintSettings settings = ui::CurrentPrintSettings();
-    output.setCopyCount(settings.copies);
-    output.setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    output.setDuplex(settings.duplex == 2   ? QPrinter::DuplexLongSide
-                     : settings.duplex == 3 ? QPrinter::DuplexShortSide
-                                            : QPrinter::DuplexNone);
-    output.setDocName(ui::ToQString(winsys::AppTitle()));
-    output.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    QPainter painter;
-    if (!painter.begin(&output)) {
-        std::error_code ec;
-        fs::remove(file, ec);
-        throw platform::RaisedError(kErrPrinter, "Printer error", "clsSettings:PrintAllSettings");
-    }
-    QFont font(QStringLiteral("Courier New"), 10);
-    font.setStyleHint(QFont::Monospace);
-    painter.setFont(font);
-    const QFontMetrics metrics(font, &output);
-    const int lineHeight = metrics.lineSpacing();
-    const int pageHeight = output.pageLayout().paintRectPixels(output.resolution()).height();
-    int y = metrics.ascent();
-    int pages = 1;
-    std::size_t start = 0;
-    while (start < text.size()) {
+    job.copies = settings.copies;
+    job.landscape = settings.landscape;
+    job.duplex = settings.duplex;
+    for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find(kEol, start);
         if (end == std::string::npos)
             end = text.size();
-        if (y + metrics.descent() > pageHeight) {
-            output.newPage();
-            ++pages;
-            y = metrics.ascent();
-        }
-        painter.drawText(0, y, ui::ToQString(text.substr(start, end - start)));
-        y += lineHeight;
+        job.lines.append(ui::ToQString(text.substr(start, end - start)));
         start = end + 2;
     }
-    painter.end();
+    QString why;
+    const int pages = PrintReport(job, &why);
+    if (pages <= 0) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (pages < 0)
+            LogError("clsSettings:PrintAllSettings", kErrPrinter, ui::FromQString(why));
+        throw platform::RaisedError(kErrPrinter, "Printer error", "clsSettings:PrintAllSettings");
+    }
     winsys::Journal("PrintJob", {{"printer", *printer},
                                  {"document", winsys::AppTitle()},
                                  {"file", windowsFile},

@@ -3,6 +3,7 @@
 // and the printout (a PDF in the spool folder, journaled).
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QtGlobal>
 #include <filesystem>
 #include <memory>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ReportPrinter.h"
 #include "app/clsSettings.h"
+#include "app/print/ReportPrinting.h"
 #include "browsers/BrowserModel.h"
 #include "browsers/InternetExplorerLib.h"
 #include "browsers/NavigatorLib.h"
@@ -232,7 +235,23 @@ TEST_F(SettingsReportOutputTest, ExportIntoAMissingFolderFails) {
                  platform::RaisedError);
 }
 
-TEST_F(SettingsReportOutputTest, PrintMakesAPdfInTheSpoolFolderAndJournalsIt) {
+// The program prints through the module beside it; the tests' program links the renderer.
+// Each printout is made by both.
+class SettingsReportPrintTest : public SettingsReportOutputTest,
+                                public ::testing::WithParamInterface<bool> {
+protected:
+    ~SettingsReportPrintTest() override { app::UseReportPrinter(&app::PrintReportPages); }
+};
+
+TEST_P(SettingsReportPrintTest, PrintMakesAPdfInTheSpoolFolderAndJournalsIt) {
+    if (GetParam()) {
+        QString why;
+        const app::ReportPrinter printer =
+            app::LoadReportPrinter(QStringLiteral(WENDARO_PRINT_MODULE_DIR), &why);
+        ASSERT_NE(printer, nullptr) << why.toStdString();
+        EXPECT_NE(printer, &app::PrintReportPages);
+        app::UseReportPrinter(printer);
+    }
     Parts parts;
     app::clsSettings report;
     report.PrintAllSettings(parts.document, *parts.net, parts.ie.get(), parts.nn.get(),
@@ -249,6 +268,11 @@ TEST_F(SettingsReportOutputTest, PrintMakesAPdfInTheSpoolFolderAndJournalsIt) {
     EXPECT_EQ(jobs[0].Get("pages"), "2");
 }
 
+INSTANTIATE_TEST_SUITE_P(Renderers, SettingsReportPrintTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Module" : "Linked");
+                         });
+
 TEST_F(SettingsReportOutputTest, PrintWithoutPrinterFailsBeforeAnyFile) {
     ASSERT_TRUE(testing_support::ImportReg(
         R"([-HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control\Print\Printers]
@@ -257,6 +281,26 @@ TEST_F(SettingsReportOutputTest, PrintWithoutPrinterFailsBeforeAnyFile) {
     app::clsSettings report;
     EXPECT_THROW(report.PrintAllSettings(parts.document, *parts.net, nullptr, nullptr, nullptr),
                  platform::RaisedError);
+    EXPECT_FALSE(fs::exists(m.HostPath("C:\\WINDOWS\\spool\\PRINTERS\\WDO00001.PDF")));
+}
+
+TEST_F(SettingsReportPrintTest, WithoutTheModuleThePrintoutFailsAndLeavesNoFile) {
+    // The tests' own folder holds no module.
+    app::UseReportPrinter(nullptr);
+    QString why;
+    EXPECT_EQ(app::LoadReportPrinter(QCoreApplication::applicationDirPath(), &why), nullptr);
+    EXPECT_TRUE(why.contains(QString::fromLatin1(app::kPrintModuleFileName) +
+                             QStringLiteral(" is missing")))
+        << why.toStdString();
+    Parts parts;
+    app::clsSettings report;
+    try {
+        report.PrintAllSettings(parts.document, *parts.net, nullptr, nullptr, nullptr);
+        ADD_FAILURE() << "printed without the print module";
+    } catch (const platform::RaisedError& error) {
+        EXPECT_EQ(error.Number(), 482);
+    }
+    EXPECT_TRUE(app_testing::JournalEvents(m.Get(), "PrintJob").empty());
     EXPECT_FALSE(fs::exists(m.HostPath("C:\\WINDOWS\\spool\\PRINTERS\\WDO00001.PDF")));
 }
 
