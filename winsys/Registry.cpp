@@ -258,8 +258,10 @@ Registry::ReadSnapshot::ReadSnapshot(Registry& registry) : registry_(registry) {
     }
     const bool begun = registry_.stmts_->beginRead.Reset().Step() == SQLITE_DONE;
     registry_.stmts_->beginRead.Reset();
-    // In a read scope the transaction stays for the calls that follow.
+    // In a read scope the transaction stays for the calls that follow; what walks found in an
+    // earlier one may have changed since.
     if (registry_.readScopes_ > 0) {
+        registry_.scopeChildren_.clear();
         registry_.scopeReading_ = begun;
     } else {
         begun_ = begun;
@@ -290,6 +292,7 @@ void Registry::EndReadScope() {
 
 void Registry::EndScopeRead() {
     if (std::exchange(scopeReading_, false)) {
+        scopeChildren_.clear();
         (void)CommitOrDrop();
     }
 }
@@ -485,13 +488,27 @@ LONG Registry::Walk(std::int64_t from, const std::string& path, bool create, std
         *created = false;
     }
     std::int64_t id = from;
+    std::string known;
     for (const auto& part : parts) {
         std::string folded = UpperAnsi(part);
+        if (scopeReading_) {
+            known.assign(reinterpret_cast<const char*>(&id), sizeof id).append(folded);
+            if (const auto hit = scopeChildren_.find(known); hit != scopeChildren_.end()) {
+                id = hit->second;
+                if (created) {
+                    *created = false;
+                }
+                continue;
+            }
+        }
         auto& find = stmts_->findChild.Reset().Bind(1, id).BindBlob(2, folded);
         int step = find.Step();
         if (step == SQLITE_ROW) {
             id = find.Int(0);
             find.Reset();
+            if (scopeReading_) {
+                scopeChildren_.emplace(known, id);
+            }
             if (created) {
                 *created = false;
             }

@@ -157,6 +157,10 @@ private:
     bool inTransaction_ = false;
     int readScopes_ = 0;
     bool scopeReading_ = false;
+    // The keys walks found during a read scope's transaction, by parent id and folded name.
+    // Nothing changes them while it lasts: other programs' changes are not seen in it, and a
+    // write of this object ends it first. Emptied when the transaction ends.
+    std::unordered_map<std::string, std::int64_t> scopeChildren_;
 };
 
 // Makes the registry reads of this thread on the current machine, from here to the end of the

@@ -444,3 +444,59 @@ TEST(Registry, AReadScopeSeesOneMomentAndWritesAsWithoutOne) {
     }
     EXPECT_EQ(get("Software\\Scope", "A"), "4");  // after the scope, the present
 }
+
+// The keys a read scope opens are those of its moment: a key another program deleted and
+// made again is the old one until the scope's moment moves, then the new one; a key the scope
+// deleted itself is gone at once.
+TEST(Registry, AReadScopeOpensTheKeysOfItsMoment) {
+    TestMachine m("xp");
+    std::unique_ptr<Machine> other = Machine::Open(m->Folder());
+    const auto remake = [&](const std::string& text) {
+        Registry& registry = other->Reg();
+        const LONG deleted = registry.DeleteKey(HKEY_CURRENT_USER, "Software\\Scope\\Inner\\Leaf");
+        ASSERT_TRUE(deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND) << deleted;
+        HKEY key = 0;
+        ASSERT_EQ(registry.CreateKeyEx(HKEY_CURRENT_USER, "Software\\Scope\\Inner\\Leaf", 0, "", 0,
+                                       KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            registry.SetValueEx(key, "V", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                static_cast<DWORD>(text.size() + 1)),
+            ERROR_SUCCESS);
+        registry.CloseKey(key);
+    };
+    const auto leaf = [] {
+        HKEY key = 0;
+        LONG rc =
+            RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Scope\\Inner\\Leaf", 0, KEY_READ, &key);
+        if (rc != ERROR_SUCCESS) {
+            return "(" + std::to_string(rc) + ")";
+        }
+        char data[64] = {};
+        DWORD size = sizeof data;
+        rc = RegQueryValueExA(key, "V", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size);
+        RegCloseKey(key);
+        return rc == ERROR_SUCCESS ? std::string(data) : "(" + std::to_string(rc) + ")";
+    };
+    {
+        Key made(HKEY_CURRENT_USER, "Software\\Scope\\Inner\\Leaf");
+        ASSERT_EQ(SetString(made.get(), "V", "first"), ERROR_SUCCESS);
+    }
+    Key scopeKey(HKEY_CURRENT_USER, "Software\\Scope");
+    {
+        RegistryReadScope scope;
+        EXPECT_EQ(leaf(), "first");
+        remake("second");
+        EXPECT_EQ(leaf(), "first");  // the scope's moment
+        // The scope's own write moves its moment: the key made again is the one opened.
+        ASSERT_EQ(SetString(scopeKey.get(), "W", "w"), ERROR_SUCCESS);
+        EXPECT_EQ(leaf(), "second");
+        remake("third");
+        EXPECT_EQ(leaf(), "second");
+        ASSERT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Scope\\Inner\\Leaf"), ERROR_SUCCESS);
+        EXPECT_EQ(leaf(), "(2)");
+    }
+    EXPECT_EQ(leaf(), "(2)");
+    remake("fourth");
+    EXPECT_EQ(leaf(), "fourth");
+}
