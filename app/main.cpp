@@ -66,8 +66,13 @@ int main(int argc, char** argv) {
     const bool show = window.Form_Load();
     // The first run on a machine registers the program, as its installer would have.
     (void)app::InstallIntoMachine(QCoreApplication::applicationFilePath().toStdString());
-    if (!show)
+    if (!show) {
+        // No event loop runs after the switches, so what the window's controls posted to
+        // themselves is never delivered; dropped at once, it is not looked up one control at
+        // a time while the window is torn down.
+        QCoreApplication::removePostedEvents(nullptr);
         return window.CommandLineExitCode();
+    }
 
     window.show();
     if (ui::IsHeadless()) {
