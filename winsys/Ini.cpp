@@ -121,12 +121,12 @@ IniFile Parse(std::shared_ptr<const std::string> text) {
         }
     }
     // CR LF, LF and a lone CR each end a line.
-    file.lines.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) +
-                       1);
     const std::string_view all(content);
+    file.lines.reserve(CountOf(all, '\n') + 1);
+    ByteFinder<2> breaks(all, "\r\n");
     std::size_t pos = 0;
     while (pos < all.size()) {
-        const std::size_t end = all.find_first_of("\r\n", pos);
+        const std::size_t end = breaks.Next(pos);
         const std::string_view raw =
             all.substr(pos, end == std::string_view::npos ? all.npos : end - pos);
         if (end == std::string_view::npos) {
@@ -161,6 +161,15 @@ IniFile Parse(std::shared_ptr<const std::string> text) {
         }
     }
     return file;
+}
+
+// One past the last line of the section that starts at header `h`.
+std::size_t SectionEnd(const IniFile& f, std::size_t h) {
+    std::size_t i = h + 1;
+    while (i < f.lines.size() && f.lines[i].kind != IniLine::Section) {
+        ++i;
+    }
+    return i;
 }
 
 // The lines of a file with the first header of each section, and the first line of each
@@ -213,6 +222,15 @@ public:
         }
         Grow(file_.lines);
         file_.lines.push_back(std::move(line));
+    }
+
+    // One past the last line of the section whose header is line `h`; the end of the file
+    // without a scan for the last section, which a file written key by key grows.
+    std::size_t SectionEnd(std::size_t h) const {
+        if (!stale_ && h == lastHeader_) {
+            return file_.lines.size();
+        }
+        return winsys::SectionEnd(file_, h);
     }
 
     // Brings the index up to the edits; lookups need it after an edit of names.
@@ -302,15 +320,6 @@ private:
     std::size_t lastHeader_ = kNoHeader;  // the last header line of the file
     bool stale_ = false;
 };
-
-// One past the last line of the section that starts at header `h`.
-std::size_t SectionEnd(const IniFile& f, std::size_t h) {
-    std::size_t i = h + 1;
-    while (i < f.lines.size() && f.lines[i].kind != IniLine::Section) {
-        ++i;
-    }
-    return i;
-}
 
 // Reads from `offset` on; the count, or -1 on an error.
 ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
@@ -551,7 +560,7 @@ bool Save(const std::string& path, const IniFile& f, std::string& out) {
 // key or section), so only the text before the first one is written.
 std::string_view OneLine(const char* text) {
     const std::string_view line(text);
-    return line.substr(0, line.find_first_of("\r\n"));
+    return line.substr(0, FindLineBreak(line));
 }
 
 // The file of the folder whose name equals `path`'s without regard to case (the exact
@@ -680,7 +689,7 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
     }
     // After the section's last non-blank line, so blank separators stay below it.
     const IniFile& lines = indexed.File();
-    std::size_t at = SectionEnd(lines, h);
+    std::size_t at = indexed.SectionEnd(h);
     while (at > h + 1 && TrimView(lines.lines[at - 1].text).empty()) {
         --at;
     }
@@ -913,46 +922,6 @@ bool FlushHeld(const std::string* only, DWORD* error) {
     return ok;
 }
 
-// Copies a NUL-separated list into the buffer as GetPrivateProfileString does: when it
-// does not fit, the last item is cut and the buffer still ends with two NULs.
-DWORD CopyList(const std::vector<std::string_view>& items, char* buffer, DWORD size) {
-    if (buffer == nullptr || size == 0) {
-        return 0;
-    }
-    if (size == 1) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    std::size_t total = 0;
-    for (const auto& item : items) {
-        total += item.size() + 1;
-    }
-    // Written straight into the buffer, as far as it takes them.
-    const bool fits = total + 1 <= size;
-    const std::size_t limit = fits ? total : size - 2;
-    std::size_t at = 0;
-    for (const auto& item : items) {
-        if (at >= limit) {
-            break;
-        }
-        const std::size_t n = std::min(item.size(), limit - at);
-        std::memcpy(buffer + at, item.data(), n);
-        at += n;
-        if (at < limit) {
-            buffer[at++] = '\0';
-        }
-    }
-    buffer[limit] = '\0';
-    if (fits) {
-        if (total == 0) {
-            buffer[1] = '\0';
-        }
-        return static_cast<DWORD>(total);
-    }
-    buffer[size - 1] = '\0';
-    return size - 2;
-}
-
 DWORD CopyText(std::string_view text, char* buffer, DWORD size) {
     if (buffer == nullptr || size == 0) {
         return 0;
@@ -1031,35 +1000,75 @@ std::optional<std::string> ReadHost(const std::string& file, std::string_view se
     return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
-// The names of the sections (null `section`) or of the keys of `section`, as views of `f`.
-std::vector<std::string_view> NamesIn(const IndexedIni& f, const char* section) {
-    std::vector<std::string_view> out;
+// Calls `visit` with each name of the sections (null `section`) or of the keys of
+// `section`, as views of `f`, in file order.
+template <typename Visit>
+void ForEachName(const IndexedIni& f, const char* section, Visit visit) {
     const IniFile& lines = f.File();
     if (section == nullptr) {
         for (const auto& line : lines.lines) {
             if (line.kind == IniLine::Section) {
-                out.push_back(line.Name());
+                visit(line.Name());
             }
         }
-        return out;
+        return;
     }
     const std::size_t h = f.FindSection(section);
     if (h == std::string::npos) {
-        return out;
+        return;
     }
-    const std::size_t end = SectionEnd(lines, h);
+    const std::size_t end = f.SectionEnd(h);
     for (std::size_t i = h + 1; i < end; ++i) {
         if (lines.lines[i].kind == IniLine::Key) {
-            out.push_back(lines.lines[i].Name());
+            visit(lines.lines[i].Name());
         }
     }
-    return out;
+}
+
+// Copies the names as a NUL-separated list into the buffer as GetPrivateProfileString
+// does: when it does not fit, the last name is cut and the buffer still ends with two NULs.
+// Straight from the lines, without a list of its own: every part lists the keys of each
+// section it reads.
+DWORD CopyList(const IndexedIni& f, const char* section, char* buffer, DWORD size) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    if (size == 1) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::size_t total = 0;
+    ForEachName(f, section, [&total](std::string_view name) { total += name.size() + 1; });
+    const bool fits = total + 1 <= size;
+    const std::size_t limit = fits ? total : size - 2;
+    std::size_t at = 0;
+    ForEachName(f, section, [&](std::string_view name) {
+        if (at >= limit) {
+            return;
+        }
+        const std::size_t n = std::min(name.size(), limit - at);
+        std::memcpy(buffer + at, name.data(), n);
+        at += n;
+        if (at < limit) {
+            buffer[at++] = '\0';
+        }
+    });
+    buffer[limit] = '\0';
+    if (fits) {
+        if (total == 0) {
+            buffer[1] = '\0';
+        }
+        return static_cast<DWORD>(total);
+    }
+    buffer[size - 1] = '\0';
+    return size - 2;
 }
 
 std::vector<std::string> NamesHost(const std::string& file, const char* section) {
     const auto f = View(file);
-    const std::vector<std::string_view> names = NamesIn(*f, section);
-    return std::vector<std::string>(names.begin(), names.end());
+    std::vector<std::string> names;
+    ForEachName(*f, section, [&names](std::string_view name) { names.emplace_back(name); });
+    return names;
 }
 
 }  // namespace
@@ -1164,7 +1173,7 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
     const std::string& path = ResolveIniName(fileName).host;
     if (section == nullptr || key == nullptr) {
         const auto f = View(path);
-        return CopyList(NamesIn(*f, section), buffer, size);
+        return CopyList(*f, section, buffer, size);
     }
     if (!path.empty()) {
         // Copied from the parsed line itself, without a string of its own.
