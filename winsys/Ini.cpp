@@ -729,20 +729,69 @@ struct HeldWrites {
 
 thread_local HeldWrites tHeld;
 
+// Entries that a scope ends with their text's room kept for the next scope: a part opens
+// a scope for each step, and each entry would otherwise copy its names again.
+template <typename Entry>
+class ReusedEntries {
+public:
+    Entry* begin() { return entries_.data(); }
+    Entry* end() { return entries_.data() + used_; }
+
+    // A new entry: one the last scope left, or a new one; the caller sets all of it.
+    Entry& Add() {
+        if (used_ == entries_.size()) {
+            entries_.emplace_back();
+        }
+        return entries_[used_++];
+    }
+
+    // Ends the entries that `ends` tells (and clears them by `clear`), keeping their room.
+    template <typename Ends, typename Clear>
+    void EndIf(Ends ends, Clear clear) {
+        for (std::size_t i = 0; i < used_;) {
+            if (ends(entries_[i])) {
+                clear(entries_[i]);
+                std::swap(entries_[i], entries_[--used_]);
+            } else {
+                ++i;
+            }
+        }
+    }
+
+private:
+    std::vector<Entry> entries_;
+    std::size_t used_ = 0;
+};
+
 // The files this thread's open IniReadScope has read, by host path, and the file names it
 // has resolved. Few files per operation: a list is searched fastest.
 struct ReadScope {
+    struct File {
+        std::string path;
+        std::shared_ptr<const IndexedIni> parsed;
+    };
+    struct Name {
+        std::string full;
+        std::string host;
+    };
+
     int depth = 0;
-    std::vector<std::pair<std::string, std::shared_ptr<const IndexedIni>>> files;
-    std::vector<std::pair<std::string, std::string>> names;  // full name, host path
+    ReusedEntries<File> files;
+    ReusedEntries<Name> names;
 
     std::shared_ptr<const IndexedIni>* Find(const std::string& path) {
-        for (auto& [name, parsed] : files) {
-            if (name == path) {
-                return &parsed;
+        for (File& file : files) {
+            if (file.path == path) {
+                return &file.parsed;
             }
         }
         return nullptr;
+    }
+
+    void Add(const std::string& path, std::shared_ptr<const IndexedIni> parsed) {
+        File& file = files.Add();
+        file.path.assign(path);
+        file.parsed = std::move(parsed);
     }
 
     // What the scope's own write left in the file (null: unknown, read it again).
@@ -753,9 +802,15 @@ struct ReadScope {
         if (auto* kept = Find(path)) {
             *kept = std::move(parsed);
         } else if (parsed) {
-            files.emplace_back(path, std::move(parsed));
+            Add(path, std::move(parsed));
         }
-        std::erase_if(files, [](const auto& file) { return file.second == nullptr; });
+        files.EndIf([](const File& file) { return file.parsed == nullptr; }, [](File&) {});
+    }
+
+    // The end of the outermost scope: the parses go, the room of the names stays.
+    void End() {
+        files.EndIf([](const File&) { return true; }, [](File& file) { file.parsed.reset(); });
+        names.EndIf([](const Name&) { return true; }, [](Name&) {});
     }
 };
 
@@ -783,7 +838,7 @@ std::shared_ptr<const IndexedIni> Current(const std::string& path) {
         return *kept;
     }
     auto parsed = Parsed().Get(path);
-    tRead.files.emplace_back(path, parsed);
+    tRead.Add(path, parsed);
     return parsed;
 }
 
@@ -971,14 +1026,16 @@ const IniNames& ResolveIniName(const char* fileName) {
         resolve();
         return names;
     }
-    for (const auto& [name, host] : tRead.names) {
-        if (name == names.full) {
+    for (const auto& [full, host] : tRead.names) {
+        if (full == names.full) {
             names.host.assign(host);
             return names;
         }
     }
     resolve();
-    tRead.names.emplace_back(names.full, names.host);
+    ReadScope::Name& name = tRead.names.Add();
+    name.full.assign(names.full);
+    name.host.assign(names.host);
     return names;
 }
 
@@ -1131,8 +1188,7 @@ IniReadScope::IniReadScope() {
 
 IniReadScope::~IniReadScope() {
     if (--tRead.depth == 0) {
-        tRead.files.clear();
-        tRead.names.clear();
+        tRead.End();
     }
 }
 
