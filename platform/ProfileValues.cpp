@@ -96,9 +96,9 @@ MemoryProfile* RedirectedProfile(const std::string& file) {
 
 }  // namespace
 
-std::string StoredForm(const std::string& value) {
+std::string StoredForm(std::string_view value) {
     std::string text;
-    if (winsys::FindLineBreak(value) != std::string::npos || StartsWith(value, kEscaped)) {
+    if (winsys::FindLineBreak(value) != std::string_view::npos || StartsWith(value, kEscaped)) {
         // Runs without a character to escape are copied whole: a value may be long.
         text.reserve(kEscaped.size() + value.size() + value.size() / 8 + 2);
         text = kEscaped;
@@ -106,8 +106,8 @@ std::string StoredForm(const std::string& value) {
         std::size_t from = 0;
         for (;;) {
             const std::size_t at = escapes.Next(from);
-            text.append(value, from, at == std::string::npos ? std::string::npos : at - from);
-            if (at == std::string::npos) {
+            text.append(value.substr(from, at == std::string_view::npos ? at : at - from));
+            if (at == std::string_view::npos) {
                 break;
             }
             text += value[at] == '\\' ? "\\\\" : value[at] == '\r' ? "\\r" : "\\n";
@@ -116,7 +116,11 @@ std::string StoredForm(const std::string& value) {
     } else {
         text = value;
     }
-    return ReaderChanges(text) ? '"' + text + '"' : text;
+    if (ReaderChanges(text)) {
+        text.insert(text.begin(), '"');
+        text += '"';
+    }
+    return text;
 }
 
 std::string ValueOfStored(const std::string& read) {

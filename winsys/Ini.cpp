@@ -179,6 +179,15 @@ class IndexedIni {
 public:
     explicit IndexedIni(IniFile file) : file_(std::move(file)) { Reindex(); }
 
+    // A copy with room for `room` more lines (and as many names) without a move.
+    IndexedIni(const IndexedIni& other, std::size_t room)
+        : file_{WithRoom(other.file_.lines, room), other.file_.eol, other.file_.exists,
+                other.file_.content},
+          sections_(WithRoom(other.sections_, room)),
+          keys_(WithRoom(other.keys_, room)),
+          lastHeader_(other.lastHeader_),
+          stale_(other.stale_) {}
+
     const IniFile& File() const { return file_; }
     // The lines to change; `namesChange` when lines come or go or names change, which the
     // index must then learn.
@@ -215,12 +224,12 @@ public:
         Refresh();
         const std::size_t at = file_.lines.size();
         if (line.kind == IniLine::Section) {
-            Insert(sections_, Slot{HashOf(kNoHeader, line.Name()), at, kNoHeader});
+            Insert(sections_, Slot{HashOf(kNoHeader, line.Name()), at, kNoHeader}, kFewSections);
             lastHeader_ = at;
         } else if (line.kind == IniLine::Key && lastHeader_ != kNoHeader) {
-            Insert(keys_, Slot{HashOf(lastHeader_, line.Name()), at, lastHeader_});
+            Insert(keys_, Slot{HashOf(lastHeader_, line.Name()), at, lastHeader_}, kManyLines);
         }
-        Grow(file_.lines);
+        Grow(file_.lines, kManyLines);
         file_.lines.push_back(std::move(line));
     }
 
@@ -281,16 +290,27 @@ private:
     }
 
     // Room for many more: a file written key by key grows by one line at a time, and a new
-    // file would otherwise move its lines at 1, 2, 4, 8, ... of them.
+    // file would otherwise move its lines at 1, 2, 4, 8, ... of them. At least `least`: a
+    // profile holds dozens of lines in a few sections.
+    static constexpr std::size_t kManyLines = 64;
+    static constexpr std::size_t kFewSections = 8;
     template <typename T>
-    static void Grow(std::vector<T>& items) {
+    static void Grow(std::vector<T>& items, std::size_t least) {
         if (items.size() == items.capacity()) {
-            items.reserve(std::max<std::size_t>(64, 2 * items.size()));
+            items.reserve(std::max(least, 2 * items.size()));
         }
     }
 
-    static void Insert(std::vector<Slot>& slots, const Slot& slot) {
-        Grow(slots);
+    template <typename T>
+    static std::vector<T> WithRoom(const std::vector<T>& items, std::size_t room) {
+        std::vector<T> copy;
+        copy.reserve(items.size() + room);
+        copy.insert(copy.end(), items.begin(), items.end());
+        return copy;
+    }
+
+    static void Insert(std::vector<Slot>& slots, const Slot& slot, std::size_t least) {
+        Grow(slots, least);
         slots.insert(std::upper_bound(slots.begin(), slots.end(), slot), slot);
     }
 
@@ -493,9 +513,10 @@ ParsedFiles& Parsed() {
 std::atomic<std::size_t> gCopiedLines{0};
 
 // A copy to change: the parsed file itself is shared with readers.
-std::shared_ptr<IndexedIni> EditableCopy(const IndexedIni& parsed) {
+// `room`: how many lines the writes to come may add at most, when known.
+std::shared_ptr<IndexedIni> EditableCopy(const IndexedIni& parsed, std::size_t room = 0) {
     gCopiedLines.fetch_add(parsed.File().lines.size(), std::memory_order_relaxed);
-    return std::make_shared<IndexedIni>(parsed);
+    return std::make_shared<IndexedIni>(parsed, room);
 }
 
 // A value as a read gives it: without one pair of enclosing quotation marks.
@@ -880,7 +901,8 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
         edited = std::move(held->view);
         changed = held->changed;
     } else {
-        edited = EditableCopy(*now);
+        // A write adds two lines at most: a header and a key.
+        edited = EditableCopy(*now, 2 * writes.size());
         for (const IniWrite& write : writes) {
             changed = Apply(*edited, write) || changed;
         }
@@ -948,7 +970,7 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
     }
     held->changed = Apply(*held->view, write) || held->changed;
     if (held->writes.empty()) {
-        held->writes.reserve(32);  // a step writes dozens of values
+        held->writes.reserve(64);  // a step writes dozens of values
     }
     held->writes.push_back(std::move(write));
     return true;
