@@ -121,10 +121,9 @@ void LogMessage(const std::string& text, std::int32_t level) {
         line += " - ";
         line += text;
         line += "\r\n";
-        // The folder's name is kept per thread, as is its room.
-        thread_local std::string path;
-        path.assign(winsys::AppPath());
-        path += kLogFileName;
+        // No text kept per thread here: objects that live to the program's end log from their
+        // destructors, after this thread's own objects are gone.
+        const std::string path = LogFilePath();
         // Opened and closed for every line, so that both programs can append in turn. The
         // line goes out in one append: written in parts, the other program's line could land
         // in between.
