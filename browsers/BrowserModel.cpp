@@ -99,12 +99,12 @@ std::optional<std::string> ProfileSection::Read(const char* key) const {
     if (!keys_.Holds(key)) {
         return std::nullopt;
     }
-    const std::string raw = platform::profile::ReadValue(file_, section_, key);
+    std::string raw = platform::profile::ReadValue(file_, section_, key);
     if (raw == kIgnore) {
         return std::nullopt;
     }
     try {
-        return platform::modUtilities::ResolveOSFunction(raw);
+        return platform::modUtilities::ResolveOSFunction(std::move(raw));
     } catch (const platform::RaisedError& error) {
         // A damaged system condition spoils this key only.
         Fail(key, error.Number(),

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,15 +155,20 @@ bool Like(const std::string& text, const std::string& pattern) {
 
 class ProfileFile {
 public:
+    // `path` outlives the object: a part reads or writes its sections in one call.
     explicit ProfileFile(const std::string& path) : path_(path) {}
 
     // Whether the section holds the key at all: a key the profile does not hold leaves the
     // member as it is, as "{IGNORE}" does; a key present and empty empties it.
     bool Holds(const char* section, const char* key) const {
-        auto found = keys_.find(section);
-        if (found == keys_.end())
-            found = keys_.emplace(section, platform::profile::SectionKeys(path_, section)).first;
-        return found->second.Holds(key);
+        for (const auto& [name, keys] : keys_) {
+            if (name == section) {
+                return keys.Holds(key);
+            }
+        }
+        keys_.reserve(2);  // [Network] and [Printer]
+        return keys_.emplace_back(section, platform::profile::SectionKeys(path_, section))
+            .second.Holds(key);
     }
 
     // The value as it was written, whole.
@@ -183,8 +187,9 @@ public:
     }
 
 private:
-    std::string path_;
-    mutable std::map<std::string, platform::profile::SectionKeys> keys_;
+    const std::string& path_;
+    // By the section's name: a part reads two sections.
+    mutable std::vector<std::pair<std::string, platform::profile::SectionKeys>> keys_;
 };
 
 // Reads one key by the common rule: a missing key or "{IGNORE}" keeps the member, anything
@@ -196,25 +201,26 @@ public:
     void Text(const char* key, std::string& member) const {
         if (!file_.Holds(section_, key))
             return;
-        const std::string raw = file_.Raw(section_, key);
+        std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = platform::modUtilities::ResolveOSFunction(raw);
+            member = platform::modUtilities::ResolveOSFunction(std::move(raw));
         }
     }
     void List(const char* key, std::string& member, char separator) const {
         if (!file_.Holds(section_, key))
             return;
-        const std::string raw = file_.Raw(section_, key);
+        std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = ReplaceChar(platform::modUtilities::ResolveOSFunction(raw), ',', separator);
+            member = ReplaceChar(platform::modUtilities::ResolveOSFunction(std::move(raw)), ',',
+                                 separator);
         }
     }
     void Flag(const char* key, bool& member) const {
         if (!file_.Holds(section_, key))
             return;
-        const std::string raw = file_.Raw(section_, key);
+        std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
-            member = platform::modUtilities::ResolveOSFunction(raw) == "1";
+            member = platform::modUtilities::ResolveOSFunction(std::move(raw)) == "1";
         }
     }
     void Scrambled(const char* key, std::string& member) const {

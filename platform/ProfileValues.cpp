@@ -39,7 +39,7 @@ bool ReaderChanges(std::string_view text) {
 // Whether the value is its own stored form, as nearly every value is: it is then written
 // without a copy.
 bool StoredAsItStands(std::string_view value) {
-    return value.find_first_of("\r\n") == std::string_view::npos && !StartsWith(value, kEscaped) &&
+    return winsys::FindLineBreak(value) == std::string_view::npos && !StartsWith(value, kEscaped) &&
            !ReaderChanges(value);
 }
 
@@ -63,7 +63,7 @@ std::string AsReaderGivesIt(const std::string& stored) {
 // A name as a file line holds it: up to its first line break, without blanks around it.
 std::string NameAsWritten(const char* name) {
     std::string text(name);
-    text = text.substr(0, text.find_first_of("\r\n"));
+    text.resize(std::min(text.size(), winsys::FindLineBreak(text)));
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) {
         return {};
@@ -96,17 +96,18 @@ MemoryProfile* RedirectedProfile(const std::string& file) {
 
 }  // namespace
 
-std::string StoredForm(const std::string& value) {
+std::string StoredForm(std::string_view value) {
     std::string text;
-    if (value.find_first_of("\r\n") != std::string::npos || StartsWith(value, kEscaped)) {
+    if (winsys::FindLineBreak(value) != std::string_view::npos || StartsWith(value, kEscaped)) {
         // Runs without a character to escape are copied whole: a value may be long.
         text.reserve(kEscaped.size() + value.size() + value.size() / 8 + 2);
         text = kEscaped;
+        winsys::ByteFinder<3> escapes(value, "\\\r\n");
         std::size_t from = 0;
         for (;;) {
-            const std::size_t at = value.find_first_of("\\\r\n", from);
-            text.append(value, from, at == std::string::npos ? std::string::npos : at - from);
-            if (at == std::string::npos) {
+            const std::size_t at = escapes.Next(from);
+            text.append(value.substr(from, at == std::string_view::npos ? at : at - from));
+            if (at == std::string_view::npos) {
                 break;
             }
             text += value[at] == '\\' ? "\\\\" : value[at] == '\r' ? "\\r" : "\\n";
@@ -115,7 +116,11 @@ std::string StoredForm(const std::string& value) {
     } else {
         text = value;
     }
-    return ReaderChanges(text) ? '"' + text + '"' : text;
+    if (ReaderChanges(text)) {
+        text.insert(text.begin(), '"');
+        text += '"';
+    }
+    return text;
 }
 
 std::string ValueOfStored(const std::string& read) {
@@ -275,7 +280,7 @@ void MemoryProfile::Write(const char* section, const char* key, const char* stor
         return;
     }
     std::string value(stored);
-    value = value.substr(0, value.find_first_of("\r\n"));
+    value.resize(std::min(value.size(), winsys::FindLineBreak(value)));
     if (line != keys.end()) {
         line->second = std::move(value);
     } else {

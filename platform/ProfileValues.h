@@ -61,7 +61,7 @@ private:
 };
 
 // The stored form of a value and the value of a stored form as the reader returns it.
-std::string StoredForm(const std::string& value);
+std::string StoredForm(std::string_view value);
 std::string ValueOfStored(const std::string& read);
 
 // A profile in memory, empty when made. While a Redirect from a file name lives, ReadValue

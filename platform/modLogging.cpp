@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace platform::modLogging {
 
 namespace {
 
+constexpr const char* kLogFileName = "/DEBUG.LOG";
+
 std::string TrimBlanks(const std::string& text) {
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) {
@@ -24,12 +27,37 @@ std::string TrimBlanks(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// As "%02d" would write it, without formatting machinery: a trace line holds five of these.
-std::string TwoDigits(int value) {
+// Appends the value as "%02d" would write it, without formatting machinery: a trace line
+// holds five of these.
+void AppendTwoDigits(std::string& out, int value) {
     if (value < 0 || value > 99) {
-        return std::to_string(value);
+        out += std::to_string(value);
+        return;
     }
-    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+    out += static_cast<char>('0' + value / 10);
+    out += static_cast<char>('0' + value % 10);
+}
+
+// Appends what FormatLogTime gives.
+void AppendLogTime(std::string& out, const winsys::LocalTime& time,
+                   const DateTimeSeparators& separators, bool fourDigitYear) {
+    AppendTwoDigits(out, time.month);
+    out += separators.date;
+    AppendTwoDigits(out, time.day);
+    out += separators.date;
+    if (fourDigitYear) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d", time.year);
+        out += text;
+    } else {
+        AppendTwoDigits(out, ((time.year % 100) + 100) % 100);
+    }
+    out += ' ';
+    AppendTwoDigits(out, time.hour);
+    out += separators.time;
+    AppendTwoDigits(out, time.minute);
+    out += separators.time;
+    AppendTwoDigits(out, time.second);
 }
 
 }  // namespace
@@ -48,17 +76,9 @@ DateTimeSeparators UserSeparators() {
 
 std::string FormatLogTime(const winsys::LocalTime& time, const DateTimeSeparators& separators,
                           bool fourDigitYear) {
-    std::string year;
-    if (fourDigitYear) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%04d", time.year);
-        year = text;
-    } else {
-        year = TwoDigits(((time.year % 100) + 100) % 100);
-    }
-    return TwoDigits(time.month) + separators.date + TwoDigits(time.day) + separators.date + year +
-           " " + TwoDigits(time.hour) + separators.time + TwoDigits(time.minute) + separators.time +
-           TwoDigits(time.second);
+    std::string text;
+    AppendLogTime(text, time, separators, fourDigitYear);
+    return text;
 }
 
 std::string LevelName(int level) {
@@ -77,23 +97,37 @@ std::string LevelName(int level) {
 }
 
 std::string LogFilePath() {
-    return winsys::AppPath() + "/DEBUG.LOG";
+    return winsys::AppPath() + kLogFileName;
 }
 
 void LogMessage(const std::string& text, std::int32_t level) {
     // Logging never fails towards its caller: whatever goes wrong, the line is lost.
     try {
-        char threadId[16];
-        std::snprintf(threadId, sizeof threadId, "%08X",
-                      static_cast<unsigned>(winsys::AppThreadID()));
-        std::string line = "[0x" + std::string(threadId) + "][" +
-                           FormatLogTime(winsys::Now(), UserSeparators(), false) + "] - " +
-                           LevelName(level) + " - " + text + "\r\n";
+        // The line in one text of the size it takes: every part logs each step, and a line
+        // put together piece by piece took a copy for each piece.
+        const winsys::LocalTime now = winsys::Now();
+        const DateTimeSeparators separators = UserSeparators();
+        const std::string levelName = LevelName(level);
+        char head[24];
+        std::snprintf(head, sizeof head, "[0x%08X][", static_cast<unsigned>(winsys::AppThreadID()));
+        std::string line;
+        line.reserve(std::strlen(head) + 32 +
+                     2 * (separators.date.size() + separators.time.size()) + levelName.size() +
+                     text.size());
+        line += head;
+        AppendLogTime(line, now, separators, false);
+        line += "] - ";
+        line += levelName;
+        line += " - ";
+        line += text;
+        line += "\r\n";
+        // No text kept per thread here: objects that live to the program's end log from their
+        // destructors, after this thread's own objects are gone.
+        const std::string path = LogFilePath();
         // Opened and closed for every line, so that both programs can append in turn. The
         // line goes out in one append: written in parts, the other program's line could land
         // in between.
-        const int fd =
-            ::open(LogFilePath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (fd < 0) {
             return;
         }

@@ -60,6 +60,8 @@ std::string EvaluateOSFunction(const std::string& value);
 // EvaluateOSFunction for a value with a prefix; any other value exactly as it is (not cut
 // by TrimNull), so that a value read whole keeps every byte.
 std::string ResolveOSFunction(const std::string& value);
+// The same; a value without a prefix is handed back without a copy.
+std::string ResolveOSFunction(std::string&& value);
 
 // Piece 1 (condition true) or piece 3 (false) of the value split at every double quote;
 // raises RaisedError 9 when there is no such piece.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/RaisedError.h"
@@ -101,6 +102,13 @@ std::string GetOSFunctionResult(const std::string& value, bool condition) {
 
 std::string ResolveOSFunction(const std::string& value) {
     return HasOSPrefix(value) ? EvaluateOSFunction(value) : value;
+}
+
+std::string ResolveOSFunction(std::string&& value) {
+    if (HasOSPrefix(value)) {
+        return EvaluateOSFunction(value);
+    }
+    return std::move(value);
 }
 
 std::string EvaluateOSFunction(const std::string& value) {

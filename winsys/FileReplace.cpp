@@ -7,15 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "winsys/Descriptor.h"
 
 namespace winsys {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -68,29 +67,65 @@ bool Running(pid_t pid) {
     return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-fs::path FolderOf(const fs::path& file) {
-    return file.parent_path().empty() ? fs::path(".") : file.parent_path();
+// The folder of `file`, as std::filesystem::path::parent_path names it ("." for a bare
+// name). Paths are kept as text here: every INI write replaces a file, and a path object
+// takes allocations for each of its parts.
+std::string FolderOf(std::string_view file) {
+    const std::size_t slash = file.rfind('/');
+    if (slash == std::string_view::npos) {
+        return ".";
+    }
+    std::size_t end = slash;
+    while (end > 0 && file[end - 1] == '/') {
+        --end;
+    }
+    return end == 0 ? std::string("/") : std::string(file.substr(0, end));
+}
+
+// The last part of `file`, after its last "/".
+std::string_view FileNameOf(std::string_view file) {
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string_view::npos ? file : file.substr(slash + 1);
+}
+
+// What the symbolic link `link` holds; false when it cannot be read. A link holds less
+// than PATH_MAX bytes.
+bool ReadLink(const std::string& link, std::string& target) {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink(link.c_str(), buffer, sizeof buffer);
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof buffer) {
+        return false;
+    }
+    target.assign(buffer, static_cast<std::size_t>(n));
+    return true;
 }
 
 // The file that `file` stands for: the end of its chain of symbolic links (which need not
 // exist yet), or nullopt for a chain that loops or cannot be read. `*found` tells whether
 // the end exists, and `*st` is then what stat says of it (a look that is no link is one).
-std::optional<fs::path> FollowLinks(fs::path file, bool* found, struct stat* st) {
+std::optional<std::string> FollowLinks(std::string file, bool* found, struct stat* st) {
+    std::string target;
     for (int hop = 0; hop < kMaxLinks; ++hop) {
         if (::lstat(file.c_str(), st) != 0) {
             *found = false;
-            return errno == ENOENT ? std::optional<fs::path>(file) : std::nullopt;
+            return errno == ENOENT ? std::optional<std::string>(std::move(file)) : std::nullopt;
         }
         if (!S_ISLNK(st->st_mode)) {
             *found = true;
             return file;
         }
-        std::error_code ec;
-        const fs::path target = fs::read_symlink(file, ec);
-        if (ec) {
+        if (!ReadLink(file, target)) {
             return std::nullopt;
         }
-        file = target.is_absolute() ? target : FolderOf(file) / target;
+        if (!target.empty() && target.front() == '/') {
+            file = target;
+        } else {
+            std::string folder = FolderOf(file);
+            if (folder.back() != '/') {
+                folder += '/';
+            }
+            file = folder + target;
+        }
     }
     return std::nullopt;
 }
@@ -106,26 +141,25 @@ public:
             ::close(fd);
         }
         if (!named.empty()) {
-            std::error_code ignored;
-            fs::remove(named, ignored);
+            (void)std::remove(named.c_str());
         }
     }
 
     int fd = -1;
-    fs::path named;  // set while a file of that name exists that is ours to remove
+    std::string named;  // set while a file of that name exists that is ours to remove
 };
 
 }  // namespace
 
 namespace {
 
-int OpenFolder(const fs::path& folder) {
+int OpenFolder(const std::string& folder) {
     return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
 // RemoveStaleTemporaries in the folder open as `folder`, read from its start.
-void RemoveStaleTemporariesIn(int folder, const fs::path& file) {
-    const std::string base = file.filename().string();
+void RemoveStaleTemporariesIn(int folder, std::string_view file) {
+    const std::string base(FileNameOf(file));
     // Every replace looks through the folder: read in pieces on the stack, not through a
     // directory stream that takes a large buffer each time.
     alignas(dirent64) char entries[4096];
@@ -152,36 +186,37 @@ void RemoveStaleTemporariesIn(int folder, const fs::path& file) {
 
 }  // namespace
 
-void RemoveStaleTemporaries(const fs::path& file) {
+void RemoveStaleTemporaries(const std::string& file) {
     const Descriptor folder(OpenFolder(FolderOf(file)));
     if (folder.Get() >= 0) {
         RemoveStaleTemporariesIn(folder.Get(), file);
     }
 }
 
-ReplaceError ReplaceFile(const fs::path& given, const std::string& content) {
+ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
     struct stat old {};
     bool exists = false;
-    const std::optional<fs::path> resolved = FollowLinks(given, &exists, &old);
+    const std::optional<std::string> resolved = FollowLinks(given, &exists, &old);
     if (!resolved) {
         return ReplaceError::NotAFile;
     }
-    const fs::path& file = *resolved;
+    const std::string& file = *resolved;
     if (exists && !S_ISREG(old.st_mode)) {
         return ReplaceError::NotAFile;
     }
     if (exists && ::access(file.c_str(), W_OK) != 0) {
         return ReplaceError::ReadOnly;
     }
-    const fs::path folder = FolderOf(file);
+    const std::string folder = FolderOf(file);
     // Opened once: looked through for leftovers, the place of the unnamed file, and flushed
     // at the end.
     const Descriptor openFolder(OpenFolder(folder));
     if (openFolder.Get() >= 0) {
         RemoveStaleTemporariesIn(openFolder.Get(), file);
     }
-    fs::path named = file;
-    named += ".tmp" + std::to_string(::getpid());
+    std::string named = file;
+    named += ".tmp";
+    named += std::to_string(::getpid());
 
     // An unnamed file vanishes with a killed writer; it gets its name only once it is
     // complete and on the disk. The content of a file that exists is nobody else's to read
@@ -194,8 +229,7 @@ ReplaceError ReplaceFile(const fs::path& given, const std::string& content) {
                                          : -1;
     if (temporary.fd < 0) {
         unnamed = false;
-        std::error_code ignored;
-        fs::remove(named, ignored);
+        (void)std::remove(named.c_str());
         temporary.fd =
             ::open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, createMode);
         if (temporary.fd < 0) {
@@ -216,15 +250,14 @@ ReplaceError ReplaceFile(const fs::path& given, const std::string& content) {
         return ReplaceError::WriteFailed;
     }
     if (unnamed) {
-        const std::string self = "/proc/self/fd/" + std::to_string(temporary.fd);
+        char self[32];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", temporary.fd);
         const auto link = [&] {
-            return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) ==
-                   0;
+            return ::linkat(AT_FDCWD, self, AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0;
         };
         // A file of that name can only be this process's own leftover.
         if (!link()) {
-            std::error_code ignored;
-            if (errno != EEXIST || !fs::remove(named, ignored) || !link()) {
+            if (errno != EEXIST || std::remove(named.c_str()) != 0 || !link()) {
                 return ReplaceError::WriteFailed;
             }
         }
@@ -245,7 +278,7 @@ ReplaceError ReplaceFile(const fs::path& given, const std::string& content) {
     return ReplaceError::None;
 }
 
-bool ReplaceFileContent(const fs::path& file, const std::string& content) {
+bool ReplaceFileContent(const std::string& file, const std::string& content) {
     return ReplaceFile(file, content) == ReplaceError::None;
 }
 

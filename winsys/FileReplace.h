@@ -16,7 +16,6 @@
 // files "<file>.tmp<pid>", "<file>.wdo<pid>" and "~<file>.saving.<pid>" of processes that
 // no longer run.
 
-#include <filesystem>
 #include <string>
 
 namespace winsys {
@@ -30,14 +29,12 @@ enum class ReplaceError {
 
 // Replaces the content of `file`. On any error the old file is as it was, byte for byte,
 // and no temporary file is left.
-[[nodiscard]] ReplaceError ReplaceFile(const std::filesystem::path& file,
-                                       const std::string& content);
+[[nodiscard]] ReplaceError ReplaceFile(const std::string& file, const std::string& content);
 
 // ReplaceFile; false on any error.
-[[nodiscard]] bool ReplaceFileContent(const std::filesystem::path& file,
-                                      const std::string& content);
+[[nodiscard]] bool ReplaceFileContent(const std::string& file, const std::string& content);
 
 // Removes the leftovers of killed writers of `file` (see above).
-void RemoveStaleTemporaries(const std::filesystem::path& file);
+void RemoveStaleTemporaries(const std::string& file);
 
 }  // namespace winsys

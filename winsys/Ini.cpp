@@ -121,12 +121,12 @@ IniFile Parse(std::shared_ptr<const std::string> text) {
         }
     }
     // CR LF, LF and a lone CR each end a line.
-    file.lines.reserve(static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) +
-                       1);
     const std::string_view all(content);
+    file.lines.reserve(CountOf(all, '\n') + 1);
+    ByteFinder<2> breaks(all, "\r\n");
     std::size_t pos = 0;
     while (pos < all.size()) {
-        const std::size_t end = all.find_first_of("\r\n", pos);
+        const std::size_t end = breaks.Next(pos);
         const std::string_view raw =
             all.substr(pos, end == std::string_view::npos ? all.npos : end - pos);
         if (end == std::string_view::npos) {
@@ -163,12 +163,30 @@ IniFile Parse(std::shared_ptr<const std::string> text) {
     return file;
 }
 
+// One past the last line of the section that starts at header `h`.
+std::size_t SectionEnd(const IniFile& f, std::size_t h) {
+    std::size_t i = h + 1;
+    while (i < f.lines.size() && f.lines[i].kind != IniLine::Section) {
+        ++i;
+    }
+    return i;
+}
+
 // The lines of a file with the first header of each section, and the first line of each
 // key below that header, found through a sorted table of hashes of their upper-case names:
 // a lookup scans nothing, and making the table costs no allocation per line.
 class IndexedIni {
 public:
     explicit IndexedIni(IniFile file) : file_(std::move(file)) { Reindex(); }
+
+    // A copy with room for `room` more lines (and as many names) without a move.
+    IndexedIni(const IndexedIni& other, std::size_t room)
+        : file_{WithRoom(other.file_.lines, room), other.file_.eol, other.file_.exists,
+                other.file_.content},
+          sections_(WithRoom(other.sections_, room)),
+          keys_(WithRoom(other.keys_, room)),
+          lastHeader_(other.lastHeader_),
+          stale_(other.stale_) {}
 
     const IniFile& File() const { return file_; }
     // The lines to change; `namesChange` when lines come or go or names change, which the
@@ -206,13 +224,22 @@ public:
         Refresh();
         const std::size_t at = file_.lines.size();
         if (line.kind == IniLine::Section) {
-            Insert(sections_, Slot{HashOf(kNoHeader, line.Name()), at, kNoHeader});
+            Insert(sections_, Slot{HashOf(kNoHeader, line.Name()), at, kNoHeader}, kFewSections);
             lastHeader_ = at;
         } else if (line.kind == IniLine::Key && lastHeader_ != kNoHeader) {
-            Insert(keys_, Slot{HashOf(lastHeader_, line.Name()), at, lastHeader_});
+            Insert(keys_, Slot{HashOf(lastHeader_, line.Name()), at, lastHeader_}, kManyLines);
         }
-        Grow(file_.lines);
+        Grow(file_.lines, kManyLines);
         file_.lines.push_back(std::move(line));
+    }
+
+    // One past the last line of the section whose header is line `h`; the end of the file
+    // without a scan for the last section, which a file written key by key grows.
+    std::size_t SectionEnd(std::size_t h) const {
+        if (!stale_ && h == lastHeader_) {
+            return file_.lines.size();
+        }
+        return winsys::SectionEnd(file_, h);
     }
 
     // Brings the index up to the edits; lookups need it after an edit of names.
@@ -263,16 +290,27 @@ private:
     }
 
     // Room for many more: a file written key by key grows by one line at a time, and a new
-    // file would otherwise move its lines at 1, 2, 4, 8, ... of them.
+    // file would otherwise move its lines at 1, 2, 4, 8, ... of them. At least `least`: a
+    // profile holds dozens of lines in a few sections.
+    static constexpr std::size_t kManyLines = 64;
+    static constexpr std::size_t kFewSections = 8;
     template <typename T>
-    static void Grow(std::vector<T>& items) {
+    static void Grow(std::vector<T>& items, std::size_t least) {
         if (items.size() == items.capacity()) {
-            items.reserve(std::max<std::size_t>(64, 2 * items.size()));
+            items.reserve(std::max(least, 2 * items.size()));
         }
     }
 
-    static void Insert(std::vector<Slot>& slots, const Slot& slot) {
-        Grow(slots);
+    template <typename T>
+    static std::vector<T> WithRoom(const std::vector<T>& items, std::size_t room) {
+        std::vector<T> copy;
+        copy.reserve(items.size() + room);
+        copy.insert(copy.end(), items.begin(), items.end());
+        return copy;
+    }
+
+    static void Insert(std::vector<Slot>& slots, const Slot& slot, std::size_t least) {
+        Grow(slots, least);
         slots.insert(std::upper_bound(slots.begin(), slots.end(), slot), slot);
     }
 
@@ -302,15 +340,6 @@ private:
     std::size_t lastHeader_ = kNoHeader;  // the last header line of the file
     bool stale_ = false;
 };
-
-// One past the last line of the section that starts at header `h`.
-std::size_t SectionEnd(const IniFile& f, std::size_t h) {
-    std::size_t i = h + 1;
-    while (i < f.lines.size() && f.lines[i].kind != IniLine::Section) {
-        ++i;
-    }
-    return i;
-}
 
 // Reads from `offset` on; the count, or -1 on an error.
 ssize_t ReadAt(int fd, char* buffer, std::size_t size, off_t offset) {
@@ -484,9 +513,10 @@ ParsedFiles& Parsed() {
 std::atomic<std::size_t> gCopiedLines{0};
 
 // A copy to change: the parsed file itself is shared with readers.
-std::shared_ptr<IndexedIni> EditableCopy(const IndexedIni& parsed) {
+// `room`: how many lines the writes to come may add at most, when known.
+std::shared_ptr<IndexedIni> EditableCopy(const IndexedIni& parsed, std::size_t room = 0) {
     gCopiedLines.fetch_add(parsed.File().lines.size(), std::memory_order_relaxed);
-    return std::make_shared<IndexedIni>(parsed);
+    return std::make_shared<IndexedIni>(parsed, room);
 }
 
 // A value as a read gives it: without one pair of enclosing quotation marks.
@@ -551,7 +581,7 @@ bool Save(const std::string& path, const IniFile& f, std::string& out) {
 // key or section), so only the text before the first one is written.
 std::string_view OneLine(const char* text) {
     const std::string_view line(text);
-    return line.substr(0, line.find_first_of("\r\n"));
+    return line.substr(0, FindLineBreak(line));
 }
 
 // The file of the folder whose name equals `path`'s without regard to case (the exact
@@ -680,7 +710,7 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
     }
     // After the section's last non-blank line, so blank separators stay below it.
     const IniFile& lines = indexed.File();
-    std::size_t at = SectionEnd(lines, h);
+    std::size_t at = indexed.SectionEnd(h);
     while (at > h + 1 && TrimView(lines.lines[at - 1].text).empty()) {
         --at;
     }
@@ -720,20 +750,69 @@ struct HeldWrites {
 
 thread_local HeldWrites tHeld;
 
+// Entries that a scope ends with their text's room kept for the next scope: a part opens
+// a scope for each step, and each entry would otherwise copy its names again.
+template <typename Entry>
+class ReusedEntries {
+public:
+    Entry* begin() { return entries_.data(); }
+    Entry* end() { return entries_.data() + used_; }
+
+    // A new entry: one the last scope left, or a new one; the caller sets all of it.
+    Entry& Add() {
+        if (used_ == entries_.size()) {
+            entries_.emplace_back();
+        }
+        return entries_[used_++];
+    }
+
+    // Ends the entries that `ends` tells (and clears them by `clear`), keeping their room.
+    template <typename Ends, typename Clear>
+    void EndIf(Ends ends, Clear clear) {
+        for (std::size_t i = 0; i < used_;) {
+            if (ends(entries_[i])) {
+                clear(entries_[i]);
+                std::swap(entries_[i], entries_[--used_]);
+            } else {
+                ++i;
+            }
+        }
+    }
+
+private:
+    std::vector<Entry> entries_;
+    std::size_t used_ = 0;
+};
+
 // The files this thread's open IniReadScope has read, by host path, and the file names it
 // has resolved. Few files per operation: a list is searched fastest.
 struct ReadScope {
+    struct File {
+        std::string path;
+        std::shared_ptr<const IndexedIni> parsed;
+    };
+    struct Name {
+        std::string full;
+        std::string host;
+    };
+
     int depth = 0;
-    std::vector<std::pair<std::string, std::shared_ptr<const IndexedIni>>> files;
-    std::vector<std::pair<std::string, std::string>> names;  // full name, host path
+    ReusedEntries<File> files;
+    ReusedEntries<Name> names;
 
     std::shared_ptr<const IndexedIni>* Find(const std::string& path) {
-        for (auto& [name, parsed] : files) {
-            if (name == path) {
-                return &parsed;
+        for (File& file : files) {
+            if (file.path == path) {
+                return &file.parsed;
             }
         }
         return nullptr;
+    }
+
+    void Add(const std::string& path, std::shared_ptr<const IndexedIni> parsed) {
+        File& file = files.Add();
+        file.path.assign(path);
+        file.parsed = std::move(parsed);
     }
 
     // What the scope's own write left in the file (null: unknown, read it again).
@@ -744,9 +823,15 @@ struct ReadScope {
         if (auto* kept = Find(path)) {
             *kept = std::move(parsed);
         } else if (parsed) {
-            files.emplace_back(path, std::move(parsed));
+            Add(path, std::move(parsed));
         }
-        std::erase_if(files, [](const auto& file) { return file.second == nullptr; });
+        files.EndIf([](const File& file) { return file.parsed == nullptr; }, [](File&) {});
+    }
+
+    // The end of the outermost scope: the parses go, the room of the names stays.
+    void End() {
+        files.EndIf([](const File&) { return true; }, [](File& file) { file.parsed.reset(); });
+        names.EndIf([](const Name&) { return true; }, [](Name&) {});
     }
 };
 
@@ -774,7 +859,7 @@ std::shared_ptr<const IndexedIni> Current(const std::string& path) {
         return *kept;
     }
     auto parsed = Parsed().Get(path);
-    tRead.files.emplace_back(path, parsed);
+    tRead.Add(path, parsed);
     return parsed;
 }
 
@@ -816,7 +901,8 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
         edited = std::move(held->view);
         changed = held->changed;
     } else {
-        edited = EditableCopy(*now);
+        // A write adds two lines at most: a header and a key.
+        edited = EditableCopy(*now, 2 * writes.size());
         for (const IniWrite& write : writes) {
             changed = Apply(*edited, write) || changed;
         }
@@ -884,7 +970,7 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
     }
     held->changed = Apply(*held->view, write) || held->changed;
     if (held->writes.empty()) {
-        held->writes.reserve(32);  // a step writes dozens of values
+        held->writes.reserve(64);  // a step writes dozens of values
     }
     held->writes.push_back(std::move(write));
     return true;
@@ -911,46 +997,6 @@ bool FlushHeld(const std::string* only, DWORD* error) {
         }
     }
     return ok;
-}
-
-// Copies a NUL-separated list into the buffer as GetPrivateProfileString does: when it
-// does not fit, the last item is cut and the buffer still ends with two NULs.
-DWORD CopyList(const std::vector<std::string_view>& items, char* buffer, DWORD size) {
-    if (buffer == nullptr || size == 0) {
-        return 0;
-    }
-    if (size == 1) {
-        buffer[0] = '\0';
-        return 0;
-    }
-    std::size_t total = 0;
-    for (const auto& item : items) {
-        total += item.size() + 1;
-    }
-    // Written straight into the buffer, as far as it takes them.
-    const bool fits = total + 1 <= size;
-    const std::size_t limit = fits ? total : size - 2;
-    std::size_t at = 0;
-    for (const auto& item : items) {
-        if (at >= limit) {
-            break;
-        }
-        const std::size_t n = std::min(item.size(), limit - at);
-        std::memcpy(buffer + at, item.data(), n);
-        at += n;
-        if (at < limit) {
-            buffer[at++] = '\0';
-        }
-    }
-    buffer[limit] = '\0';
-    if (fits) {
-        if (total == 0) {
-            buffer[1] = '\0';
-        }
-        return static_cast<DWORD>(total);
-    }
-    buffer[size - 1] = '\0';
-    return size - 2;
 }
 
 DWORD CopyText(std::string_view text, char* buffer, DWORD size) {
@@ -1002,14 +1048,16 @@ const IniNames& ResolveIniName(const char* fileName) {
         resolve();
         return names;
     }
-    for (const auto& [name, host] : tRead.names) {
-        if (name == names.full) {
+    for (const auto& [full, host] : tRead.names) {
+        if (full == names.full) {
             names.host.assign(host);
             return names;
         }
     }
     resolve();
-    tRead.names.emplace_back(names.full, names.host);
+    ReadScope::Name& name = tRead.names.Add();
+    name.full.assign(names.full);
+    name.host.assign(names.host);
     return names;
 }
 
@@ -1031,35 +1079,75 @@ std::optional<std::string> ReadHost(const std::string& file, std::string_view se
     return value ? std::optional<std::string>(*value) : std::nullopt;
 }
 
-// The names of the sections (null `section`) or of the keys of `section`, as views of `f`.
-std::vector<std::string_view> NamesIn(const IndexedIni& f, const char* section) {
-    std::vector<std::string_view> out;
+// Calls `visit` with each name of the sections (null `section`) or of the keys of
+// `section`, as views of `f`, in file order.
+template <typename Visit>
+void ForEachName(const IndexedIni& f, const char* section, Visit visit) {
     const IniFile& lines = f.File();
     if (section == nullptr) {
         for (const auto& line : lines.lines) {
             if (line.kind == IniLine::Section) {
-                out.push_back(line.Name());
+                visit(line.Name());
             }
         }
-        return out;
+        return;
     }
     const std::size_t h = f.FindSection(section);
     if (h == std::string::npos) {
-        return out;
+        return;
     }
-    const std::size_t end = SectionEnd(lines, h);
+    const std::size_t end = f.SectionEnd(h);
     for (std::size_t i = h + 1; i < end; ++i) {
         if (lines.lines[i].kind == IniLine::Key) {
-            out.push_back(lines.lines[i].Name());
+            visit(lines.lines[i].Name());
         }
     }
-    return out;
+}
+
+// Copies the names as a NUL-separated list into the buffer as GetPrivateProfileString
+// does: when it does not fit, the last name is cut and the buffer still ends with two NULs.
+// Straight from the lines, without a list of its own: every part lists the keys of each
+// section it reads.
+DWORD CopyList(const IndexedIni& f, const char* section, char* buffer, DWORD size) {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    if (size == 1) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::size_t total = 0;
+    ForEachName(f, section, [&total](std::string_view name) { total += name.size() + 1; });
+    const bool fits = total + 1 <= size;
+    const std::size_t limit = fits ? total : size - 2;
+    std::size_t at = 0;
+    ForEachName(f, section, [&](std::string_view name) {
+        if (at >= limit) {
+            return;
+        }
+        const std::size_t n = std::min(name.size(), limit - at);
+        std::memcpy(buffer + at, name.data(), n);
+        at += n;
+        if (at < limit) {
+            buffer[at++] = '\0';
+        }
+    });
+    buffer[limit] = '\0';
+    if (fits) {
+        if (total == 0) {
+            buffer[1] = '\0';
+        }
+        return static_cast<DWORD>(total);
+    }
+    buffer[size - 1] = '\0';
+    return size - 2;
 }
 
 std::vector<std::string> NamesHost(const std::string& file, const char* section) {
     const auto f = View(file);
-    const std::vector<std::string_view> names = NamesIn(*f, section);
-    return std::vector<std::string>(names.begin(), names.end());
+    std::vector<std::string> names;
+    ForEachName(*f, section, [&names](std::string_view name) { names.emplace_back(name); });
+    return names;
 }
 
 }  // namespace
@@ -1122,8 +1210,7 @@ IniReadScope::IniReadScope() {
 
 IniReadScope::~IniReadScope() {
     if (--tRead.depth == 0) {
-        tRead.files.clear();
-        tRead.names.clear();
+        tRead.End();
     }
 }
 
@@ -1164,7 +1251,7 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
     const std::string& path = ResolveIniName(fileName).host;
     if (section == nullptr || key == nullptr) {
         const auto f = View(path);
-        return CopyList(NamesIn(*f, section), buffer, size);
+        return CopyList(*f, section, buffer, size);
     }
     if (!path.empty()) {
         // Copied from the parsed line itself, without a string of its own.

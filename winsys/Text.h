@@ -2,6 +2,8 @@
 // Text in the machine's ANSI code page (1252).
 
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -37,6 +39,68 @@ inline char UpperAnsi(char c) {
 }
 std::string UpperAnsi(std::string_view text);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// The places of a few bytes in a text, from its start on. Each byte's next place is found
+// by memchr and kept until a search passes it, so finding them all costs one scan of the
+// text per byte; find_first_of calls memchr once for every byte of the text.
+template <std::size_t N>
+class ByteFinder {
+public:
+    ByteFinder(std::string_view text, const char (&bytes)[N + 1]) : text_(text) {
+        for (std::size_t i = 0; i < N; ++i) {
+            bytes_[i] = bytes[i];
+            next_[i] = kUnknown;
+        }
+    }
+
+    // The first place at or after `from` that holds one of the bytes, or npos. `from` may
+    // not be less than in the search before.
+    std::size_t Next(std::size_t from) {
+        std::size_t first = std::string_view::npos;
+        for (std::size_t i = 0; i < N; ++i) {
+            if (next_[i] == kUnknown || (next_[i] != std::string_view::npos && next_[i] < from)) {
+                next_[i] = Find(bytes_[i], from);
+            }
+            first = next_[i] < first ? next_[i] : first;
+        }
+        return first;
+    }
+
+private:
+    static constexpr std::size_t kUnknown = std::string_view::npos - 1;
+
+    std::size_t Find(char byte, std::size_t from) const {
+        if (from >= text_.size()) {
+            return std::string_view::npos;
+        }
+        const void* at = std::memchr(text_.data() + from, byte, text_.size() - from);
+        return at == nullptr
+                   ? std::string_view::npos
+                   : static_cast<std::size_t>(static_cast<const char*>(at) - text_.data());
+    }
+
+    std::string_view text_;
+    std::array<char, N> bytes_{};
+    std::array<std::size_t, N> next_{};
+};
+
+// How many times the byte occurs in the text, by memchr.
+inline std::size_t CountOf(std::string_view text, char byte) {
+    std::size_t count = 0;
+    const char* const end = text.data() + text.size();
+    for (const char* at = text.data(); at != end; ++at, ++count) {
+        at = static_cast<const char*>(std::memchr(at, byte, static_cast<std::size_t>(end - at)));
+        if (at == nullptr) {
+            break;
+        }
+    }
+    return count;
+}
+
+// Where the first CR or LF of the text is, or npos.
+inline std::size_t FindLineBreak(std::string_view text) {
+    return ByteFinder<2>(text, "\r\n").Next(0);
+}
 
 // Conversions at the edge to the toolkit and the host (UTF-8). Every byte converts to a
 // character and back to the same byte: the five bytes code page 1252 leaves undefined

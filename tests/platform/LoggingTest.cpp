@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -118,6 +119,25 @@ TEST_F(LoggingTest, EachLineNamesTheThreadThatWroteIt) {
         "[0x" + SystemThreadHex() + at + "parent again",
     };
     EXPECT_EQ(m.LogLines(), expected);
+}
+
+// Objects that live to the program's end log from their destructors, which run after the
+// thread's own objects are gone: their lines arrive like any other.
+TEST_F(LoggingTest, ALineLoggedAtTheProgramsEndArrives) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LogMessage("running", LOG_DEBUG);
+        std::atexit([] { LogMessage("at the end", LOG_DEBUG); });
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    const std::string at =
+        "[0x" + Hex(static_cast<unsigned>(child)) + "][12/13/06 21:52:07] - Debug - ";
+    EXPECT_EQ(m.LogLines(), (std::vector<std::string>{at + "running", at + "at the end"}));
 }
 
 // Both programs append to one file: a line, however long, must arrive whole, never with

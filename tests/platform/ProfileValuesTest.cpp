@@ -47,6 +47,8 @@ std::vector<ValueCase> Values() {
         {"BackslashN", "C:\\new\\table", "C:\\new\\table"},
         {"LineFeed", "ACME\nWest", "{ESCAPED}ACME\\nWest"},
         {"CrLfAndBackslash", "a\\b\r\nc", "{ESCAPED}a\\\\b\\r\\nc"},
+        {"UncPathAndBlankLine", "\\\\server\\share\r\n\r\nnext",
+         "{ESCAPED}\\\\\\\\server\\\\share\\r\\n\\r\\nnext"},
         {"BreakAtTheEndWithBlank", "line \n", "{ESCAPED}line \\n"},
         {"LooksEscaped", "{ESCAPED}x", "{ESCAPED}{ESCAPED}x"},
         {"LooksEscapedWithBlank", " {ESCAPED}", "\" {ESCAPED}\""},

@@ -285,6 +285,18 @@ TEST_F(IniTest, AReadScopeReadsEachFileOnce) {
     EXPECT_EQ(Get("S", "K", "", other), "2");
     WriteFile(other, "[S]\r\nK=3\r\n");
     EXPECT_EQ(Get("S", "K", "", other), "3");
+
+    // A later scope looks afresh at the file and at the name it goes by: a file that
+    // another program made meanwhile, in another case, is the one it reads.
+    {
+        const IniReadScope first;
+        EXPECT_EQ(Get("S", "K", "none", "Later.ini"), "none");
+    }
+    WriteFile(m.HostPath("C:\\WINDOWS") / "LATER.INI", "[S]\r\nK=made\r\n");
+    {
+        const IniReadScope second;
+        EXPECT_EQ(Get("S", "K", "none", "Later.ini"), "made");
+    }
 }
 
 TEST_F(IniTest, AChangedFileIsReadAnew) {
