@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "winsys/Descriptor.h"
+#include "winsys/FileSystem.h"
 
 namespace winsys {
 
@@ -67,27 +68,6 @@ bool Running(pid_t pid) {
     return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
-// The folder of `file`, as std::filesystem::path::parent_path names it ("." for a bare
-// name). Paths are kept as text here: every INI write replaces a file, and a path object
-// takes allocations for each of its parts.
-std::string FolderOf(std::string_view file) {
-    const std::size_t slash = file.rfind('/');
-    if (slash == std::string_view::npos) {
-        return ".";
-    }
-    std::size_t end = slash;
-    while (end > 0 && file[end - 1] == '/') {
-        --end;
-    }
-    return end == 0 ? std::string("/") : std::string(file.substr(0, end));
-}
-
-// The last part of `file`, after its last "/".
-std::string_view FileNameOf(std::string_view file) {
-    const std::size_t slash = file.rfind('/');
-    return slash == std::string_view::npos ? file : file.substr(slash + 1);
-}
-
 // What the symbolic link `link` holds; false when it cannot be read. A link holds less
 // than PATH_MAX bytes.
 bool ReadLink(const std::string& link, std::string& target) {
@@ -120,7 +100,7 @@ std::optional<std::string> FollowLinks(std::string file, bool* found, struct sta
         if (!target.empty() && target.front() == '/') {
             file = target;
         } else {
-            std::string folder = FolderOf(file);
+            std::string folder = HostFolderOf(file);
             if (folder.back() != '/') {
                 folder += '/';
             }
@@ -159,7 +139,7 @@ int OpenFolder(const std::string& folder) {
 
 // RemoveStaleTemporaries in the folder open as `folder`, read from its start.
 void RemoveStaleTemporariesIn(int folder, std::string_view file) {
-    const std::string base(FileNameOf(file));
+    const std::string base(HostFileNameOf(file));
     // Every replace looks through the folder: read in pieces on the stack, not through a
     // directory stream that takes a large buffer each time.
     alignas(dirent64) char entries[4096];
@@ -187,7 +167,7 @@ void RemoveStaleTemporariesIn(int folder, std::string_view file) {
 }  // namespace
 
 void RemoveStaleTemporaries(const std::string& file) {
-    const Descriptor folder(OpenFolder(FolderOf(file)));
+    const Descriptor folder(OpenFolder(HostFolderOf(file)));
     if (folder.Get() >= 0) {
         RemoveStaleTemporariesIn(folder.Get(), file);
     }
@@ -207,7 +187,7 @@ ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
     if (exists && ::access(file.c_str(), W_OK) != 0) {
         return ReplaceError::ReadOnly;
     }
-    const std::string folder = FolderOf(file);
+    const std::string folder = HostFolderOf(file);
     // Opened once: looked through for leftovers, the place of the unnamed file, and flushed
     // at the end.
     const Descriptor openFolder(OpenFolder(folder));

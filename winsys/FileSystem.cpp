@@ -239,6 +239,23 @@ DWORD GetFileAttributesA(const char* path) {
     return FileAttributesOf(path, ResolveHostPath(path));
 }
 
+std::string HostFolderOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos) {
+        return ".";
+    }
+    std::size_t end = slash;
+    while (end > 0 && path[end - 1] == '/') {
+        --end;
+    }
+    return end == 0 ? std::string("/") : std::string(path.substr(0, end));
+}
+
+std::string_view HostFileNameOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 HostPathState LookAtHostPath(const std::string& host) {
     HostPathState state;
     if (host.empty()) {

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "winsys/WinTypes.h"
@@ -47,6 +48,11 @@ struct HostPathState {
     bool folderIsDirectory = false;  // ... and is a folder (true whenever the path exists)
 };
 HostPathState LookAtHostPath(const std::string& host);
+// The folder of a host path as text, as std::filesystem::path::parent_path names it ("."
+// for a bare name, "/" for the root), and the part after its last "/": the writers of files
+// name folders often, and a path object takes allocations for each of its parts.
+std::string HostFolderOf(std::string_view path);
+std::string_view HostFileNameOf(std::string_view path);
 // FileAttributesOf with what LookAtHostPath saw of `host`.
 DWORD FileAttributesOf(const std::string& path, const std::string& host,
                        const HostPathState& state);

@@ -584,32 +584,21 @@ std::string_view OneLine(const char* text) {
     return line.substr(0, FindLineBreak(line));
 }
 
-// The file of the folder whose name equals `path`'s without regard to case (the exact
-// name first), or `path` itself when there is none. Called under the folder lock: two
-// programs that create one file through names differing in case must meet in one file.
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 bool IsFolder(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The file of the folder whose name equals `path`'s without regard to case (the exact
+// name first), or `path` itself when there is none. Called under the folder lock: two
+// programs that create one file through names differing in case must meet in one file.
 std::string ExistingSpelling(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         return path;
     }
-    const std::string folder = FolderOf(path);
-    const std::size_t slash = path.rfind('/');
-    const std::string_view name = slash == std::string::npos
-                                      ? std::string_view(path)
-                                      : std::string_view(path).substr(slash + 1);
+    const std::string folder = HostFolderOf(path);
+    const std::string_view name = HostFileNameOf(path);
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (EqualsNoCase(entry.path().filename().native(), name)) {
@@ -880,7 +869,7 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
     *error = ERROR_SUCCESS;
     // A file written may be one a look scope saw missing (or one of another spelling).
     tLook.missing.clear();
-    const std::string folder = FolderOf(givenPath);
+    const std::string folder = HostFolderOf(givenPath);
     // A folder that opens is one; only one that does not is looked at again.
     FolderLock lock(folder);
     if (!lock.Held() && !IsFolder(folder)) {
