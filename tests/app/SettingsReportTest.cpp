@@ -141,9 +141,14 @@ TEST_P(SettingsReportTest, MatchesTheFixtureLineByLine) {
 INSTANTIATE_TEST_SUITE_P(Families, SettingsReportTest,
                          ::testing::Values("98", "nt4", "xp", "noadapters", "noprinters"));
 
+// The report's header carries the time to the second: a fixed clock keeps a report written
+// and one composed a moment later alike.
 class SettingsReportOutputTest : public ::testing::Test {
 protected:
-    SettingsReportOutputTest() : m("xp") {}
+    SettingsReportOutputTest() : m("xp") {
+        winsys::SetClockForTesting([] { return winsys::LocalTime{2026, 3, 4, 9, 5, 7}; });
+    }
+    ~SettingsReportOutputTest() override { winsys::SetClockForTesting({}); }
     testing_support::TestMachine m;
     testing_support::ScriptedMessageBox boxes;
 };
