@@ -1,6 +1,7 @@
 #include "ui/LookAndFeel.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -47,6 +48,13 @@ void ApplyLookAndFeel(const std::filesystem::path& manifest) {
     if (QStyle* style =
             QStyleFactory::create(modern ? QStringLiteral("Fusion") : QStringLiteral("Windows")))
         QApplication::setStyle(new ProgramStyle(style));
+    // Windows draws the text of its dialogs without kerning or ligatures. Text that needs
+    // neither is then not shaped at all: measuring and drawing the labels of a window with
+    // hundreds of controls is a noticeable part of showing it. Scripts that need shaping
+    // are shaped still.
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    QApplication::setFont(font);
 }
 
 void ApplyProgramLook(const std::string& program) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QIcon>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -54,6 +57,36 @@ TEST(LookAndFeelTest, ExtensionButtonsShowTheStylesPictures) {
                 << which;
         }
     }
+    QApplication::setStyle(QStyleFactory::create(before));
+}
+
+// Dialog text is drawn as Windows draws it, without kerning, in either look, in the
+// program's font and in fonts of the controls' own: "AV" is as wide as its two letters.
+TEST(LookAndFeelTest, DialogTextIsNotKerned) {
+    const QString before = ui::LookName();
+    const QFont beforeFont = QApplication::font();
+    testing_support::TempDir folder;
+    const auto manifest = folder.Path() / "Wdo.exe.manifest";
+    for (const bool modern : {false, true}) {
+        if (modern)
+            testing_support::WriteFile(manifest, "<assembly/>");
+        ui::ApplyLookAndFeel(manifest);
+        QLabel plain;
+        QLabel bold;
+        QFont boldFont = bold.font();
+        boldFont.setBold(true);
+        bold.setFont(boldFont);
+        QLabel own;
+        own.setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+        for (const QLabel* label : {&plain, &bold, &own}) {
+            const QFontMetricsF metrics(label->font());
+            const qreal letters =
+                metrics.horizontalAdvance(QChar(u'A')) + metrics.horizontalAdvance(QChar(u'V'));
+            EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("AVAVAV")), 3 * letters)
+                << label->font().family().toStdString() << (modern ? " fusion" : " windows");
+        }
+    }
+    QApplication::setFont(beforeFont);
     QApplication::setStyle(QStyleFactory::create(before));
 }
 
