@@ -16,6 +16,24 @@
 
 namespace {
 
+// Runs `check(modern)` under the classic look, then the modern one, each chosen by its
+// manifest; the look and font of before are back afterwards.
+template <typename Check>
+void InEachLook(Check check) {
+    const QString before = ui::LookName();
+    const QFont beforeFont = QApplication::font();
+    testing_support::TempDir folder;
+    const auto manifest = folder.Path() / "Wdo.exe.manifest";
+    for (const bool modern : {false, true}) {
+        if (modern)
+            testing_support::WriteFile(manifest, "<assembly/>");
+        ui::ApplyLookAndFeel(manifest);
+        check(modern);
+    }
+    QApplication::setFont(beforeFont);
+    QApplication::setStyle(QStyleFactory::create(before));
+}
+
 // The manifest decides the look at start: present the modern one, absent the classic one.
 TEST(LookAndFeelTest, TheManifestChoosesTheStyle) {
     const QString before = ui::LookName();
@@ -31,13 +49,7 @@ TEST(LookAndFeelTest, TheManifestChoosesTheStyle) {
 
 // The extension buttons' pictures, looked up only when drawn, are the chosen style's own.
 TEST(LookAndFeelTest, ExtensionButtonsShowTheStylesPictures) {
-    const QString before = ui::LookName();
-    testing_support::TempDir folder;
-    const auto manifest = folder.Path() / "Wdo.exe.manifest";
-    for (const bool modern : {false, true}) {
-        if (modern)
-            testing_support::WriteFile(manifest, "<assembly/>");
-        ui::ApplyLookAndFeel(manifest);
+    InEachLook([](bool modern) {
         const std::unique_ptr<QStyle> own(QStyleFactory::create(ui::LookName()));
         for (const auto which :
              {QStyle::SP_ToolBarHorizontalExtensionButton,
@@ -56,21 +68,13 @@ TEST(LookAndFeelTest, ExtensionButtonsShowTheStylesPictures) {
                       own->standardIcon(which).pixmap(16, 16).toImage())
                 << which;
         }
-    }
-    QApplication::setStyle(QStyleFactory::create(before));
+    });
 }
 
 // Dialog text is drawn as Windows draws it, without kerning, in either look, in the
 // program's font and in fonts of the controls' own: "AV" is as wide as its two letters.
 TEST(LookAndFeelTest, DialogTextIsNotKerned) {
-    const QString before = ui::LookName();
-    const QFont beforeFont = QApplication::font();
-    testing_support::TempDir folder;
-    const auto manifest = folder.Path() / "Wdo.exe.manifest";
-    for (const bool modern : {false, true}) {
-        if (modern)
-            testing_support::WriteFile(manifest, "<assembly/>");
-        ui::ApplyLookAndFeel(manifest);
+    InEachLook([](bool modern) {
         QLabel plain;
         QLabel bold;
         QFont boldFont = bold.font();
@@ -85,9 +89,7 @@ TEST(LookAndFeelTest, DialogTextIsNotKerned) {
             EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("AVAVAV")), 3 * letters)
                 << label->font().family().toStdString() << (modern ? " fusion" : " windows");
         }
-    }
-    QApplication::setFont(beforeFont);
-    QApplication::setStyle(QStyleFactory::create(before));
+    });
 }
 
 // Each program takes its look from its own manifest in the installed program folder: the
