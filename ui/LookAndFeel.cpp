@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 #include "ui/ProgramFolder.h"
 #include "ui/StandardIcon.h"
@@ -20,7 +22,15 @@ namespace {
 // style's files one size at a time, for the same reason.
 class ProgramStyle : public QProxyStyle {
 public:
-    using QProxyStyle::QProxyStyle;
+    explicit ProgramStyle(QStyle* style)
+        : QProxyStyle(style), classic_(style->name() == QLatin1String("windows")) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element == PE_Frame && DrawClassicSunkenFrame(option, painter))
+            return;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
@@ -31,6 +41,41 @@ public:
             return picture;
         return QProxyStyle::standardIcon(which, option, widget);
     }
+
+private:
+    // The classic style draws the sunken frame of a field (every text box of a window) as
+    // two bevels of two lines each, which its painter strokes one pixel at a time. The same
+    // pixels in the same colours, filled as rectangles, cost a fraction of that when a
+    // window is first painted. Only where the style's lines cover exactly these pixels:
+    // unscaled, without antialiasing, and each line longer than one pixel.
+    bool DrawClassicSunkenFrame(const QStyleOption* option, QPainter* painter) const {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (!classic_ || frame == nullptr || !(frame->state & State_Sunken) ||
+            (frame->state & State_Raised) || painter->device() == nullptr ||
+            painter->device()->devicePixelRatio() != 1.0 ||
+            painter->transform().type() > QTransform::TxTranslate ||
+            painter->testRenderHint(QPainter::Antialiasing) || frame->rect.width() < 3 ||
+            frame->rect.height() < 3)
+            return false;
+        const QRect& r = frame->rect;
+        const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        const QPalette& palette = frame->palette;
+        // Outer bevel: dark above and left, light below and right.
+        painter->fillRect(x, y, 1, h - 1, palette.dark().color());
+        painter->fillRect(x, y, w - 1, 1, palette.dark().color());
+        painter->fillRect(x, y + h - 1, w, 1, palette.light().color());
+        painter->fillRect(x + w - 1, y, 1, h, palette.light().color());
+        if (w > 4 && h > 4) {
+            // Inner bevel: shadow above and left, the window's colour below and right.
+            painter->fillRect(x + 1, y + 1, 1, h - 3, palette.shadow().color());
+            painter->fillRect(x + 1, y + 1, w - 3, 1, palette.shadow().color());
+            painter->fillRect(x + 1, y + h - 2, w - 2, 1, palette.window().color());
+            painter->fillRect(x + w - 2, y + 1, 1, h - 2, palette.window().color());
+        }
+        return true;
+    }
+
+    const bool classic_;
 };
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -90,6 +93,77 @@ TEST(LookAndFeelTest, DialogTextIsNotKerned) {
                 << label->font().family().toStdString() << (modern ? " fusion" : " windows");
         }
     });
+}
+
+// The classic look draws a field's sunken frame itself: pixel for pixel as the Windows
+// style does, in any size, state and place, and by the style itself where the drawing is
+// scaled or antialiased.
+TEST(LookAndFeelTest, SunkenFramesAreTheClassicStylesOwn) {
+    const QString before = ui::LookName();
+    testing_support::TempDir folder;
+    ui::ApplyLookAndFeel(folder.Path() / "Wdo.exe.manifest");
+    ASSERT_EQ(ui::LookName(), QStringLiteral("windows"));
+    const std::unique_ptr<QStyle> plain(QStyleFactory::create(QStringLiteral("Windows")));
+    // Each role its own colour, so that a bevel in the wrong one shows.
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Dark, QColor(0x80, 0x10, 0x10));
+    palette.setColor(QPalette::Light, QColor(0xf0, 0xe0, 0x20));
+    palette.setColor(QPalette::Shadow, QColor(0x10, 0x10, 0x80));
+    palette.setColor(QPalette::Midlight, QColor(0x20, 0xc0, 0x20));
+    palette.setColor(QPalette::Window, QColor(0xc0, 0x20, 0xc0));
+    palette.setColor(QPalette::Base, QColor(0x30, 0xd0, 0xd0));
+
+    enum class Drawing { AsIs, Moved, Scaled, Antialiased, HighDensity };
+    const auto draw = [&](const QStyle& style, const QStyleOptionFrame& option, Drawing how) {
+        const qreal ratio = how == Drawing::HighDensity ? 2.0 : 1.0;
+        QImage image(QSize(500, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (how == Drawing::Moved)
+            painter.translate(5, 7);
+        if (how == Drawing::Scaled)
+            painter.scale(1.5, 1.25);
+        painter.setRenderHint(QPainter::Antialiasing, how == Drawing::Antialiased);
+        style.drawPrimitive(QStyle::PE_Frame, &option, &painter);
+        return image;
+    };
+    const QRect rects[] = {{0, 0, 1, 9}, {0, 0, 2, 2}, {0, 0, 3, 7},    {0, 0, 4, 9},
+                           {0, 0, 5, 5}, {2, 1, 9, 4}, {1, 2, 120, 21}, {3, 3, 480, 23}};
+    const QStyle::State states[] = {
+        QStyle::State_Sunken,
+        QStyle::State_Sunken | QStyle::State_Enabled,
+        QStyle::State_Sunken | QStyle::State_Enabled | QStyle::State_HasFocus,
+        QStyle::State_Sunken | QStyle::State_ReadOnly,
+        QStyle::State_Raised,
+        QStyle::State_Enabled};
+    for (const QRect& rect : rects) {
+        for (const QStyle::State state : states) {
+            for (const Drawing how : {Drawing::AsIs, Drawing::Moved, Drawing::Scaled,
+                                      Drawing::Antialiased, Drawing::HighDensity}) {
+                QStyleOptionFrame option;
+                option.rect = rect;
+                option.state = state;
+                option.palette = palette;
+                option.lineWidth = 2;
+                EXPECT_EQ(draw(*QApplication::style(), option, how), draw(*plain, option, how))
+                    << "rect " << rect.width() << "x" << rect.height() << " state " << int(state)
+                    << " drawing " << int(how);
+            }
+        }
+    }
+
+    // A text box as a window shows it, through the style's own path to its frame.
+    QLineEdit ours(QStringLiteral("192.168.10.21"));
+    QLineEdit theirs(QStringLiteral("192.168.10.21"));
+    theirs.setStyle(plain.get());
+    for (QLineEdit* field : {&ours, &theirs}) {
+        field->setPalette(palette);
+        field->resize(200, 24);
+    }
+    EXPECT_EQ(ours.grab().toImage(), theirs.grab().toImage());
+    theirs.setStyle(nullptr);
+    QApplication::setStyle(QStyleFactory::create(before));
 }
 
 // Each program takes its look from its own manifest in the installed program folder: the
