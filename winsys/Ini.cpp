@@ -196,25 +196,38 @@ public:
         return file_;
     }
 
-    // Index of the first header of `section`, or npos. Names are compared without the
-    // blanks around them, as the file's own names are read.
-    std::size_t FindSection(std::string_view section) const {
+    // The first header of a section: its line and its place among the file's headers.
+    struct Header {
+        std::size_t line = std::string::npos;
+        std::size_t ordinal = std::string::npos;
+    };
+
+    // The first header of `section` (line npos when there is none). Names are compared
+    // without the blanks around them, as the file's own names are read.
+    Header FindHeader(std::string_view section) const {
         const std::string_view name = TrimView(section);
-        return First(sections_, HashOf(kNoHeader, name), [&](const Slot& slot) {
-            return EqualsNoCase(file_.lines[slot.line].Name(), name);
+        const Slot* slot = First(sections_, HashOf(kNoHeader, name), [&](const Slot& s) {
+            return EqualsNoCase(file_.lines[s.line].Name(), name);
         });
+        return slot == nullptr ? Header{} : Header{slot->line, slot->header};
     }
+
+    // Index of the first header of `section`, or npos.
+    std::size_t FindSection(std::string_view section) const { return FindHeader(section).line; }
 
     // The line of `key` below the first header of `section`, or npos.
     std::size_t FindKey(std::string_view section, std::string_view key) const {
-        const std::size_t header = FindSection(section);
-        if (header == std::string::npos) {
+        return FindKey(FindHeader(section), key);
+    }
+    std::size_t FindKey(const Header& header, std::string_view key) const {
+        if (header.line == std::string::npos) {
             return std::string::npos;
         }
         const std::string_view name = TrimView(key);
-        return First(keys_, HashOf(header, name), [&](const Slot& slot) {
-            return slot.header == header && EqualsNoCase(file_.lines[slot.line].Name(), name);
+        const Slot* slot = First(keys_, HashOf(header.ordinal, name), [&](const Slot& s) {
+            return s.header == header.ordinal && EqualsNoCase(file_.lines[s.line].Name(), name);
         });
+        return slot == nullptr ? std::string::npos : slot->line;
     }
 
     // Adds a line at the end of the file and to an index that is up to date, without a
@@ -224,13 +237,35 @@ public:
         Refresh();
         const std::size_t at = file_.lines.size();
         if (line.kind == IniLine::Section) {
-            Insert(sections_, Slot{HashOf(kNoHeader, line.Name()), at, kNoHeader}, kFewSections);
+            const std::size_t ordinal = sections_.size();
+            Insert(sections_, Slot{HashOf(kNoHeader, line.Name()), at, ordinal}, kFewSections);
             lastHeader_ = at;
         } else if (line.kind == IniLine::Key && lastHeader_ != kNoHeader) {
-            Insert(keys_, Slot{HashOf(lastHeader_, line.Name()), at, lastHeader_}, kManyLines);
+            const std::size_t ordinal = sections_.size() - 1;
+            Insert(keys_, Slot{HashOf(ordinal, line.Name()), at, ordinal}, kManyLines);
         }
         Grow(file_.lines, kManyLines);
         file_.lines.push_back(std::move(line));
+    }
+
+    // Puts a key's line at `at`, within the section of `header` (found in the index as it
+    // is now), and moves the lines below it in the index by one: the apply of a profile
+    // adds keys inside its sections and reads each back, and a reindex per key would parse
+    // the names of the whole file again each time.
+    void InsertKey(std::size_t at, IniLine line, const Header& header) {
+        Refresh();
+        for (std::vector<Slot>* slots : {&sections_, &keys_}) {
+            for (Slot& slot : *slots) {
+                if (slot.line >= at) {
+                    ++slot.line;
+                }
+            }
+        }
+        if (lastHeader_ != kNoHeader && lastHeader_ >= at) {
+            ++lastHeader_;
+        }
+        Insert(keys_, Slot{HashOf(header.ordinal, line.Name()), at, header.ordinal}, kManyLines);
+        file_.lines.insert(file_.lines.begin() + static_cast<long>(at), std::move(line));
     }
 
     // One past the last line of the section whose header is line `h`; the end of the file
@@ -252,6 +287,8 @@ public:
 private:
     static constexpr std::size_t kNoHeader = std::string::npos;
 
+    // A header's slot holds its place among the headers; a key's slot the place of the
+    // header it is below (which, unlike the header's line, no key added above it moves).
     struct Slot {
         std::uint64_t hash;
         std::size_t line;
@@ -261,7 +298,7 @@ private:
         }
     };
 
-    // FNV-1a over the header's line number and the upper-case name.
+    // FNV-1a over the header's place among the headers and the upper-case name.
     static std::uint64_t HashOf(std::size_t header, std::string_view name) {
         std::uint64_t hash = 14695981039346656037ull;
         const auto mix = [&hash](unsigned char byte) {
@@ -277,16 +314,16 @@ private:
         return hash;
     }
 
-    // The first line, in file order, of the slots of `hash` that `matches`.
+    // The first slot, in file order, of the slots of `hash` that `matches`, or null.
     template <typename Matches>
-    static std::size_t First(const std::vector<Slot>& slots, std::uint64_t hash, Matches matches) {
+    static const Slot* First(const std::vector<Slot>& slots, std::uint64_t hash, Matches matches) {
         auto it = std::lower_bound(slots.begin(), slots.end(), Slot{hash, 0, 0});
         for (; it != slots.end() && it->hash == hash; ++it) {
             if (matches(*it)) {
-                return it->line;
+                return &*it;
             }
         }
-        return std::string::npos;
+        return nullptr;
     }
 
     // Room for many more: a file written key by key grows by one line at a time, and a new
@@ -323,9 +360,10 @@ private:
             const IniLine& line = file_.lines[i];
             if (line.kind == IniLine::Section) {
                 header = i;
-                sections_.push_back(Slot{HashOf(kNoHeader, line.Name()), i, kNoHeader});
+                sections_.push_back(Slot{HashOf(kNoHeader, line.Name()), i, sections_.size()});
             } else if (line.kind == IniLine::Key && header != kNoHeader) {
-                keys_.push_back(Slot{HashOf(header, line.Name()), i, header});
+                const std::size_t ordinal = sections_.size() - 1;
+                keys_.push_back(Slot{HashOf(ordinal, line.Name()), i, ordinal});
             }
         }
         std::sort(sections_.begin(), sections_.end());
@@ -664,7 +702,8 @@ private:
 // Applies the write to the lines; false when it changes nothing (what it deletes is not there).
 bool Apply(IndexedIni& indexed, const IniWrite& write) {
     indexed.Refresh();
-    const std::size_t h = indexed.FindSection(write.Section());
+    const auto header = indexed.FindHeader(write.Section());
+    const std::size_t h = header.line;
     if (!write.HasKey()) {
         if (h == std::string::npos) {
             return false;
@@ -674,8 +713,7 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
                       f.lines.begin() + static_cast<long>(SectionEnd(f, h)));
         return true;
     }
-    const std::size_t k =
-        h == std::string::npos ? std::string::npos : indexed.FindKey(write.Section(), write.Key());
+    const std::size_t k = indexed.FindKey(header, write.Key());
     if (!write.HasValue()) {
         if (k == std::string::npos) {
             return false;
@@ -707,8 +745,7 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
         indexed.Append(std::move(line));
         return true;
     }
-    IniFile& f = indexed.Edit(true);
-    f.lines.insert(f.lines.begin() + static_cast<long>(at), std::move(line));
+    indexed.InsertKey(at, std::move(line), header);
     return true;
 }
 
