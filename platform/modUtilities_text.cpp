@@ -65,8 +65,11 @@ bool MatchesWildcard(const std::string& name, const std::string& pattern) {
     return p == pattern.size();
 }
 
-bool IsOrdinaryFile(const std::string& windowsPath) {
-    const winsys::DWORD attributes = winsys::GetFileAttributesA(windowsPath.c_str());
+// `host`: the path's host path (ResolveHostPath), when the caller has it.
+bool IsOrdinaryFile(const std::string& windowsPath, const std::string* host = nullptr) {
+    const winsys::DWORD attributes = host != nullptr
+                                         ? winsys::FileAttributesOf(windowsPath, *host)
+                                         : winsys::GetFileAttributesA(windowsPath.c_str());
     if (attributes == winsys::INVALID_FILE_ATTRIBUTES) {
         return false;
     }
@@ -176,12 +179,19 @@ bool FileExists(const std::string& path) {
     if (folder.find_first_of("*?") != std::string::npos) {
         return false;  // wildcards name files, never folders
     }
+    if (!wildcard) {
+        // A file's path resolves exactly where its folder's does (the same drive, or the
+        // same host or UNC form), so one resolution serves both.
+        const std::string host = winsys::ResolveHostPath(path);
+        if (host.empty()) {
+            throw RaisedError(kErrDeviceUnavailable, "Device unavailable",
+                              "modUtilities:FileExists");
+        }
+        return IsOrdinaryFile(path, &host);
+    }
     const std::filesystem::path hostFolder = winsys::ResolvePath(folder.empty() ? "." : folder);
     if (hostFolder.empty()) {
         throw RaisedError(kErrDeviceUnavailable, "Device unavailable", "modUtilities:FileExists");
-    }
-    if (!wildcard) {
-        return IsOrdinaryFile(path);
     }
     // "*.*" means every name, including those without a dot.
     const std::string pattern = name == "*.*" ? "*" : name;

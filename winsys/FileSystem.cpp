@@ -297,13 +297,20 @@ DWORD FileAttributesOf(const std::string& path, const std::string& host) {
 
 DWORD FileAttributesOf(const std::string& path, const std::string& host,
                        const HostPathState& state) {
+    // Only a file that is there has a key to look up.
+    const bool found = !host.empty() && state.exists;
+    return FileAttributesOfKey(found ? CanonicalFileKey(path) : std::string(), host, state);
+}
+
+DWORD FileAttributesOfKey(const std::string& key, const std::string& host,
+                          const HostPathState& state) {
     if (host.empty() || !state.exists) {
         SetLastError(host.empty() || !state.folderExists ? ERROR_PATH_NOT_FOUND
                                                          : ERROR_FILE_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
     const bool folder = state.directory;
-    std::string stored = ini::Read(FilesIni(), CanonicalFileKey(path), "Attributes", "");
+    std::string stored = ini::Read(FilesIni(), key, "Attributes", "");
     DWORD attributes = stored.empty() ? (folder ? 0 : FILE_ATTRIBUTE_ARCHIVE)
                                       : static_cast<DWORD>(std::stoul(stored, nullptr, 0));
     if (folder) {

@@ -56,6 +56,10 @@ std::string_view HostFileNameOf(std::string_view path);
 // FileAttributesOf with what LookAtHostPath saw of `host`.
 DWORD FileAttributesOf(const std::string& path, const std::string& host,
                        const HostPathState& state);
+// The same with `key` as CanonicalFileKey(path) gives it: a caller that asks for one file's
+// attributes again and again makes its key once.
+DWORD FileAttributesOfKey(const std::string& key, const std::string& host,
+                          const HostPathState& state);
 BOOL SetFileAttributesA(const char* path, DWORD attributes);
 
 // Version resources. The block that GetFileVersionInfoA fills is this layer's own format;

@@ -820,6 +820,8 @@ struct ReadScope {
     struct Name {
         std::string full;
         std::string host;
+        std::string key;  // CanonicalFileKey of `full`, once a write asked for it
+        bool keyKnown = false;
     };
 
     int depth = 0;
@@ -1051,18 +1053,25 @@ void IniFullName(const char* fileName, std::string& out) {
     out += name;
 }
 
-// The names of one INI call: the full name (as IniFullName gives it) and the host path.
+// The names of one INI call: the full name (as IniFullName gives it), the host path and,
+// when a write has asked for it, the key of the file's attributes (CanonicalFileKey).
 struct IniNames {
     std::string full;
     std::string host;
+    std::string key;
+    bool keyKnown = false;
+    // The read scope's entry of these names, when a scope is open.
+    ReadScope::Name* scoped = nullptr;
 };
 
 // The names of an INI file; in a read scope, the host path as the scope first resolved it.
 // Kept per thread and filled anew by each call (no INI call runs inside another): a part
 // reads and writes dozens of values per step, each of which would copy both names again.
-const IniNames& ResolveIniName(const char* fileName) {
+IniNames& ResolveIniName(const char* fileName) {
     thread_local IniNames names;
     IniFullName(fileName, names.full);
+    names.keyKnown = false;
+    names.scoped = nullptr;
     const auto resolve = [] {
         if (!names.full.empty() && names.full[0] == '/') {
             names.host.assign(names.full);
@@ -1074,9 +1083,14 @@ const IniNames& ResolveIniName(const char* fileName) {
         resolve();
         return names;
     }
-    for (const auto& [full, host] : tRead.names) {
-        if (full == names.full) {
-            names.host.assign(host);
+    for (ReadScope::Name& name : tRead.names) {
+        if (name.full == names.full) {
+            names.host.assign(name.host);
+            if (name.keyKnown) {
+                names.key.assign(name.key);
+                names.keyKnown = true;
+            }
+            names.scoped = &name;
             return names;
         }
     }
@@ -1084,7 +1098,23 @@ const IniNames& ResolveIniName(const char* fileName) {
     ReadScope::Name& name = tRead.names.Add();
     name.full.assign(names.full);
     name.host.assign(names.host);
+    name.keyKnown = false;
+    names.scoped = &name;
     return names;
+}
+
+// The key of the file's attributes; in a read scope, made once for the scope as its host
+// path is: each held write of a step asks for the attributes of the same file.
+const std::string& AttributesKeyOf(IniNames& names) {
+    if (!names.keyKnown) {
+        names.key = CanonicalFileKey(names.full);
+        names.keyKnown = true;
+        if (names.scoped != nullptr) {
+            names.scoped->key.assign(names.key);
+            names.scoped->keyKnown = true;
+        }
+    }
+    return names.key;
 }
 
 // The value of the key as a read gives it, as a view of `f`; none when the key is missing.
@@ -1298,9 +1328,8 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName) {
-    const IniNames& names = ResolveIniName(fileName);
+    IniNames& names = ResolveIniName(fileName);
     const std::string& path = names.host;
-    const std::string& fullName = names.full;
     if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
@@ -1321,7 +1350,10 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
             tLook.missing.push_back(path);
         }
     }
-    DWORD attributes = FileAttributesOf(fullName, path, look);
+    // A missing file has no attributes to look up, and no key is made for it.
+    static const std::string kNoKey;
+    const DWORD attributes =
+        FileAttributesOfKey(look.exists ? AttributesKeyOf(names) : kNoKey, path, look);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
