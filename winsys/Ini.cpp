@@ -865,14 +865,26 @@ struct ReadScope {
 
 thread_local ReadScope tRead;
 
-// The files this thread's open IniLookScope saw missing in a folder that is there, by host
-// path. Few files per scope: a list is searched fastest.
+// The files this thread's open IniLookScope looked at in a folder that is there, by host
+// path: what the look saw and the attributes it found. Few files per scope: a list is
+// searched fastest.
 struct LookScope {
-    int depth = 0;
-    std::vector<std::string> missing;
+    struct Seen {
+        std::string path;
+        HostPathState look;
+        DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    };
 
-    bool SeenMissing(const std::string& path) const {
-        return std::find(missing.begin(), missing.end(), path) != missing.end();
+    int depth = 0;
+    std::vector<Seen> seen;
+
+    const Seen* Find(const std::string& path) const {
+        for (const Seen& file : seen) {
+            if (file.path == path) {
+                return &file;
+            }
+        }
+        return nullptr;
     }
 };
 
@@ -906,8 +918,8 @@ std::shared_ptr<const IndexedIni> View(const std::string& path) {
 bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<IniWrite>& writes,
               DWORD* error, HeldFile* held = nullptr) {
     *error = ERROR_SUCCESS;
-    // A file written may be one a look scope saw missing (or one of another spelling).
-    tLook.missing.clear();
+    // A file written may be one a look scope saw (or one of another spelling).
+    tLook.seen.clear();
     const std::string folder = HostFolderOf(givenPath);
     // A folder that opens is one; only one that does not is looked at again.
     FolderLock lock(folder);
@@ -1230,6 +1242,9 @@ std::vector<std::string> Keys(const fs::path& file, const std::string& section) 
 }
 
 bool Write(const fs::path& file, const char* section, const char* key, const char* value) {
+    // The machine's record of files (their attributes among them) may change what a look
+    // scope saw.
+    tLook.seen.clear();
     DWORD error = 0;
     return WriteHost(file.native(), section, key, value, &error);
 }
@@ -1276,7 +1291,7 @@ IniLookScope::IniLookScope() {
 
 IniLookScope::~IniLookScope() {
     if (--tLook.depth == 0) {
-        tLook.missing.clear();
+        tLook.seen.clear();
     }
 }
 
@@ -1341,19 +1356,19 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         return flushed ? TRUE : FALSE;
     }
     HostPathState look;
-    if (tLook.depth > 0 && tLook.SeenMissing(path)) {
-        look.folderExists = true;
-        look.folderIsDirectory = true;
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    if (const LookScope::Seen* seen = tLook.depth > 0 ? tLook.Find(path) : nullptr) {
+        look = seen->look;
+        attributes = seen->attributes;
     } else {
         look = LookAtHostPath(path);
-        if (tLook.depth > 0 && !look.exists && look.folderIsDirectory) {
-            tLook.missing.push_back(path);
+        // A missing file has no attributes to look up, and no key is made for it.
+        static const std::string kNoKey;
+        attributes = FileAttributesOfKey(look.exists ? AttributesKeyOf(names) : kNoKey, path, look);
+        if (tLook.depth > 0 && look.folderIsDirectory) {
+            tLook.seen.push_back({path, look, attributes});
         }
     }
-    // A missing file has no attributes to look up, and no key is made for it.
-    static const std::string kNoKey;
-    const DWORD attributes =
-        FileAttributesOfKey(look.exists ? AttributesKeyOf(names) : kNoKey, path, look);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
