@@ -776,6 +776,9 @@ struct HeldWrites {
 
 thread_local HeldWrites tHeld;
 
+// The writes a step makes to one file: a part saves or applies dozens of values.
+constexpr std::size_t kStepWrites = 64;
+
 // Entries that a scope ends with their text's room kept for the next scope: a part opens
 // a scope for each step, and each entry would otherwise copy its names again.
 template <typename Entry>
@@ -998,7 +1001,9 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
     if (held == nullptr) {
         // Seen as this thread's reads saw it so far (in a read scope, as the scope read it).
         std::shared_ptr<const IndexedIni> base = Current(spelling());
-        auto view = EditableCopy(*base);
+        // With room for the lines a step's writes add (dozens of keys, a few headers): the
+        // first line added would otherwise copy every line to make room.
+        auto view = EditableCopy(*base, kStepWrites);
         tHeld.files.push_back(
             HeldFile{givenPath, windowsName, {}, std::move(base), std::move(view)});
         held = &tHeld.files.back();
@@ -1010,7 +1015,7 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
     }
     held->changed = Apply(*held->view, write) || held->changed;
     if (held->writes.empty()) {
-        held->writes.reserve(64);  // a step writes dozens of values
+        held->writes.reserve(kStepWrites);
     }
     held->writes.push_back(std::move(write));
     return true;
