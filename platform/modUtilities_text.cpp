@@ -65,10 +65,12 @@ bool MatchesWildcard(const std::string& name, const std::string& pattern) {
     return p == pattern.size();
 }
 
-// `host`: the path's host path (ResolveHostPath), when the caller has it.
-bool IsOrdinaryFile(const std::string& windowsPath, const std::string* host = nullptr) {
+// `host` and `look`: the path's host path and what a look at it saw (ResolveHostPath), when
+// the caller has them.
+bool IsOrdinaryFile(const std::string& windowsPath, const std::string* host = nullptr,
+                    const winsys::HostPathState* look = nullptr) {
     const winsys::DWORD attributes = host != nullptr
-                                         ? winsys::FileAttributesOf(windowsPath, *host)
+                                         ? winsys::FileAttributesOf(windowsPath, *host, *look)
                                          : winsys::GetFileAttributesA(windowsPath.c_str());
     if (attributes == winsys::INVALID_FILE_ATTRIBUTES) {
         return false;
@@ -182,12 +184,13 @@ bool FileExists(const std::string& path) {
     if (!wildcard) {
         // A file's path resolves exactly where its folder's does (the same drive, or the
         // same host or UNC form), so one resolution serves both.
-        const std::string host = winsys::ResolveHostPath(path);
+        winsys::HostPathState look;
+        const std::string host = winsys::ResolveHostPath(path, &look);
         if (host.empty()) {
             throw RaisedError(kErrDeviceUnavailable, "Device unavailable",
                               "modUtilities:FileExists");
         }
-        return IsOrdinaryFile(path, &host);
+        return IsOrdinaryFile(path, &host, &look);
     }
     const std::filesystem::path hostFolder = winsys::ResolvePath(folder.empty() ? "." : folder);
     if (hostFolder.empty()) {

@@ -120,6 +120,17 @@ std::string DriveRootText(char drive, std::size_t room) {
     return root;
 }
 
+// What a look at a path that is there sees, from its stat.
+HostPathState LookOf(const struct stat& st) {
+    HostPathState state;
+    state.exists = true;
+    state.directory = S_ISDIR(st.st_mode);
+    state.ownerMayWrite = (st.st_mode & S_IWUSR) != 0;
+    state.folderExists = true;
+    state.folderIsDirectory = true;
+    return state;
+}
+
 // files.ini of the current machine.
 const fs::path& FilesIni() {
     // Every attribute read asks for it: made again only when the current machine changes.
@@ -142,19 +153,31 @@ std::vector<std::string> SplitPathComponents(const std::string& path) {
 }
 
 std::string ResolveHostPath(const std::string& path) {
+    return ResolveHostPath(path, nullptr);
+}
+
+std::string ResolveHostPath(const std::string& path, HostPathState* look) {
+    // What a look at the host path sees; the look at a path that exists as written is the
+    // one made to resolve it.
+    const auto looked = [look](std::string host) {
+        if (look != nullptr) {
+            *look = LookAtHostPath(host);
+        }
+        return host;
+    };
     if (IsHostPath(path)) {
-        return path;
+        return looked(path);
     }
     {
         std::lock_guard lock(gCwdMutex);
         if (!(path.size() >= 2 && path[1] == ':') && IsHostPath(gCurrentDirectory) &&
             !(path.size() >= 1 && (path[0] == '\\' || path[0] == '/'))) {
-            return (fs::path(gCurrentDirectory) / path).native();
+            return looked((fs::path(gCurrentDirectory) / path).native());
         }
     }
     WindowsPath windows;
     if (!AbsoluteWindowsPath(path, &windows)) {
-        return {};
+        return looked({});
     }
     std::string host = DriveRootText(windows.drive, path.size() + windows.composed.size());
     // Where every level exists as written, the walk below would take each as it stands:
@@ -167,12 +190,15 @@ std::string ResolveHostPath(const std::string& path) {
             host += part;
         }
         if (::stat(host.c_str(), &st) == 0) {
+            if (look != nullptr) {
+                *look = LookOf(st);
+            }
             return host;
         }
         host.resize(root);
     }
     if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return {};
+        return looked({});
     }
     bool matching = true;
     for (const auto part : windows.parts) {
@@ -200,7 +226,7 @@ std::string ResolveHostPath(const std::string& path) {
             host += found;
         }
     }
-    return host;
+    return looked(std::move(host));
 }
 
 fs::path ResolvePath(const std::string& path) {
@@ -236,7 +262,9 @@ DWORD GetFileAttributesA(const char* path) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    return FileAttributesOf(path, ResolveHostPath(path));
+    HostPathState look;
+    const std::string host = ResolveHostPath(path, &look);
+    return FileAttributesOf(path, host, look);
 }
 
 std::string HostFolderOf(std::string_view path) {
@@ -263,12 +291,7 @@ HostPathState LookAtHostPath(const std::string& host) {
     }
     struct stat st {};
     if (::stat(host.c_str(), &st) == 0) {
-        state.exists = true;
-        state.directory = S_ISDIR(st.st_mode);
-        state.ownerMayWrite = (st.st_mode & S_IWUSR) != 0;
-        state.folderExists = true;
-        state.folderIsDirectory = true;
-        return state;
+        return LookOf(st);
     }
     // The folder looked at by its text: a file about to be made is asked for often, and
     // its name is put together on the stack.

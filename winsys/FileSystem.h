@@ -27,6 +27,10 @@ std::filesystem::path ResolvePath(const std::string& path);
 // The same host path as text: callers that only open or look at the file build no path
 // object.
 std::string ResolveHostPath(const std::string& path);
+struct HostPathState;
+// The same, with what LookAtHostPath sees of the result in *look: where the path exists as
+// written, the look made to resolve it serves.
+std::string ResolveHostPath(const std::string& path, HostPathState* look);
 
 // The levels of a path, split at "\" and "/", empty levels dropped.
 std::vector<std::string> SplitPathComponents(const std::string& path);
