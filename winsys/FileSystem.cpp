@@ -48,6 +48,37 @@ void ForEachLevel(std::string_view path, Level level) {
     }
 }
 
+// The levels of a path: on the stack for a path of the usual depth, on the heap beyond it.
+// Every file call resolves its path, and the levels would take an allocation each time.
+class Levels {
+public:
+    bool empty() const { return size_ == 0; }
+    const std::string_view* begin() const { return spilled_ ? more_.data() : inline_; }
+    const std::string_view* end() const { return begin() + size_; }
+    void push_back(std::string_view level) {
+        if (!spilled_ && size_ < kInline) {
+            inline_[size_++] = level;
+            return;
+        }
+        if (!spilled_) {
+            more_.assign(inline_, inline_ + size_);
+            spilled_ = true;
+        }
+        more_.resize(size_);  // levels that ".." took off go
+        more_.push_back(level);
+        ++size_;
+    }
+    void pop_back() { --size_; }
+
+private:
+    static constexpr std::size_t kInline = 24;
+
+    std::string_view inline_[kInline];
+    std::vector<std::string_view> more_;
+    std::size_t size_ = 0;
+    bool spilled_ = false;
+};
+
 // The absolute Windows form of a path: drive letter, then its levels with "." and ".."
 // resolved. Every path goes through here, so the levels are views of the given text (or of
 // `composed`, when the current directory had to be put in front), not copies.
@@ -58,7 +89,7 @@ struct WindowsPath {
 
     char drive = 'C';
     std::string composed;
-    std::vector<std::string_view> parts;
+    Levels parts;
 };
 
 // False for a UNC path or a relative path while the current directory is a host path.
@@ -86,8 +117,6 @@ bool AbsoluteWindowsPath(const std::string& path, WindowsPath* out) {
             rest = out->composed;
         }
     }
-    out->parts.clear();
-    out->parts.reserve(16);
     ForEachLevel(rest, [out](std::string_view part) {
         if (part == "..") {
             if (!out->parts.empty()) {
