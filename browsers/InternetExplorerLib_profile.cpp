@@ -41,7 +41,7 @@ BrowserResult InternetExplorerLib::LoadConfigurationFile(const std::string& file
 }
 
 BrowserResult InternetExplorerLib::SaveConfigurationFile(const std::string& file) {
-    // Key after key with nothing in between: a new file is looked at once.
+    // Key after key with nothing in between: the file is looked at once.
     const winsys::IniLookScope look;
     ProfileSection section(file, kSection, "clsExplorer:SaveConfigurationFile");
     section.WriteText("ProxyServer", BuildProxyServer());

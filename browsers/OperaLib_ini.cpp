@@ -161,9 +161,11 @@ void OperaLib::WriteIniFile(BrowserResult& result) const {
     entries.push_back({kUserAgentSection, "Spoof Version Code", mstrUserAgentVersion});
 
     // All values reach the file in one rewrite: Opera never finds only some of them changed.
-    // The values it holds are compared with one look at the file.
+    // The values it holds are compared with one look at the file, and the writes, which
+    // nothing else comes between, look at it once.
     const winsys::IniReadScope scope;
     winsys::IniWriteBatch batch;
+    const winsys::IniLookScope look;
     for (const Entry& entry : entries) {
         // A key that already holds the value keeps its line as Opera wrote it, byte for byte.
         if (platform::profile::ReadIniValue(mstrIniFile, entry.section, entry.key, kAbsent) ==

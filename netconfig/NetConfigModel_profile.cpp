@@ -346,7 +346,7 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
 }
 
 void NetConfigModel::WriteProfileSections(const std::string& path) {
-    // Key after key with nothing in between: a new file is looked at once.
+    // Key after key with nothing in between: the file is looked at once.
     const winsys::IniLookScope look;
     const ProfileFile file(path);
     const char sep = mTraits.addressSeparator;

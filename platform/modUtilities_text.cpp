@@ -65,8 +65,13 @@ bool MatchesWildcard(const std::string& name, const std::string& pattern) {
     return p == pattern.size();
 }
 
-bool IsOrdinaryFile(const std::string& windowsPath) {
-    const winsys::DWORD attributes = winsys::GetFileAttributesA(windowsPath.c_str());
+// `host` and `look`: the path's host path and what a look at it saw (ResolveHostPath), when
+// the caller has them.
+bool IsOrdinaryFile(const std::string& windowsPath, const std::string* host = nullptr,
+                    const winsys::HostPathState* look = nullptr) {
+    const winsys::DWORD attributes = host != nullptr
+                                         ? winsys::FileAttributesOf(windowsPath, *host, *look)
+                                         : winsys::GetFileAttributesA(windowsPath.c_str());
     if (attributes == winsys::INVALID_FILE_ATTRIBUTES) {
         return false;
     }
@@ -176,12 +181,20 @@ bool FileExists(const std::string& path) {
     if (folder.find_first_of("*?") != std::string::npos) {
         return false;  // wildcards name files, never folders
     }
+    if (!wildcard) {
+        // A file's path resolves exactly where its folder's does (the same drive, or the
+        // same host or UNC form), so one resolution serves both.
+        winsys::HostPathState look;
+        const std::string host = winsys::ResolveHostPath(path, &look);
+        if (host.empty()) {
+            throw RaisedError(kErrDeviceUnavailable, "Device unavailable",
+                              "modUtilities:FileExists");
+        }
+        return IsOrdinaryFile(path, &host, &look);
+    }
     const std::filesystem::path hostFolder = winsys::ResolvePath(folder.empty() ? "." : folder);
     if (hostFolder.empty()) {
         throw RaisedError(kErrDeviceUnavailable, "Device unavailable", "modUtilities:FileExists");
-    }
-    if (!wildcard) {
-        return IsOrdinaryFile(path);
     }
     // "*.*" means every name, including those without a dot.
     const std::string pattern = name == "*.*" ? "*" : name;

@@ -48,6 +48,37 @@ void ForEachLevel(std::string_view path, Level level) {
     }
 }
 
+// The levels of a path: on the stack for a path of the usual depth, on the heap beyond it.
+// Every file call resolves its path, and the levels would take an allocation each time.
+class Levels {
+public:
+    bool empty() const { return size_ == 0; }
+    const std::string_view* begin() const { return spilled_ ? more_.data() : inline_; }
+    const std::string_view* end() const { return begin() + size_; }
+    void push_back(std::string_view level) {
+        if (!spilled_ && size_ < kInline) {
+            inline_[size_++] = level;
+            return;
+        }
+        if (!spilled_) {
+            more_.assign(inline_, inline_ + size_);
+            spilled_ = true;
+        }
+        more_.resize(size_);  // levels that ".." took off go
+        more_.push_back(level);
+        ++size_;
+    }
+    void pop_back() { --size_; }
+
+private:
+    static constexpr std::size_t kInline = 24;
+
+    std::string_view inline_[kInline];
+    std::vector<std::string_view> more_;
+    std::size_t size_ = 0;
+    bool spilled_ = false;
+};
+
 // The absolute Windows form of a path: drive letter, then its levels with "." and ".."
 // resolved. Every path goes through here, so the levels are views of the given text (or of
 // `composed`, when the current directory had to be put in front), not copies.
@@ -58,7 +89,7 @@ struct WindowsPath {
 
     char drive = 'C';
     std::string composed;
-    std::vector<std::string_view> parts;
+    Levels parts;
 };
 
 // False for a UNC path or a relative path while the current directory is a host path.
@@ -86,8 +117,6 @@ bool AbsoluteWindowsPath(const std::string& path, WindowsPath* out) {
             rest = out->composed;
         }
     }
-    out->parts.clear();
-    out->parts.reserve(16);
     ForEachLevel(rest, [out](std::string_view part) {
         if (part == "..") {
             if (!out->parts.empty()) {
@@ -120,6 +149,17 @@ std::string DriveRootText(char drive, std::size_t room) {
     return root;
 }
 
+// What a look at a path that is there sees, from its stat.
+HostPathState LookOf(const struct stat& st) {
+    HostPathState state;
+    state.exists = true;
+    state.directory = S_ISDIR(st.st_mode);
+    state.ownerMayWrite = (st.st_mode & S_IWUSR) != 0;
+    state.folderExists = true;
+    state.folderIsDirectory = true;
+    return state;
+}
+
 // files.ini of the current machine.
 const fs::path& FilesIni() {
     // Every attribute read asks for it: made again only when the current machine changes.
@@ -142,19 +182,31 @@ std::vector<std::string> SplitPathComponents(const std::string& path) {
 }
 
 std::string ResolveHostPath(const std::string& path) {
+    return ResolveHostPath(path, nullptr);
+}
+
+std::string ResolveHostPath(const std::string& path, HostPathState* look) {
+    // What a look at the host path sees; the look at a path that exists as written is the
+    // one made to resolve it.
+    const auto looked = [look](std::string host) {
+        if (look != nullptr) {
+            *look = LookAtHostPath(host);
+        }
+        return host;
+    };
     if (IsHostPath(path)) {
-        return path;
+        return looked(path);
     }
     {
         std::lock_guard lock(gCwdMutex);
         if (!(path.size() >= 2 && path[1] == ':') && IsHostPath(gCurrentDirectory) &&
             !(path.size() >= 1 && (path[0] == '\\' || path[0] == '/'))) {
-            return (fs::path(gCurrentDirectory) / path).native();
+            return looked((fs::path(gCurrentDirectory) / path).native());
         }
     }
     WindowsPath windows;
     if (!AbsoluteWindowsPath(path, &windows)) {
-        return {};
+        return looked({});
     }
     std::string host = DriveRootText(windows.drive, path.size() + windows.composed.size());
     // Where every level exists as written, the walk below would take each as it stands:
@@ -167,12 +219,15 @@ std::string ResolveHostPath(const std::string& path) {
             host += part;
         }
         if (::stat(host.c_str(), &st) == 0) {
+            if (look != nullptr) {
+                *look = LookOf(st);
+            }
             return host;
         }
         host.resize(root);
     }
     if (::stat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        return {};
+        return looked({});
     }
     bool matching = true;
     for (const auto part : windows.parts) {
@@ -200,7 +255,7 @@ std::string ResolveHostPath(const std::string& path) {
             host += found;
         }
     }
-    return host;
+    return looked(std::move(host));
 }
 
 fs::path ResolvePath(const std::string& path) {
@@ -236,7 +291,9 @@ DWORD GetFileAttributesA(const char* path) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
-    return FileAttributesOf(path, ResolveHostPath(path));
+    HostPathState look;
+    const std::string host = ResolveHostPath(path, &look);
+    return FileAttributesOf(path, host, look);
 }
 
 std::string HostFolderOf(std::string_view path) {
@@ -263,12 +320,7 @@ HostPathState LookAtHostPath(const std::string& host) {
     }
     struct stat st {};
     if (::stat(host.c_str(), &st) == 0) {
-        state.exists = true;
-        state.directory = S_ISDIR(st.st_mode);
-        state.ownerMayWrite = (st.st_mode & S_IWUSR) != 0;
-        state.folderExists = true;
-        state.folderIsDirectory = true;
-        return state;
+        return LookOf(st);
     }
     // The folder looked at by its text: a file about to be made is asked for often, and
     // its name is put together on the stack.
@@ -297,13 +349,20 @@ DWORD FileAttributesOf(const std::string& path, const std::string& host) {
 
 DWORD FileAttributesOf(const std::string& path, const std::string& host,
                        const HostPathState& state) {
+    // Only a file that is there has a key to look up.
+    const bool found = !host.empty() && state.exists;
+    return FileAttributesOfKey(found ? CanonicalFileKey(path) : std::string(), host, state);
+}
+
+DWORD FileAttributesOfKey(const std::string& key, const std::string& host,
+                          const HostPathState& state) {
     if (host.empty() || !state.exists) {
         SetLastError(host.empty() || !state.folderExists ? ERROR_PATH_NOT_FOUND
                                                          : ERROR_FILE_NOT_FOUND);
         return INVALID_FILE_ATTRIBUTES;
     }
     const bool folder = state.directory;
-    std::string stored = ini::Read(FilesIni(), CanonicalFileKey(path), "Attributes", "");
+    std::string stored = ini::Read(FilesIni(), key, "Attributes", "");
     DWORD attributes = stored.empty() ? (folder ? 0 : FILE_ATTRIBUTE_ARCHIVE)
                                       : static_cast<DWORD>(std::stoul(stored, nullptr, 0));
     if (folder) {

@@ -27,6 +27,10 @@ std::filesystem::path ResolvePath(const std::string& path);
 // The same host path as text: callers that only open or look at the file build no path
 // object.
 std::string ResolveHostPath(const std::string& path);
+struct HostPathState;
+// The same, with what LookAtHostPath sees of the result in *look: where the path exists as
+// written, the look made to resolve it serves.
+std::string ResolveHostPath(const std::string& path, HostPathState* look);
 
 // The levels of a path, split at "\" and "/", empty levels dropped.
 std::vector<std::string> SplitPathComponents(const std::string& path);
@@ -56,6 +60,10 @@ std::string_view HostFileNameOf(std::string_view path);
 // FileAttributesOf with what LookAtHostPath saw of `host`.
 DWORD FileAttributesOf(const std::string& path, const std::string& host,
                        const HostPathState& state);
+// The same with `key` as CanonicalFileKey(path) gives it: a caller that asks for one file's
+// attributes again and again makes its key once.
+DWORD FileAttributesOfKey(const std::string& key, const std::string& host,
+                          const HostPathState& state);
 BOOL SetFileAttributesA(const char* path, DWORD attributes);
 
 // Version resources. The block that GetFileVersionInfoA fills is this layer's own format;

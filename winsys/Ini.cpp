@@ -196,25 +196,38 @@ public:
         return file_;
     }
 
-    // Index of the first header of `section`, or npos. Names are compared without the
-    // blanks around them, as the file's own names are read.
-    std::size_t FindSection(std::string_view section) const {
+    // The first header of a section: its line and its place among the file's headers.
+    struct Header {
+        std::size_t line = std::string::npos;
+        std::size_t ordinal = std::string::npos;
+    };
+
+    // The first header of `section` (line npos when there is none). Names are compared
+    // without the blanks around them, as the file's own names are read.
+    Header FindHeader(std::string_view section) const {
         const std::string_view name = TrimView(section);
-        return First(sections_, HashOf(kNoHeader, name), [&](const Slot& slot) {
-            return EqualsNoCase(file_.lines[slot.line].Name(), name);
+        const Slot* slot = First(sections_, HashOf(kNoHeader, name), [&](const Slot& s) {
+            return EqualsNoCase(file_.lines[s.line].Name(), name);
         });
+        return slot == nullptr ? Header{} : Header{slot->line, slot->header};
     }
+
+    // Index of the first header of `section`, or npos.
+    std::size_t FindSection(std::string_view section) const { return FindHeader(section).line; }
 
     // The line of `key` below the first header of `section`, or npos.
     std::size_t FindKey(std::string_view section, std::string_view key) const {
-        const std::size_t header = FindSection(section);
-        if (header == std::string::npos) {
+        return FindKey(FindHeader(section), key);
+    }
+    std::size_t FindKey(const Header& header, std::string_view key) const {
+        if (header.line == std::string::npos) {
             return std::string::npos;
         }
         const std::string_view name = TrimView(key);
-        return First(keys_, HashOf(header, name), [&](const Slot& slot) {
-            return slot.header == header && EqualsNoCase(file_.lines[slot.line].Name(), name);
+        const Slot* slot = First(keys_, HashOf(header.ordinal, name), [&](const Slot& s) {
+            return s.header == header.ordinal && EqualsNoCase(file_.lines[s.line].Name(), name);
         });
+        return slot == nullptr ? std::string::npos : slot->line;
     }
 
     // Adds a line at the end of the file and to an index that is up to date, without a
@@ -224,13 +237,35 @@ public:
         Refresh();
         const std::size_t at = file_.lines.size();
         if (line.kind == IniLine::Section) {
-            Insert(sections_, Slot{HashOf(kNoHeader, line.Name()), at, kNoHeader}, kFewSections);
+            const std::size_t ordinal = sections_.size();
+            Insert(sections_, Slot{HashOf(kNoHeader, line.Name()), at, ordinal}, kFewSections);
             lastHeader_ = at;
         } else if (line.kind == IniLine::Key && lastHeader_ != kNoHeader) {
-            Insert(keys_, Slot{HashOf(lastHeader_, line.Name()), at, lastHeader_}, kManyLines);
+            const std::size_t ordinal = sections_.size() - 1;
+            Insert(keys_, Slot{HashOf(ordinal, line.Name()), at, ordinal}, kManyLines);
         }
         Grow(file_.lines, kManyLines);
         file_.lines.push_back(std::move(line));
+    }
+
+    // Puts a key's line at `at`, within the section of `header` (found in the index as it
+    // is now), and moves the lines below it in the index by one: the apply of a profile
+    // adds keys inside its sections and reads each back, and a reindex per key would parse
+    // the names of the whole file again each time.
+    void InsertKey(std::size_t at, IniLine line, const Header& header) {
+        Refresh();
+        for (std::vector<Slot>* slots : {&sections_, &keys_}) {
+            for (Slot& slot : *slots) {
+                if (slot.line >= at) {
+                    ++slot.line;
+                }
+            }
+        }
+        if (lastHeader_ != kNoHeader && lastHeader_ >= at) {
+            ++lastHeader_;
+        }
+        Insert(keys_, Slot{HashOf(header.ordinal, line.Name()), at, header.ordinal}, kManyLines);
+        file_.lines.insert(file_.lines.begin() + static_cast<long>(at), std::move(line));
     }
 
     // One past the last line of the section whose header is line `h`; the end of the file
@@ -252,6 +287,8 @@ public:
 private:
     static constexpr std::size_t kNoHeader = std::string::npos;
 
+    // A header's slot holds its place among the headers; a key's slot the place of the
+    // header it is below (which, unlike the header's line, no key added above it moves).
     struct Slot {
         std::uint64_t hash;
         std::size_t line;
@@ -261,7 +298,7 @@ private:
         }
     };
 
-    // FNV-1a over the header's line number and the upper-case name.
+    // FNV-1a over the header's place among the headers and the upper-case name.
     static std::uint64_t HashOf(std::size_t header, std::string_view name) {
         std::uint64_t hash = 14695981039346656037ull;
         const auto mix = [&hash](unsigned char byte) {
@@ -277,16 +314,16 @@ private:
         return hash;
     }
 
-    // The first line, in file order, of the slots of `hash` that `matches`.
+    // The first slot, in file order, of the slots of `hash` that `matches`, or null.
     template <typename Matches>
-    static std::size_t First(const std::vector<Slot>& slots, std::uint64_t hash, Matches matches) {
+    static const Slot* First(const std::vector<Slot>& slots, std::uint64_t hash, Matches matches) {
         auto it = std::lower_bound(slots.begin(), slots.end(), Slot{hash, 0, 0});
         for (; it != slots.end() && it->hash == hash; ++it) {
             if (matches(*it)) {
-                return it->line;
+                return &*it;
             }
         }
-        return std::string::npos;
+        return nullptr;
     }
 
     // Room for many more: a file written key by key grows by one line at a time, and a new
@@ -323,9 +360,10 @@ private:
             const IniLine& line = file_.lines[i];
             if (line.kind == IniLine::Section) {
                 header = i;
-                sections_.push_back(Slot{HashOf(kNoHeader, line.Name()), i, kNoHeader});
+                sections_.push_back(Slot{HashOf(kNoHeader, line.Name()), i, sections_.size()});
             } else if (line.kind == IniLine::Key && header != kNoHeader) {
-                keys_.push_back(Slot{HashOf(header, line.Name()), i, header});
+                const std::size_t ordinal = sections_.size() - 1;
+                keys_.push_back(Slot{HashOf(ordinal, line.Name()), i, ordinal});
             }
         }
         std::sort(sections_.begin(), sections_.end());
@@ -664,7 +702,8 @@ private:
 // Applies the write to the lines; false when it changes nothing (what it deletes is not there).
 bool Apply(IndexedIni& indexed, const IniWrite& write) {
     indexed.Refresh();
-    const std::size_t h = indexed.FindSection(write.Section());
+    const auto header = indexed.FindHeader(write.Section());
+    const std::size_t h = header.line;
     if (!write.HasKey()) {
         if (h == std::string::npos) {
             return false;
@@ -674,8 +713,7 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
                       f.lines.begin() + static_cast<long>(SectionEnd(f, h)));
         return true;
     }
-    const std::size_t k =
-        h == std::string::npos ? std::string::npos : indexed.FindKey(write.Section(), write.Key());
+    const std::size_t k = indexed.FindKey(header, write.Key());
     if (!write.HasValue()) {
         if (k == std::string::npos) {
             return false;
@@ -707,8 +745,7 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
         indexed.Append(std::move(line));
         return true;
     }
-    IniFile& f = indexed.Edit(true);
-    f.lines.insert(f.lines.begin() + static_cast<long>(at), std::move(line));
+    indexed.InsertKey(at, std::move(line), header);
     return true;
 }
 
@@ -738,6 +775,9 @@ struct HeldWrites {
 };
 
 thread_local HeldWrites tHeld;
+
+// The writes a step makes to one file: a part saves or applies dozens of values.
+constexpr std::size_t kStepWrites = 64;
 
 // Entries that a scope ends with their text's room kept for the next scope: a part opens
 // a scope for each step, and each entry would otherwise copy its names again.
@@ -783,6 +823,8 @@ struct ReadScope {
     struct Name {
         std::string full;
         std::string host;
+        std::string key;  // CanonicalFileKey of `full`, once a write asked for it
+        bool keyKnown = false;
     };
 
     int depth = 0;
@@ -826,14 +868,26 @@ struct ReadScope {
 
 thread_local ReadScope tRead;
 
-// The files this thread's open IniLookScope saw missing in a folder that is there, by host
-// path. Few files per scope: a list is searched fastest.
+// The files this thread's open IniLookScope looked at in a folder that is there, by host
+// path: what the look saw and the attributes it found. Few files per scope: a list is
+// searched fastest.
 struct LookScope {
-    int depth = 0;
-    std::vector<std::string> missing;
+    struct Seen {
+        std::string path;
+        HostPathState look;
+        DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    };
 
-    bool SeenMissing(const std::string& path) const {
-        return std::find(missing.begin(), missing.end(), path) != missing.end();
+    int depth = 0;
+    std::vector<Seen> seen;
+
+    const Seen* Find(const std::string& path) const {
+        for (const Seen& file : seen) {
+            if (file.path == path) {
+                return &file;
+            }
+        }
+        return nullptr;
     }
 };
 
@@ -867,8 +921,8 @@ std::shared_ptr<const IndexedIni> View(const std::string& path) {
 bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<IniWrite>& writes,
               DWORD* error, HeldFile* held = nullptr) {
     *error = ERROR_SUCCESS;
-    // A file written may be one a look scope saw missing (or one of another spelling).
-    tLook.missing.clear();
+    // A file written may be one a look scope saw (or one of another spelling).
+    tLook.seen.clear();
     const std::string folder = HostFolderOf(givenPath);
     // A folder that opens is one; only one that does not is looked at again.
     FolderLock lock(folder);
@@ -947,7 +1001,9 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
     if (held == nullptr) {
         // Seen as this thread's reads saw it so far (in a read scope, as the scope read it).
         std::shared_ptr<const IndexedIni> base = Current(spelling());
-        auto view = EditableCopy(*base);
+        // With room for the lines a step's writes add (dozens of keys, a few headers): the
+        // first line added would otherwise copy every line to make room.
+        auto view = EditableCopy(*base, kStepWrites);
         tHeld.files.push_back(
             HeldFile{givenPath, windowsName, {}, std::move(base), std::move(view)});
         held = &tHeld.files.back();
@@ -959,7 +1015,7 @@ bool WriteHost(const std::string& givenPath, const char* rawSection, const char*
     }
     held->changed = Apply(*held->view, write) || held->changed;
     if (held->writes.empty()) {
-        held->writes.reserve(64);  // a step writes dozens of values
+        held->writes.reserve(kStepWrites);
     }
     held->writes.push_back(std::move(write));
     return true;
@@ -1014,18 +1070,25 @@ void IniFullName(const char* fileName, std::string& out) {
     out += name;
 }
 
-// The names of one INI call: the full name (as IniFullName gives it) and the host path.
+// The names of one INI call: the full name (as IniFullName gives it), the host path and,
+// when a write has asked for it, the key of the file's attributes (CanonicalFileKey).
 struct IniNames {
     std::string full;
     std::string host;
+    std::string key;
+    bool keyKnown = false;
+    // The read scope's entry of these names, when a scope is open.
+    ReadScope::Name* scoped = nullptr;
 };
 
 // The names of an INI file; in a read scope, the host path as the scope first resolved it.
 // Kept per thread and filled anew by each call (no INI call runs inside another): a part
 // reads and writes dozens of values per step, each of which would copy both names again.
-const IniNames& ResolveIniName(const char* fileName) {
+IniNames& ResolveIniName(const char* fileName) {
     thread_local IniNames names;
     IniFullName(fileName, names.full);
+    names.keyKnown = false;
+    names.scoped = nullptr;
     const auto resolve = [] {
         if (!names.full.empty() && names.full[0] == '/') {
             names.host.assign(names.full);
@@ -1037,9 +1100,14 @@ const IniNames& ResolveIniName(const char* fileName) {
         resolve();
         return names;
     }
-    for (const auto& [full, host] : tRead.names) {
-        if (full == names.full) {
-            names.host.assign(host);
+    for (ReadScope::Name& name : tRead.names) {
+        if (name.full == names.full) {
+            names.host.assign(name.host);
+            if (name.keyKnown) {
+                names.key.assign(name.key);
+                names.keyKnown = true;
+            }
+            names.scoped = &name;
             return names;
         }
     }
@@ -1047,7 +1115,23 @@ const IniNames& ResolveIniName(const char* fileName) {
     ReadScope::Name& name = tRead.names.Add();
     name.full.assign(names.full);
     name.host.assign(names.host);
+    name.keyKnown = false;
+    names.scoped = &name;
     return names;
+}
+
+// The key of the file's attributes; in a read scope, made once for the scope as its host
+// path is: each held write of a step asks for the attributes of the same file.
+const std::string& AttributesKeyOf(IniNames& names) {
+    if (!names.keyKnown) {
+        names.key = CanonicalFileKey(names.full);
+        names.keyKnown = true;
+        if (names.scoped != nullptr) {
+            names.scoped->key.assign(names.key);
+            names.scoped->keyKnown = true;
+        }
+    }
+    return names.key;
 }
 
 // The value of the key as a read gives it, as a view of `f`; none when the key is missing.
@@ -1163,6 +1247,9 @@ std::vector<std::string> Keys(const fs::path& file, const std::string& section) 
 }
 
 bool Write(const fs::path& file, const char* section, const char* key, const char* value) {
+    // The machine's record of files (their attributes among them) may change what a look
+    // scope saw.
+    tLook.seen.clear();
     DWORD error = 0;
     return WriteHost(file.native(), section, key, value, &error);
 }
@@ -1209,7 +1296,7 @@ IniLookScope::IniLookScope() {
 
 IniLookScope::~IniLookScope() {
     if (--tLook.depth == 0) {
-        tLook.missing.clear();
+        tLook.seen.clear();
     }
 }
 
@@ -1261,9 +1348,8 @@ DWORD GetPrivateProfileStringA(const char* section, const char* key, const char*
 
 BOOL WritePrivateProfileStringA(const char* section, const char* key, const char* value,
                                 const char* fileName) {
-    const IniNames& names = ResolveIniName(fileName);
+    IniNames& names = ResolveIniName(fileName);
     const std::string& path = names.host;
-    const std::string& fullName = names.full;
     if (path.empty()) {
         SetLastError(ERROR_PATH_NOT_FOUND);
         return FALSE;
@@ -1275,16 +1361,19 @@ BOOL WritePrivateProfileStringA(const char* section, const char* key, const char
         return flushed ? TRUE : FALSE;
     }
     HostPathState look;
-    if (tLook.depth > 0 && tLook.SeenMissing(path)) {
-        look.folderExists = true;
-        look.folderIsDirectory = true;
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    if (const LookScope::Seen* seen = tLook.depth > 0 ? tLook.Find(path) : nullptr) {
+        look = seen->look;
+        attributes = seen->attributes;
     } else {
         look = LookAtHostPath(path);
-        if (tLook.depth > 0 && !look.exists && look.folderIsDirectory) {
-            tLook.missing.push_back(path);
+        // A missing file has no attributes to look up, and no key is made for it.
+        static const std::string kNoKey;
+        attributes = FileAttributesOfKey(look.exists ? AttributesKeyOf(names) : kNoKey, path, look);
+        if (tLook.depth > 0 && look.folderIsDirectory) {
+            tLook.seen.push_back({path, look, attributes});
         }
     }
-    DWORD attributes = FileAttributesOf(fullName, path, look);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;

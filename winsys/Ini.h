@@ -102,13 +102,15 @@ public:
 };
 
 // Lets one run of INI writes that no other code comes between (a part saving its section
-// of a profile, key after key) look once at a file that is missing: a file that a write of
-// the run found missing in a folder that is there counts as missing, in that folder, for
-// the later writes of the run, without a look at the disk per write. Nobody can tell the
-// two apart: whatever removes the folder meanwhile cannot know which write of the run it
-// came before, and a held file still fails at the flush when its folder went away. This
-// thread's own file writes (a write made at once, a flush) end what the scope saw. Scopes
-// nest; what they saw is forgotten when the outermost ends.
+// of a profile, key after key; an apply writing a browser's keys) look once at each file:
+// what a write of the run saw of a file in a folder that is there (missing, or there with
+// its write bit and attributes) holds for the later writes of the run, without a look at
+// the disk per write. Nobody can tell the two apart: whatever removes the folder or makes
+// the file read-only meanwhile cannot know which write of the run it came before, and a
+// held file still fails at the flush when its folder went away or it became read-only.
+// This thread's own file writes (a write made at once, a flush, a change of the machine's
+// record of files such as SetFileAttributesA) end what the scope saw. Scopes nest; what
+// they saw is forgotten when the outermost ends.
 class IniLookScope {
 public:
     IniLookScope();

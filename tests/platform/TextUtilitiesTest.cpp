@@ -253,6 +253,8 @@ TEST_F(FileExistsTest, BadNamesAndMissingDrivesRaise) {
         std::int32_t number;
     } cases[] = {
         {"Q:\\Data\\Plain.txt", platform::modUtilities::kErrDeviceUnavailable},
+        {"Q:Plain.txt", platform::modUtilities::kErrDeviceUnavailable},
+        {"Q:\\Data\\*.txt", platform::modUtilities::kErrDeviceUnavailable},
         {"\\\\server\\share\\Plain.txt", platform::modUtilities::kErrDeviceUnavailable},
         {"C:\\Data\\Pl|in.txt", platform::modUtilities::kErrBadFileName},
         {"C:\\Data\\<x>", platform::modUtilities::kErrBadFileName},

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "tests/common/TestMachine.h"
 #include "winsys/FileSystem.h"
@@ -30,6 +33,42 @@ TEST(FileSystem, WindowsPathsResolveWithoutRegardToCase) {
     }
     EXPECT_TRUE(ResolvePath("\\\\server\\share\\x").empty());
     EXPECT_TRUE(ResolvePath("Q:\\nothing").empty());
+}
+
+// Paths of any depth keep every level, also where ".." takes levels off a long path and
+// more follow.
+TEST(FileSystem, DeepPathsKeepEveryLevel) {
+    TestMachine m("xp");
+    const auto levels = [](int from, int to) {
+        std::string path;
+        for (int i = from; i < to; ++i) {
+            path += "\\L" + std::to_string(i);
+        }
+        return path;
+    };
+    struct Case {
+        std::string path;
+        std::string key;  // without the drive
+    };
+    const Case cases[] = {
+        {levels(0, 23), levels(0, 23)},
+        {levels(0, 24), levels(0, 24)},
+        {levels(0, 25), levels(0, 25)},
+        {levels(0, 40), levels(0, 40)},
+        {levels(0, 30) + "\\..\\..\\..\\..\\..\\..\\..\\..\\x" + levels(50, 60),
+         levels(0, 22) + "\\x" + levels(50, 60)},
+        {levels(0, 25) + "\\..\\..\\..\\y", levels(0, 22) + "\\y"},
+    };
+    for (const auto& c : cases) {
+        std::string upper = "C:" + c.key;
+        for (char& ch : upper) {
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        }
+        EXPECT_EQ(CanonicalFileKey("C:" + c.path), upper) << c.path;
+        std::string host = c.key;
+        std::replace(host.begin(), host.end(), '\\', '/');
+        EXPECT_EQ(ResolveHostPath("C:" + c.path), m->DriveRoot('C').native() + host) << c.path;
+    }
 }
 
 // Windows drops trailing blanks and dots of every name; "." and ".." keep their meaning.

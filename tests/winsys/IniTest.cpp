@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/common/TestMachine.h"
@@ -296,6 +297,46 @@ TEST_F(IniTest, AReadScopeReadsEachFileOnce) {
     {
         const IniReadScope second;
         EXPECT_EQ(Get("S", "K", "none", "Later.ini"), "made");
+    }
+}
+
+// A read scope makes the key of each file's attributes once: each write still checks the
+// read-only attribute of its own file, whichever file the scope, or one before it, wrote first.
+TEST_F(IniTest, EachFileOfAReadScopeKeepsItsOwnReadOnlyAttribute) {
+    const std::string writable = "C:\\Writable.ini";
+    const std::string locked = "C:\\Locked.ini";
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "0", writable.c_str()));
+    ASSERT_TRUE(WritePrivateProfileStringA("S", "K", "0", locked.c_str()));
+    ASSERT_TRUE(SetFileAttributesA(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    const auto write = [](const std::string& name, const char* value) {
+        return WritePrivateProfileStringA("S", "K", value, name.c_str()) != FALSE;
+    };
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held in a batch" : "written at once");
+        {
+            const IniReadScope scope;
+            std::optional<IniWriteBatch> batch;
+            if (held) {
+                batch.emplace();
+            }
+            EXPECT_TRUE(write(writable, "1"));
+            EXPECT_FALSE(write(locked, "1"));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+            EXPECT_TRUE(write(writable, "2"));
+        }
+        // Later scopes, each file first once, read before it is written: a scope takes up
+        // the room the one before left.
+        for (const bool lockedFirst : {false, true}) {
+            const IniReadScope scope;
+            if (lockedFirst) {
+                EXPECT_EQ(Get("S", "K", "", locked), "0");
+            }
+            EXPECT_EQ(Get("S", "K", "", writable), "2");
+            EXPECT_EQ(Get("S", "K", "", locked), "0");
+            EXPECT_TRUE(write(writable, "2"));
+            EXPECT_FALSE(write(locked, "2"));
+        }
+        EXPECT_EQ(Get("S", "K", "", locked), "0");
     }
 }
 

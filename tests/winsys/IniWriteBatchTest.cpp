@@ -139,39 +139,55 @@ TEST_F(IniWriteBatchTest, WhatCannotBeWrittenFailsAtOnceOrAtTheFlush) {
     EXPECT_EQ(Get("Proxy", "Use HTTP", file), "1");  // the other file was written
 }
 
-// A run of writes in a look scope looks once at a file that is missing: a folder removed
-// behind the run's back is found by the flush (outside a scope, by the next write). This
-// thread's own writes of the file end what the scope saw: a file a flush made and then
-// marked read-only refuses the next write at once.
-TEST_F(IniWriteBatchTest, ALookScopeSeesAMissingFileOnceAndItsOwnWritesAlways) {
+// A run of writes in a look scope looks once at each file, missing or there: a folder
+// removed behind the run's back is found by the flush (outside a scope, by the next write).
+// This thread's own writes of the file, and its changes of a file's attributes, end what
+// the scope saw: a file marked read-only refuses the next write at once.
+TEST_F(IniWriteBatchTest, ALookScopeSeesAFileOnceAndItsOwnWritesAlways) {
     const std::filesystem::path folder = m.ProgramDir() / "sub";
     const std::string saved = (folder / "saved.wdo").string();
-    for (const bool scoped : {false, true}) {
-        SCOPED_TRACE(scoped ? "in a look scope" : "without one");
-        std::filesystem::create_directories(folder);
-        IniWriteBatch batch;
-        std::optional<IniLookScope> look;
-        if (scoped) {
-            look.emplace();
+    for (const bool there : {false, true}) {
+        for (const bool scoped : {false, true}) {
+            SCOPED_TRACE(std::string(there ? "a file that is there" : "a missing file") +
+                         (scoped ? ", in a look scope" : ", without one"));
+            std::filesystem::create_directories(folder);
+            if (there) {
+                WriteFile(folder / "saved.wdo", "[Network]\r\nAdapter=0\r\n");
+            }
+            IniWriteBatch batch;
+            std::optional<IniLookScope> look;
+            if (scoped) {
+                look.emplace();
+            }
+            ASSERT_TRUE(WritePrivateProfileStringA("Network", "Adapter", "1", saved.c_str()));
+            std::filesystem::remove_all(folder);
+            EXPECT_EQ(WritePrivateProfileStringA("Network", "IPAddress", "2", saved.c_str()) != 0,
+                      scoped);
+            EXPECT_FALSE(batch.Flush());
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
         }
-        ASSERT_TRUE(WritePrivateProfileStringA("Network", "Adapter", "1", saved.c_str()));
-        std::filesystem::remove_all(folder);
-        EXPECT_EQ(WritePrivateProfileStringA("Network", "IPAddress", "2", saved.c_str()) != 0,
-                  scoped);
-        EXPECT_FALSE(batch.Flush());
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     }
 
-    std::filesystem::create_directories(folder);
-    IniWriteBatch batch;
-    const IniLookScope look;
-    ASSERT_TRUE(WritePrivateProfileStringA("Network", "Adapter", "1", saved.c_str()));
-    ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, saved.c_str()));
-    ASSERT_TRUE(SetFileAttributesA(saved.c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_FALSE(WritePrivateProfileStringA("Network", "IPAddress", "2", saved.c_str()));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    EXPECT_TRUE(batch.Flush());
-    EXPECT_EQ(ReadFile(folder / "saved.wdo"), "[Network]\r\nAdapter=1\r\n");
+    // Read-only after the scope's own flush, and after a change of attributes alone.
+    for (const bool flushed : {true, false}) {
+        SCOPED_TRACE(flushed ? "flushed before" : "not flushed");
+        std::filesystem::create_directories(folder);
+        WriteFile(folder / "saved.wdo", "[Network]\r\nAdapter=0\r\n");
+        ASSERT_TRUE(SetFileAttributesA(saved.c_str(), FILE_ATTRIBUTE_NORMAL));
+        {
+            IniWriteBatch batch;
+            const IniLookScope look;
+            ASSERT_TRUE(WritePrivateProfileStringA("Network", "Adapter", "1", saved.c_str()));
+            if (flushed) {
+                ASSERT_TRUE(WritePrivateProfileStringA(nullptr, nullptr, nullptr, saved.c_str()));
+            }
+            ASSERT_TRUE(SetFileAttributesA(saved.c_str(), FILE_ATTRIBUTE_READONLY));
+            EXPECT_FALSE(WritePrivateProfileStringA("Network", "IPAddress", "2", saved.c_str()));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+            EXPECT_TRUE(batch.Flush());
+        }
+        EXPECT_EQ(ReadFile(folder / "saved.wdo"), "[Network]\r\nAdapter=1\r\n");
+    }
 }
 
 // A file written key by key, as a profile is saved: keys that grow the file at its end and
