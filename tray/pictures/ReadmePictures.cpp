@@ -15,6 +15,7 @@
 
 #include "platform/modUtilities.h"
 #include "tray/frmSysTray.h"
+#include "ui/LookAndFeel.h"
 #include "ui/QtMessageBox.h"
 #include "winsys/Application.h"
 #include "winsys/FileSystem.h"
@@ -80,8 +81,10 @@ int main(int argc, char** argv) {
         winsys::SetAppPath((work / "program").string());
         WriteRecentProfiles();
 
+        // Each program in the look it takes at its start: the build ships the classic one.
         {
             winsys::SetAppTitle("WdoSysTray");
+            ui::ApplyProgramLook("WdoSysTray.exe");
             tray::frmSysTray tray;
             QMenu* menu = tray.ConfigureMenu();
             menu->popup(QPoint(0, 0));
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
 #ifdef WDO_PICTURE_MAIN_WINDOW
         {
             winsys::SetAppTitle("Wendaro");
+            ui::ApplyProgramLook("Wdo.exe");
             app::frmMain window;
             window.SetCommandLine("");
             if (window.Form_Load()) {
