@@ -86,13 +86,20 @@ struct Parts {
     }
 };
 
-class SettingsReportTest : public ::testing::TestWithParam<std::string> {
-protected:
-    SettingsReportTest() : m(GetParam().rfind("no", 0) == 0 ? "xp" : GetParam()) {
+// The report's header carries the time to the second: with the clock fixed, a report
+// matches its fixture, and one written matches one composed a moment later.
+struct FixedClock {
+    FixedClock() {
         winsys::SetClockForTesting([] { return winsys::LocalTime{2026, 3, 4, 9, 5, 7}; });
     }
-    ~SettingsReportTest() override { winsys::SetClockForTesting({}); }
+    ~FixedClock() { winsys::SetClockForTesting({}); }
+};
 
+class SettingsReportTest : public ::testing::TestWithParam<std::string> {
+protected:
+    SettingsReportTest() : m(GetParam().rfind("no", 0) == 0 ? "xp" : GetParam()) {}
+
+    FixedClock clock;
     testing_support::TestMachine m;
     testing_support::ScriptedMessageBox boxes;
 };
@@ -141,14 +148,10 @@ TEST_P(SettingsReportTest, MatchesTheFixtureLineByLine) {
 INSTANTIATE_TEST_SUITE_P(Families, SettingsReportTest,
                          ::testing::Values("98", "nt4", "xp", "noadapters", "noprinters"));
 
-// The report's header carries the time to the second: a fixed clock keeps a report written
-// and one composed a moment later alike.
 class SettingsReportOutputTest : public ::testing::Test {
 protected:
-    SettingsReportOutputTest() : m("xp") {
-        winsys::SetClockForTesting([] { return winsys::LocalTime{2026, 3, 4, 9, 5, 7}; });
-    }
-    ~SettingsReportOutputTest() override { winsys::SetClockForTesting({}); }
+    SettingsReportOutputTest() : m("xp") {}
+    FixedClock clock;
     testing_support::TestMachine m;
     testing_support::ScriptedMessageBox boxes;
 };
