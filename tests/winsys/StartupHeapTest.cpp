@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "winsys/StartupHeap.h"
 
@@ -23,30 +24,47 @@ struct Mapping {
     long anonHugePagesKiB = 0;
 };
 
-// The mapping of this process that holds the address, from /proc/self/smaps.
+// The run of this process's mappings that holds the address, from /proc/self/smaps: the
+// mapping itself and the ones right before it that are advised alike. Something else on the
+// system (a memory monitor applying its own advice) may split one advised range into
+// several mappings.
 Mapping MappingOf(const void* address) {
-    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
+    struct Entry {
+        std::uintptr_t from = 0;
+        std::uintptr_t to = 0;
+        bool advised = false;
+        long anonHugePagesKiB = 0;
+    };
+    std::vector<Entry> entries;
     std::ifstream smaps("/proc/self/smaps");
     std::string line;
-    Mapping mapping;
-    bool inside = false;
     while (std::getline(smaps, line)) {
         unsigned long from = 0;
         unsigned long to = 0;
         if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 &&
             line.find(':') > line.find(' ')) {
-            if (inside)
-                break;
-            inside = wanted >= from && wanted < to;
-            if (inside) {
-                mapping.found = true;
-                mapping.start = from;
-            }
-        } else if (inside && line.rfind("AnonHugePages:", 0) == 0) {
-            mapping.anonHugePagesKiB = std::strtol(line.c_str() + 14, nullptr, 10);
-        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
-            mapping.advised = (line + " ").find(" hg ") != std::string::npos;
+            entries.push_back({from, to, false, 0});
+        } else if (!entries.empty() && line.rfind("AnonHugePages:", 0) == 0) {
+            entries.back().anonHugePagesKiB = std::strtol(line.c_str() + 14, nullptr, 10);
+        } else if (!entries.empty() && line.rfind("VmFlags:", 0) == 0) {
+            entries.back().advised = (line + " ").find(" hg ") != std::string::npos;
         }
+    }
+    const auto wanted = reinterpret_cast<std::uintptr_t>(address);
+    Mapping mapping;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (wanted < entries[i].from || wanted >= entries[i].to)
+            continue;
+        std::size_t first = i;
+        while (first > 0 && entries[first - 1].to == entries[first].from &&
+               entries[first - 1].advised == entries[i].advised)
+            --first;
+        mapping.found = true;
+        mapping.start = entries[first].from;
+        mapping.advised = entries[i].advised;
+        for (std::size_t j = first; j <= i; ++j)
+            mapping.anonHugePagesKiB += entries[j].anonHugePagesKiB;
+        break;
     }
     return mapping;
 }
