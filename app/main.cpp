@@ -10,6 +10,7 @@
 #include "app/Installation.h"
 #include "app/frmMain.h"
 #include "ui/AnsiText.h"
+#include "ui/FontPreload.h"
 #include "ui/LookAndFeel.h"
 #include "ui/NetscapeWarningDialog.h"
 #include "ui/QtMessageBox.h"
@@ -46,6 +47,7 @@ std::vector<std::string> ProgramArguments() {
 
 int main(int argc, char** argv) {
     (void)winsys::PrepareStartupHeap();
+    ui::FontConfigurationPreload fontConfiguration;
     try {
         winsys::CurrentMachine();
     } catch (const winsys::MachineError& error) {
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     ui::ScopedQtMessageBox messageBox;
     ui::ScopedNetscapeWarningView netscapeWarning;
 
+    fontConfiguration.Wait();
     app::frmMain window;
     messageBox.Get().SetOwner(&window);
     window.SetCommandLine(CommandLineText(argc, argv));

@@ -4,12 +4,14 @@
 #include <iostream>
 
 #include "tray/frmSysTray.h"
+#include "ui/FontPreload.h"
 #include "ui/LookAndFeel.h"
 #include "ui/QtMessageBox.h"
 #include "winsys/Application.h"
 #include "winsys/Machine.h"
 
 int main(int argc, char** argv) {
+    ui::FontConfigurationPreload fontConfiguration;
     try {
         winsys::CurrentMachine();
     } catch (const winsys::MachineError& error) {
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
     winsys::SetAppTitle("WdoSysTray");
     ui::ScopedQtMessageBox messageBox;
 
+    fontConfiguration.Wait();
     tray::frmSysTray form;
     QObject::connect(&form, &tray::frmSysTray::Unloaded, &app, [&form] {
         if (form.AboutBox() == nullptr) {

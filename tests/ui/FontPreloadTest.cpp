@@ -1,0 +1,27 @@
+#include "ui/FontPreload.h"
+
+#include <gtest/gtest.h>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+
+namespace {
+
+// Qt's font database loads fontconfig here, so the preload has something to start; whether it
+// is waited for or not, its thread is over when the object goes (a thread still running then
+// would end the process), and Qt finds its fonts as before.
+TEST(FontConfigurationPreloadTest, StartsWhereQtUsesFontconfigAndNeverOutlivesItsObject) {
+    const QString family = QFontInfo(QGuiApplication::font()).family();
+    {
+        ui::FontConfigurationPreload preload;
+        EXPECT_TRUE(preload.Started());
+        preload.Wait();
+        preload.Wait();
+    }
+    for (int round = 0; round < 20; ++round)
+        ui::FontConfigurationPreload unwaited;
+    EXPECT_FALSE(QFontDatabase::families().isEmpty());
+    EXPECT_EQ(QFontInfo(QGuiApplication::font()).family(), family);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Reads the system's font configuration on a thread of its own while the program starts.
+
+#include <thread>
+
+namespace ui {
+
+// Fontconfig reads and parses its whole configuration the first time any font is looked up,
+// which is the first text a window measures. That is several milliseconds of a start in which
+// the program could be doing something else: opening its machine and starting Qt take about as
+// long and need no fonts. Constructed first thing in main, this reads the configuration in the
+// meantime; Wait() before the first window is built. Where Qt's libraries do not use
+// fontconfig, nothing is started and Wait() returns at once. The configuration read is
+// fontconfig's own current one, exactly what Qt would have read itself.
+class FontConfigurationPreload {
+public:
+    FontConfigurationPreload();
+    // Waits: the thread never outlives the object.
+    ~FontConfigurationPreload();
+    FontConfigurationPreload(const FontConfigurationPreload&) = delete;
+    FontConfigurationPreload& operator=(const FontConfigurationPreload&) = delete;
+
+    // Returns once the configuration has been read (or nothing was started).
+    void Wait();
+    // Whether a thread was started to read it.
+    bool Started() const { return started_; }
+
+private:
+    std::thread thread_;
+    bool started_ = false;
+};
+
+}  // namespace ui
