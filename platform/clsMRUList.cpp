@@ -72,13 +72,16 @@ std::vector<std::string> ReadStored(int count) {
 }
 
 void WriteStored(const std::vector<std::string>& paths, int previousCount) {
-    // One transaction: the tray program never reads the list half rewritten.
+    // One transaction: the tray program never reads the list half rewritten. The entries are
+    // written over the stored ones and only those past the end deleted, which leaves the same
+    // settings as deleting them all first; an entry that is stored already is not written
+    // again, so a list that did not change writes nothing.
     winsys::RegistryTransaction transaction;
-    for (int n = 1; n <= previousCount; ++n) {
-        modUtilities::DeleteRegSetting(kApp, kSection, FileKey(n));
-    }
     for (std::size_t n = 1; n <= paths.size(); ++n) {
         modUtilities::SaveRegSetting(kApp, kSection, FileKey(static_cast<int>(n)), paths[n - 1]);
+    }
+    for (int n = static_cast<int>(paths.size()) + 1; n <= previousCount; ++n) {
+        modUtilities::DeleteRegSetting(kApp, kSection, FileKey(n));
     }
 }
 

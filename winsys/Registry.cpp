@@ -682,10 +682,22 @@ LONG Registry::SetValueEx(HKEY key, const char* name, DWORD /*reserved*/, DWORD 
     if (valueName.size() > kMaxValueNameLength || (data == nullptr && cbData > 0)) {
         return ERROR_INVALID_PARAMETER;
     }
+    const std::string folded = UpperAnsi(valueName);
+    // A value written again as it is stored changes nothing: no transaction is written, so
+    // none waits for the disk (programs store their settings again every time they end).
+    auto& stored = stmts_->queryValue.Reset().Bind(1, id).BindBlob(2, folded);
+    const bool unchanged = stored.Step() == SQLITE_ROW &&
+                           static_cast<DWORD>(stored.Int(0)) == type &&
+                           stored.Blob(1) == std::string_view(reinterpret_cast<const char*>(data),
+                                                              data == nullptr ? 0 : cbData);
+    stored.Reset();
+    if (unchanged) {
+        return ERROR_SUCCESS;
+    }
     auto& s = stmts_->setValue.Reset()
                   .Bind(1, id)
                   .BindBlob(2, valueName)
-                  .BindBlob(3, UpperAnsi(valueName))
+                  .BindBlob(3, folded)
                   .Bind(4, type)
                   .BindBlob(5, data, cbData);
     int step = s.Step();

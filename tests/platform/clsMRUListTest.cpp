@@ -11,6 +11,7 @@
 #include "platform/clsMRUList.h"
 #include "platform/modUtilities.h"
 #include "tests/common/ChildProcess.h"
+#include "tests/common/RegistryCommitWatch.h"
 #include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Machine.h"
@@ -135,6 +136,43 @@ TEST_F(MRUListTest, StoringReplacesTheWholeStoredList) {
                                                Path(4), Path(6), Path(7), Path(8)};
     EXPECT_EQ(ReadBack(), expected);
     EXPECT_EQ(Stored(9), testing_support::kMissing);
+}
+
+// A list stored as it was read writes nothing (the main window stores its list every time it
+// closes); what storing it would still remove is removed, and a changed list is stored.
+TEST_F(MRUListTest, StoringWritesOnlyWhatChanged) {
+    Store("MaxFile", "6");
+    StorePaths(3);
+    clsMRUList list;
+    list.GetRecentList();
+    testing_support::RegistryCommitWatch watch(m);
+    list.SetRecentList();
+    EXPECT_FALSE(watch.Changed());
+    list.SetRecentFile(Path(1));  // already at the top
+    list.SetRecentList();
+    EXPECT_FALSE(watch.Changed());
+
+    // A stale entry after a gap is read as nothing, so storing drops it.
+    Store("File5", Path(5));
+    watch.Changed();
+    list.SetRecentList();
+    EXPECT_TRUE(watch.Changed());
+    EXPECT_EQ(Stored(5), testing_support::kMissing);
+    EXPECT_EQ(Stored(4), testing_support::kMissing);
+
+    list.SetRecentFile(Path(3));
+    list.SetRecentList();
+    EXPECT_TRUE(watch.Changed());
+    EXPECT_EQ(ReadBack(), (std::vector<std::string>{Path(3), Path(1), Path(2)}));
+    EXPECT_EQ(Stored(4), testing_support::kMissing);
+
+    // A smaller MaxFile: the entries past it go.
+    Store("MaxFile", "2");
+    watch.Changed();
+    list.SetRecentList();
+    EXPECT_TRUE(watch.Changed());
+    EXPECT_EQ(ReadBack(), (std::vector<std::string>{Path(3), Path(1)}));
+    EXPECT_EQ(Stored(3), testing_support::kMissing);
 }
 
 TEST_F(MRUListTest, RemovedEntryThenStoredLeavesSevenOfEight) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/RegistryCommitWatch.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Machine.h"
 #include "winsys/Registry.h"
@@ -177,6 +178,53 @@ TEST(Registry, EveryTypeKeepsItsExactBytes) {
                                    reinterpret_cast<BYTE*>(read.data()), &size),
                   ERROR_SUCCESS);
         EXPECT_EQ(read, c.bytes) << c.name;
+    }
+}
+
+// Written again exactly as stored, a value commits nothing to the registry's file; any other
+// type or any other byte is written, and reads back as written.
+TEST(Registry, AValueWrittenAgainAsStoredChangesNothingElseIsWritten) {
+    TestMachine m("xp");
+    Key key(HKEY_CURRENT_USER, "Again");
+    auto set = [&](const char* name, DWORD type, const std::string& bytes) {
+        return RegSetValueExA(key.get(), name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                              static_cast<DWORD>(bytes.size()));
+    };
+    const std::string text("C:\\P1.wdo\0", 10);
+    ASSERT_EQ(set("File1", REG_SZ, text), ERROR_SUCCESS);
+    ASSERT_EQ(set("Empty", REG_BINARY, std::string()), ERROR_SUCCESS);
+    struct Case {
+        const char* what;
+        const char* name;
+        DWORD type;
+        std::string bytes;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the same", "File1", REG_SZ, text, false},
+        {"the same under another case", "FILE1", REG_SZ, text, false},
+        {"empty again", "Empty", REG_BINARY, std::string(), false},
+        {"another type", "File1", REG_EXPAND_SZ, text, true},
+        {"back to the first type", "File1", REG_SZ, text, true},
+        {"one byte more", "File1", REG_SZ, text + '\0', true},
+        {"one byte less", "File1", REG_SZ, text, true},
+        {"another byte", "File1", REG_SZ, std::string("C:\\P2.wdo\0", 10), true},
+        {"bytes where there were none", "Empty", REG_BINARY, std::string(1, '\0'), true},
+        {"a new value", "File2", REG_SZ, text, true},
+    };
+    testing_support::RegistryCommitWatch watch(m);
+    for (const Case& c : cases) {
+        ASSERT_EQ(set(c.name, c.type, c.bytes), ERROR_SUCCESS) << c.what;
+        EXPECT_EQ(watch.Changed(), c.written) << c.what;
+        DWORD type = 0;
+        char read[32] = {};
+        DWORD size = sizeof read;
+        ASSERT_EQ(RegQueryValueExA(key.get(), c.name, nullptr, &type, reinterpret_cast<BYTE*>(read),
+                                   &size),
+                  ERROR_SUCCESS)
+            << c.what;
+        EXPECT_EQ(type, c.type) << c.what;
+        EXPECT_EQ(std::string(read, size), c.bytes) << c.what;
     }
 }
 
