@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     try {
         winsys::CurrentMachine();
     } catch (const winsys::MachineError& error) {
+        fontConfiguration.Discard();
         // Without its machine the program has nothing to show or change.
         std::cerr << "Wendaro: " << error.what() << '\n';
         return 2;

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     try {
         winsys::CurrentMachine();
     } catch (const winsys::MachineError& error) {
+        fontConfiguration.Discard();
         // Without its machine the program has nothing to offer.
         std::cerr << "WdoSysTray: " << error.what() << '\n';
         return 2;

@@ -34,4 +34,16 @@ void FontConfigurationPreload::Wait() {
         thread_.join();
 }
 
+void FontConfigurationPreload::Discard() {
+    Wait();
+#if defined(__linux__)
+    if (!started_)
+        return;
+    using FiniFunction = void (*)();
+    if (const auto fini = reinterpret_cast<FiniFunction>(dlsym(RTLD_DEFAULT, "FcFini")))
+        fini();
+    started_ = false;
+#endif
+}
+
 }  // namespace ui

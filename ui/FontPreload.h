@@ -22,6 +22,9 @@ public:
 
     // Returns once the configuration has been read (or nothing was started).
     void Wait();
+    // For a program that ends before it starts Qt, whose end would otherwise free the
+    // configuration: waits, then frees what was read. Nothing may use fontconfig afterwards.
+    void Discard();
     // Whether a thread was started to read it.
     bool Started() const { return started_; }
 

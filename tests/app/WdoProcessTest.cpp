@@ -12,6 +12,7 @@
 #include "tests/common/RegistrySupport.h"
 #include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
+#include "tests/gui_common/UnusableMachines.h"
 #include "winsys/Journal.h"
 #include "winsys/WinUser.h"
 
@@ -72,6 +73,12 @@ TEST(WdoProcess, WithoutADisplayThePlainStartEndsAndLeavesNoWindowBehind) {
     for (const winsys::WindowInfo& window : winsys::ListWindows())
         EXPECT_NE(window.className, "WdoMainWindow");
     EXPECT_EQ(RegistryText(kAppPath, ""), kWdo.string());
+}
+
+// Without its machine the program says so and ends with status 2, before anything starts.
+TEST(WdoProcess, AMissingOrBrokenMachineIsToldAndEndsWithStatusTwo) {
+    gui_testing::ExpectEachUnusableMachineRefused(kWdo.string(), {QStringLiteral("/hidden")},
+                                                  "Wendaro: ");
 }
 
 TEST(WdoProcess, AnUnsupportedSystemIsToldAndTheProgramEnds) {

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +12,7 @@
 
 #include "tests/common/StartedPrograms.h"
 #include "tests/common/TestMachine.h"
+#include "tests/gui_common/UnusableMachines.h"
 #include "tests/tray/TrayTestSupport.h"
 #include "winsys/EndSession.h"
 #include "winsys/NotifyIcon.h"
@@ -103,28 +102,7 @@ TEST(TrayProcess, TheOfferRefusesTheLogOffWhenTheMainProgramStarted) {
 // Without its machine the tray program says so and ends with status 2, as the main program
 // does.
 TEST(TrayProcess, AMissingOrBrokenMachineIsToldAndEndsWithStatusTwo) {
-    testing_support::TempDir folder;
-    const auto noRegistry = folder.Path() / "noregistry";
-    {
-        TestMachine m("xp");
-        std::filesystem::copy(m.Get().Folder(), noRegistry,
-                              std::filesystem::copy_options::recursive);
-    }
-    std::filesystem::remove(noRegistry / "registry.db");
-    for (const auto& machine : {folder.Path() / "missing", noRegistry}) {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("WENDARO_MACHINE"),
-                           QString::fromStdString(machine.string()));
-        process.setProcessEnvironment(environment);
-        process.start(QString::fromStdString(kTrayExe), {});
-        ASSERT_TRUE(process.waitForFinished(20000)) << machine;  // killed with `process`
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << machine;
-        EXPECT_EQ(process.exitCode(), 2) << machine;
-        const std::string errors = process.readAllStandardError().toStdString();
-        EXPECT_NE(errors.find("WdoSysTray: "), std::string::npos) << errors;
-        EXPECT_NE(errors.find(machine.string()), std::string::npos) << errors;
-    }
+    gui_testing::ExpectEachUnusableMachineRefused(kTrayExe, {}, "WdoSysTray: ");
 }
 
 // Two copies run side by side; the one that ends first leaves TrayIconActive to the other.

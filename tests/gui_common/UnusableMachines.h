@@ -1,0 +1,15 @@
+#pragma once
+// A program started on machine folders it cannot use: one that does not exist, and one whose
+// registry is gone.
+
+#include <QStringList>
+#include <string>
+
+namespace gui_testing {
+
+// Runs the program with the arguments on each such folder and checks that it ends by itself
+// with status 2, having named the folder on standard error after `prefix` ("Wendaro: ").
+void ExpectEachUnusableMachineRefused(const std::string& program, const QStringList& arguments,
+                                      const std::string& prefix);
+
+}  // namespace gui_testing
