@@ -30,7 +30,9 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRepetitions = 7;
+// One start can take a quarter longer than the next on a shared machine; the median of
+// fifteen moves far less.
+constexpr int kRepetitions = 15;
 
 // Runs the program to its end; false when it could not be started or failed.
 bool RunToEnd(const std::vector<std::string>& command,
