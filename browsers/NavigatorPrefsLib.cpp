@@ -88,6 +88,25 @@ std::string SearchKey(const std::string& name) {
     return "user_pref(\"" + LowerAnsi(name) + "\"";
 }
 
+// Whether the line without its blanks at either end, in lower case, begins with the key
+// (which is in lower case): looked at in place, as every lookup walks the whole file.
+bool LineBeginsWith(const std::string& line, const std::string& key) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        return key.empty();
+    }
+    const std::size_t end = line.find_last_not_of(' ') + 1;
+    if (end - first < key.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        if (LowerAnsi(line[first + i]) != key[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 std::string PrefLine(const std::string& name, const std::string& value) {
     return "user_pref(\"" + name + "\", " + value + ");";
 }
@@ -390,8 +409,7 @@ std::size_t NavigatorPrefsLib::GetIndex(const std::string& key) {
         std::size_t index = 0;
         for (const std::string& line : *mobjLines) {
             ++index;
-            const std::string text = LowerAnsi(TrimBlanks(line));
-            if (text.compare(0, key.size(), key) == 0) {
+            if (LineBeginsWith(line, key)) {
                 return index;
             }
         }
