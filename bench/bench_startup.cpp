@@ -4,7 +4,8 @@
 //     (aim: at most 1.5 times);
 //   - opening a profile (`Wdo /load P /hidden`) against the hidden start (aim: 1.2 times),
 //     and opening and applying it (`Wdo /load P /apply /hidden`, aim: 1.5 times).
-// The cases run in turns, a round at a time; each case's median makes the ratios. Each Wdo case
+// The cases run in turns, a round at a time, in an order shuffled anew for each round; each
+// case's median makes the ratios. Each Wdo case
 // has a machine of its own, started once before it is measured (the first start on a machine
 // also installs the program).
 
@@ -20,6 +21,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,8 +115,8 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
-// wendaro-bench-startup [ROUNDS]: each round runs every case once, in turn, so that a change
-// of the machine's load meets all cases alike.
+// wendaro-bench-startup [ROUNDS]: each round runs every case once, so that a change of the
+// machine's load meets all cases alike.
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kRepetitions;
     std::vector<Case> cases;
@@ -142,8 +144,16 @@ int main(int argc, char** argv) {
                          m.Environment(),
                          {}});
     }
+    // A start is slower right after some others (this machine shows it after the bare start),
+    // so each round runs the cases in an order of its own: no case always follows the same one.
+    std::vector<std::size_t> order(cases.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::mt19937 shuffle(20261215);
     for (int round = 0; round < rounds; ++round) {
-        for (Case& c : cases) {
+        std::shuffle(order.begin(), order.end(), shuffle);
+        for (const std::size_t index : order) {
+            Case& c = cases[index];
             const auto start = std::chrono::steady_clock::now();
             if (!RunToEnd(c.command, c.environment)) {
                 std::fprintf(stderr, "%s did not run to a clean end\n", c.name.c_str());
