@@ -5,9 +5,8 @@
 //   - opening a profile (`Wdo /load P /hidden`) against the hidden start (aim: 1.2 times),
 //     and opening and applying it (`Wdo /load P /apply /hidden`, aim: 1.5 times).
 // The cases run in turns, a round at a time, in an order shuffled anew for each round; each
-// case's median makes the ratios. Each Wdo case
-// has a machine of its own, started once before it is measured (the first start on a machine
-// also installs the program).
+// case's median makes the ratios. Each Wdo case has a machine of its own, started once before
+// it is measured (the first start on a machine also installs the program).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <sstream>
 #include <string>
@@ -147,8 +147,7 @@ int main(int argc, char** argv) {
     // A start is slower right after some others (this machine shows it after the bare start),
     // so each round runs the cases in an order of its own: no case always follows the same one.
     std::vector<std::size_t> order(cases.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::mt19937 shuffle(20261215);
     for (int round = 0; round < rounds; ++round) {
         std::shuffle(order.begin(), order.end(), shuffle);
