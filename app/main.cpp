@@ -3,9 +3,12 @@
 
 #include <QApplication>
 #include <QStringList>
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "app/Installation.h"
 #include "app/frmMain.h"
@@ -43,6 +46,40 @@ std::vector<std::string> ProgramArguments() {
     return arguments;
 }
 
+// Builds that look for leaks when the process ends take the full teardown at every end, so
+// that all the toolkit and the libraries under it hold is freed before the check.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakCheckedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+constexpr bool kLeakCheckedBuild = true;
+#else
+constexpr bool kLeakCheckedBuild = false;
+#endif
+#else
+constexpr bool kLeakCheckedBuild = false;
+#endif
+
+// The end of a run that nobody watches: a hidden run, or a window started without a display.
+// Whoever started it waits for the process to end, and taking apart hundreds of controls and
+// the toolkit piece by piece costs more than the rest of the ending. By now the window has
+// unloaded or does so here, writing what it keeps (recent files, the window table), and the
+// log closes its file after every line; so the machine is closed, the streams are flushed,
+// and the process ends without the teardown. A run with a window that a person used still
+// ends through the toolkit's teardown, which hands the clipboard's content over to the
+// desktop. Returns `status` for main to return where the teardown is wanted.
+int EndUnwatchedRun(app::frmMain& window, int status) {
+    if (!window.IsUnloaded())
+        window.Form_Unload();
+    if (kLeakCheckedBuild)
+        return status;
+    winsys::SetCurrentMachine(nullptr);
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    ::_exit(status);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,13 +107,8 @@ int main(int argc, char** argv) {
     const bool show = window.Form_Load();
     // The first run on a machine registers the program, as its installer would have.
     (void)app::InstallIntoMachine(QCoreApplication::applicationFilePath().toStdString());
-    if (!show) {
-        // No event loop runs after the switches, so what the window's controls posted to
-        // themselves is never delivered; dropped at once, it is not looked up one control at
-        // a time while the window is torn down.
-        QCoreApplication::removePostedEvents(nullptr);
-        return window.CommandLineExitCode();
-    }
+    if (!show)
+        return EndUnwatchedRun(window, window.CommandLineExitCode());
 
     window.show();
     if (ui::IsHeadless()) {
@@ -84,7 +116,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         std::cerr << "Wendaro: no display; the main window closes after starting.\n";
         window.close();
-        return 0;
+        return EndUnwatchedRun(window, 0);
     }
     return QApplication::exec();
 }

@@ -8,17 +8,20 @@
 
 namespace app_testing {
 
-std::unique_ptr<QProcess> StartWdo(testing_support::TestMachine& machine,
-                                   const std::vector<std::string>& arguments,
-                                   const std::filesystem::path& workDir) {
-    // Without a display the program chooses its headless platform itself.
+namespace {
+
+// Without a display the program chooses its headless platform itself.
+std::unique_ptr<QProcess> StartWdoOn(const std::filesystem::path& machineFolder,
+                                     const std::filesystem::path& programDir,
+                                     const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& workDir) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("WENDARO_MACHINE"),
-                       QString::fromStdString(machine.Get().Folder().string()));
+                       QString::fromStdString(machineFolder.string()));
     environment.insert(QStringLiteral("WENDARO_PROGRAM_DIR"),
-                       QString::fromStdString(machine.ProgramDir().string()));
+                       QString::fromStdString(programDir.string()));
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment);
     if (!workDir.empty())
@@ -31,19 +34,38 @@ std::unique_ptr<QProcess> StartWdo(testing_support::TestMachine& machine,
     return process;
 }
 
+ProcessRun WaitForEnd(QProcess& process, int waitMs) {
+    ProcessRun run;
+    run.ended = process.waitForFinished(waitMs);
+    if (!run.ended) {
+        process.kill();
+        process.waitForFinished(5000);
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        run.status = process.exitCode();
+    }
+    run.errors = process.readAllStandardError().toStdString();
+    return run;
+}
+
+}  // namespace
+
+std::unique_ptr<QProcess> StartWdo(testing_support::TestMachine& machine,
+                                   const std::vector<std::string>& arguments,
+                                   const std::filesystem::path& workDir) {
+    return StartWdoOn(machine.Get().Folder(), machine.ProgramDir(), arguments, workDir);
+}
+
 ProcessRun RunWdo(testing_support::TestMachine& machine, const std::vector<std::string>& arguments,
                   const std::filesystem::path& workDir, int waitMs) {
     const std::unique_ptr<QProcess> process = StartWdo(machine, arguments, workDir);
-    ProcessRun run;
-    run.ended = process->waitForFinished(waitMs);
-    if (!run.ended) {
-        process->kill();
-        process->waitForFinished(5000);
-    } else if (process->exitStatus() == QProcess::NormalExit) {
-        run.status = process->exitCode();
-    }
-    run.errors = process->readAllStandardError().toStdString();
-    return run;
+    return WaitForEnd(*process, waitMs);
+}
+
+ProcessRun RunWdoOn(const std::filesystem::path& machineFolder,
+                    const std::filesystem::path& programDir,
+                    const std::vector<std::string>& arguments, int waitMs) {
+    const std::unique_ptr<QProcess> process = StartWdoOn(machineFolder, programDir, arguments, {});
+    return WaitForEnd(*process, waitMs);
 }
 
 }  // namespace app_testing

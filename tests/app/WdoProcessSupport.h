@@ -32,4 +32,10 @@ std::unique_ptr<QProcess> StartWdo(testing_support::TestMachine& machine,
 ProcessRun RunWdo(testing_support::TestMachine& machine, const std::vector<std::string>& arguments,
                   const std::filesystem::path& workDir = {}, int waitMs = 30000);
 
+// Runs build/app/Wdo with the arguments on the machine in `machineFolder`, which this process
+// need not hold open, with `programDir` as the program's folder.
+ProcessRun RunWdoOn(const std::filesystem::path& machineFolder,
+                    const std::filesystem::path& programDir,
+                    const std::vector<std::string>& arguments, int waitMs = 30000);
+
 }  // namespace app_testing

@@ -2,6 +2,8 @@
 // must end by itself and leave the machine as its command asked.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/UnusableMachines.h"
 #include "winsys/Journal.h"
+#include "winsys/Machine.h"
 #include "winsys/WinUser.h"
 
 namespace {
@@ -73,6 +76,42 @@ TEST(WdoProcess, WithoutADisplayThePlainStartEndsAndLeavesNoWindowBehind) {
     for (const winsys::WindowInfo& window : winsys::ListWindows())
         EXPECT_NE(window.className, "WdoMainWindow");
     EXPECT_EQ(RegistryText(kAppPath, ""), kWdo.string());
+}
+
+// Runs that nobody watches end without taking the window apart. Each still leaves the machine
+// as a full ending would: its registry closed (no write-ahead log left behind once nobody has
+// it open), its window taken out of the window table and the recent files stored.
+TEST(WdoProcess, AnUnwatchedRunClosesTheMachineAndKeepsWhatItWrote) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string recent;  // File1 of the recent files afterwards
+    } cases[] = {
+        {{"/Load", ExampleProfile().string(), "/Apply", "/Hidden"}, 0, ExampleProfile().string()},
+        {{"/Load", ExampleProfile().string()}, 0, ExampleProfile().string()},
+        {{}, 0, testing_support::kMissing},
+        {{"/load", "/nowhere/missing.wdo", "/hidden"}, 1, testing_support::kMissing},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.arguments.empty() ? "(plain start)" : c.arguments.front();
+        testing_support::TempDir folder;
+        const fs::path machineFolder = folder.Path() / "machine";
+        winsys::Machine::Create(machineFolder, "xp");  // and closed again
+        ASSERT_FALSE(fs::exists(machineFolder / "registry.db-wal"));
+
+        const ProcessRun run = app_testing::RunWdoOn(machineFolder, folder.Path(), c.arguments);
+        ASSERT_TRUE(run.ended) << what << run.errors;
+        EXPECT_EQ(run.status, c.status) << what << run.errors;
+        for (const char* left : {"registry.db-wal", "registry.db-shm"})
+            EXPECT_FALSE(fs::exists(machineFolder / left)) << what << ": " << left;
+
+        // Read as stored: listing the windows would pass over those of ended processes.
+        EXPECT_EQ(testing_support::ReadFile(machineFolder / "windows.ini").find("WdoMainWindow"),
+                  std::string::npos)
+            << what;
+        const winsys::ScopedMachine machine(winsys::Machine::Open(machineFolder));
+        EXPECT_EQ(Setting("Recent", "File1"), c.recent) << what;
+    }
 }
 
 // Without its machine the program says so and ends with status 2, before anything starts.
