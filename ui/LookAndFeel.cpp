@@ -99,6 +99,10 @@ void ApplyLookAndFeel(const std::filesystem::path& manifest) {
     // are shaped still.
     QFont font = QApplication::font();
     font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping));
+    // It also fits each glyph to whole pixels, advances included. Placed at fractions of a
+    // pixel, the same letter is drawn anew for each fraction it lands on: the window's text
+    // then takes nearly three times the glyphs to draw.
+    font.setHintingPreference(QFont::PreferFullHinting);
     QApplication::setFont(font);
 }
 

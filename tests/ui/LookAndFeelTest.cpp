@@ -12,7 +12,9 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/clsEasyRegistry.h"
 #include "tests/common/TestMachine.h"
@@ -74,10 +76,11 @@ TEST(LookAndFeelTest, ExtensionButtonsShowTheStylesPictures) {
     });
 }
 
-// Dialog text is drawn as Windows draws it, without kerning, in either look, in the
-// program's font and in fonts of the controls' own: "AV" is as wide as its two letters.
-TEST(LookAndFeelTest, DialogTextIsNotKerned) {
-    InEachLook([](bool modern) {
+// Runs `check(font, what)` for each font dialog text comes in, under each look: the
+// program's, a bold one and a font of a control's own, each as a label resolves it.
+template <typename Check>
+void InEachDialogFont(Check check) {
+    InEachLook([&check](bool modern) {
         QLabel plain;
         QLabel bold;
         QFont boldFont = bold.font();
@@ -85,13 +88,37 @@ TEST(LookAndFeelTest, DialogTextIsNotKerned) {
         bold.setFont(boldFont);
         QLabel own;
         own.setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
-        for (const QLabel* label : {&plain, &bold, &own}) {
-            const QFontMetricsF metrics(label->font());
-            const qreal letters =
-                metrics.horizontalAdvance(QChar(u'A')) + metrics.horizontalAdvance(QChar(u'V'));
-            EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("AVAVAV")), 3 * letters)
-                << label->font().family().toStdString() << (modern ? " fusion" : " windows");
+        for (const QLabel* label : {&plain, &bold, &own})
+            check(label->font(),
+                  label->font().family().toStdString() + (modern ? " fusion" : " windows"));
+    });
+}
+
+// Dialog text is drawn as Windows draws it, without kerning, in either look, in the
+// program's font and in fonts of the controls' own: "AV" is as wide as its two letters.
+TEST(LookAndFeelTest, DialogTextIsNotKerned) {
+    InEachDialogFont([](const QFont& font, const std::string& what) {
+        const QFontMetricsF metrics(font);
+        const qreal letters =
+            metrics.horizontalAdvance(QChar(u'A')) + metrics.horizontalAdvance(QChar(u'V'));
+        EXPECT_DOUBLE_EQ(metrics.horizontalAdvance(QStringLiteral("AVAVAV")), 3 * letters) << what;
+    });
+}
+
+// As on Windows, a letter of dialog text is fitted to whole pixels and advances by whole
+// pixels, in either look and in each of those fonts.
+TEST(LookAndFeelTest, DialogTextStandsOnWholePixels) {
+    InEachDialogFont([](const QFont& font, const std::string& what) {
+        const QString sample =
+            QStringLiteral("Wendaro Network Adapter: 192.168.10.21 illumination");
+        const QFontMetricsF metrics(font);
+        qreal sum = 0;
+        for (const QChar letter : sample) {
+            const qreal advance = metrics.horizontalAdvance(letter);
+            EXPECT_EQ(advance, std::round(advance)) << what << " '" << letter.toLatin1() << "'";
+            sum += advance;
         }
+        EXPECT_EQ(metrics.horizontalAdvance(sample), sum) << what;
     });
 }
 
