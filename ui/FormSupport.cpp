@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -63,25 +64,43 @@ int HelpTopic(const QWidget* control) {
     return control->whatsThis().toInt();
 }
 
+namespace {
+
+// The design texts of the objects localized so far, beside the objects rather than in
+// properties of their own: a property is looked up by name among all of its class's, and
+// setting one sends the object an event; a window localizes a hundred objects as it starts.
+struct DesignTexts {
+    QString caption;
+    QString toolTip;
+};
+
+QHash<const QObject*, DesignTexts>& DesignTable() {
+    static QHash<const QObject*, DesignTexts> table;
+    return table;
+}
+
+}  // namespace
+
 void RestoreDesignCaption(QObject* object) {
-    static const char* const kCaption = "wdoDesignCaption";
-    static const char* const kToolTip = "wdoDesignToolTip";
     LocalizableObject localizable(object);
     auto* action = qobject_cast<QAction*>(object);
-    const QVariant caption = object->property(kCaption);
-    if (!caption.isValid()) {
-        object->setProperty(kCaption, ToQString(localizable.Caption()));
-        if (action != nullptr)
-            object->setProperty(kToolTip, action->toolTip());
+    QHash<const QObject*, DesignTexts>& table = DesignTable();
+    const auto found = table.constFind(object);
+    if (found == table.constEnd()) {
+        table.insert(object, {ToQString(localizable.Caption()),
+                              action != nullptr ? action->toolTip() : QString()});
+        // Its entry goes with the object, before another can take its address.
+        QObject::connect(object, &QObject::destroyed, [object] { DesignTable().remove(object); });
         return;
     }
+    const DesignTexts design = found.value();
     try {
-        localizable.SetCaption(FromQString(caption.toString()));
+        localizable.SetCaption(FromQString(design.caption));
     } catch (const std::invalid_argument&) {
         // A control without a caption has none to restore.
     }
     if (action != nullptr)
-        action->setToolTip(object->property(kToolTip).toString());
+        action->setToolTip(design.toolTip);
 }
 
 std::string LocalizableObject::Caption() const {

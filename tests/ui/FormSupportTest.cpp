@@ -3,7 +3,10 @@
 #include "ui/FormSupport.h"
 
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QLabel>
 #include <QString>
+#include <memory>
 
 namespace {
 
@@ -41,6 +44,30 @@ TEST(FormSupportTest, ArrayNamesSplitIntoNameAndIndex) {
     ui::SplitArrayName(ui::ArrayName(QStringLiteral("optOption"), 4), &name, &index);
     EXPECT_EQ(name, QStringLiteral("optOption"));
     EXPECT_EQ(index, 4);
+}
+
+// The first call remembers the design caption (and an action's tool tip), later calls put it
+// back. What is remembered goes with its object: one made afterwards, at whatever address,
+// starts from its own caption.
+TEST(FormSupportTest, DesignCaptionsComeBackAndGoWithTheirObject) {
+    QAction action(QStringLiteral("&Open"));
+    action.setToolTip(QStringLiteral("Open a profile"));
+    ui::RestoreDesignCaption(&action);
+    action.setText(QStringLiteral("&Ouvrir"));
+    action.setToolTip(QStringLiteral("Ouvrir un profil"));
+    ui::RestoreDesignCaption(&action);
+    EXPECT_EQ(action.text(), QStringLiteral("&Open"));
+    EXPECT_EQ(action.toolTip(), QStringLiteral("Open a profile"));
+
+    for (int round = 0; round < 8; ++round) {
+        const QString design = QStringLiteral("Label %1").arg(round);
+        auto label = std::make_unique<QLabel>(design);
+        ui::RestoreDesignCaption(label.get());
+        label->setText(QStringLiteral("localized"));
+        ui::RestoreDesignCaption(label.get());
+        EXPECT_EQ(label->text(), design) << round;
+        // Freed and made again: the allocator tends to hand out the same address.
+    }
 }
 
 }  // namespace
