@@ -26,12 +26,16 @@ std::string LowerAnsi(std::string text) {
     return text;
 }
 
-std::string TrimBlanks(const std::string& text) {
+std::string_view TrimBlanksView(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
+    if (first == std::string_view::npos) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string TrimBlanks(const std::string& text) {
+    return std::string(TrimBlanksView(text));
 }
 
 }  // namespace browsers

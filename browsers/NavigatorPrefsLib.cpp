@@ -91,16 +91,12 @@ std::string SearchKey(const std::string& name) {
 // Whether the line without its blanks at either end, in lower case, begins with the key
 // (which is in lower case): looked at in place, as every lookup walks the whole file.
 bool LineBeginsWith(const std::string& line, const std::string& key) {
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return key.empty();
-    }
-    const std::size_t end = line.find_last_not_of(' ') + 1;
-    if (end - first < key.size()) {
+    const std::string_view text = TrimBlanksView(line);
+    if (text.size() < key.size()) {
         return false;
     }
     for (std::size_t i = 0; i < key.size(); ++i) {
-        if (LowerAnsi(line[first + i]) != key[i]) {
+        if (LowerAnsi(text[i]) != key[i]) {
             return false;
         }
     }
