@@ -29,6 +29,10 @@ public:
                        const QWidget* widget) const override {
         if (element == PE_Frame && DrawClassicSunkenFrame(option, painter))
             return;
+        if (element == PE_FrameTabWidget && DrawClassicTabWidgetFrame(option, painter))
+            return;
+        if (element == PE_FrameGroupBox && DrawClassicGroupBoxFrame(option, painter))
+            return;
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
@@ -43,35 +47,84 @@ public:
     }
 
 private:
-    // The classic style draws the sunken frame of a field (every text box of a window) as
-    // two bevels of two lines each, which its painter strokes one pixel at a time. The same
-    // pixels in the same colours, filled as rectangles, cost a fraction of that when a
-    // window is first painted. Only where the style's lines cover exactly these pixels:
-    // unscaled, without antialiasing, and each line longer than one pixel.
+    // The classic style draws its frames as bevels of lines, which its painter strokes one
+    // pixel at a time: a field's sunken frame, the raised frame around a tab control's pages
+    // and the etched frame of a group box, each drawn anew whenever any of them is painted.
+    // The same pixels in the same colours, filled as rectangles, cost a fraction of that when
+    // a window is first painted. Only where the style's lines cover exactly these pixels:
+    // unscaled, without antialiasing, and no smaller than `minimum` on either side.
+    bool CanFillClassicFrame(const QRect& rect, const QPainter* painter, int minimum) const {
+        return classic_ && painter->device() != nullptr &&
+               painter->device()->devicePixelRatio() == 1.0 &&
+               painter->transform().type() <= QTransform::TxTranslate &&
+               !painter->testRenderHint(QPainter::Antialiasing) && rect.width() >= minimum &&
+               rect.height() >= minimum;
+    }
+
+    // Two bevels, as the classic style draws a panel or a button: the outer one in `outerTopLeft`
+    // above and left and `outerBottomRight` below and right, the inner one likewise.
+    static void FillBevels(QPainter* painter, const QRect& r, const QColor& outerTopLeft,
+                           const QColor& outerBottomRight, const QColor& innerTopLeft,
+                           const QColor& innerBottomRight) {
+        const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        painter->fillRect(x, y, 1, h - 1, outerTopLeft);
+        painter->fillRect(x, y, w - 1, 1, outerTopLeft);
+        painter->fillRect(x, y + h - 1, w, 1, outerBottomRight);
+        painter->fillRect(x + w - 1, y, 1, h, outerBottomRight);
+        if (w > 4 && h > 4) {
+            painter->fillRect(x + 1, y + 1, 1, h - 3, innerTopLeft);
+            painter->fillRect(x + 1, y + 1, w - 3, 1, innerTopLeft);
+            painter->fillRect(x + 1, y + h - 2, w - 2, 1, innerBottomRight);
+            painter->fillRect(x + w - 2, y + 1, 1, h - 2, innerBottomRight);
+        }
+    }
+
+    // A field: dark and light outside, shadow and the window's colour inside.
     bool DrawClassicSunkenFrame(const QStyleOption* option, QPainter* painter) const {
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-        if (!classic_ || frame == nullptr || !(frame->state & State_Sunken) ||
-            (frame->state & State_Raised) || painter->device() == nullptr ||
-            painter->device()->devicePixelRatio() != 1.0 ||
-            painter->transform().type() > QTransform::TxTranslate ||
-            painter->testRenderHint(QPainter::Antialiasing) || frame->rect.width() < 3 ||
-            frame->rect.height() < 3)
+        if (frame == nullptr || !(frame->state & State_Sunken) || (frame->state & State_Raised) ||
+            !CanFillClassicFrame(frame->rect, painter, 3))
+            return false;
+        const QPalette& palette = frame->palette;
+        FillBevels(painter, frame->rect, palette.dark().color(), palette.light().color(),
+                   palette.shadow().color(), palette.window().color());
+        return true;
+    }
+
+    // The pages of a tab control: a raised button's bevels, light and shadow outside, the
+    // button colour and dark inside, with nothing filled.
+    bool DrawClassicTabWidgetFrame(const QStyleOption* option, QPainter* painter) const {
+        const auto* frame = qstyleoption_cast<const QStyleOptionTabWidgetFrame*>(option);
+        if (frame == nullptr || (frame->state & State_Sunken) ||
+            !CanFillClassicFrame(frame->rect, painter, 3))
+            return false;
+        const QPalette& palette = frame->palette;
+        FillBevels(painter, frame->rect, palette.light().color(), palette.shadow().color(),
+                   palette.button().color(), palette.dark().color());
+        return true;
+    }
+
+    // A group box's etched frame (one line wide, no middle line): a dark outline one pixel
+    // inside the right and bottom edges, lit inside its top and left and outside its right
+    // and bottom.
+    bool DrawClassicGroupBoxFrame(const QStyleOption* option, QPainter* painter) const {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        if (frame == nullptr || (frame->features & QStyleOptionFrame::Flat) ||
+            frame->lineWidth != 1 || frame->midLineWidth != 0 ||
+            !CanFillClassicFrame(frame->rect, painter, 5))
             return false;
         const QRect& r = frame->rect;
         const int x = r.x(), y = r.y(), w = r.width(), h = r.height();
-        const QPalette& palette = frame->palette;
-        // Outer bevel: dark above and left, light below and right.
-        painter->fillRect(x, y, 1, h - 1, palette.dark().color());
-        painter->fillRect(x, y, w - 1, 1, palette.dark().color());
-        painter->fillRect(x, y + h - 1, w, 1, palette.light().color());
-        painter->fillRect(x + w - 1, y, 1, h, palette.light().color());
-        if (w > 4 && h > 4) {
-            // Inner bevel: shadow above and left, the window's colour below and right.
-            painter->fillRect(x + 1, y + 1, 1, h - 3, palette.shadow().color());
-            painter->fillRect(x + 1, y + 1, w - 3, 1, palette.shadow().color());
-            painter->fillRect(x + 1, y + h - 2, w - 2, 1, palette.window().color());
-            painter->fillRect(x + w - 2, y + 1, 1, h - 2, palette.window().color());
-        }
+        const QColor dark = frame->palette.dark().color();
+        const QColor light = frame->palette.light().color();
+        painter->fillRect(x, y, w - 1, 1, dark);
+        painter->fillRect(x, y + h - 2, w - 1, 1, dark);
+        painter->fillRect(x, y, 1, h - 1, dark);
+        painter->fillRect(x + w - 2, y, 1, h - 1, dark);
+        painter->fillRect(x + 1, y + 1, w - 3, 1, light);
+        painter->fillRect(x + 1, y + 1, 1, h - 3, light);
+        painter->fillRect(x, y + h - 1, w, 1, light);
+        painter->fillRect(x + w - 1, y, 1, h - 1, light);
         return true;
     }
 

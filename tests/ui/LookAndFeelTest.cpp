@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGroupBox>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -12,9 +13,12 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "platform/clsEasyRegistry.h"
 #include "tests/common/TestMachine.h"
@@ -122,10 +126,11 @@ TEST(LookAndFeelTest, DialogTextStandsOnWholePixels) {
     });
 }
 
-// The classic look draws a field's sunken frame itself: pixel for pixel as the Windows
-// style does, in any size, state and place, and by the style itself where the drawing is
-// scaled or antialiased.
-TEST(LookAndFeelTest, SunkenFramesAreTheClassicStylesOwn) {
+// The classic look draws its frames itself (a field's sunken frame, the frame around a tab
+// control's pages, a group box's etched frame): pixel for pixel as the Windows style does, in
+// any size, state and place, and by the style itself where the drawing is scaled or
+// antialiased or the frame is not the kind it fills.
+TEST(LookAndFeelTest, ClassicFramesAreTheWindowsStylesOwn) {
     const QString before = ui::LookName();
     testing_support::TempDir folder;
     ui::ApplyLookAndFeel(folder.Path() / "Wdo.exe.manifest");
@@ -139,11 +144,14 @@ TEST(LookAndFeelTest, SunkenFramesAreTheClassicStylesOwn) {
     palette.setColor(QPalette::Midlight, QColor(0x20, 0xc0, 0x20));
     palette.setColor(QPalette::Window, QColor(0xc0, 0x20, 0xc0));
     palette.setColor(QPalette::Base, QColor(0x30, 0xd0, 0xd0));
+    palette.setColor(QPalette::Button, QColor(0x50, 0x60, 0x70));
+    palette.setColor(QPalette::Mid, QColor(0x90, 0x90, 0x10));
 
     enum class Drawing { AsIs, Moved, Scaled, Antialiased, HighDensity };
-    const auto draw = [&](const QStyle& style, const QStyleOptionFrame& option, Drawing how) {
+    const auto draw = [](const QStyle& style, QStyle::PrimitiveElement element,
+                         const QStyleOption& option, Drawing how) {
         const qreal ratio = how == Drawing::HighDensity ? 2.0 : 1.0;
-        QImage image(QSize(500, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+        QImage image(QSize(500, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -152,44 +160,92 @@ TEST(LookAndFeelTest, SunkenFramesAreTheClassicStylesOwn) {
         if (how == Drawing::Scaled)
             painter.scale(1.5, 1.25);
         painter.setRenderHint(QPainter::Antialiasing, how == Drawing::Antialiased);
-        style.drawPrimitive(QStyle::PE_Frame, &option, &painter);
+        style.drawPrimitive(element, &option, &painter);
         return image;
     };
-    const QRect rects[] = {{0, 0, 1, 9}, {0, 0, 2, 2}, {0, 0, 3, 7},    {0, 0, 4, 9},
-                           {0, 0, 5, 5}, {2, 1, 9, 4}, {1, 2, 120, 21}, {3, 3, 480, 23}};
+    const QRect rects[] = {{0, 0, 1, 9},    {0, 0, 2, 2},    {0, 0, 3, 7},   {0, 0, 4, 9},
+                           {0, 0, 5, 5},    {0, 0, 6, 5},    {2, 1, 9, 4},   {2, 1, 7, 6},
+                           {1, 2, 120, 21}, {3, 3, 480, 23}, {4, 1, 300, 55}};
     const QStyle::State states[] = {
+        QStyle::State_None,
         QStyle::State_Sunken,
         QStyle::State_Sunken | QStyle::State_Enabled,
         QStyle::State_Sunken | QStyle::State_Enabled | QStyle::State_HasFocus,
         QStyle::State_Sunken | QStyle::State_ReadOnly,
         QStyle::State_Raised,
-        QStyle::State_Enabled};
-    for (const QRect& rect : rects) {
-        for (const QStyle::State state : states) {
-            for (const Drawing how : {Drawing::AsIs, Drawing::Moved, Drawing::Scaled,
-                                      Drawing::Antialiased, Drawing::HighDensity}) {
-                QStyleOptionFrame option;
-                option.rect = rect;
-                option.state = state;
-                option.palette = palette;
-                option.lineWidth = 2;
-                EXPECT_EQ(draw(*QApplication::style(), option, how), draw(*plain, option, how))
-                    << "rect " << rect.width() << "x" << rect.height() << " state " << int(state)
-                    << " drawing " << int(how);
+        QStyle::State_Enabled,
+        QStyle::State_Enabled | QStyle::State_HasFocus};
+    const auto compare = [&](QStyle::PrimitiveElement element, QStyleOption& option,
+                             const char* kind) {
+        for (const QRect& rect : rects) {
+            for (const QStyle::State state : states) {
+                for (const Drawing how : {Drawing::AsIs, Drawing::Moved, Drawing::Scaled,
+                                          Drawing::Antialiased, Drawing::HighDensity}) {
+                    option.rect = rect;
+                    option.state = state;
+                    option.palette = palette;
+                    EXPECT_EQ(draw(*QApplication::style(), element, option, how),
+                              draw(*plain, element, option, how))
+                        << kind << " " << rect.width() << "x" << rect.height() << " state "
+                        << int(state) << " drawing " << int(how);
+                }
             }
         }
+    };
+
+    QStyleOptionFrame field;
+    field.lineWidth = 2;
+    compare(QStyle::PE_Frame, field, "field");
+    QStyleOptionTabWidgetFrame pages;
+    for (const int lineWidth : {1, 2}) {
+        pages.lineWidth = lineWidth;
+        for (const QTabBar::Shape shape : {QTabBar::RoundedNorth, QTabBar::RoundedWest}) {
+            pages.shape = shape;
+            compare(QStyle::PE_FrameTabWidget, pages, "pages");
+        }
+    }
+    QStyleOptionFrame group;
+    for (const auto& [lineWidth, midLineWidth, flat] :
+         {std::tuple{1, 0, false}, std::tuple{1, 0, true}, std::tuple{2, 0, false},
+          std::tuple{1, 1, false}}) {
+        group.lineWidth = lineWidth;
+        group.midLineWidth = midLineWidth;
+        group.features = flat ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
+        compare(QStyle::PE_FrameGroupBox, group, "group box");
     }
 
-    // A text box as a window shows it, through the style's own path to its frame.
-    QLineEdit ours(QStringLiteral("192.168.10.21"));
-    QLineEdit theirs(QStringLiteral("192.168.10.21"));
-    theirs.setStyle(plain.get());
-    for (QLineEdit* field : {&ours, &theirs}) {
-        field->setPalette(palette);
-        field->resize(200, 24);
+    // The controls as a window shows them, through each style's own path to its frames.
+    const auto same = [&](QWidget& ours, QWidget& theirs, QSize size) {
+        theirs.setStyle(plain.get());
+        for (QWidget* control : {&ours, &theirs}) {
+            control->setPalette(palette);
+            control->resize(size);
+        }
+        EXPECT_EQ(ours.grab().toImage(), theirs.grab().toImage()) << ours.metaObject()->className();
+        theirs.setStyle(nullptr);
+    };
+    {
+        QLineEdit ours(QStringLiteral("192.168.10.21"));
+        QLineEdit theirs(QStringLiteral("192.168.10.21"));
+        same(ours, theirs, QSize(200, 24));
     }
-    EXPECT_EQ(ours.grab().toImage(), theirs.grab().toImage());
-    theirs.setStyle(nullptr);
+    {
+        QTabWidget ours;
+        QTabWidget theirs;
+        for (QTabWidget* tabs : {&ours, &theirs}) {
+            tabs->addTab(new QLabel(QStringLiteral("Host")), QStringLiteral("General"));
+            tabs->addTab(new QWidget, QStringLiteral("Opera"));
+        }
+        same(ours, theirs, QSize(320, 200));
+    }
+    {
+        QGroupBox ours(QStringLiteral("Proxy"));
+        QGroupBox theirs(QStringLiteral("Proxy"));
+        same(ours, theirs, QSize(260, 90));
+        ours.setEnabled(false);
+        theirs.setEnabled(false);
+        same(ours, theirs, QSize(260, 90));
+    }
     QApplication::setStyle(QStyleFactory::create(before));
 }
 
