@@ -36,6 +36,13 @@ public:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        if (control == CC_ComboBox && DrawClassicComboBoxFrame(option, painter, widget))
+            return;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                        const QWidget* widget) const override {
         if (which == SP_ToolBarHorizontalExtensionButton ||
@@ -48,8 +55,9 @@ public:
 
 private:
     // The classic style draws its frames as bevels of lines, which its painter strokes one
-    // pixel at a time: a field's sunken frame, the raised frame around a tab control's pages
-    // and the etched frame of a group box, each drawn anew whenever any of them is painted.
+    // pixel at a time: a field's and a drop-down list's sunken frames, the raised frame around
+    // a tab control's pages and the etched frame of a group box, each drawn anew whenever it
+    // is painted.
     // The same pixels in the same colours, filled as rectangles, cost a fraction of that when
     // a window is first painted. Only where the style's lines cover exactly these pixels:
     // unscaled, without antialiasing, and no smaller than `minimum` on either side.
@@ -101,6 +109,25 @@ private:
         const QPalette& palette = frame->palette;
         FillBevels(painter, frame->rect, palette.light().color(), palette.shadow().color(),
                    palette.button().color(), palette.dark().color());
+        return true;
+    }
+
+    // A drop-down list's sunken frame, its inner bevel lit in the button colour and its
+    // inside filled with it; the style then draws the rest of the list without its frame.
+    bool DrawClassicComboBoxFrame(const QStyleOptionComplex* option, QPainter* painter,
+                                  const QWidget* widget) const {
+        const auto* combo = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+        if (combo == nullptr || !combo->frame || !(combo->subControls & SC_ComboBoxFrame) ||
+            !CanFillClassicFrame(combo->rect, painter, 3))
+            return false;
+        const QPalette& palette = combo->palette;
+        FillBevels(painter, combo->rect, palette.dark().color(), palette.light().color(),
+                   palette.shadow().color(), palette.button().color());
+        if (const QRect inside = combo->rect.adjusted(2, 2, -2, -2); !inside.isEmpty())
+            painter->fillRect(inside, palette.button());
+        QStyleOptionComboBox rest(*combo);
+        rest.subControls &= ~SC_ComboBoxFrame;
+        QProxyStyle::drawComplexControl(CC_ComboBox, &rest, painter, widget);
         return true;
     }
 

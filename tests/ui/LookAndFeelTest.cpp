@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -214,6 +215,54 @@ TEST(LookAndFeelTest, ClassicFramesAreTheWindowsStylesOwn) {
         compare(QStyle::PE_FrameGroupBox, group, "group box");
     }
 
+    // A drop-down list, drawn whole or in parts, editable or not, with or without its frame.
+    const auto drawList = [](const QStyle& style, const QStyleOptionComboBox& option, Drawing how) {
+        const qreal ratio = how == Drawing::HighDensity ? 2.0 : 1.0;
+        QImage image(QSize(500, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (how == Drawing::Moved)
+            painter.translate(5, 7);
+        if (how == Drawing::Scaled)
+            painter.scale(1.5, 1.25);
+        painter.setRenderHint(QPainter::Antialiasing, how == Drawing::Antialiased);
+        style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter);
+        return image;
+    };
+    const QStyle::State listStates[] = {
+        QStyle::State_None, QStyle::State_Enabled, QStyle::State_Enabled | QStyle::State_HasFocus,
+        QStyle::State_Enabled | QStyle::State_Sunken | QStyle::State_On};
+    for (const QRect& rect : rects) {
+        for (const QStyle::State state : listStates) {
+            for (const bool editable : {false, true}) {
+                for (const bool frame : {true, false}) {
+                    for (const QStyle::SubControls parts :
+                         {QStyle::SubControls(QStyle::SC_All),
+                          QStyle::SubControls(QStyle::SC_ComboBoxFrame),
+                          QStyle::SubControls(QStyle::SC_ComboBoxArrow |
+                                              QStyle::SC_ComboBoxEditField)}) {
+                        for (const Drawing how : {Drawing::AsIs, Drawing::Moved, Drawing::Scaled,
+                                                  Drawing::HighDensity}) {
+                            QStyleOptionComboBox list;
+                            list.rect = rect;
+                            list.state = state;
+                            list.palette = palette;
+                            list.editable = editable;
+                            list.frame = frame;
+                            list.subControls = parts;
+                            EXPECT_EQ(drawList(*QApplication::style(), list, how),
+                                      drawList(*plain, list, how))
+                                << "list " << rect.width() << "x" << rect.height() << " state "
+                                << int(state) << " editable " << editable << " frame " << frame
+                                << " parts " << int(parts) << " drawing " << int(how);
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     // The controls as a window shows them, through each style's own path to its frames.
     const auto same = [&](QWidget& ours, QWidget& theirs, QSize size) {
         theirs.setStyle(plain.get());
@@ -237,6 +286,15 @@ TEST(LookAndFeelTest, ClassicFramesAreTheWindowsStylesOwn) {
             tabs->addTab(new QWidget, QStringLiteral("Opera"));
         }
         same(ours, theirs, QSize(320, 200));
+    }
+    for (const bool editable : {false, true}) {
+        QComboBox ours;
+        QComboBox theirs;
+        for (QComboBox* list : {&ours, &theirs}) {
+            list->setEditable(editable);
+            list->addItem(QStringLiteral("Local Area Connection"));
+        }
+        same(ours, theirs, QSize(240, 22));
     }
     {
         QGroupBox ours(QStringLiteral("Proxy"));
