@@ -149,8 +149,8 @@ TEST(LookAndFeelTest, ClassicFramesAreTheWindowsStylesOwn) {
     palette.setColor(QPalette::Mid, QColor(0x90, 0x90, 0x10));
 
     enum class Drawing { AsIs, Moved, Scaled, Antialiased, HighDensity };
-    const auto draw = [](const QStyle& style, QStyle::PrimitiveElement element,
-                         const QStyleOption& option, Drawing how) {
+    // What `paint` draws on a white picture, painted as `how` says.
+    const auto drawn = [](Drawing how, const auto& paint) {
         const qreal ratio = how == Drawing::HighDensity ? 2.0 : 1.0;
         QImage image(QSize(500, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
@@ -161,8 +161,13 @@ TEST(LookAndFeelTest, ClassicFramesAreTheWindowsStylesOwn) {
         if (how == Drawing::Scaled)
             painter.scale(1.5, 1.25);
         painter.setRenderHint(QPainter::Antialiasing, how == Drawing::Antialiased);
-        style.drawPrimitive(element, &option, &painter);
+        paint(painter);
         return image;
+    };
+    const auto draw = [&](const QStyle& style, QStyle::PrimitiveElement element,
+                          const QStyleOption& option, Drawing how) {
+        return drawn(how,
+                     [&](QPainter& painter) { style.drawPrimitive(element, &option, &painter); });
     };
     const QRect rects[] = {{0, 0, 1, 9},    {0, 0, 2, 2},    {0, 0, 3, 7},   {0, 0, 4, 9},
                            {0, 0, 5, 5},    {0, 0, 6, 5},    {2, 1, 9, 4},   {2, 1, 7, 6},
@@ -216,19 +221,11 @@ TEST(LookAndFeelTest, ClassicFramesAreTheWindowsStylesOwn) {
     }
 
     // A drop-down list, drawn whole or in parts, editable or not, with or without its frame.
-    const auto drawList = [](const QStyle& style, const QStyleOptionComboBox& option, Drawing how) {
-        const qreal ratio = how == Drawing::HighDensity ? 2.0 : 1.0;
-        QImage image(QSize(500, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        if (how == Drawing::Moved)
-            painter.translate(5, 7);
-        if (how == Drawing::Scaled)
-            painter.scale(1.5, 1.25);
-        painter.setRenderHint(QPainter::Antialiasing, how == Drawing::Antialiased);
-        style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter);
-        return image;
+    const auto drawList = [&](const QStyle& style, const QStyleOptionComboBox& option,
+                              Drawing how) {
+        return drawn(how, [&](QPainter& painter) {
+            style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter);
+        });
     };
     const QStyle::State listStates[] = {
         QStyle::State_None, QStyle::State_Enabled, QStyle::State_Enabled | QStyle::State_HasFocus,
