@@ -149,10 +149,12 @@ TEST(LookAndFeelTest, ClassicFramesAreTheWindowsStylesOwn) {
     palette.setColor(QPalette::Mid, QColor(0x90, 0x90, 0x10));
 
     enum class Drawing { AsIs, Moved, Scaled, Antialiased, HighDensity };
-    // What `paint` draws on a white picture, painted as `how` says.
-    const auto drawn = [](Drawing how, const auto& paint) {
+    // What `paint` draws of `rect` on a white picture with room around it, painted as `how`
+    // says.
+    const auto drawn = [](const QRect& rect, Drawing how, const auto& paint) {
         const qreal ratio = how == Drawing::HighDensity ? 2.0 : 1.0;
-        QImage image(QSize(500, 60) * ratio, QImage::Format_ARGB32_Premultiplied);
+        const QSize room = QSize(rect.right() + 12, rect.bottom() + 12) * 1.5;
+        QImage image(room * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -166,7 +168,7 @@ TEST(LookAndFeelTest, ClassicFramesAreTheWindowsStylesOwn) {
     };
     const auto draw = [&](const QStyle& style, QStyle::PrimitiveElement element,
                           const QStyleOption& option, Drawing how) {
-        return drawn(how,
+        return drawn(option.rect, how,
                      [&](QPainter& painter) { style.drawPrimitive(element, &option, &painter); });
     };
     const QRect rects[] = {{0, 0, 1, 9},    {0, 0, 2, 2},    {0, 0, 3, 7},   {0, 0, 4, 9},
@@ -223,7 +225,7 @@ TEST(LookAndFeelTest, ClassicFramesAreTheWindowsStylesOwn) {
     // A drop-down list, drawn whole or in parts, editable or not, with or without its frame.
     const auto drawList = [&](const QStyle& style, const QStyleOptionComboBox& option,
                               Drawing how) {
-        return drawn(how, [&](QPainter& painter) {
+        return drawn(option.rect, how, [&](QPainter& painter) {
             style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter);
         });
     };
