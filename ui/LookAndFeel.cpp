@@ -19,7 +19,8 @@ namespace {
 // buttons are looked up when first drawn: every window with a menu bar asks for one when it
 // is made, and the lookup loads all of Qt's image format plugins, a noticeable part of a
 // start that a hidden run never shows. The pictures the windows show are read from the
-// style's files one size at a time, for the same reason.
+// style's files one size at a time, for the same reason. The classic style's frames are
+// filled rather than stroked (see below).
 class ProgramStyle : public QProxyStyle {
 public:
     explicit ProgramStyle(QStyle* style)
@@ -57,10 +58,9 @@ private:
     // The classic style draws its frames as bevels of lines, which its painter strokes one
     // pixel at a time: a field's and a drop-down list's sunken frames, the raised frame around
     // a tab control's pages and the etched frame of a group box, each drawn anew whenever it
-    // is painted.
-    // The same pixels in the same colours, filled as rectangles, cost a fraction of that when
-    // a window is first painted. Only where the style's lines cover exactly these pixels:
-    // unscaled, without antialiasing, and no smaller than `minimum` on either side.
+    // is painted. The same pixels in the same colours, filled as rectangles, cost a fraction
+    // of that when a window is first painted. Only where the style's lines cover exactly these
+    // pixels: unscaled, without antialiasing, and no smaller than `minimum` on either side.
     bool CanFillClassicFrame(const QRect& rect, const QPainter* painter, int minimum) const {
         return classic_ && painter->device() != nullptr &&
                painter->device()->devicePixelRatio() == 1.0 &&
