@@ -127,10 +127,10 @@ TEST(LookAndFeelTest, DialogTextStandsOnWholePixels) {
     });
 }
 
-// The classic look draws its frames itself (a field's sunken frame, the frame around a tab
-// control's pages, a group box's etched frame): pixel for pixel as the Windows style does, in
-// any size, state and place, and by the style itself where the drawing is scaled or
-// antialiased or the frame is not the kind it fills.
+// The classic look draws its frames itself (the sunken frames of a field and a drop-down list,
+// the frame around a tab control's pages, a group box's etched frame): pixel for pixel as the
+// Windows style does, in any size, state and place, and by the style itself where the drawing
+// is scaled or antialiased or the frame is not the kind it fills.
 TEST(LookAndFeelTest, ClassicFramesAreTheWindowsStylesOwn) {
     const QString before = ui::LookName();
     testing_support::TempDir folder;
