@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     ui::ChooseQtPlatform();
+    ui::QtEventLoopChoice eventLoop;
     QApplication application(argc, argv);
+    eventLoop.Release();
     ui::ApplyProgramLook("Wdo.exe");
     ui::ScopedQtMessageBox messageBox;
     ui::ScopedNetscapeWarningView netscapeWarning;

@@ -21,7 +21,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     ui::ChooseQtPlatform();
+    ui::QtEventLoopChoice eventLoop;
     QApplication app(argc, argv);
+    eventLoop.Release();
     ui::ApplyProgramLook("WdoSysTray.exe");
     // The window is never shown; the program ends when it has unloaded and no About box is
     // open any more.

@@ -27,6 +27,18 @@ void ChooseQtPlatform() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+QtEventLoopChoice::QtEventLoopChoice() {
+    if (qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        return;
+    set_ = qputenv("QT_NO_GLIB", "1");
+}
+
+void QtEventLoopChoice::Release() {
+    if (set_)
+        qunsetenv("QT_NO_GLIB");
+    set_ = false;
+}
+
 namespace {
 
 struct ButtonSpec {

@@ -17,6 +17,24 @@ bool IsHeadless();
 // named by the user) the programs run on Qt's offscreen platform.
 void ChooseQtPlatform();
 
+// Made just before the QApplication and released once it exists: the application runs Qt's
+// own event loop instead of GLib's. GLib's loop makes a system call for every event posted to
+// it, and building the main window posts some hundreds; Qt's makes one until the loop runs.
+// The programs need no GLib loop: they have no GLib sources, and their file dialogs are Qt's.
+// Qt reads the choice from QT_NO_GLIB; release takes it back, so that programs started from
+// here choose for themselves. A value the user set already stands.
+class QtEventLoopChoice {
+public:
+    QtEventLoopChoice();
+    ~QtEventLoopChoice() { Release(); }
+    QtEventLoopChoice(const QtEventLoopChoice&) = delete;
+    QtEventLoopChoice& operator=(const QtEventLoopChoice&) = delete;
+    void Release();
+
+private:
+    bool set_ = false;
+};
+
 class QtMessageBox : public platform::IMessageBox {
 public:
     // `owner` (may be null) is the window the box is modal to when no window of the program

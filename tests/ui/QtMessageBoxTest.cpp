@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QTest>
+#include <optional>
 
 #include "ui/QtMessageBox.h"
 
@@ -32,6 +33,53 @@ TEST(QtMessageBoxTest, TheBoxBelongsToTheWindowInUse) {
     QDialog quickApply(nullptr, Qt::WindowStaysOnTopHint);
     quickApply.open();
     EXPECT_EQ(withoutOwner.Owner(), &quickApply) << "a program without a main window";
+}
+
+// The event loop's choice holds only while the application is made, and never overrides what
+// the user set: programs started later inherit the environment as the user left it.
+TEST(QtMessageBoxTest, TheEventLoopChoiceLastsOnlyWhileTheApplicationIsMade) {
+    struct Case {
+        std::optional<QByteArray> before;  // the user's value; none when unset
+        QByteArray whileHeld;
+    };
+    const Case cases[] = {{std::nullopt, "1"}, {QByteArray(""), ""}, {QByteArray("0"), "0"}};
+    const std::optional<QByteArray> saved = qEnvironmentVariableIsSet("QT_NO_GLIB")
+                                                ? std::optional(qgetenv("QT_NO_GLIB"))
+                                                : std::nullopt;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before ? c.before->constData() : "unset");
+        auto setUser = [&] {
+            if (c.before)
+                qputenv("QT_NO_GLIB", *c.before);
+            else
+                qunsetenv("QT_NO_GLIB");
+        };
+        auto expectUser = [&] {
+            ASSERT_EQ(qEnvironmentVariableIsSet("QT_NO_GLIB"), c.before.has_value());
+            if (c.before) {
+                EXPECT_EQ(qgetenv("QT_NO_GLIB"), *c.before);
+            }
+        };
+        setUser();
+        {
+            ui::QtEventLoopChoice choice;
+            EXPECT_EQ(qgetenv("QT_NO_GLIB"), c.whileHeld);
+            choice.Release();
+            expectUser();
+            choice.Release();
+            expectUser();
+        }
+        expectUser();
+        {
+            ui::QtEventLoopChoice choice;
+            EXPECT_EQ(qgetenv("QT_NO_GLIB"), c.whileHeld);
+        }
+        expectUser();
+    }
+    if (saved)
+        qputenv("QT_NO_GLIB", *saved);
+    else
+        qunsetenv("QT_NO_GLIB");
 }
 
 }  // namespace
