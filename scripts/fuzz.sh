@@ -65,6 +65,16 @@ seed() {
 # of empty lines: the parse of each line copied several times). Raise it with -max_len.
 quarantine_mb=128
 
+# Runs target $1 with the rest as its arguments, in its findings folder, where it writes
+# what it finds.
+fuzz() {
+    local t="$1"
+    shift
+    (cd "$out/$t/findings" &&
+        ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=$quarantine_mb "$build/fuzz/fuzz_$t" \
+            -max_len=65536 -timeout=10 -rss_limit_mb=2048 "$@")
+}
+
 # Each run keeps the inputs it found new, and starts by running its whole corpus again. Over
 # many runs the corpus fills with inputs that no longer add anything (the profile target's
 # had grown to 4,000 inputs, 600 of them adding coverage, and spent a third of a 15-second
@@ -75,10 +85,8 @@ minimize() {
     local corpus="$out/$t/corpus" merged="$out/$t/corpus.merged"
     rm -rf "$merged"
     mkdir -p "$merged"
-    if (cd "$out/$t/findings" &&
-        ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=$quarantine_mb "$build/fuzz/fuzz_$t" \
-            -merge=1 -max_len=65536 -timeout=10 -rss_limit_mb=2048 "$merged" "$corpus" \
-            >"$out/$t/merge.txt" 2>&1) && [ -n "$(ls -A "$merged")" ]; then
+    if fuzz "$t" -merge=1 "$merged" "$corpus" >"$out/$t/merge.txt" 2>&1 &&
+        [ -n "$(ls -A "$merged")" ]; then
         rm -rf "$corpus"
         mv "$merged" "$corpus"
     else
@@ -90,10 +98,9 @@ pids=()
 for t in "${targets[@]}"; do
     seed "$t"
     mkdir -p "$out/$t/findings"
-    (minimize "$t" && cd "$out/$t/findings" &&
-        ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=$quarantine_mb "$build/fuzz/fuzz_$t" \
-            -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-            -print_final_stats=1 "$out/$t/corpus" >"$out/$t/log.txt" 2>&1 || true) &
+    (minimize "$t" &&
+        fuzz "$t" -max_total_time="$seconds" -print_final_stats=1 "$out/$t/corpus" \
+            >"$out/$t/log.txt" 2>&1 || true) &
     pids+=($!)
 done
 for p in "${pids[@]}"; do wait "$p"; done
