@@ -2,7 +2,10 @@
 // asks the system and browser look-ups (which log lines themselves), so the line
 // procedures depend on nothing.
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/types.h>
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/LogLine.h"
@@ -43,14 +46,20 @@ void WriteLogHeader() {
     block += kRule;
     block += crlf;
 
+    // Written over the start of the old file, which is then cut to the header's length, rather
+    // than emptied on opening: ext4 writes a file emptied that way out to disk when it is
+    // closed, and the next start's emptying then waits for its blocks to be freed (half a
+    // millisecond or more at every start).
     const std::string path = LogFilePath();
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
         throw RaisedError(kErrPathFileAccess, "Path/File access error",
                           "modLogging:WriteLogHeader");
     }
-    bool written = std::fwrite(block.data(), 1, block.size(), file) == block.size();
-    bool closed = std::fclose(file) == 0;
+    const auto size = static_cast<ssize_t>(block.size());
+    bool written = ::pwrite(fd, block.data(), block.size(), 0) == size &&
+                   ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+    bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         throw RaisedError(kErrPathFileAccess, "Path/File access error",
                           "modLogging:WriteLogHeader");

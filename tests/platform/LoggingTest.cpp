@@ -222,7 +222,9 @@ TEST_F(LoggingTest, LogErrorDescribesTheErrorAndTrims) {
 }
 
 TEST_F(LoggingTest, HeaderBlockReplacesTheOldFile) {
-    LogMessage("from before", LOG_INFORMATION);
+    // An old log longer than the header: nothing of it may follow the header.
+    for (int i = 0; i < 20; ++i)
+        LogMessage("from before", LOG_INFORMATION);
     WriteLogHeader();
     std::string version = std::to_string(winsys::AppMajor()) + "." +
                           std::to_string(winsys::AppMinor()) + "." +
