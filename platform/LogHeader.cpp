@@ -2,16 +2,13 @@
 // asks the system and browser look-ups (which log lines themselves), so the line
 // procedures depend on nothing.
 
-#include <fcntl.h>
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "platform/LogLine.h"
 #include "platform/RaisedError.h"
 #include "platform/modAPI.h"
 #include "platform/modLogging.h"
+#include "winsys/FileReplace.h"
 
 namespace platform::modLogging {
 
@@ -46,21 +43,9 @@ void WriteLogHeader() {
     block += kRule;
     block += crlf;
 
-    // Written over the start of the old file, which is then cut to the header's length, rather
-    // than emptied on opening: ext4 writes a file emptied that way out to disk when it is
-    // closed, and the next start's emptying then waits for its blocks to be freed (half a
-    // millisecond or more at every start).
-    const std::string path = LogFilePath();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        throw RaisedError(kErrPathFileAccess, "Path/File access error",
-                          "modLogging:WriteLogHeader");
-    }
-    const auto size = static_cast<ssize_t>(block.size());
-    bool written = ::pwrite(fd, block.data(), block.size(), 0) == size &&
-                   ::ftruncate(fd, static_cast<off_t>(size)) == 0;
-    bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
+    // Rewritten in place rather than emptied on opening, which costs every start a wait for
+    // the blocks of the log before.
+    if (!winsys::WriteFileInPlace(LogFilePath(), block)) {
         throw RaisedError(kErrPathFileAccess, "Path/File access error",
                           "modLogging:WriteLogHeader");
     }

@@ -258,6 +258,20 @@ ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
     return ReplaceError::None;
 }
 
+bool WriteFileInPlace(const std::string& file, const std::string& content) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat st {};
+    std::string out = content;
+    if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) > out.size()) {
+        out.append(static_cast<std::size_t>(st.st_size) - out.size(), '\n');
+    }
+    const bool ok = WriteAll(fd, out) && ::ftruncate(fd, static_cast<off_t>(content.size())) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 bool ReplaceFileContent(const std::string& file, const std::string& content) {
     return ReplaceFile(file, content) == ReplaceError::None;
 }

@@ -2,7 +2,8 @@
 // Replacing a whole file so that a reader, a crash or a power loss never sees it half
 // written, and a killed writer leaves nothing behind. Every file the programs rewrite goes
 // through here: INI files, Netscape's prefs.js, the machine's state files, profiles and
-// reports.
+// reports; only content that need not outlive the programs is rewritten in place
+// (WriteFileInPlace).
 //
 // The path may be a symbolic link: the file it leads to gets the new content and the link
 // stays. The new content goes into an unnamed temporary file in that file's folder, is
@@ -33,6 +34,15 @@ enum class ReplaceError {
 
 // ReplaceFile; false on any error.
 [[nodiscard]] bool ReplaceFileContent(const std::string& file, const std::string& content);
+
+// Rewrites `file` in place, for files whose content need not outlive a crash of the host (the
+// state of running programs, the debug log): nothing is flushed and nothing renamed. A replace
+// by rename makes ext4 write the new file out at once, and so does emptying a file on opening
+// once it is closed; the next rewrite then waits for those blocks. Instead the content is
+// written over the old bytes, a shorter one padded with line ends, and only then is the file
+// cut to its length: a writer killed in between leaves the content and blank lines. A new file
+// gets 0666 less the umask. False on any error.
+[[nodiscard]] bool WriteFileInPlace(const std::string& file, const std::string& content);
 
 // Removes the leftovers of killed writers of `file` (see above).
 void RemoveStaleTemporaries(const std::string& file);

@@ -1,11 +1,6 @@
 #include "winsys/StateFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -90,36 +85,6 @@ std::string Unquoted(const std::string& text) {
     return out;
 }
 
-// State of running programs is rewritten in place, under the machine's lock that every reader
-// holds too. A replace by rename would make the file system write the new file out at once
-// (ext4 does so for a file that replaces another), the very wait this state does without. A
-// shorter text is first padded with line ends, which reading skips, and only then is the file
-// cut to its length: a writer killed in between leaves nothing that reads as state.
-bool WriteInPlace(const fs::path& file, const std::string& content) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return false;
-    }
-    struct stat st {};
-    std::string out = content;
-    if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) > out.size()) {
-        out.append(static_cast<std::size_t>(st.st_size) - out.size(), '\n');
-    }
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < out.size()) {
-        const ssize_t n =
-            ::pwrite(fd, out.data() + done, out.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
-    }
-    ok = ok && ::ftruncate(fd, static_cast<off_t>(content.size())) == 0;
-    return ::close(fd) == 0 && ok;
-}
-
 }  // namespace
 
 bool StateFile::Section::Has(const std::string& key) const {
@@ -202,7 +167,9 @@ bool StateFile::Save(const fs::path& file, Lifetime lifetime) const {
     if (lifetime == Lifetime::Persistent) {
         return ReplaceFileContent(file, out.str());
     }
-    return WriteInPlace(file, out.str());
+    // State of running programs is rewritten in place, under the machine's lock that every
+    // reader holds too; the padding of a shorter text is line ends, which reading skips.
+    return WriteFileInPlace(file.string(), out.str());
 }
 
 StateFile::Section* StateFile::Find(const std::string& name) {
