@@ -36,13 +36,13 @@ constexpr const char* kOperaIni =
 constexpr const char* kInternetSettings =
     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 
-// A list of 40 hosts, 1,000 characters long, with `separator` between them.
-std::string HostList(const std::string& separator) {
+// A list of hosts, `length` characters long, with `separator` between them.
+std::string HostList(const std::string& separator, std::size_t length = 1000) {
     std::string list;
-    for (int host = 0; list.size() < 1000; ++host)
+    for (int host = 0; list.size() < length; ++host)
         list += (host > 0 ? separator : "") + "host" + std::to_string(100 + host) +
                 ".branch.example.com";
-    list.resize(1000);
+    list.resize(length);
     return list;
 }
 
@@ -100,6 +100,10 @@ std::vector<RoundTripCase> Cases() {
     const std::string ieHosts = HostList(";");
     const std::string nnHosts = HostList(", ");
     const std::string operaHosts = HostList(",");
+    // Longer than a text box holds unless told otherwise.
+    const std::string longOperaHosts = HostList(",", 40000);
+    const std::string longNNHosts = HostList(", ", 40000);
+    const std::string longHome = "http://intranet.example.com/?q=" + std::string(40000, 'x');
     const std::string account = "EXAMPLE\\" + std::string(192, 'a');
     const std::string quoted = "\"Front desk\"  ";
     const std::string quotedHome = "  \"http://intranet.example.com/\"";
@@ -151,6 +155,33 @@ std::vector<RoundTripCase> Cases() {
          operaOther,
          [](testing_support::TestMachine& m) { return OperaValue(m, "Proxy", "No Proxy Servers"); },
          operaHosts, operaApplied},
+        {"OperaExceptionsOf40000CharactersOnTheMachine",
+         [longOperaHosts](testing_support::TestMachine& m) {
+             ASSERT_TRUE(winsys::ini::Write(m.HostPath(kOperaIni), "Proxy", "No Proxy Servers",
+                                            longOperaHosts.c_str()));
+         },
+         true, [](frmMain& w, const std::string& v) { w.mobjOpera->ProxyExceptions(v); }, "Opera",
+         "ProxyExceptions", longOperaHosts,
+         [](frmMain& w) { return w.mobjOpera->ProxyExceptions(); }, operaOther,
+         [](testing_support::TestMachine& m) { return OperaValue(m, "Proxy", "No Proxy Servers"); },
+         longOperaHosts, operaApplied},
+        {"NetscapeExceptionsOf40000Characters", nullptr, false,
+         [](frmMain& w, const std::string& v) { w.mobjNN->ProxyExceptions(v); },
+         "Netscape Navigator", "NNPROXYOVERRIDE", longNNHosts,
+         [](frmMain& w) { return w.mobjNN->ProxyExceptions(); }, nnOther,
+         [](testing_support::TestMachine& m) {
+             return PrefsLine(m, "network.proxy.no_proxies_on");
+         },
+         "user_pref(\"network.proxy.no_proxies_on\", \"" + longNNHosts + "\");", nnApplied},
+        {"IEHomePageOf40000Characters", nullptr, false,
+         [](frmMain& w, const std::string& v) { w.mobjIE->DefaultHomePage(v); },
+         "Internet Explorer", "DefHomePage", longHome,
+         [](frmMain& w) { return w.mobjIE->DefaultHomePage(); }, ieOther,
+         [](testing_support::TestMachine&) {
+             return RegistryText("HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main",
+                                 "Start Page");
+         },
+         longHome, ieApplied},
         {"AccountOf200Characters", nullptr, false,
          [](frmMain& w, const std::string& v) { w.mobjNetConfig->NTDomainUserName(v); }, nullptr,
          nullptr, account, [](frmMain& w) { return w.mobjNetConfig->NTDomainUserName(); }, nullptr,
