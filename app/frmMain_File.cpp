@@ -18,6 +18,7 @@
 #include "ui/AnsiText.h"
 #include "ui/FileDialogs.h"
 #include "ui/FormSupport.h"
+#include "winsys/FileSystem.h"
 #include "winsys/RecentDocs.h"
 
 namespace app {
@@ -45,6 +46,20 @@ std::string CompletePath(const std::string& path) {
     if (!folder.empty() && folder.back() != separator)
         folder += separator;
     return folder + path;
+}
+
+// Whether the profile at `path` is there to be opened. The look-up matches wildcards, which
+// no file name of Windows holds: a name with them is a pattern that any other file may match,
+// so such a name counts only when a file has exactly that name.
+bool ProfileFileExists(const std::string& path) {
+    if (!platform::modUtilities::FileExists(path))
+        return false;
+    if (FilePart(path).find_first_of("*?") == std::string::npos)
+        return true;
+    const winsys::DWORD attributes = winsys::GetFileAttributesA(path.c_str());
+    return attributes != winsys::INVALID_FILE_ATTRIBUTES &&
+           (attributes & (winsys::FILE_ATTRIBUTE_DIRECTORY | winsys::FILE_ATTRIBUTE_HIDDEN |
+                          winsys::FILE_ATTRIBUTE_SYSTEM)) == 0;
 }
 
 }  // namespace
@@ -101,7 +116,7 @@ bool frmMain::OpenConfigurationFile(std::string path) {
     bool opened = false;
     try {
         path = CompletePath(path);
-        if (!platform::modUtilities::FileExists(path)) {
+        if (!ProfileFileExists(path)) {
             mobjMRU->RemoveRecentFile(path);
             InitializeMenu();
             platform::MsgBox(loc::GetMessageText(12, path) + "\r\n\r\n" + loc::GetMessageText(13),

@@ -178,6 +178,28 @@ TEST_F(FileCommandsTest, MissingProfileFileNamesItsPath) {
     EXPECT_TRUE(RecentDocuments().empty());
 }
 
+// Wildcards name no file of Windows: a profile's path holding them is refused as missing,
+// however many files the pattern would match, and nothing of the document changes.
+TEST_F(FileCommandsTest, APathWithWildcardsOpensNothing) {
+    MakeProfile(kOffice);
+    ASSERT_TRUE(Window().OpenConfigurationFile(kOffice));
+    const std::string hostPattern =
+        harness.Machine().HostPath("C:\\Profiles").string() + "/offic?.wdo";
+    for (const std::string& pattern :
+         {std::string("C:\\Profiles\\*.wdo"), std::string("C:\\Profiles\\offic?.wdo"),
+          std::string("C:\\Profiles\\*.*"), hostPattern}) {
+        SCOPED_TRACE(pattern);
+        const std::size_t before = harness.Prompts().size();
+        EXPECT_FALSE(Window().OpenConfigurationFile(pattern));
+        const std::vector<std::string> prompts = harness.Prompts();
+        ASSERT_EQ(prompts.size(), before + 1);
+        EXPECT_EQ(prompts.back().rfind("The file '" + pattern + "' could not be opened", 0), 0u);
+        EXPECT_EQ(Window().mobjConfig->ConfFile(), kOffice);
+        EXPECT_EQ(Caption(), "office.wdo - Wendaro");
+    }
+    EXPECT_EQ(RecentDocuments(), std::vector<std::string>{kOffice});
+}
+
 TEST_F(FileCommandsTest, AutoRebootOfTheProfileReplacesTheGlobalOption) {
     Window().mblnAutoReset = true;
     MakeProfile(kOffice, {{"Advanced", "AutoReboot", "0"}});
