@@ -451,8 +451,12 @@ public:
     Entry Get(const std::string& path) {
         static const Entry missing = std::make_shared<IndexedIni>(IniFile{});
         fileReads_.fetch_add(1, std::memory_order_relaxed);
-        const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-        if (fd.Get() < 0) {
+        // Opened without waiting: a FIFO in a file's place would hold the open until some
+        // writer came. Only an ordinary file is an INI file; anything else reads as missing
+        // (and a write refuses it).
+        const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        struct stat st {};
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
             return missing;
         }
         const std::string& key = path;

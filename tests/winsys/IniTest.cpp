@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <optional>
 #include <string>
 
@@ -131,6 +137,27 @@ TEST_F(IniTest, CreatesFilesOnlyWhereTheFolderExists) {
     std::string absent = (m.ProgramDir() / "absent.ini").string();
     EXPECT_TRUE(WritePrivateProfileStringA("S", "K", nullptr, absent.c_str()));
     EXPECT_FALSE(std::filesystem::exists(absent));
+}
+
+// A FIFO where a browser's INI file belongs reads as a missing file at once, instead of
+// holding every start until some program writes into it; a write leaves it alone.
+TEST_F(IniTest, AFifoReadsAsMissingAtOnceAndIsNotWritten) {
+    const std::string fifo = (m.ProgramDir() / "pipe.ini").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto read = std::async(std::launch::async, [&] { return Get("S", "K", "default", fifo); });
+    const bool done = read.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!done) {
+        // Lets a read that waits for a writer end, so that the test itself ends.
+        const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    ASSERT_TRUE(done) << "reading the FIFO waited for a writer";
+    EXPECT_EQ(read.get(), "default");
+    EXPECT_FALSE(WritePrivateProfileStringA("S", "K", "v", fifo.c_str()));
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(IniTest, BareNamesLiveInTheWindowsFolderAndReadOnlyFilesRefuseWrites) {
