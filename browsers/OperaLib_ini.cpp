@@ -22,6 +22,8 @@ constexpr const char* kUserPrefs = "User Prefs";
 constexpr const char* kProxySection = "Proxy";
 constexpr const char* kUserAgentSection = "User Agent";
 constexpr const char* kIgnore = "{IGNORE}";
+// "Invalid procedure call or argument": a value the file cannot hold.
+constexpr std::int32_t kErrInvalidCall = 5;
 // The default of a read that tells a missing key from an empty one.
 constexpr const char* kAbsent =
     "\x01"
@@ -159,6 +161,19 @@ void OperaLib::WriteIniFile(BrowserResult& result) const {
     }
     entries.push_back({kUserAgentSection, "Spoof UserAgent ID", mstrUserAgentID});
     entries.push_back({kUserAgentSection, "Spoof Version Code", mstrUserAgentVersion});
+
+    // A line break would start lines of its own in the file, and cutting the value there
+    // would write another value than the one asked for: such a value is refused, and with it
+    // the whole apply, as for a file that refuses writes.
+    for (const Entry& entry : entries) {
+        if (entry.value.find_first_of("\r\n") != std::string::npos) {
+            fail(std::string("ApplyConfiguration: [") + entry.section + "] " + entry.key,
+                 kErrInvalidCall,
+                 std::string("The value ") + entry.key + " of [" + entry.section +
+                     "] holds a line break and cannot be written to " + mstrIniFile + ".");
+            return;
+        }
+    }
 
     // All values reach the file in one rewrite: Opera never finds only some of them changed.
     // The values it holds are compared with one look at the file, and the writes, which

@@ -382,14 +382,15 @@ TEST_F(OperaIniTest, WithoutTheFoldersTheApplyIsReportedAsFailed) {
     EXPECT_FALSE(Exists(kProgramIni));
 }
 
-// A line break in a value would start new lines of the file: only the first line goes out
-// to opera6.ini, and the profile keeps the value in its escaped form.
+// A line break in a value would start new lines of the file, and the value cut at the break
+// would be another value: the apply is refused and leaves the file as it was, the object
+// stays marked, and the profile keeps the whole value in its escaped form.
 struct LineBreakCase {
     const char* name;
     const char* value;
 };
 
-TEST_F(OperaIniTest, AValueWithALineBreakCannotAddKeysOrSections) {
+TEST_F(OperaIniTest, AValueWithALineBreakIsRefusedAndTheFileStaysAsItWas) {
     const LineBreakCase cases[] = {
         {"CRLF", "http://a/\r\n[User Agent]\r\nSpoof UserAgent ID=9"},
         {"LF", "http://a/\n[User Agent]\nSpoof UserAgent ID=9"},
@@ -398,12 +399,18 @@ TEST_F(OperaIniTest, AValueWithALineBreakCannotAddKeysOrSections) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteIni(kAppDataIni, kFullIni);
+        const std::string before = FileText(kAppDataIni);
         OperaLib opera;
         opera.LoadConfiguration();
         opera.DefaultHomePage(c.value);
-        ASSERT_TRUE(opera.ApplyConfiguration().Succeeded());
-        EXPECT_EQ(IniValue(kAppDataIni, "User Prefs", "Home URL"), "http://a/");
-        EXPECT_EQ(IniValue(kAppDataIni, "User Agent", "Spoof UserAgent ID"), "2");
+        opera.HTTPAddress("changed.example.com");
+        const BrowserResult result = opera.ApplyConfiguration();
+        ASSERT_EQ(result.failures.size(), 1u);
+        EXPECT_EQ(result.failures[0].number, 5);
+        EXPECT_EQ(result.failures[0].step, "ApplyConfiguration: [User Prefs] Home URL");
+        EXPECT_NE(result.failures[0].description.find("line break"), std::string::npos);
+        EXPECT_TRUE(opera.IsModified());
+        EXPECT_EQ(FileText(kAppDataIni), before);
 
         // The profile keeps the whole value, on one line of its own.
         testing_support::TempDir dir;
