@@ -109,6 +109,11 @@ std::string WhyNotAProfile(const fs::path& host) {
         return "cannot be read";
     if (content.find('\0') != std::string::npos)
         return "not text";
+    // A profile is ANSI text. Read as such, a UTF-8 file's byte order mark would hide its
+    // first section from every read, so that, say, its [Enabled Sections] went unseen and
+    // parts it switches off were applied.
+    if (content.rfind("\xEF\xBB\xBF", 0) == 0)
+        return "UTF-8 text with a byte order mark, not ANSI text";
     return {};
 }
 

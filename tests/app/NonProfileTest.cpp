@@ -80,6 +80,9 @@ const NonProfileCase kNonProfiles[] = {
     {"LineFeedText", "IPAddress=10.1.1.1\nIPMask=255.0.0.0\n"},
     {"CarriageReturnText", "Office network\rIPAddress=10.1.1.1\rDHCP=0\r"},
     {"CarriageReturnComments", ";--------\r; Wendaro - v3.0.0\r;[Network]\r"},
+    // Its mark would hide the first section, which switches the network part off.
+    {"Utf8WithByteOrderMark",
+     "\xEF\xBB\xBF[Enabled Sections]\r\nGeneral=0\r\n[Network]\r\nComputerName=MARKED\r\n"},
 };
 
 class NonProfileTest : public ::testing::TestWithParam<NonProfileCase> {};
