@@ -62,6 +62,15 @@ bool IsHostPath(const std::string& argument) {
     return Exists(fs::path(argument.substr(0, end)));
 }
 
+// A host path, without quotes, whose file or folder exists.
+bool NamesHostPlace(const std::string& path) {
+    if (path.size() < 2 || path[0] != '/' || path.find('"') != std::string::npos)
+        return false;
+    std::error_code ec;
+    const fs::path host(path);
+    return fs::exists(host, ec) || fs::is_directory(host.parent_path(), ec);
+}
+
 bool NamesProfileFile(const std::string& argument) {
     std::error_code ec;
     return IsPlainProfileToken(argument) && fs::is_regular_file(fs::path(argument), ec);
@@ -164,15 +173,31 @@ ColonArgument SplitColonArgument(const std::string& argument) {
         return colon;
     const std::size_t start = colon.row->name.size() + 2;
     std::size_t end = argument.size();
-    bool quoted = false;
-    for (std::size_t i = start; i + 1 < argument.size(); ++i) {
-        if (argument[i] == '"')
-            quoted = !quoted;
-        else if (!quoted && argument[i] == ' ' && argument[i + 1] == '/' &&
-                 BeginsWithSwitch(argument.substr(i + 1))) {
-            end = i + 1;
-            break;
+    // A host path names an existing file or folder: where a blank and a switch-like name
+    // follow, the value runs as far as the path still names one, so that a folder called
+    // like a switch after a blank ("/save:/home/me/x /apply/new.wdo") stays in the value. A
+    // value naming no such place ends at the first blank before a switch, as in a Windows-way
+    // text.
+    const bool path = TakesPath(*colon.row);
+    if (!path || !NamesHostPlace(argument.substr(start))) {
+        std::size_t first = 0;
+        std::size_t place = 0;
+        bool quoted = false;
+        for (std::size_t i = start; i + 1 < argument.size(); ++i) {
+            if (argument[i] == '"') {
+                quoted = !quoted;
+            } else if (!quoted && argument[i] == ' ' && argument[i + 1] == '/' &&
+                       BeginsWithSwitch(argument.substr(i + 1))) {
+                if (first == 0)
+                    first = i + 1;
+                if (!path)
+                    break;
+                if (NamesHostPlace(argument.substr(start, i - start)))
+                    place = i + 1;
+            }
         }
+        if (place != 0 || first != 0)
+            end = place != 0 ? place : first;
     }
     const std::string value = WithoutQuotes(std::string_view(argument).substr(start, end - start));
     colon.rest = argument.substr(end);

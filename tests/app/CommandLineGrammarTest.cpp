@@ -224,6 +224,36 @@ TEST_F(ArgumentTokensTest, HostPathValuesStayWhole) {
         "");
 }
 
+// In the colon spelling a host path whose folder exists is the whole value, even where a
+// folder of it is called like a switch after a blank; without such a folder the text after
+// the blank is switches, as in a Windows-way text.
+TEST_F(ArgumentTokensTest, AColonValueNamingAnExistingFolderIsNotCut) {
+    fs::create_directories(dir.Path() / "x /apply");
+    testing_support::WriteFile(dir.Path() / "x /print" / "p.wdo", "");
+    const std::string folder = dir.Path().string();
+    const struct {
+        std::string argument;
+        Tokens tokens;
+    } cases[] = {
+        {"/save:" + folder + "/x /apply/new.wdo", {"save:" + folder + "/x /apply/new.wdo"}},
+        {"/load:" + folder + "/x /print/p.wdo", {"load:" + folder + "/x /print/p.wdo"}},
+        {"/export:" + folder + "/x /apply/r.txt", {"export:" + folder + "/x /apply/r.txt"}},
+        // Followed by switches of a Windows-way text.
+        {"/load:" + folder + "/x /print/p.wdo /Apply",
+         {"load:" + folder + "/x /print/p.wdo ", "Apply"}},
+        {"/save:" + folder + "/x /apply/new.wdo /Hidden",
+         {"save:" + folder + "/x /apply/new.wdo ", "Hidden"}},
+        // No such folder: the blank before the switch ends the value.
+        {"/load:" + folder + "/y /apply/p.wdo", {"load:" + folder + "/y ", "apply", "p.wdo"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const Tokens tokens = app::TokensFromArguments({c.argument});
+        EXPECT_EQ(tokens, c.tokens);
+        EXPECT_EQ(app::FindSwitchToken("print", tokens), "");
+    }
+}
+
 // A relative path given on its own is the shell's: completed from the folder the program
 // started in. Inside a Windows-way text it stays as written (the machine's folder then
 // completes a bare name).
