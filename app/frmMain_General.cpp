@@ -155,10 +155,6 @@ QLineEdit* frmMain::AddTextField(QWidget* parent, int index, int limit,
                                  std::function<void(const std::string&)> row) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(ui::ArrayName(QStringLiteral("txtField"), index));
-    // A box holds a value whole, however long: Qt's own limit of 32,767 characters would cut
-    // a long exception list or home page as it is shown, and the edit handler would then
-    // store the cut text. What a user may type is limited by LengthLimit below.
-    field->setMaxLength(std::numeric_limits<int>::max());
     // Every box shows the colour of its state, whoever enables or disables it later.
     ui::SetFieldEnabled(field, true);
     if (limit > 0)

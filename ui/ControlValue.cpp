@@ -1,12 +1,20 @@
 #include "ui/ControlValue.h"
 
 #include <QSignalBlocker>
+#include <limits>
 
 namespace ui {
 
 bool SetText(QLineEdit* field, const QString& text) {
     if (field->text() == text)
         return false;
+    // A value put into a box without a length of its own is shown and kept whole, however
+    // long: past Qt's default length (32,767 characters) it would be cut, and the edit
+    // handler would store the cut text. Raised only when needed, as the change costs the box
+    // a layout. A box given a length of its own keeps cutting to it.
+    constexpr int kQtDefaultLength = 32767;
+    if (text.size() > field->maxLength() && field->maxLength() == kQtDefaultLength)
+        field->setMaxLength(std::numeric_limits<int>::max());
     field->setText(text);
     return true;
 }
