@@ -45,6 +45,20 @@ void frmMain::JoinIPLists(bool addressEdited) {
         NetworkPart().IPMask(joined.masks);
 }
 
+void frmMain::MarkLoadedIPLists(const modIPAddress::AddressPairs& shownBefore) {
+    // The boxes show one pair of the lists: a profile whose lists differ from those shown
+    // before only past that pair changes no box, so no handler writes them. They are
+    // written here as a whole, both together, so that the apply gives the machine the
+    // profile's lists pair by pair.
+    const auto loaded = modIPAddress::MergeIPPairs(mvarIPAddresses, mvarIPMasks,
+                                                   modIPAddress::FamilyDelimiter(mstrOSTag));
+    if (loaded.addresses == shownBefore.addresses && loaded.masks == shownBefore.masks)
+        return;
+    NetworkPart().IPAddress(loaded.addresses);
+    NetworkPart().IPMask(loaded.masks);
+    UpdateStatusBar(NetworkPart().ResetRequired() ? kStatusChangedRestart : kStatusChanged);
+}
+
 void frmMain::IPAddressChanged(std::string text) {
     if (text == kNoAddress) {
         ui::SetText(txtField(2), QString());

@@ -11,9 +11,11 @@
 #include <filesystem>
 #include <functional>
 #include <tuple>
+#include <utility>
 
 #include "app/clsWdoConfig.h"
 #include "app/frmNICWarning.h"
+#include "app/modIPAddress.h"
 #include "netconfig/INetConfig.h"
 #include "netconfig/clsNetConfig2K.h"
 #include "platform/MessageBox.h"
@@ -21,6 +23,7 @@
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "tests/common/RegistrySupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 #include "ui/AnsiText.h"
 #include "ui/FormSupport.h"
 
@@ -249,6 +252,57 @@ TEST(AddressEntryWindowTest, ProfileFillShowsTheFirstEntryOfTheProfilesLists) {
         card.find("\"IPAddress\"=" + app_testing::MultiSz(BarsToNuls("172.16.0.1|172.16.0.2||"))),
         std::string::npos)
         << card;
+}
+
+// The boxes show one pair of the lists. A profile whose lists differ from the machine's only
+// behind the first pair, an address added or one taken away, is applied whole all the same,
+// on every family.
+TEST(AddressEntryWindowTest, ListsDifferingOnlyBehindTheShownPairAreAppliedWhole) {
+    using Lists = std::pair<std::string, std::string>;
+    for (const char* family : {"xp", "2000", "nt4", "98"}) {
+        SCOPED_TRACE(family);
+        MainWindowHarness harness(family);
+        // The restart that NT 4.0 and 95/98/ME ask for is not what this test is about.
+        harness.Dialogs().AllowUnexpected = true;
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        auto profile = [&harness](const char* name, const char* addresses, const char* masks) {
+            const std::string path = harness.HostFile(name);
+            app_testing::MakeProfile(path, {{"Network", "DHCP", "0"},
+                                            {"Network", "IPAddress", addresses},
+                                            {"Network", "IPMask", masks}});
+            return path;
+        };
+        // Opens and applies the profile, then shows the running system again and gives the
+        // lists it holds, separated by commas.
+        auto apply = [&window](const std::string& path) {
+            EXPECT_TRUE(window.OpenConfigurationFile(path));
+            window.ApplyCurrentConfiguration();
+            EXPECT_FALSE(window.mblnApplyFailed);
+            EXPECT_TRUE(window.mvarNotApplied.empty());
+            EXPECT_TRUE(gui_testing::TriggerAction(&window, "mnuView(0)"));
+            const std::string delimiter = app::modIPAddress::FamilyDelimiter(window.mstrOSTag);
+            auto listed = [&delimiter](const std::string& list) {
+                return app::modIPAddress::MergeIP(app::modIPAddress::SplitIP(list, delimiter, 0),
+                                                  ",");
+            };
+            return Lists{listed(window.mobjNetConfig->IPAddress()),
+                         listed(window.mobjNetConfig->IPMask())};
+        };
+        const std::string one = profile("one.wdo", "10.1.1.1", "255.0.0.0");
+        const std::string two = profile("two.wdo", "10.1.1.1,10.0.0.1", "255.0.0.0,255.255.0.0");
+        EXPECT_EQ(apply(one), Lists("10.1.1.1", "255.0.0.0"));
+        EXPECT_EQ(apply(two), Lists("10.1.1.1,10.0.0.1", "255.0.0.0,255.255.0.0"));
+        EXPECT_EQ(apply(one), Lists("10.1.1.1", "255.0.0.0"));
+        // A profile with the machine's own lists leaves them unmarked: on NT 4.0 and 95/98/ME
+        // they would ask for a restart.
+        ASSERT_TRUE(window.OpenConfigurationFile(one));
+        const auto marks = netconfig::NetConfigModelTestAccess::Marks(
+            dynamic_cast<const netconfig::NetConfigModel&>(*window.mobjNetConfig));
+        for (const netconfig::Setting list :
+             {netconfig::Setting::IPAddress, netconfig::Setting::IPMask})
+            EXPECT_EQ(std::count(marks.begin(), marks.end(), list), 0);
+    }
 }
 
 // Another adapter chosen while a profile is shown: the warning, not modal, once per start;

@@ -32,6 +32,11 @@ namespace fs = std::filesystem;
 using app_testing::MakeProfile;
 using app_testing::ProcessRun;
 
+// The settings of the XP machine's first adapter.
+const char* const kXpCard =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\"
+    "{6E3F2C11-1111-4A11-9111-000000000001}";
+
 class CommandLineProcessTest : public ::testing::Test {
 protected:
     CommandLineProcessTest() { fs::create_directories(m.HostPath("C:\\Profiles")); }
@@ -415,6 +420,36 @@ TEST_F(CommandLineProcessTest, APasswordWithSlashesNeverReachesTheLog) {
         << log;
     EXPECT_EQ(log.find("Ab1"), std::string::npos);
     EXPECT_EQ(log.find("cdSecret"), std::string::npos);
+}
+
+// Quick Apply of profiles that differ from the machine only behind its first address: the
+// second address and mask are added, and taken away again, together.
+TEST_F(CommandLineProcessTest, AddressesBehindTheFirstAreAddedAndTakenAway) {
+    auto stored = [](const char* name) {
+        const auto value = testing_support::ReadStored(kXpCard, name);
+        return value.has_value() ? value->bytes : std::string(testing_support::kMissing);
+    };
+    ASSERT_EQ(stored("IPAddress"), testing_support::BarsToNuls("192.168.10.21||"));
+    MakeProfile("C:\\Profiles\\one.wdo", {{"Network", "IPAddress", "192.168.10.21"},
+                                          {"Network", "IPMask", "255.255.255.0"}});
+    MakeProfile("C:\\Profiles\\two.wdo", {{"Network", "IPAddress", "192.168.10.21,10.0.0.1"},
+                                          {"Network", "IPMask", "255.255.255.0,255.0.0.0"}});
+    const struct {
+        const char* profile;
+        const char* addresses;
+        const char* masks;
+    } steps[] = {
+        {"C:\\Profiles\\two.wdo", "192.168.10.21|10.0.0.1||", "255.255.255.0|255.0.0.0||"},
+        {"C:\\Profiles\\one.wdo", "192.168.10.21||", "255.255.255.0||"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.profile);
+        const ProcessRun run = Start({"/load", step.profile, "/apply", "/hidden"});
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(stored("IPAddress"), testing_support::BarsToNuls(step.addresses));
+        EXPECT_EQ(stored("SubnetMask"), testing_support::BarsToNuls(step.masks));
+    }
 }
 
 TEST_F(CommandLineProcessTest, FailedHiddenRunEndsNonZeroAndSaysWhat) {
