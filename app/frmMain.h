@@ -495,6 +495,8 @@ private:
     std::map<int, std::function<void()>> moptOptionRows;
     std::map<int, std::function<void()>> mcboListRows;
     std::map<int, std::function<void()>> mcmdButtonRows;
+    // An address check is reporting a value: its message box and its return of the focus
+    // are no leave or entry of a box by the user.
     bool mblnCheckingField = false;
     // --- end General tab ---
 };

@@ -452,6 +452,39 @@ TEST_F(CommandLineProcessTest, AddressesBehindTheFirstAreAddedAndTakenAway) {
     }
 }
 
+// A profile with two addresses and one mask: no run makes the missing mask up, whether the
+// profile applies itself or not, neither for the apply switch nor for a save; the run ends
+// with 1 and says why, and the adapter is left as it was.
+TEST_F(CommandLineProcessTest, AMissingMaskIsNeverMadeUp) {
+    const std::string before = app_testing::RegExport(m.Get(), kXpCard);
+    const std::string maskMessage =
+        "Wendaro: Please enter a valid Mask address (e.g. 255.255.255.0).";
+    for (const char* autoApply : {"1", "0"}) {
+        SCOPED_TRACE(std::string("AutoApply=") + autoApply);
+        MakeProfile("C:\\Profiles\\two-ips.wdo",
+                    {{"Network", "IPAddress", "192.168.20.40,192.168.20.41"},
+                     {"Network", "IPMask", "255.255.255.0"},
+                     {"Advanced", "AutoApply", autoApply}});
+        ProcessRun run = Start({"/load", "C:\\Profiles\\two-ips.wdo", "/apply", "/hidden"});
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(maskMessage), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("Wdo: The configuration "), std::string::npos) << run.errors;
+        EXPECT_EQ(app_testing::RegExport(m.Get(), kXpCard), before);
+        EXPECT_TRUE(Events("DhcpNotifyConfigChange").empty());
+
+        run = Start(
+            {"/load", "C:\\Profiles\\two-ips.wdo", "/save", "C:\\Profiles\\q.wdo", "/hidden"});
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find("Wdo: The profile was not saved: an address is invalid."),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_FALSE(fs::exists(m.HostPath("C:\\Profiles\\q.wdo")));
+        EXPECT_EQ(app_testing::RegExport(m.Get(), kXpCard), before);
+    }
+}
+
 TEST_F(CommandLineProcessTest, FailedHiddenRunEndsNonZeroAndSaysWhat) {
     ProcessRun run = Start({"/load", "C:\\Profiles\\missing.wdo", "/hidden"});
     ASSERT_TRUE(run.ended);
