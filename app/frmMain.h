@@ -67,6 +67,9 @@ namespace app {
 
 class clsWdoConfig;
 struct CommandSwitch;
+namespace modIPAddress {
+struct AddressPairs;
+}
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -241,6 +244,10 @@ public:
     int SelectedIPEntry() const;
     // Writes the joined IP address and mask lists into the network part.
     void JoinIPLists(bool addressEdited);
+    // After a refill from a loaded profile: writes the profile's IP address and mask lists
+    // into the network part, marked for the apply, when they differ from `shownBefore`, the
+    // lists the tab held before the refill.
+    void MarkLoadedIPLists(const modIPAddress::AddressPairs& shownBefore);
 
     std::vector<std::string> mvarIPAddresses;
     std::vector<std::string> mvarIPMasks;
@@ -488,6 +495,8 @@ private:
     std::map<int, std::function<void()>> moptOptionRows;
     std::map<int, std::function<void()>> mcboListRows;
     std::map<int, std::function<void()>> mcmdButtonRows;
+    // An address check is reporting a value: its message box and its return of the focus
+    // are no leave or entry of a box by the user.
     bool mblnCheckingField = false;
     // --- end General tab ---
 };

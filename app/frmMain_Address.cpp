@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <exception>
 
@@ -43,6 +44,20 @@ void frmMain::JoinIPLists(bool addressEdited) {
         NetworkPart().IPAddress(joined.addresses);
     if (!addressEdited || NetworkPart().IPMask() != joined.masks)
         NetworkPart().IPMask(joined.masks);
+}
+
+void frmMain::MarkLoadedIPLists(const modIPAddress::AddressPairs& shownBefore) {
+    // The boxes show one pair of the lists: a profile whose lists differ from those shown
+    // before only past that pair changes no box, so no handler writes them. They are
+    // written here as a whole, both together, so that the apply gives the machine the
+    // profile's lists pair by pair.
+    const auto loaded = modIPAddress::MergeIPPairs(mvarIPAddresses, mvarIPMasks,
+                                                   modIPAddress::FamilyDelimiter(mstrOSTag));
+    if (loaded.addresses == shownBefore.addresses && loaded.masks == shownBefore.masks)
+        return;
+    NetworkPart().IPAddress(loaded.addresses);
+    NetworkPart().IPMask(loaded.masks);
+    UpdateStatusBar(NetworkPart().ResetRequired() ? kStatusChangedRestart : kStatusChanged);
 }
 
 void frmMain::IPAddressChanged(std::string text) {
@@ -92,7 +107,10 @@ void frmMain::IPAddressIndexSelected() {
 
 void frmMain::txtField_GotFocus(int index) {
     QLineEdit* field = txtField(index);
-    if (index == 3 && field->text().isEmpty()) {
+    // A mask is offered to a person entering the empty box, never when a check brings the
+    // box forward: nobody has seen it then, and it would pass the very check that found the
+    // mask missing.
+    if (index == 3 && field->text().isEmpty() && !mblnCheckingField) {
         // The second and third entries start from the mask of the entry before.
         const auto entry = static_cast<std::size_t>(SelectedIPEntry());
         std::string mask = "255.255.255.0";
@@ -133,9 +151,11 @@ bool frmMain::CheckNetworkAddresses() {
     platform::modLogging::LogMessage(
         "frmMain - CheckNetworkAddresses: invalid value in box " + std::to_string(problem->field),
         platform::modLogging::LOG_WARNING);
-    mblnCheckingField = true;
+    // From the message on until the focus is in the box, no box is left or entered by the
+    // user: an empty mask box brought forward stays empty, so that the check never puts a
+    // value of its own into the document.
+    const QScopedValueRollback<bool> checking(mblnCheckingField, true);
     ShowAddressMessage(problem->messageId);
-    mblnCheckingField = false;
 
     // Bring the value forward where the user can correct it: the General tab, and for an
     // address or mask the entry that holds it, the list growing for an entry past the third.

@@ -457,6 +457,8 @@ void frmMain::InitializeNICControls() {
     try {
         netconfig::INetConfig& net = NetworkPart();
         const std::string delimiter = modIPAddress::FamilyDelimiter(mstrOSTag);
+        const auto shownBefore =
+            modIPAddress::MergeIPPairs(mvarIPAddresses, mvarIPMasks, delimiter);
         // Back to the first entry with the part's own lists in the arrays, so that the
         // entries shown before never reach the part.
         mvarIPAddresses = modIPAddress::SplitIP(net.IPAddress(), delimiter, 3);
@@ -496,6 +498,8 @@ void frmMain::InitializeNICControls() {
         show(1, net.DomainName());
         show(2, mvarIPAddresses.at(entry));
         show(3, mvarIPMasks.at(entry));
+        if (mblnLoading)
+            MarkLoadedIPLists(shownBefore);
         show(4, net.DefaultGateway());
         show(5, net.DNSServers());
         show(6, net.SearchList());

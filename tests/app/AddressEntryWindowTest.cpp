@@ -11,16 +11,20 @@
 #include <filesystem>
 #include <functional>
 #include <tuple>
+#include <utility>
 
 #include "app/clsWdoConfig.h"
 #include "app/frmNICWarning.h"
+#include "app/modIPAddress.h"
 #include "netconfig/INetConfig.h"
 #include "netconfig/clsNetConfig2K.h"
 #include "platform/MessageBox.h"
 #include "platform/modLocalization.h"
+#include "platform/modUtilities.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "tests/common/RegistrySupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 #include "ui/AnsiText.h"
 #include "ui/FormSupport.h"
 
@@ -251,6 +255,57 @@ TEST(AddressEntryWindowTest, ProfileFillShowsTheFirstEntryOfTheProfilesLists) {
         << card;
 }
 
+// The boxes show one pair of the lists. A profile whose lists differ from the machine's only
+// behind the first pair, an address added or one taken away, is applied whole all the same,
+// on every family.
+TEST(AddressEntryWindowTest, ListsDifferingOnlyBehindTheShownPairAreAppliedWhole) {
+    using Lists = std::pair<std::string, std::string>;
+    for (const char* family : {"xp", "2000", "nt4", "98"}) {
+        SCOPED_TRACE(family);
+        MainWindowHarness harness(family);
+        // The restart that NT 4.0 and 95/98/ME ask for is not what this test is about.
+        harness.Dialogs().AllowUnexpected = true;
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        auto profile = [&harness](const char* name, const char* addresses, const char* masks) {
+            const std::string path = harness.HostFile(name);
+            app_testing::MakeProfile(path, {{"Network", "DHCP", "0"},
+                                            {"Network", "IPAddress", addresses},
+                                            {"Network", "IPMask", masks}});
+            return path;
+        };
+        // Opens and applies the profile, then shows the running system again and gives the
+        // lists it holds, separated by commas.
+        auto apply = [&window](const std::string& path) {
+            EXPECT_TRUE(window.OpenConfigurationFile(path));
+            window.ApplyCurrentConfiguration();
+            EXPECT_FALSE(window.mblnApplyFailed);
+            EXPECT_TRUE(window.mvarNotApplied.empty());
+            EXPECT_TRUE(gui_testing::TriggerAction(&window, "mnuView(0)"));
+            const std::string delimiter = app::modIPAddress::FamilyDelimiter(window.mstrOSTag);
+            auto listed = [&delimiter](const std::string& list) {
+                return app::modIPAddress::MergeIP(app::modIPAddress::SplitIP(list, delimiter, 0),
+                                                  ",");
+            };
+            return Lists{listed(window.mobjNetConfig->IPAddress()),
+                         listed(window.mobjNetConfig->IPMask())};
+        };
+        const std::string one = profile("one.wdo", "10.1.1.1", "255.0.0.0");
+        const std::string two = profile("two.wdo", "10.1.1.1,10.0.0.1", "255.0.0.0,255.255.0.0");
+        EXPECT_EQ(apply(one), Lists("10.1.1.1", "255.0.0.0"));
+        EXPECT_EQ(apply(two), Lists("10.1.1.1,10.0.0.1", "255.0.0.0,255.255.0.0"));
+        EXPECT_EQ(apply(one), Lists("10.1.1.1", "255.0.0.0"));
+        // A profile with the machine's own lists leaves them unmarked: on NT 4.0 and 95/98/ME
+        // they would ask for a restart.
+        ASSERT_TRUE(window.OpenConfigurationFile(one));
+        const auto marks = netconfig::NetConfigModelTestAccess::Marks(
+            dynamic_cast<const netconfig::NetConfigModel&>(*window.mobjNetConfig));
+        for (const netconfig::Setting list :
+             {netconfig::Setting::IPAddress, netconfig::Setting::IPMask})
+            EXPECT_EQ(std::count(marks.begin(), marks.end(), list), 0);
+    }
+}
+
 // Another adapter chosen while a profile is shown: the warning, not modal, once per start;
 // the running system shown: no warning.
 TEST(AddressEntryWindowTest, AdapterChangeWarnsOnceWhileAProfileIsShown) {
@@ -290,10 +345,11 @@ struct Case {
     int message;
     const char* entryShown;
     int focused;
-    // What the focused box shows afterwards: the value as it would be written, or for a
-    // missing mask the one that entering the empty box offers.
+    // What the focused box shows afterwards: the value as it would be written, or nothing
+    // for a missing mask.
     const char* boxText;
-    bool offered = false;
+    // For a missing mask, the mask a person who leaves the box and enters it again is offered.
+    const char* offeredOnEntry = nullptr;
 };
 
 std::string Profile(MainWindowHarness& harness, const char* name,
@@ -312,6 +368,13 @@ void ExpectStopped(const Case& each) {
     each.edit(harness);
     const std::string before = app_testing::RegExport(harness.Machine().Get(), kSystem);
     const std::size_t asked = harness.Boxes().ShownBoxes().size();
+    // The entries of the lists the document holds: a check that fails leaves them as they are.
+    const auto lists = [&window] {
+        using platform::modUtilities::StripTrailingNulls;
+        return std::make_pair(StripTrailingNulls(window.mobjNetConfig->IPAddress()),
+                              StripTrailingNulls(window.mobjNetConfig->IPMask()));
+    };
+    const auto held = lists();
 
     ASSERT_TRUE(gui_testing::TriggerAction(&window, "tlbApply"));
     const auto prompts = harness.Prompts();
@@ -323,18 +386,25 @@ void ExpectStopped(const Case& each) {
     EXPECT_EQ(QApplication::focusWidget(), window.txtField(each.focused));
     EXPECT_EQ(Text(window, each.focused), each.boxText);
     EXPECT_EQ(window.txtField(each.focused)->selectedText(), QString::fromLatin1(each.boxText));
-    if (each.offered)
-        Type(&window, Box(3), "");
+    EXPECT_EQ(lists(), held);
 
     const std::string file = harness.HostFile("stopped.wdo");
     window.mobjConfig->ConfFile(file);
     EXPECT_EQ(window.SaveFile(), app::frmMain::SaveOutcome::Failed);
     EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(lists(), held);
+
+    // A person entering the empty mask box is offered a mask as ever.
+    if (each.offeredOnEntry != nullptr) {
+        window.txtField(10)->setFocus();
+        window.txtField(3)->setFocus();
+        EXPECT_EQ(Text(window, 3), each.offeredOnEntry);
+    }
 }
 
 // The value the apply and the save would write is checked as it stands: the message of its
 // box comes, the entry that holds it is shown with the focus in its box, and neither the
-// machine nor a file receives anything.
+// machine, a file nor the document receives anything (no mask is made up for a missing one).
 TEST(AddressEntryWindowTest, AnInvalidValueStopsApplyAndSaveAndIsShownWhereItCanBeCorrected) {
     const Case cases[] = {
         {"AddressWithoutMaskTypedIntoTheSecondEntry",
@@ -342,7 +412,7 @@ TEST(AddressEntryWindowTest, AnInvalidValueStopsApplyAndSaveAndIsShownWhereItCan
              harness.Window().cboList(1)->setCurrentIndex(1);
              Type(&harness.Window(), Box(2), "10.0.0.2");
          },
-         21, "IP: 2", 3, "255.255.255.0", true},
+         21, "IP: 2", 3, "", "255.255.255.0"},
         {"AddressWithATrailingBlank",
          [](MainWindowHarness& harness) { Type(&harness.Window(), Box(2), "10.9.8.7 "); }, 20,
          "IP: 1", 2, "10.9.8.7 "},
@@ -356,7 +426,7 @@ TEST(AddressEntryWindowTest, AnInvalidValueStopsApplyAndSaveAndIsShownWhereItCan
                                                {"Network", "IPMask", "255.0.0.0"}});
              ASSERT_TRUE(harness.Window().OpenConfigurationFile(path));
          },
-         21, "IP: 2", 3, "255.0.0.0", true},
+         21, "IP: 2", 3, "", "255.0.0.0"},
         {"InvalidSecondAddressAfterTheFirstWasCleared",
          [](MainWindowHarness& harness) {
              GiveAdapter(kXpCard, "10.0.0.1|10.0.0.2||", "255.0.0.0|255.0.0.0||");

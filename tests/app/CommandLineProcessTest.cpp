@@ -32,6 +32,11 @@ namespace fs = std::filesystem;
 using app_testing::MakeProfile;
 using app_testing::ProcessRun;
 
+// The settings of the XP machine's first adapter.
+const char* const kXpCard =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\"
+    "{6E3F2C11-1111-4A11-9111-000000000001}";
+
 class CommandLineProcessTest : public ::testing::Test {
 protected:
     CommandLineProcessTest() { fs::create_directories(m.HostPath("C:\\Profiles")); }
@@ -415,6 +420,69 @@ TEST_F(CommandLineProcessTest, APasswordWithSlashesNeverReachesTheLog) {
         << log;
     EXPECT_EQ(log.find("Ab1"), std::string::npos);
     EXPECT_EQ(log.find("cdSecret"), std::string::npos);
+}
+
+// Quick Apply of profiles that differ from the machine only behind its first address: the
+// second address and mask are added, and taken away again, together.
+TEST_F(CommandLineProcessTest, AddressesBehindTheFirstAreAddedAndTakenAway) {
+    auto stored = [](const char* name) {
+        const auto value = testing_support::ReadStored(kXpCard, name);
+        return value.has_value() ? value->bytes : std::string(testing_support::kMissing);
+    };
+    ASSERT_EQ(stored("IPAddress"), testing_support::BarsToNuls("192.168.10.21||"));
+    MakeProfile("C:\\Profiles\\one.wdo", {{"Network", "IPAddress", "192.168.10.21"},
+                                          {"Network", "IPMask", "255.255.255.0"}});
+    MakeProfile("C:\\Profiles\\two.wdo", {{"Network", "IPAddress", "192.168.10.21,10.0.0.1"},
+                                          {"Network", "IPMask", "255.255.255.0,255.0.0.0"}});
+    const struct {
+        const char* profile;
+        const char* addresses;
+        const char* masks;
+    } steps[] = {
+        {"C:\\Profiles\\two.wdo", "192.168.10.21|10.0.0.1||", "255.255.255.0|255.0.0.0||"},
+        {"C:\\Profiles\\one.wdo", "192.168.10.21||", "255.255.255.0||"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.profile);
+        const ProcessRun run = Start({"/load", step.profile, "/apply", "/hidden"});
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(stored("IPAddress"), testing_support::BarsToNuls(step.addresses));
+        EXPECT_EQ(stored("SubnetMask"), testing_support::BarsToNuls(step.masks));
+    }
+}
+
+// A profile with two addresses and one mask: no run makes the missing mask up, whether the
+// profile applies itself or not, neither for the apply switch nor for a save; the run ends
+// with 1 and says why, and the adapter is left as it was.
+TEST_F(CommandLineProcessTest, AMissingMaskIsNeverMadeUp) {
+    const std::string before = app_testing::RegExport(m.Get(), kXpCard);
+    const std::string maskMessage =
+        "Wendaro: Please enter a valid Mask address (e.g. 255.255.255.0).";
+    for (const char* autoApply : {"1", "0"}) {
+        SCOPED_TRACE(std::string("AutoApply=") + autoApply);
+        MakeProfile("C:\\Profiles\\two-ips.wdo",
+                    {{"Network", "IPAddress", "192.168.20.40,192.168.20.41"},
+                     {"Network", "IPMask", "255.255.255.0"},
+                     {"Advanced", "AutoApply", autoApply}});
+        ProcessRun run = Start({"/load", "C:\\Profiles\\two-ips.wdo", "/apply", "/hidden"});
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(maskMessage), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("Wdo: The configuration "), std::string::npos) << run.errors;
+        EXPECT_EQ(app_testing::RegExport(m.Get(), kXpCard), before);
+        EXPECT_TRUE(Events("DhcpNotifyConfigChange").empty());
+
+        run = Start(
+            {"/load", "C:\\Profiles\\two-ips.wdo", "/save", "C:\\Profiles\\q.wdo", "/hidden"});
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find("Wdo: The profile was not saved: an address is invalid."),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_FALSE(fs::exists(m.HostPath("C:\\Profiles\\q.wdo")));
+        EXPECT_EQ(app_testing::RegExport(m.Get(), kXpCard), before);
+    }
 }
 
 TEST_F(CommandLineProcessTest, FailedHiddenRunEndsNonZeroAndSaysWhat) {
