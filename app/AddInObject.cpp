@@ -16,6 +16,7 @@
 #include "platform/RaisedError.h"
 #include "winsys/Descriptor.h"
 #include "winsys/FileSystem.h"
+#include "winsys/Text.h"
 
 namespace app {
 
@@ -68,16 +69,18 @@ namespace {
 AddInObject::Entry* LoadLibraryFile(const std::string& className, const std::string& path) {
     // Opening does not wait: a FIFO or a device at the path would otherwise hold the open
     // until someone writes to it. Its type is checked before anything is read.
+    // The messages are the programs' text; the path is the host's name.
+    const std::string shown = winsys::AnsiFromHostPath(path);
     winsys::Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.Get() < 0)
-        CannotCreate(className, "the library '" + path + "' cannot be opened");
+        CannotCreate(className, "the library '" + shown + "' cannot be opened");
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
-        CannotCreate(className, "the library '" + path + "' is no regular file");
+        CannotCreate(className, "the library '" + shown + "' is no regular file");
     if (info.st_uid != ::geteuid() && info.st_uid != 0)
-        CannotCreate(className, "the library '" + path + "' belongs to another user");
+        CannotCreate(className, "the library '" + shown + "' belongs to another user");
     if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        CannotCreate(className, "the library '" + path + "' may be written by others");
+        CannotCreate(className, "the library '" + shown + "' may be written by others");
 
     LoadedLibraries& libraries = Libraries();
     const std::lock_guard lock(libraries.mutex);
@@ -93,7 +96,7 @@ AddInObject::Entry* LoadLibraryFile(const std::string& className, const std::str
         duplicate =
             ::fcntl(file.Get(), F_DUPFD_CLOEXEC, *libraries.usedDescriptorNumbers.rbegin() + 1);
         if (duplicate < 0)
-            CannotCreate(className, "the library '" + path + "' cannot be opened");
+            CannotCreate(className, "the library '" + shown + "' cannot be opened");
         number = duplicate;
     }
     const winsys::Descriptor copy(duplicate);
@@ -102,7 +105,7 @@ AddInObject::Entry* LoadLibraryFile(const std::string& className, const std::str
     void* handle = ::dlopen(byDescriptor.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = ::dlerror();
-        CannotCreate(className, "the library '" + path + "' cannot be loaded (" +
+        CannotCreate(className, "the library '" + shown + "' cannot be loaded (" +
                                     (why != nullptr ? why : "") + ")");
     }
     auto version = reinterpret_cast<WdoAddInApiVersionFn>(::dlsym(handle, "WdoAddInApiVersion"));

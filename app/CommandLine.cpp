@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "winsys/Text.h"
+
 namespace app {
 
 namespace {
@@ -45,6 +47,11 @@ std::string WithoutQuotes(std::string_view text) {
     return out;
 }
 
+// The host's name of a path of the arguments, which are the programs' text (code page 1252).
+fs::path HostPath(const std::string& argument) {
+    return fs::path(winsys::AnsiToUtf8(argument));
+}
+
 bool Exists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(path, ec);
@@ -59,7 +66,7 @@ bool IsHostPath(const std::string& argument) {
     if (rest == std::string::npos)
         return false;
     const auto end = argument.find('/', rest);
-    return Exists(fs::path(argument.substr(0, end)));
+    return Exists(HostPath(argument.substr(0, end)));
 }
 
 // A host path, without quotes, whose file or folder exists.
@@ -73,7 +80,7 @@ bool NamesHostPlace(const std::string& path) {
 
 bool NamesProfileFile(const std::string& argument) {
     std::error_code ec;
-    return IsPlainProfileToken(argument) && fs::is_regular_file(fs::path(argument), ec);
+    return IsPlainProfileToken(argument) && fs::is_regular_file(HostPath(argument), ec);
 }
 
 // A path argument as one token, absolute so that it begins with "/" (no switch begins so)
@@ -82,8 +89,11 @@ std::string PathToken(const std::string& argument) {
     if (argument[0] == '/')
         return argument;
     std::error_code ec;
-    const fs::path absolute = fs::absolute(fs::path(argument), ec);
-    return ec ? argument : absolute.lexically_normal().string();
+    const fs::path folder = fs::current_path(ec);
+    if (ec)
+        return argument;
+    const fs::path absolute = fs::path(winsys::AnsiFromHostPath(folder.native())) / argument;
+    return absolute.lexically_normal().string();
 }
 
 // A path written the host's way, whether or not its folders exist: "/" between names, and

@@ -4,6 +4,7 @@
 
 #include "platform/clsEasyRegistry.h"
 #include "platform/modLogging.h"
+#include "winsys/FileSystem.h"
 
 namespace app {
 
@@ -23,7 +24,7 @@ bool InstallIntoMachine(const std::string& programPath) {
     if (registry.LastError() == 0) {
         const std::string registered = registry.ValueOf("").text;
         std::error_code error;
-        if (!registered.empty() && fs::is_regular_file(registered, error))
+        if (!registered.empty() && fs::is_regular_file(winsys::ResolvePath(registered), error))
             return false;
     }
     registry.Cd(kAppPaths);

@@ -10,9 +10,9 @@
 
 namespace app {
 
-// Registers `programPath` (the running Wdo's host path) when the machine has no entry for
-// wdo.exe, or one naming a file that does not exist; an entry naming an existing program
-// stays. True when the entry was written. Failures are logged, never shown.
+// Registers `programPath` (the running Wdo's host path, in the programs' text) when the machine has
+// no entry for wdo.exe, or one naming a file that does not exist; an entry naming an existing
+// program stays. True when the entry was written. Failures are logged, never shown.
 bool InstallIntoMachine(const std::string& programPath);
 
 }  // namespace app

@@ -24,10 +24,9 @@ namespace {
 
 // The command line after the program path, as Windows hands it over: arguments joined by
 // blanks, those with blanks quoted.
-std::string CommandLineText(int argc, char** argv) {
+std::string CommandLineText(const std::vector<std::string>& arguments) {
     std::string text;
-    for (int i = 1; i < argc; ++i) {
-        std::string argument = argv[i];
+    for (std::string argument : arguments) {
         if (!text.empty())
             text += ' ';
         if (argument.find(' ') != std::string::npos)
@@ -41,8 +40,14 @@ std::string CommandLineText(int argc, char** argv) {
 std::vector<std::string> ProgramArguments() {
     std::vector<std::string> arguments;
     const QStringList all = QCoreApplication::arguments();
-    for (int i = 1; i < all.size(); ++i)
+    for (int i = 1; i < all.size(); ++i) {
         arguments.push_back(ui::FromQString(all[i]));
+        // A character the code page lacks reads as "?", which names no file: said here,
+        // where the text it stood in is still known.
+        if (ui::ToQString(arguments.back()) != all[i])
+            std::cerr << "Wdo: the argument \"" << all[i].toStdString()
+                      << "\" holds characters outside code page 1252; they read as \"?\".\n";
+    }
     return arguments;
 }
 
@@ -104,11 +109,12 @@ int main(int argc, char** argv) {
     fontConfiguration.Wait();
     app::frmMain window;
     messageBox.Get().SetOwner(&window);
-    window.SetCommandLine(CommandLineText(argc, argv));
-    window.SetCommandArguments(ProgramArguments());
+    std::vector<std::string> arguments = ProgramArguments();
+    window.SetCommandLine(CommandLineText(arguments));
+    window.SetCommandArguments(std::move(arguments));
     const bool show = window.Form_Load();
     // The first run on a machine registers the program, as its installer would have.
-    (void)app::InstallIntoMachine(QCoreApplication::applicationFilePath().toStdString());
+    (void)app::InstallIntoMachine(ui::FromQString(QCoreApplication::applicationFilePath()));
     if (!show)
         return EndUnwatchedRun(window, window.CommandLineExitCode());
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -86,9 +87,11 @@ std::string FirstEntryEndingIn(const std::string& folder, const std::string& end
     }
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(host, ec)) {
-        std::string name = entry.path().filename().string();
-        if (EndsWithNoCase(name, ending)) {
-            names.push_back(std::move(name));
+        // A name the code page cannot hold is none a path of the machine could reach.
+        std::optional<std::string> name =
+            winsys::AnsiFromHostName(entry.path().filename().native());
+        if (name && EndsWithNoCase(*name, ending)) {
+            names.push_back(std::move(*name));
         }
     }
     if (names.empty()) {

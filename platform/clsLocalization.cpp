@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/MessageTable.h"
 #include "platform/modUtilities.h"
 #include "winsys/Application.h"
+#include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
 #include "winsys/Text.h"
 #include "winsys/WinTypes.h"
@@ -61,11 +63,13 @@ clsLocalization::clsLocalization() {
     // Windows finds de-de.wlf as De-DE.wlf; the program folder lies on the host, whose
     // names keep their case, so look for a name that differs only in case.
     std::error_code ec;
-    if (!std::filesystem::exists(mstrLanguageFile, ec)) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-            const std::string candidate = entry.path().filename().string();
-            if (winsys::EqualsNoCase(candidate, fileName)) {
-                mstrLanguageFile = folder + "/" + candidate;
+    if (!std::filesystem::exists(winsys::ResolvePath(mstrLanguageFile), ec)) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(winsys::ResolvePath(folder), ec)) {
+            const std::optional<std::string> candidate =
+                winsys::AnsiFromHostName(entry.path().filename().native());
+            if (candidate && winsys::EqualsNoCase(*candidate, fileName)) {
+                mstrLanguageFile = folder + "/" + *candidate;
                 break;
             }
         }
@@ -75,10 +79,13 @@ clsLocalization::clsLocalization() {
 
 bool clsLocalization::IsReadableLanguageFile(const std::string& path) {
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    const std::filesystem::path host = winsys::ResolvePath(path);
+    if (host.empty())
+        return false;
+    const std::filesystem::file_status status = std::filesystem::status(host, ec);
     if (ec || !std::filesystem::is_regular_file(status))
         return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const std::uintmax_t size = std::filesystem::file_size(host, ec);
     return !ec && size <= kMaxLanguageFileSize;
 }
 

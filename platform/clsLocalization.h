@@ -43,8 +43,9 @@ public:
     // A language file is a few kilobytes of captions and messages.
     static constexpr std::uintmax_t kMaxLanguageFileSize = 256 * 1024;
 
-    // Whether `path` is a language file that may be read: a regular file (links followed)
-    // of at most kMaxLanguageFileSize bytes.
+    // Whether `path` (a path of the machine, or a host path in the programs' text) is a
+    // language file that may be read: a regular file (links followed) of at most
+    // kMaxLanguageFileSize bytes.
     static bool IsReadableLanguageFile(const std::string& path);
 
     // Reads UserInfo\Language and builds the language file's path from it.

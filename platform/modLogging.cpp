@@ -10,6 +10,7 @@
 
 #include "platform/LogLine.h"
 #include "platform/RaisedError.h"
+#include "winsys/FileSystem.h"
 #include "winsys/Machine.h"
 
 namespace platform::modLogging {
@@ -97,7 +98,7 @@ std::string LevelName(int level) {
 }
 
 std::string LogFilePath() {
-    return winsys::AppPath() + kLogFileName;
+    return winsys::ResolveHostPath(winsys::AppPath() + kLogFileName);
 }
 
 void LogMessage(const std::string& text, std::int32_t level) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -200,8 +201,11 @@ bool FileExists(const std::string& path) {
     const std::string pattern = name == "*.*" ? "*" : name;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(hostFolder, ec)) {
-        const std::string entryName = entry.path().filename().string();
-        if (MatchesWildcard(entryName, pattern) && IsOrdinaryFile(folder + entryName)) {
+        // A name with a character outside the code page is none the program could open.
+        const std::optional<std::string> entryName =
+            winsys::AnsiFromHostName(entry.path().filename().native());
+        if (entryName && MatchesWildcard(*entryName, pattern) &&
+            IsOrdinaryFile(folder + *entryName)) {
             return true;
         }
     }

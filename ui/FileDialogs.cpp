@@ -10,6 +10,7 @@
 #include "ui/DialogRunner.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Machine.h"
+#include "winsys/Text.h"
 
 namespace ui {
 
@@ -88,7 +89,10 @@ std::string Chosen(QFileDialog& dialog) {
 }  // namespace
 
 std::string MachinePathOf(const std::string& hostPath) {
-    const fs::path drive = winsys::CurrentMachine().DriveRoot('C').lexically_normal();
+    // Both in the programs' text: the drive's folder is the host's name.
+    const fs::path drive =
+        fs::path(winsys::AnsiFromHostPath(winsys::CurrentMachine().DriveRoot('C').native()))
+            .lexically_normal();
     const fs::path host = fs::path(hostPath).lexically_normal();
     const fs::path relative = host.lexically_relative(drive);
     if (relative.empty() || *relative.begin() == "..")

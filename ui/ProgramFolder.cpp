@@ -38,7 +38,7 @@ std::string InstalledProgramFile(const std::string& name) {
 std::filesystem::path InstalledProgramHostPath(const std::string& name) {
     const std::string folder = InstalledProgramFolder();
     if (!folder.empty() && folder.front() == '/')
-        return std::filesystem::path(folder) / name;
+        return winsys::ResolvePath(folder + "/" + name);
     return winsys::ResolvePath(folder + "\\" + name);
 }
 

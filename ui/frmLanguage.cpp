@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 
 #include "platform/clsLocalization.h"
 #include "platform/modLocalization.h"
@@ -19,8 +20,10 @@
 #include "ui/AnsiText.h"
 #include "ui/FormSupport.h"
 #include "winsys/Application.h"
+#include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
 #include "winsys/Shell.h"
+#include "winsys/Text.h"
 
 namespace ui {
 
@@ -170,15 +173,21 @@ void frmLanguage::FillLanguageList() {
 
     namespace fs = std::filesystem;
     std::error_code error;
-    for (fs::directory_iterator it(winsys::AppPath(), error), end; !error && it != end;
+    const std::string folder = winsys::AppPath();
+    for (fs::directory_iterator it(winsys::ResolvePath(folder), error), end; !error && it != end;
          it.increment(error)) {
-        const std::string fileName = it->path().filename().string();
-        const std::string lower = Lower(fileName);
-        if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".wlf") != 0 ||
-            lower == "en-us.wlf" ||
-            !platform::clsLocalization::IsReadableLanguageFile(it->path().string()))
+        // The language files are read through the machine, which names them in its own
+        // text; a name with a character outside the code page is none it could read.
+        const std::optional<std::string> ansiName =
+            winsys::AnsiFromHostName(it->path().filename().native());
+        if (!ansiName)
             continue;
-        const std::string file = it->path().string();
+        const std::string& fileName = *ansiName;
+        const std::string lower = Lower(fileName);
+        const std::string file = folder + "/" + fileName;
+        if (lower.size() < 4 || lower.compare(lower.size() - 4, 4, ".wlf") != 0 ||
+            lower == "en-us.wlf" || !platform::clsLocalization::IsReadableLanguageFile(file))
+            continue;
         const std::string name = ReadLanguageKey(file, "Name", "");
         if (name.empty())
             continue;

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "winsys/Text.h"
+
 namespace winsys {
 
 namespace {
@@ -18,15 +20,23 @@ std::string gAppPath;
 std::string gTitle = "Wendaro";
 std::function<LocalTime()> gClock;
 
+std::string CurrentHostFolder() {
+    std::error_code ec;
+    return std::filesystem::current_path(ec).native();
+}
+
 // The running file's folder, looked up once: a program's file stays where it started, and
 // the trace asks for the folder at every line.
 std::string ExecutableFolder() {
     static const std::string folder = [] {
         std::error_code ec;
         auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        return ec ? std::string() : exe.parent_path().string();
+        return ec ? std::string() : AnsiFromHostPath(exe.parent_path().native());
     }();
-    return folder.empty() ? std::filesystem::current_path().string() : folder;
+    if (!folder.empty()) {
+        return folder;
+    }
+    return AnsiFromHostPath(CurrentHostFolder());
 }
 
 }  // namespace
@@ -37,7 +47,9 @@ std::string AppPath() {
         return gAppPath;
     }
     if (const char* env = std::getenv("WENDARO_PROGRAM_DIR"); env && *env) {
-        std::string path = env;
+        // Made absolute: the machine's file calls take a relative path as one of its own.
+        std::string path =
+            AnsiFromHostPath(env[0] == '/' ? std::string(env) : CurrentHostFolder() + "/" + env);
         while (path.size() > 1 && path.back() == '/') {
             path.pop_back();
         }

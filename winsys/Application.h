@@ -17,7 +17,8 @@ struct LocalTime {
 };
 
 // Program folder: the folder named by SetAppPath, else $WENDARO_PROGRAM_DIR, else the
-// running executable's folder. Host path, without a trailing "/".
+// running executable's folder. Host path in the programs' text (code page 1252; the file
+// calls resolve it to the host's name), without a trailing "/".
 std::string AppPath();
 void SetAppPath(const std::string& folder);  // empty: back to the default
 

@@ -26,6 +26,18 @@ bool IsHostPath(const std::string& path) {
     return !path.empty() && path[0] == '/';
 }
 
+// The host's name of a host path in the programs' text: its UTF-8 form, or the 1252 bytes
+// as they stand where only those name an existing file (earlier versions wrote them so).
+std::string HostFileName(const std::string& path) {
+    std::string host = AnsiToUtf8(path);
+    struct stat st {};
+    if (host.size() != path.size() && ::stat(host.c_str(), &st) != 0 &&
+        ::stat(path.c_str(), &st) == 0) {
+        return path;
+    }
+    return host;
+}
+
 // A level's name as Windows takes it: without its trailing blanks and dots.
 std::string_view WindowsComponentName(std::string_view part) {
     const std::size_t end = part.find_last_not_of(". ");
@@ -194,14 +206,18 @@ std::string ResolveHostPath(const std::string& path, HostPathState* look) {
         }
         return host;
     };
+    // Wildcards name no file, and "?" stands for a character the code page lacks.
+    if (path.find_first_of("?*") != std::string::npos) {
+        return looked({});
+    }
     if (IsHostPath(path)) {
-        return looked(path);
+        return looked(HostFileName(path));
     }
     {
         std::lock_guard lock(gCwdMutex);
         if (!(path.size() >= 2 && path[1] == ':') && IsHostPath(gCurrentDirectory) &&
             !(path.size() >= 1 && (path[0] == '\\' || path[0] == '/'))) {
-            return looked((fs::path(gCurrentDirectory) / path).native());
+            return looked(HostFileName((fs::path(gCurrentDirectory) / path).native()));
         }
     }
     WindowsPath windows;
@@ -216,7 +232,7 @@ std::string ResolveHostPath(const std::string& path, HostPathState* look) {
         const std::size_t root = host.size();
         for (const auto part : windows.parts) {
             host += '/';
-            host += part;
+            AppendAnsiAsUtf8(host, part);
         }
         if (::stat(host.c_str(), &st) == 0) {
             if (look != nullptr) {
@@ -233,16 +249,17 @@ std::string ResolveHostPath(const std::string& path, HostPathState* look) {
     for (const auto part : windows.parts) {
         const std::size_t folder = host.size();
         host += '/';
-        host += part;
+        AppendAnsiAsUtf8(host, part);
         if (!matching || ::stat(host.c_str(), &st) == 0) {
             continue;
         }
-        // Not as written: the entry of the folder whose name differs only in case.
+        // Not as written: the entry of the folder whose name differs only in case (or one
+        // that earlier versions named with the 1252 bytes themselves).
         host.resize(folder);
         std::error_code ec;
         std::string found;
         for (const auto& entry : fs::directory_iterator(host, ec)) {
-            if (EqualsNoCase(entry.path().filename().native(), part)) {
+            if (HostNameEqualsNoCase(entry.path().filename().native(), part)) {
                 found = entry.path().filename().native();
                 break;
             }
@@ -250,7 +267,7 @@ std::string ResolveHostPath(const std::string& path, HostPathState* look) {
         host += '/';
         if (found.empty()) {
             matching = false;
-            host += part;
+            AppendAnsiAsUtf8(host, part);
         } else {
             host += found;
         }
@@ -664,7 +681,7 @@ BOOL SetCurrentDirectoryA(const char* path) {
         fs::path rel = fs::relative(host, walk, ec);
         for (const auto& part : rel) {
             if (part != ".") {
-                full += "\\" + part.string();
+                full += "\\" + AnsiFromHostPath(part.native());
             }
         }
         if (full.size() == 2) {

@@ -8,6 +8,13 @@
 // "/") is used as it stands. A relative path is taken from the current directory
 // (GetCurrentDirectoryA).
 //
+// Paths are the programs' text (code page 1252); the host names its files in UTF-8, so a
+// resolved host path holds the UTF-8 form of each name. Names that earlier versions wrote
+// as the 1252 bytes themselves are still found: on a drive where no name of the UTF-8 form
+// is there, and for a host path where only those bytes name an existing file. A path with
+// "?" or "*" resolves to nothing: wildcards name no file, and "?" is what a character
+// outside the code page became on its way into the programs' text.
+//
 // Linux files have no attributes or version resources; the machine keeps them in files.ini
 // by the file's canonical path (upper-case Windows path, or the host path as given).
 

@@ -640,10 +640,13 @@ std::string ExistingSpelling(const std::string& path) {
         return path;
     }
     const std::string folder = HostFolderOf(path);
-    const std::string_view name = HostFileNameOf(path);
+    const std::optional<std::string> name = AnsiFromHostName(HostFileNameOf(path));
+    if (!name) {
+        return path;
+    }
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (EqualsNoCase(entry.path().filename().native(), name)) {
+        if (HostNameEqualsNoCase(entry.path().filename().native(), *name)) {
             return entry.path().native();
         }
     }
@@ -1093,13 +1096,7 @@ IniNames& ResolveIniName(const char* fileName) {
     IniFullName(fileName, names.full);
     names.keyKnown = false;
     names.scoped = nullptr;
-    const auto resolve = [] {
-        if (!names.full.empty() && names.full[0] == '/') {
-            names.host.assign(names.full);
-        } else {
-            names.host = ResolveHostPath(names.full);
-        }
-    };
+    const auto resolve = [] { names.host = ResolveHostPath(names.full); };
     if (tRead.depth == 0) {
         resolve();
         return names;

@@ -16,7 +16,8 @@
 //
 // File names are Windows paths on the current machine (FileSystem::ResolvePath); a name
 // without a folder, or any relative path, means the machine's Windows folder. A path that
-// begins with "/" is a host path and is used as it stands.
+// begins with "/" is a host path, which resolves as FileSystem.h says. The functions of
+// namespace ini take host paths as the host names them.
 
 #include <cstddef>
 #include <cstdint>

@@ -52,10 +52,10 @@ void MakeOnDrive(const fs::path& driveRoot, const std::string& windowsPath, bool
     fs::path host = driveRoot;
     std::error_code ec;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        fs::path next = host / parts[i];
+        fs::path next = host / AnsiToUtf8(parts[i]);
         if (!fs::exists(next, ec)) {
             for (const auto& entry : fs::directory_iterator(host, ec)) {
-                if (EqualsNoCase(entry.path().filename().string(), parts[i])) {
+                if (HostNameEqualsNoCase(entry.path().filename().native(), parts[i])) {
                     next = entry.path();
                     break;
                 }

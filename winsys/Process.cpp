@@ -16,6 +16,7 @@
 #include "winsys/FileSystem.h"
 #include "winsys/Journal.h"
 #include "winsys/Machine.h"
+#include "winsys/Text.h"
 #include "winsys/WinUser.h"
 
 extern char** environ;
@@ -136,9 +137,11 @@ DWORD StartProcess(const std::string& commandLine, int showCommand) {
         result = ERROR_BAD_EXE_FORMAT;
     } else {
         const std::string program = parsed.program.string();
+        // The host hands its programs UTF-8 arguments; the command line is 1252 text.
+        std::string arguments = AnsiToUtf8(parsed.arguments);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        if (!parsed.arguments.empty()) {
-            argv.push_back(const_cast<char*>(parsed.arguments.c_str()));
+        if (!arguments.empty()) {
+            argv.push_back(arguments.data());
         }
         argv.push_back(nullptr);
         std::vector<std::string> variables = ChildEnvironment();
@@ -155,7 +158,7 @@ DWORD StartProcess(const std::string& commandLine, int showCommand) {
         }
     }
     Journal("CreateProcess", {{"commandLine", commandLine},
-                              {"program", parsed.program.string()},
+                              {"program", AnsiFromHostPath(parsed.program.native())},
                               {"show", ShowCommandName(showCommand)},
                               {"result", std::to_string(result)},
                               {"pid", std::to_string(pid)}});

@@ -10,7 +10,8 @@
 // machine path resolves below the machine's drives, a host path ("/...") stands as it is;
 // the file must be executable on this host. The program receives the rest of the command
 // line, after the blanks that follow the program, as one argument, the text that Windows
-// hands it as its command line; it runs on the current machine (WENDARO_MACHINE).
+// hands it as its command line (in UTF-8, as the host passes arguments); it runs on the
+// current machine (WENDARO_MACHINE).
 //
 // Journal entry "CreateProcess" (command line, program, show, result, process id).
 

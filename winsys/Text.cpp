@@ -64,9 +64,7 @@ char AnsiFromCodePoint(char32_t cp) {
 
 }  // namespace
 
-std::string AnsiToUtf8(std::string_view ansi) {
-    std::string out;
-    out.reserve(ansi.size());
+void AppendAnsiAsUtf8(std::string& out, std::string_view ansi) {
     for (char c : ansi) {
         auto u = static_cast<unsigned char>(c);
         char32_t cp = u;
@@ -75,7 +73,109 @@ std::string AnsiToUtf8(std::string_view ansi) {
         }
         AppendUtf8(out, cp);
     }
+}
+
+std::string AnsiToUtf8(std::string_view ansi) {
+    std::string out;
+    out.reserve(ansi.size());
+    AppendAnsiAsUtf8(out, ansi);
     return out;
+}
+
+namespace {
+
+bool IsAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The character at `*at` of well-formed UTF-8, moving `*at` past it; false for bytes that
+// are no UTF-8 (a stray or missing continuation byte, an overlong form, a surrogate).
+bool NextUtf8(std::string_view text, std::size_t* at, char32_t* cp) {
+    // The lead byte of each longer form: its fixed bits, their value, the form's length and
+    // the least character it may carry (a smaller one is an overlong form).
+    struct Form {
+        unsigned char mask;
+        unsigned char bits;
+        std::size_t length;
+        char32_t least;
+    };
+    static constexpr Form kForms[] = {
+        {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(*at);
+    if (lead < 0x80) {
+        *cp = lead;
+        ++*at;
+        return true;
+    }
+    const Form* form = nullptr;
+    for (const Form& candidate : kForms) {
+        if ((lead & candidate.mask) == candidate.bits) {
+            form = &candidate;
+        }
+    }
+    if (form == nullptr) {
+        return false;
+    }
+    const std::size_t length = form->length;
+    char32_t value = lead & static_cast<unsigned char>(~form->mask);
+    const char32_t least = form->least;
+    if (*at + length > text.size()) {
+        return false;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(*at + i) & 0xC0) != 0x80) {
+            return false;
+        }
+        value = (value << 6) | (byte(*at + i) & 0x3F);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return false;
+    }
+    *cp = value;
+    *at += length;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> AnsiFromHostName(std::string_view host) {
+    if (IsAscii(host)) {
+        return std::string(host);
+    }
+    std::string out;
+    out.reserve(host.size());
+    std::size_t at = 0;
+    while (at < host.size()) {
+        char32_t cp = 0;
+        if (!NextUtf8(host, &at, &cp)) {
+            return std::string(host);
+        }
+        const char ansi = AnsiFromCodePoint(cp);
+        if (ansi == '?' && cp != U'?') {
+            return std::nullopt;
+        }
+        out += ansi;
+    }
+    return out;
+}
+
+std::string AnsiFromHostPath(std::string_view host) {
+    std::optional<std::string> ansi = AnsiFromHostName(host);
+    return ansi ? std::move(*ansi) : Utf8ToAnsi(host);
+}
+
+bool HostNameEqualsNoCase(std::string_view host, std::string_view ansi) {
+    if (IsAscii(host)) {
+        return EqualsNoCase(host, ansi);
+    }
+    const std::optional<std::string> name = AnsiFromHostName(host);
+    return name && EqualsNoCase(*name, ansi);
 }
 
 std::string Utf8ToAnsi(std::string_view utf8) {

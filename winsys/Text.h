@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -108,5 +109,20 @@ inline std::size_t FindLineBreak(std::string_view text) {
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);      // characters outside 1252 become "?"
 std::string WideToAnsi(std::u16string_view utf16);  // likewise
+
+// Host file names. The host names its files in UTF-8, so a path of the programs' text
+// reaches the host as AnsiToUtf8 gives it; this appends that form to `out` without a copy
+// of its own (every file call resolves a path).
+void AppendAnsiAsUtf8(std::string& out, std::string_view ansi);
+// A host name (a folder's entry, a folder the host names) as the programs' text. nullopt
+// where it holds a character outside the code page: no text of the programs names it, and
+// it must not turn into another name with "?". A name whose bytes are no UTF-8 at all was
+// written as code page 1252 bytes by earlier versions, and is taken as it stands.
+std::optional<std::string> AnsiFromHostName(std::string_view host);
+// The same for a host path the programs hold whatever it is (their own folder, the current
+// folder): a character outside the code page becomes "?", which names no file.
+std::string AnsiFromHostPath(std::string_view host);
+// Whether a folder's entry names the 1252 name, without regard to case.
+bool HostNameEqualsNoCase(std::string_view host, std::string_view ansi);
 
 }  // namespace winsys

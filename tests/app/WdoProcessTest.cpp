@@ -1,6 +1,7 @@
 // The real Wdo executable, started as a process on a fresh machine without a display: it
 // must end by itself and leave the machine as its command asked.
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -183,6 +184,58 @@ TEST(WdoProcess, SpecialFilesAtStartAreRefusedAndNothingWaits) {
             !c.read)
             << run.errors;
     }
+}
+
+// Profiles and reports at host paths whose names hold letters above ASCII keep those names
+// (UTF-8, as the host names files); a profile the program saved on the drive opens again in
+// any case; a name with a character outside code page 1252 is refused, never written as
+// another name.
+TEST(WdoProcess, ProfilesAndReportsKeepTheirAccentedNames) {
+    testing_support::TestMachine machine("xp");
+    testing_support::TempDir home;
+    const fs::path folder = home.Path() / "Profile \xC3\xA9";  // "Profile é"
+    fs::create_directories(folder);
+    fs::copy_file(ExampleProfile(), folder / "B\xC3\xBCro.wdo");
+    fs::create_directories(machine->DriveRoot('C') / "Profiles");
+    const std::string loaded = (folder / "B\xC3\xBCro.wdo").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {{"/load", loaded, "/save", (folder / "Caf\xC3\xA9.wdo").string(), "/export",
+          (folder / "\xE2\x82\xACreport.txt").string(), "/hidden"},
+         0},
+        {{"/Load \"" + loaded + "\" /Save \"C:\\Profiles\\\xC3\x84rger.wdo\" /Hidden"}, 0},
+        {{"/load", "c:\\PROFILES\\\xC3\xA4RGER.wdo", "/export",
+          (folder / "Copy \xC3\xA9.txt").string(), "/hidden"},
+         0},
+        {{"/load", loaded, "/export", (folder / "\xCE\xA9report.txt").string(), "/hidden"}, 1},
+        {{"/load", loaded, "/save", "C:\\Profiles\\\xCE\xA9.wdo", "/hidden"}, 1},
+    };
+    for (const auto& c : cases) {
+        const ProcessRun run = RunWdo(machine, c.arguments);
+        ASSERT_TRUE(run.ended) << run.errors;
+        EXPECT_EQ(run.status, c.status) << c.arguments[0] << "\n" << run.errors;
+        if (c.status != 0) {
+            EXPECT_NE(run.errors.find("outside code page 1252"), std::string::npos) << run.errors;
+        }
+    }
+    const auto entries = [](const fs::path& in) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(in))
+            names.push_back(entry.path().filename().native());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(entries(folder),
+              (std::vector<std::string>{"B\xC3\xBCro.wdo", "Caf\xC3\xA9.wdo", "Copy \xC3\xA9.txt",
+                                        "\xE2\x82\xACreport.txt"}));
+    EXPECT_EQ(entries(machine->DriveRoot('C') / "Profiles"),
+              std::vector<std::string>{"\xC3\x84rger.wdo"});
+    // The profile saved on the drive read back: its report names the example's domain.
+    EXPECT_NE(testing_support::ReadFile(folder / "Copy \xC3\xA9.txt").find("office.example.com"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -33,6 +33,27 @@ int WaitForStart(const winsys::JournalEntry& start) {
     return exitCode;
 }
 
+// Quick Apply of the first recent profile, as its first button starts it; the main program
+// it started must end well.
+void QuickApplyAndWait(tray::frmSysTray& tray, TestMachine& m) {
+    ScriptedDialogRunner dialogs;
+    dialogs.Expect([](QDialog& dialog) { EXPECT_TRUE(Click(&dialog, "cmdButton(0)")); });
+    tray.PopupConfigureMenu();
+    ASSERT_TRUE(gui_testing::TriggerAction(tray.ConfigureMenu(), "mnuQuickApply"));
+    const auto applied = m.JournalEntries("CreateProcess");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(WaitForStart(applied[0]), 0) << "the hidden run failed or did not end";
+}
+
+// The server comment, which the test profile sets.
+std::string ServerComment() {
+    platform::clsEasyRegistry registry;
+    registry.SuppressErrors(true);
+    registry.Cd(
+        "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\parameters");
+    return registry.ValueOf("srvcomment").text;
+}
+
 }  // namespace
 
 TEST(QuickApplyEndToEnd, QuickApplyAndARecentItemHandTheRealMainProgramAHostPathWhole) {
@@ -57,13 +78,9 @@ TEST(QuickApplyEndToEnd, QuickApplyAndARecentItemHandTheRealMainProgramAHostPath
     {
         tray::frmSysTray tray;
         ASSERT_EQ(tray.MainPath(), wdo.string());
-        ScriptedDialogRunner dialogs;
-        dialogs.Expect([](QDialog& dialog) { EXPECT_TRUE(Click(&dialog, "cmdButton(0)")); });
-        tray.PopupConfigureMenu();
-        ASSERT_TRUE(gui_testing::TriggerAction(tray.ConfigureMenu(), "mnuQuickApply"));
-        const auto applied = m.JournalEntries("CreateProcess");
-        ASSERT_EQ(applied.size(), 1u);
-        EXPECT_EQ(WaitForStart(applied[0]), 0) << "the hidden run failed or did not end";
+        QuickApplyAndWait(tray, m);
+        if (HasFatalFailure())
+            return;
 
         tray.PopupConfigureMenu();
         ASSERT_TRUE(gui_testing::TriggerAction(tray.ConfigureMenu(), "mnuFileRecent(2)"));
@@ -81,11 +98,7 @@ TEST(QuickApplyEndToEnd, QuickApplyAndARecentItemHandTheRealMainProgramAHostPath
 
     // Quick Apply: the profile's settings are the machine's now, and nothing in its folders'
     // names acted.
-    platform::clsEasyRegistry registry;
-    registry.SuppressErrors(true);
-    registry.Cd(
-        "\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\parameters");
-    EXPECT_EQ(registry.ValueOf("srvcomment").text, "Hotel room");
+    EXPECT_EQ(ServerComment(), "Hotel room");
     EXPECT_EQ(Setting("Options", "LastFileApplied"), "Hotel.wdo");
     for (const char* never : {"ExitWindowsEx", "PrintJob", "WinHelp"}) {
         EXPECT_TRUE(m.JournalEntries(never).empty()) << never;
@@ -97,4 +110,35 @@ TEST(QuickApplyEndToEnd, QuickApplyAndARecentItemHandTheRealMainProgramAHostPath
     EXPECT_EQ(opened[1].Get("path"), lab);
     EXPECT_EQ(Setting("Recent", "File1"), lab);
     EXPECT_EQ(Setting("Recent", "File2"), hotel);
+}
+
+// A profile of the machine whose name holds letters above ASCII: the tray program's command
+// line is 1252 text, the main program's arguments are UTF-8, and the name must reach the
+// main program as it was.
+TEST(QuickApplyEndToEnd, QuickApplyHandsTheMainProgramAnAccentedProfileNameIntact) {
+    const std::filesystem::path wdo = std::filesystem::path(WENDARO_BINARY_DIR) / "app" / "Wdo";
+    if (!std::filesystem::exists(wdo)) {
+        GTEST_SKIP() << "the main program Wdo is not built in this tree";
+    }
+    TestMachine m("xp");
+    const std::string profile = "C:\\Profiles\\B\xFCro \x80.wdo";
+    testing_support::WriteFile(
+        m->DriveRoot('C') / "Profiles" / "B\xC3\xBCro \xE2\x82\xAC.wdo",
+        testing_support::ReadFile(std::filesystem::path(WENDARO_TEST_DATA) / "hotel.wdo"));
+    SetRecentFiles(m, {profile}, false);
+    RegisterAppPath(wdo.string());
+    ::setenv("WENDARO_PROGRAM_DIR", m.ProgramDir().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    {
+        tray::frmSysTray tray;
+        QuickApplyAndWait(tray, m);
+    }
+    ::unsetenv("WENDARO_PROGRAM_DIR");
+
+    const auto applied = m.JournalEntries("CreateProcess");
+    ASSERT_EQ(applied.size(), 1u);
+    EXPECT_EQ(applied[0].Get("commandLine"),
+              wdo.string() + " /Load \"" + profile + "\" /Apply /Hidden /Reboot");
+    EXPECT_EQ(ServerComment(), "Hotel room");
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), "B\xFCro \x80.wdo");
 }

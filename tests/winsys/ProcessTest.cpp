@@ -39,6 +39,9 @@ TEST(StartProcess, TheProgramIsFoundAsWindowsDoesAndGetsTheRestAsItsCommandLine)
         {"C:\\Program Files\\Test Tool\\tool /Apply", "1|/Apply"},
         {"\"C:\\Program Files\\Test Tool\\tool.exe\"   \"C:\\x y.wdo\"", "1|\"C:\\x y.wdo\""},
         {"C:\\Program Files\\Test Tool\\tool.exe", "0|"},
+        // The command line is 1252 text; the host hands its programs UTF-8.
+        {"C:\\Program Files\\Test Tool\\tool.exe /Load \"C:\\Profiles\\Caf\xE9 B\xFCro \x80.wdo\"",
+         "1|/Load \"C:\\Profiles\\Caf\xC3\xA9 B\xC3\xBCro \xE2\x82\xAC.wdo\""},
     };
     for (const auto& c : cases) {
         TestMachine m("xp");
@@ -79,4 +82,22 @@ TEST(StartProcess, AMissingOrUnrunnableProgramStartsNothing) {
         EXPECT_EQ(journal.back().Get("result"), std::to_string(c.error));
         EXPECT_EQ(journal.back().Get("pid"), "0");
     }
+}
+
+// A program in a folder named with a letter above ASCII: found under its UTF-8 name, and
+// journaled in the machine's text.
+TEST(StartProcess, AProgramInAFolderWithAnAccentedNameIsFoundAndJournaled) {
+    TestMachine m("xp");
+    InstallTool(m, "C:\\Programme\\Caf\xE9\\tool.exe");
+    const auto host = m->DriveRoot('C') / "Programme" / "Caf\xC3\xA9" / "tool.exe";
+    ASSERT_TRUE(std::filesystem::is_regular_file(host));
+    const DWORD pid = StartProcess("c:\\programme\\CAF\xC9\\tool /Apply", SW_SHOWNORMAL);
+    ASSERT_NE(pid, 0u);
+    int code = 0;
+    ASSERT_TRUE(WaitForProcessEnd(pid, 20000, &code));
+    EXPECT_EQ(ReadFile(m->Folder() / "out.txt"), "1|/Apply|" + m->Folder().string());
+    const auto journal = ReadJournal(m.Get());
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.back().Get("program"),
+              (m->DriveRoot('C') / "Programme" / "Caf\xE9" / "tool.exe").string());
 }
