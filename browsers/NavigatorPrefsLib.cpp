@@ -129,6 +129,42 @@ void RefuseLineBreaks(const std::string& name, const std::string& value) {
     }
 }
 
+// The number of lines after `first` that continue its statement: a hand-edited file may
+// split a preference over lines ('user_pref("network.proxy.http",' and the value on the next
+// line). Replacing only the first line would leave the rest as text no statement holds, which
+// the browser cannot read. The statement's lines run up to one that ends with ");"; a line
+// that starts another statement or a comment first, or none within a few lines, means that
+// the line stands alone, and nothing more is taken.
+std::size_t ContinuationLines(const std::vector<std::string>& lines, std::size_t first) {
+    constexpr std::size_t kMostLines = 8;
+    const auto trimmed = [](const std::string& line) {
+        const std::size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos) {
+            return std::string();
+        }
+        const std::size_t end = line.find_last_not_of(" \t\r");
+        return line.substr(start, end - start + 1);
+    };
+    const auto endsStatement = [](const std::string& text) {
+        return text.size() >= 2 && text.compare(text.size() - 2, 2, ");") == 0;
+    };
+    if (endsStatement(trimmed(lines[first]))) {
+        return 0;
+    }
+    for (std::size_t at = first + 1; at < lines.size() && at <= first + kMostLines; ++at) {
+        const std::string text = trimmed(lines[at]);
+        for (const char* start : {"user_pref(", "pref(", "lockPref(", "sticky_pref(", "//", "/*"}) {
+            if (text.rfind(start, 0) == 0) {
+                return 0;
+            }
+        }
+        if (endsStatement(text)) {
+            return at - first;
+        }
+    }
+    return 0;
+}
+
 // The value as a string literal of the file: backslashes and quotation marks escaped, so
 // that no value can end the literal early and add a statement of its own.
 std::string Literal(const std::string& value) {
@@ -439,6 +475,7 @@ void NavigatorPrefsLib::PlaceLine(const std::string& name, const std::string& va
         throw Error(kErrObjectNotSet);
     }
     std::vector<std::string>& lines = *mobjLines;
+    std::size_t continuation = 0;
     if (index > 0) {
         // A line that already holds the value stays as it is, byte for byte: an apply must
         // not change what it did not change.
@@ -448,13 +485,16 @@ void NavigatorPrefsLib::PlaceLine(const std::string& name, const std::string& va
                 return;
             }
         } catch (const RaisedError&) {
-            // A damaged line is replaced.
+            // A damaged line is replaced, with the lines that continue its statement.
+            continuation = ContinuationLines(lines, index - 1);
         }
     }
     RefuseLineBreaks(name, value);
     const std::string line = PrefLine(name, literal ? Literal(value) : value);
     if (index > 0) {
         const std::size_t position = index;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(position),
+                    lines.begin() + static_cast<std::ptrdiff_t>(position + continuation));
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(position - 1));
         if (lines.empty()) {
             // The only line: the new one takes its place instead of being lost.

@@ -173,6 +173,47 @@ TEST_F(NavigatorRealWorld, CurrentMozillaFilesKeepEveryByteOfWhatWasNotChanged) 
     EXPECT_EQ(File(), before);
 }
 
+// A preference a person split over lines is replaced whole: no part of its old statement is
+// left behind, where the browser could no longer read the file. Lines that stand alone stay.
+TEST_F(NavigatorRealWorld, AStatementSplitOverLinesIsReplacedWhole) {
+    const std::string head =
+        "// Mozilla User Preferences\n"
+        "user_pref(\"browser.startup.homepage\", \"http://home.example.com/\");\n";
+    const std::string port = "user_pref(\"network.proxy.http_port\", 8080);\n";
+    const std::string last = "user_pref(\"mail.leave_on_server\", true);\n";
+    const std::string tail = port + last;
+    const struct {
+        const char* name;
+        std::string split;
+    } cases[] = {
+        {"TwoLines", "user_pref(\"network.proxy.http\",\n          \"multi.example.com\");\n"},
+        {"ThreeLines", "user_pref(\"network.proxy.http\",\n  \"multi.example.com\"\n  );\n"},
+        {"CrLf", "user_pref(\"network.proxy.http\",\r\n \"multi.example.com\");\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prepare(head + c.split + tail);
+        lib->HTTPAddress("office.example.com");
+        ASSERT_TRUE(lib->ApplyConfiguration().Succeeded());
+        const std::string file = File();
+        EXPECT_EQ(file.find("multi.example.com"), std::string::npos) << file;
+        EXPECT_NE(file.find("user_pref(\"network.proxy.http\", \"office.example.com\");"),
+                  std::string::npos)
+            << file;
+        EXPECT_EQ(file.find(head + "user_pref(\"network.proxy.http\", \"office.example.com\");"),
+                  0u)
+            << file;
+        EXPECT_NE(file.find(port), std::string::npos) << file;
+        EXPECT_NE(file.find(last), std::string::npos) << file;
+    }
+    // A damaged line followed by statements of their own takes none of them with it.
+    Prepare(head + "user_pref(\"network.proxy.http\",\n" + tail);
+    lib->HTTPAddress("office.example.com");
+    ASSERT_TRUE(lib->ApplyConfiguration().Succeeded());
+    EXPECT_NE(File().find(port), std::string::npos) << File();
+    EXPECT_NE(File().find(last), std::string::npos) << File();
+}
+
 TEST_F(NavigatorRealWorld, PortsAreReadByTheLeadingNumberRule) {
     Prepare(kLfPrefs);
     lib->HTTPPort(" 3128");
