@@ -181,6 +181,7 @@ public:
     void InitializeNICControls();
     void NICSelected();
     void EnableNICControls(bool enable);
+    void ShowDHCPAndWINS(netconfig::INetConfig& net);
     void DHCPToggled(bool on);
     void WINSToggled(bool on);
     void DefaultPrinterSelected();

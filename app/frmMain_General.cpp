@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QValidator>
 #include <exception>
@@ -510,8 +511,7 @@ void frmMain::InitializeNICControls() {
         show(12, net.NTDomain());
         ui::SetChecked(chkOption(1), net.DNSEnabled());
         ui::SetChecked(chkOption(4), net.QuickLogon());
-        ui::SetChecked(chkOption(3), net.WINSEnabled());
-        ui::SetChecked(chkOption(2), net.DHCPEnabled());
+        ShowDHCPAndWINS(net);
         ui::SetChecked(chkOption(5), net.DisablePWDCache());
         show(10, net.ComputerName());
         show(11, net.ComputerDescription());
@@ -584,8 +584,7 @@ void frmMain::NICSelected() {
         ui::SetText(txtField(4), ui::ToQString(net.DefaultGateway()));
         ui::SetText(txtField(7), ui::ToQString(net.WINSServer1()));
         ui::SetText(txtField(8), ui::ToQString(net.WINSServer2()));
-        ui::SetChecked(chkOption(3), net.WINSEnabled());
-        ui::SetChecked(chkOption(2), net.DHCPEnabled());
+        ShowDHCPAndWINS(net);
         EnableNICControls(cboList(0)->currentText() != kUnknownAdapter);
         if (!mblnLoading)
             mblnRefreshing = false;
@@ -631,6 +630,28 @@ void frmMain::EnableNICControls(bool enable) {
 }
 
 // --- DHCP and WINS -------------------------------------------------------------------------------
+
+// Before 2000 the DHCP and WINS boxes exclude each other as a person ticks them: each one's
+// handler switches the other's setting off. Showing the part's own pair must not: the second
+// box's handler would switch off what the first one showed (WINS on and DHCP off would end as
+// both off, and an apply would then take WINS and its servers away). The boxes' handlers still
+// run for what they show; the part keeps its pair.
+void frmMain::ShowDHCPAndWINS(netconfig::INetConfig& net) {
+    const bool wins = net.WINSEnabled();
+    const bool dhcp = net.DHCPEnabled();
+    ui::SetChecked(chkOption(3), wins);
+    ui::SetChecked(chkOption(2), dhcp);
+    if (net.WINSEnabled() == wins && net.DHCPEnabled() == dhcp)
+        return;
+    net.WINSEnabled(wins);
+    net.DHCPEnabled(dhcp);
+    const QSignalBlocker winsBox(chkOption(3));
+    const QSignalBlocker dhcpBox(chkOption(2));
+    chkOption(3)->setChecked(wins);
+    chkOption(2)->setChecked(dhcp);
+    for (int box : {7, 8, 9})
+        ui::SetFieldEnabled(txtField(box), wins);
+}
 
 void frmMain::DHCPToggled(bool on) {
     Log("DHCPToggled");

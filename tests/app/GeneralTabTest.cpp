@@ -21,6 +21,7 @@
 #include "tests/app/MainWindowTestSupport.h"
 #include "tests/common/RegistrySupport.h"
 #include "ui/AnsiText.h"
+#include "ui/ControlValue.h"
 #include "ui/FormSupport.h"
 
 namespace {
@@ -238,6 +239,40 @@ TEST(GeneralTabTest, DhcpAndWinsExcludeEachOtherOnlyOutsideThe2000Family) {
         Click(&window, Name("chkOption", 2));
         EXPECT_EQ(window.chkOption(3)->isEnabled(), !each.exclusive);
         EXPECT_EQ(window.mobjNetConfig->WINSEnabled(), false);
+    }
+}
+
+// Opening a profile shows its DHCP and WINS switches and the document keeps both, on every
+// family and whatever the boxes showed before: ticking one box by hand switches the other
+// setting off before 2000, filling the boxes must not.
+TEST(GeneralTabTest, AProfilesDhcpAndWinsArriveWholeOnEveryFamily) {
+    const struct {
+        bool dhcp;
+        bool wins;
+    } pairs[] = {{false, true}, {true, false}, {false, false}};
+    for (const char* templateName : {"95", "98", "me", "nt4", "xp"}) {
+        for (const auto& pair : pairs) {
+            SCOPED_TRACE(std::string(templateName) + (pair.dhcp ? " DHCP" : " no DHCP") +
+                         (pair.wins ? " WINS" : " no WINS"));
+            MainWindowHarness harness(templateName);
+            ASSERT_TRUE(StartOn(harness, CardOf(templateName)));
+            app::frmMain& window = harness.Window();
+            const std::string profile = "C:\\pair.wdo";
+            app_testing::MakeProfile(profile, {{"Network", "DHCP", pair.dhcp ? "1" : "0"},
+                                               {"Network", "WINS", pair.wins ? "1" : "0"},
+                                               {"Network", "WINSServer1", "192.168.20.5"},
+                                               {"Advanced", "AutoApply", "0"}});
+            // The boxes show the other pair first.
+            ui::SetChecked(window.chkOption(3), !pair.wins);
+            ui::SetChecked(window.chkOption(2), !pair.dhcp);
+
+            ASSERT_TRUE(window.OpenConfigurationFile(profile));
+            EXPECT_EQ(window.mobjNetConfig->DHCPEnabled(), pair.dhcp);
+            EXPECT_EQ(window.mobjNetConfig->WINSEnabled(), pair.wins);
+            EXPECT_EQ(window.chkOption(2)->isChecked(), pair.dhcp);
+            EXPECT_EQ(window.chkOption(3)->isChecked(), pair.wins);
+            EXPECT_EQ(window.txtField(7)->isEnabled(), pair.wins && !pair.dhcp);
+        }
     }
 }
 
