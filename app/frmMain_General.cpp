@@ -518,6 +518,9 @@ void frmMain::InitializeNICControls() {
         show(13, net.Workgroup());
 
         QComboBox* printers = cboList(2);
+        // Choosing a printer in the list takes its port from the running system; filling the
+        // list with a profile's printer must keep the port the profile gives.
+        const std::string loadedPort = net.PrinterPort();
         const auto printerList = net.PrinterList();
         if (!printerList.has_value()) {
             ui::FillItems(printers, {kNoPrinters});
@@ -538,6 +541,8 @@ void frmMain::InitializeNICControls() {
             ui::FillItems(printers, names);
             ui::SetIndexByText(printers, ui::ToQString(net.DefaultPrinter()));
         }
+        if (mblnLoading && net.PrinterPort() != loadedPort)
+            net.PrinterPort(loadedPort);
         ui::SetChecked(chkOption(6), net.EnableDefaultPrinter() && chkOption(6)->isEnabled());
         cmdButton(0)->setEnabled(chkOption(6)->isEnabled());
 

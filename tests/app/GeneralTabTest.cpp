@@ -276,6 +276,30 @@ TEST(GeneralTabTest, AProfilesDhcpAndWinsArriveWholeOnEveryFamily) {
     }
 }
 
+// A profile's printer port arrives: the printer list shows the profile's printer, whose
+// choice by hand takes the running system's port, and the loaded port stays.
+TEST(GeneralTabTest, AProfilesPrinterPortArrives) {
+    for (const char* templateName : {"98", "xp"}) {
+        SCOPED_TRACE(templateName);
+        MainWindowHarness harness(templateName);
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        const std::vector<std::string> printers = window.mobjNetConfig->PrinterList().value();
+        ASSERT_GE(printers.size(), 2u);
+        const std::string other =
+            printers[0] == window.mobjNetConfig->DefaultPrinter() ? printers[1] : printers[0];
+        const std::string profile = "C:\\printer.wdo";
+        app_testing::MakeProfile(profile, {{"Printer", "DefaultPrinter", other.c_str()},
+                                           {"Printer", "EnableDefaultPrinter", "1"},
+                                           {"Printer", "AdvancedSettingsEnabled", "1"},
+                                           {"Printer", "PrinterPort", "LPT2:"},
+                                           {"Advanced", "AutoApply", "0"}});
+        ASSERT_TRUE(window.OpenConfigurationFile(profile));
+        EXPECT_EQ(window.mobjNetConfig->DefaultPrinter(), other);
+        EXPECT_EQ(window.mobjNetConfig->PrinterPort(), "LPT2:");
+    }
+}
+
 // The NT domain logon box: on XP Home the part refuses the membership; on NT 4.0 the box and
 // the workgroup are not offered at all.
 TEST(GeneralTabTest, DomainLogonRulesOfEachSystem) {
