@@ -73,6 +73,8 @@ void frmMain::ProcessCommandLineSwitches() {
     bool found = false;
     bool restartNeeded = false;
     bool force = false;
+    bool applied = false;         // the apply switch ran
+    bool restartDecided = false;  // a restart switch acted
     try {
         for (const CommandSwitch& row : CommandSwitches()) {
             if (row.id == SwitchId::PlainFile) {
@@ -93,6 +95,8 @@ void frmMain::ProcessCommandLineSwitches() {
                 found = true;
             if (row.endsProgram)
                 mblnExitAfterSwitches = true;
+            applied = applied || row.id == SwitchId::Apply;
+            restartDecided = restartDecided || row.onlyWhenRestartPending;
             RunSwitch(row, SwitchValue(row, token), &force);
             // An automatic restart inside an opened profile's own apply has ended the
             // program: nothing after it runs, and the window is not shown.
@@ -109,6 +113,11 @@ void frmMain::ProcessCommandLineSwitches() {
     if (mblnExitAfterSwitches)
         for (const std::string& failure : mCommandFailures)
             std::cerr << "Wdo: " << winsys::AnsiToUtf8(failure) << '\n';
+    // The apply switch decides no restart: a run that ends with one due, and no restart
+    // switch to act on it, says so, as the window's status bar would show it.
+    if (mblnExitAfterSwitches && applied && !restartDecided && !IsUnloaded() && NeedsRestart())
+        std::cerr << "Wendaro Restart: a restart is due; no restart switch was given, so the "
+                     "machine was not restarted.\n";
 }
 
 // The plain apply of the switch apply: no questions, no restart decision. Settings it

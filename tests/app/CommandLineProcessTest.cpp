@@ -236,6 +236,30 @@ TEST_F(CommandLineProcessTest, RestartSwitchesNeedAPendingRestartOrForce) {
     EXPECT_EQ(Events("ExitWindowsEx").size(), 2u);
 }
 
+// An apply switch that leaves a restart due, with no restart switch to act on it, says so on
+// standard error and restarts nothing; a run that needs none, or whose switch restarted,
+// says nothing of it.
+TEST_F(CommandLineProcessTest, AnApplyThatLeavesARestartDueSaysSo) {
+    MakeRestartProfile("C:\\Profiles\\lab.wdo");
+    const std::string notice = "Wendaro Restart: a restart is due; no restart switch";
+    ProcessRun run = Start({"/Load", "C:\\Profiles\\lab.wdo", "/Apply", "/Hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find(notice), std::string::npos) << run.errors;
+    EXPECT_TRUE(Events("ExitWindowsEx").empty());
+
+    run = Start({"/Load", "C:\\Profiles\\lab.wdo", "/Apply", "/Hidden", "/Reboot"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.errors.find(notice), std::string::npos) << run.errors;
+    EXPECT_EQ(Events("ExitWindowsEx").size(), 1u);
+
+    // The current configuration applied again needs no restart.
+    run = Start({"/Apply", "/Hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find(notice), std::string::npos) << run.errors;
+}
+
 // A host path holds "/" and may have a folder named like a switch: it is one value, and
 // nothing reboots.
 TEST_F(CommandLineProcessTest, HostPathsAreNeverCutOrReadAsSwitches) {
