@@ -237,7 +237,15 @@ void frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool
         case SwitchId::Shutdown:
         case SwitchId::Suspend: {
             std::string mode(row.restartMode);
-            (void)platform::modUtilities::ResetPC(mode);
+            // Manual restarts nothing; the others asked Windows for something it may refuse
+            // (a program that vetoes the end of the session, a missing privilege).
+            if (platform::modUtilities::ResetPC(mode) == 0 && row.id != SwitchId::Manual) {
+                const char* what = row.id == SwitchId::Reboot     ? "restarted"
+                                   : row.id == SwitchId::Shutdown ? "shut down"
+                                                                  : "suspended";
+                RecordCommandFailure(std::string("The machine was not ") + what +
+                                     ": Windows refused it.");
+            }
             break;
         }
         default:

@@ -236,6 +236,27 @@ TEST_F(CommandLineProcessTest, RestartSwitchesNeedAPendingRestartOrForce) {
     EXPECT_EQ(Events("ExitWindowsEx").size(), 2u);
 }
 
+// A restart switch that Windows refuses makes the run a failed one: on a server a standard
+// user may not shut the machine down.
+TEST(CommandLineRefusedRestartTest, ARefusedRestartEndsTheRunWithStatusOne) {
+    for (const char* restart : {"/Reboot", "/Shutdown", "/Suspend"}) {
+        SCOPED_TRACE(restart);
+        testing_support::TestMachine server("2003");
+        server->SetStandardUser(true);
+        const ProcessRun run = app_testing::RunWdo(server, {"/Hidden", "/Force", restart});
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_NE(run.errors.find("Wdo: The machine was not "), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("Windows refused it."), std::string::npos) << run.errors;
+    }
+    // Manual asks Windows for nothing, which is no failure.
+    testing_support::TestMachine server("2003");
+    server->SetStandardUser(true);
+    const ProcessRun run = app_testing::RunWdo(server, {"/Hidden", "/Force", "/Manual"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+}
+
 // An apply switch that leaves a restart due, with no restart switch to act on it, says so on
 // standard error and restarts nothing; a run that needs none, or whose switch restarted,
 // says nothing of it.
