@@ -611,9 +611,9 @@ void frmMain::InitializeMenu() {
                 // exactly when that command is.
                 item->setEnabled(mnuFile(0)->isEnabled());
                 item->setVisible(true);
-                item->setText(
-                    ui::ToQString("&" + std::to_string(i) + ". " +
-                                  mobjMRU->GetFileName(files[static_cast<std::size_t>(i - 1)])));
+                item->setText(ui::ToQString("&" + std::to_string(i) + ". ") +
+                              ui::LiteralMenuText(ui::ToQString(
+                                  mobjMRU->GetFileName(files[static_cast<std::size_t>(i - 1)]))));
             }
         }
     } catch (const std::exception& error) {

@@ -231,8 +231,9 @@ void frmSysTray::LoadRecentFiles() {
         sepRecent_->setVisible(!files.empty());
         for (std::size_t i = 0; i < count; ++i) {
             recentPaths_[i] = files[i];
-            mnuFileRecent_[i]->setText(QStringLiteral("&%1. ").arg(i + 1) +
-                                       ui::ToQString(list.GetFileName(files[i])));
+            mnuFileRecent_[i]->setText(
+                QStringLiteral("&%1. ").arg(i + 1) +
+                ui::LiteralMenuText(ui::ToQString(list.GetFileName(files[i]))));
             mnuFileRecent_[i]->setVisible(true);
         }
     }

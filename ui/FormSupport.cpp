@@ -39,6 +39,10 @@ QString ArrayName(const QString& name, int index) {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
+QString LiteralMenuText(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void SplitArrayName(const QString& objectName, QString* name, int* index) {
     // "name(digits)": the index is the number in the last brackets, when they end the name.
     // Read by hand: every control's name is split when a form is localized.

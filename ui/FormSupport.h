@@ -31,6 +31,10 @@ void SetFieldEnabled(QWidget* field, bool enabled);
 
 // "name(index)": the object name of a member of a control array.
 QString ArrayName(const QString& name, int index);
+
+// A text a menu item shows as it stands (a file name): each "&", which would otherwise mark
+// the item's access key, doubled.
+QString LiteralMenuText(QString text);
 // Splits an object name into name and index (index 0 for a control in no array).
 void SplitArrayName(const QString& objectName, QString* name, int* index);
 

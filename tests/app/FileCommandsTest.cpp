@@ -144,6 +144,13 @@ TEST_F(FileCommandsTest, RecentFileOpensAndAMissingOneIsRemoved) {
     EXPECT_EQ(Window().mnuFile(13)->text(), QStringLiteral("&1. office.wdo"));
 }
 
+// A "&" in a recent file's name is shown as it stands, not as the item's access key.
+TEST_F(FileCommandsTest, AnAmpersandInARecentFileNameIsShownAsItStands) {
+    MakeProfile("C:\\Profiles\\R&D.wdo");
+    ASSERT_TRUE(Window().OpenConfigurationFile("C:\\Profiles\\R&D.wdo"));
+    EXPECT_EQ(Window().mnuFile(13)->text(), QStringLiteral("&1. R&&D.wdo"));
+}
+
 TEST_F(FileCommandsTest, BareNameIsTakenFromTheCurrentFolder) {
     MakeProfile(kOffice);
     ASSERT_TRUE(winsys::SetCurrentDirectoryA("C:\\Profiles"));

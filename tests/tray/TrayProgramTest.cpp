@@ -209,6 +209,16 @@ TEST(TrayMenu, APathWithoutBackslashIsItsOwnCaptionAndCaptionsStayAsAtStart) {
     EXPECT_FALSE(Recent(tray, 2)->isVisible());
 }
 
+// A "&" in a file name is shown as it stands: it marks no access key of its own.
+TEST(TrayMenu, AnAmpersandInAFileNameIsShownAsItStands) {
+    TestMachine m("xp");
+    InstallMainProgram(m);
+    SetRecentFiles(m, {"C:\\Profiles\\R&D.wdo", "C:\\Profiles\\a&&b.wdo"}, false);
+    tray::frmSysTray tray;
+    EXPECT_EQ(Recent(tray, 1)->text(), "&1. R&&D.wdo");
+    EXPECT_EQ(Recent(tray, 2)->text(), "&2. a&&&&b.wdo");
+}
+
 // --- Commands ------------------------------------------------------------------------------
 
 TEST(TrayCommands, OpenAndRecentItemsStartTheMainProgramInANormalWindow) {
