@@ -11,11 +11,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -150,7 +152,14 @@ void Serve(int client) {
     ::close(client);
 }
 
-// Starts this process's listener once; it serves one message at a time.
+// Messages being served at once. A window procedure may run a modal dialog, as the tray's
+// Quick Apply does; Windows hands the messages sent meanwhile to the dialog's message loop,
+// so each message is served on a thread of its own and reaches the window thread while the
+// one before is still running there. Beyond this many, a message waits for the listener.
+constexpr int kMostServedAtOnce = 16;
+std::atomic<int> gServing{0};
+
+// Starts this process's listener once.
 void StartListening() {
     ProcTable& table = Procs();
     std::lock_guard guard(table.mutex);
@@ -172,9 +181,22 @@ void StartListening() {
     std::thread([server] {
         for (;;) {
             const int client = ::accept4(server, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client >= 0) {
-                Serve(client);
+            if (client < 0) {
+                continue;
             }
+            if (gServing.fetch_add(1) < kMostServedAtOnce) {
+                try {
+                    std::thread([client] {
+                        Serve(client);
+                        gServing.fetch_sub(1);
+                    }).detach();
+                    continue;
+                } catch (const std::system_error&) {
+                    // No thread to be had: served here.
+                }
+            }
+            Serve(client);
+            gServing.fetch_sub(1);
         }
     }).detach();
 }

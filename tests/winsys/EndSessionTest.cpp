@@ -3,7 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/common/TestMachine.h"
@@ -202,6 +205,53 @@ TEST(EndSession, AProgramInAnotherProcessOfThisHostIsAskedThere) {
     EXPECT_FALSE(ExitWindowsEx(EWX_LOGOFF, 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANCELLED));
     EXPECT_EQ(SendMessageA(child.Window(), WM_QUERYENDSESSION, 0, 0), FALSE);
+}
+
+namespace {
+
+// In the child: kWaitForNext tells the parent that it is being handled, then waits (at most
+// ten seconds) for kNext to have been handled meanwhile, as a procedure running a modal
+// dialog waits for the user.
+constexpr UINT kWaitForNext = 0x0401;
+constexpr UINT kNext = 0x0402;
+int gStarted[2] = {-1, -1};
+std::atomic<bool> gNextHandled{false};
+
+LRESULT WaitingChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kWaitForNext) {
+        (void)::write(gStarted[1], "s", 1);
+        for (int i = 0; i < 1000 && !gNextHandled; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return gNextHandled ? 1 : 0;
+    }
+    if (message == kNext) {
+        gNextHandled = true;
+        return 42;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// A message sent while the procedure still handles an earlier one is answered at once, as
+// Windows hands it to the modal loop the earlier one runs: a query of the end of the session
+// must not wait for a dialog the user left open.
+TEST(WindowProc, AMessageIsAnsweredWhileAnEarlierOneIsStillBeingHandled) {
+    TestMachine m("xp");
+    ASSERT_EQ(::pipe(gStarted), 0);
+    {
+        ChildWithWindow child(&WaitingChildProc);
+        ASSERT_NE(child.Window(), 0u);
+        LRESULT first = -1;
+        std::thread sender([&] { first = SendMessageA(child.Window(), kWaitForNext, 0, 0); });
+        char started = 0;
+        ASSERT_EQ(::read(gStarted[0], &started, 1), 1);
+        EXPECT_EQ(SendMessageA(child.Window(), kNext, 0, 0), 42);
+        sender.join();
+        EXPECT_EQ(first, 1) << "the second message waited for the first to end";
+    }
+    for (int fd : gStarted)
+        ::close(fd);
 }
 
 TEST(EndSession, AProgramThatTakesNoMessagesLetsTheSessionEnd) {
