@@ -452,11 +452,10 @@ public:
         static const Entry missing = std::make_shared<IndexedIni>(IniFile{});
         fileReads_.fetch_add(1, std::memory_order_relaxed);
         // Opened without waiting: a FIFO in a file's place would hold the open until some
-        // writer came. Only an ordinary file is an INI file; anything else reads as missing
-        // (and a write refuses it).
+        // writer came. Its reads then fail (a FIFO has no positions to read at), so it reads
+        // as a missing file, and a write refuses it.
         const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        struct stat st {};
-        if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd.Get() < 0) {
             return missing;
         }
         const std::string& key = path;

@@ -65,7 +65,13 @@ char AnsiFromCodePoint(char32_t cp) {
 }  // namespace
 
 void AppendAnsiAsUtf8(std::string& out, std::string_view ansi) {
-    for (char c : ansi) {
+    // Most text is ASCII, which is its own UTF-8: a run of it is appended at once.
+    std::size_t ascii = 0;
+    while (ascii < ansi.size() && static_cast<unsigned char>(ansi[ascii]) < 0x80) {
+        ++ascii;
+    }
+    out.append(ansi.data(), ascii);
+    for (char c : ansi.substr(ascii)) {
         auto u = static_cast<unsigned char>(c);
         char32_t cp = u;
         if (u >= 0x80 && u < 0xA0) {
