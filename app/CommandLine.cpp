@@ -74,8 +74,8 @@ bool NamesHostPlace(const std::string& path) {
     if (path.size() < 2 || path[0] != '/' || path.find('"') != std::string::npos)
         return false;
     std::error_code ec;
-    const fs::path host(path);
-    return fs::exists(host, ec) || fs::is_directory(host.parent_path(), ec);
+    const fs::path host = HostPath(path);
+    return Exists(host) || fs::is_directory(host.parent_path(), ec);
 }
 
 bool NamesProfileFile(const std::string& argument) {

@@ -230,6 +230,8 @@ TEST_F(ArgumentTokensTest, HostPathValuesStayWhole) {
 TEST_F(ArgumentTokensTest, AColonValueNamingAnExistingFolderIsNotCut) {
     fs::create_directories(dir.Path() / "x /apply");
     testing_support::WriteFile(dir.Path() / "x /print" / "p.wdo", "");
+    // The host names this folder in UTF-8; the arguments hold it in code page 1252.
+    fs::create_directories(dir.Path() / "\xC3\xA9 /apply");
     const std::string folder = dir.Path().string();
     const struct {
         std::string argument;
@@ -238,6 +240,7 @@ TEST_F(ArgumentTokensTest, AColonValueNamingAnExistingFolderIsNotCut) {
         {"/save:" + folder + "/x /apply/new.wdo", {"save:" + folder + "/x /apply/new.wdo"}},
         {"/load:" + folder + "/x /print/p.wdo", {"load:" + folder + "/x /print/p.wdo"}},
         {"/export:" + folder + "/x /apply/r.txt", {"export:" + folder + "/x /apply/r.txt"}},
+        {"/save:" + folder + "/\xE9 /apply/new.wdo", {"save:" + folder + "/\xE9 /apply/new.wdo"}},
         // Followed by switches of a Windows-way text.
         {"/load:" + folder + "/x /print/p.wdo /Apply",
          {"load:" + folder + "/x /print/p.wdo ", "Apply"}},
