@@ -18,7 +18,6 @@
 #include "ui/AnsiText.h"
 #include "ui/FileDialogs.h"
 #include "ui/FormSupport.h"
-#include "winsys/FileSystem.h"
 #include "winsys/RecentDocs.h"
 
 namespace app {
@@ -49,17 +48,11 @@ std::string CompletePath(const std::string& path) {
 }
 
 // Whether the profile at `path` is there to be opened. The look-up matches wildcards, which
-// no file name of Windows holds: a name with them is a pattern that any other file may match,
-// so such a name counts only when a file has exactly that name.
+// no file name of Windows holds: a name with them is a pattern that other files may match,
+// and names no profile.
 bool ProfileFileExists(const std::string& path) {
-    if (!platform::modUtilities::FileExists(path))
-        return false;
-    if (FilePart(path).find_first_of("*?") == std::string::npos)
-        return true;
-    const winsys::DWORD attributes = winsys::GetFileAttributesA(path.c_str());
-    return attributes != winsys::INVALID_FILE_ATTRIBUTES &&
-           (attributes & (winsys::FILE_ATTRIBUTE_DIRECTORY | winsys::FILE_ATTRIBUTE_HIDDEN |
-                          winsys::FILE_ATTRIBUTE_SYSTEM)) == 0;
+    return platform::modUtilities::FileExists(path) &&
+           FilePart(path).find_first_of("*?") == std::string::npos;
 }
 
 }  // namespace

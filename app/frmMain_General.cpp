@@ -22,7 +22,6 @@
 #include <QTabWidget>
 #include <QValidator>
 #include <exception>
-#include <limits>
 #include <stdexcept>
 
 #include "app/DomainAccount.h"

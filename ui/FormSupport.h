@@ -35,6 +35,7 @@ QString ArrayName(const QString& name, int index);
 // A text a menu item shows as it stands (a file name): each "&", which would otherwise mark
 // the item's access key, doubled.
 QString LiteralMenuText(QString text);
+
 // Splits an object name into name and index (index 0 for a control in no array).
 void SplitArrayName(const QString& objectName, QString* name, int* index);
 
