@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QValidator>
 #include <exception>
@@ -647,14 +646,9 @@ void frmMain::ShowDHCPAndWINS(netconfig::INetConfig& net) {
     ui::SetChecked(chkOption(2), dhcp);
     if (net.WINSEnabled() == wins && net.DHCPEnabled() == dhcp)
         return;
+    // The handlers changed the settings only, not the boxes, which show the pair already.
     net.WINSEnabled(wins);
     net.DHCPEnabled(dhcp);
-    const QSignalBlocker winsBox(chkOption(3));
-    const QSignalBlocker dhcpBox(chkOption(2));
-    chkOption(3)->setChecked(wins);
-    chkOption(2)->setChecked(dhcp);
-    for (int box : {7, 8, 9})
-        ui::SetFieldEnabled(txtField(box), wins);
 }
 
 void frmMain::DHCPToggled(bool on) {
