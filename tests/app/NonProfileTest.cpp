@@ -109,7 +109,9 @@ TEST_P(NonProfileTest, TheWindowRefusesItAndTheMachineKeepsEveryByte) {
 TEST_P(NonProfileTest, AHiddenRunRefusesItFailsAndChangesNothing) {
     testing_support::TestMachine machine("xp");
     // The first run registers the program; what follows must change nothing more.
-    ASSERT_TRUE(app_testing::RunWdo(machine, {"/hidden"}).ended);
+    const app_testing::ProcessRun first = app_testing::RunWdo(machine, {"/hidden"});
+    ASSERT_TRUE(first.ended) << first.errors;
+    ASSERT_EQ(first.status, 0) << first.errors;
     const fs::path file = machine.Folder() / "not-a-profile.wdo";
     testing_support::WriteFile(file, GetParam().content);
     const std::string before = MachineState(machine, false);
