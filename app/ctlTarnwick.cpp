@@ -299,7 +299,7 @@ void ctlTarnwick::ShowOutcome() {
     window.setObjectName(QStringLiteral("frmTarnwick"));
     window.setWindowTitle(caption_);
     auto* layout = new QVBoxLayout(&window);
-    auto* text = new QLabel(message_, &window);
+    auto* text = ui::NewLabel(message_, &window);
     text->setObjectName(QStringLiteral("lblMessage"));
     text->setWordWrap(true);
     layout->addWidget(text);

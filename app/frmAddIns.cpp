@@ -51,12 +51,12 @@ frmAddIns::frmAddIns(QWidget* parent) : QDialog(parent) {
     auto* detailFrame = new QGroupBox(QStringLiteral("Add-In Name"), this);
     detailFrame->setObjectName(ui::ArrayName(QStringLiteral("fraFrame"), 1));
     auto* details = new QGridLayout(detailFrame);
-    auto* fileLabel = new QLabel(QStringLiteral("File:"), detailFrame);
+    auto* fileLabel = ui::NewLabel(QStringLiteral("File:"), detailFrame);
     fileLabel->setObjectName(ui::ArrayName(QStringLiteral("lblLabel"), 0));
     txtFile_ = new QLineEdit(detailFrame);
     txtFile_->setObjectName(QStringLiteral("txtFile"));
     txtFile_->setReadOnly(true);
-    auto* versionLabel = new QLabel(QStringLiteral("Version:"), detailFrame);
+    auto* versionLabel = ui::NewLabel(QStringLiteral("Version:"), detailFrame);
     versionLabel->setObjectName(ui::ArrayName(QStringLiteral("lblLabel"), 1));
     txtVersion_ = new QLineEdit(detailFrame);
     txtVersion_->setObjectName(QStringLiteral("txtVersion"));

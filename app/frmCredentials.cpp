@@ -36,7 +36,7 @@ frmCredentials::frmCredentials(QWidget* owner) : QDialog(owner) {
         QStringLiteral("&User Name:"), QStringLiteral("&Password:"),
         QStringLiteral("Enter the User Name and Password used to join the Windows NT domain.")};
     for (int i = 0; i < 3; ++i) {
-        lblLabel_[i] = new QLabel(labels[i], picture);
+        lblLabel_[i] = ui::NewLabel(labels[i], picture);
         lblLabel_[i]->setObjectName(ui::ArrayName(QStringLiteral("lblLabel"), i));
     }
     lblLabel_[2]->setWordWrap(true);

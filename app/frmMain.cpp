@@ -353,7 +353,7 @@ void frmMain::BuildStatusBar() {
     bar->setObjectName(QStringLiteral("sbStatus"));
     bar->setSizeGripEnabled(true);
     for (int panel = 1; panel <= 4; ++panel) {
-        auto* label = new QLabel(bar);
+        auto* label = ui::NewLabel(QString(), bar);
         label->setObjectName(ui::ArrayName(QStringLiteral("sbStatusPanel"), panel));
         label->setFrameShape(QFrame::StyledPanel);
         label->setFrameShadow(QFrame::Sunken);

@@ -15,7 +15,7 @@ void frmMain::BuildBrowserTabs() {
 
 QLabel* frmMain::MakeBrowserLabel(const QString& name, int index, const QString& caption,
                                   QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
+    auto* label = ui::NewLabel(caption, parent);
     label->setObjectName(ui::ArrayName(name, index));
     return label;
 }

@@ -117,7 +117,7 @@ bool IsFamily2K(const std::string& tag) {
 }
 
 QLabel* AddLabel(QWidget* parent, int index, const QString& caption, QWidget* buddy) {
-    auto* label = new QLabel(caption, parent);
+    auto* label = ui::NewLabel(caption, parent);
     label->setObjectName(ui::ArrayName(QStringLiteral("lblLabel"), index));
     if (buddy != nullptr)
         label->setBuddy(buddy);

@@ -32,7 +32,7 @@ frmNICWarning::frmNICWarning(QWidget* owner) : QDialog(owner) {
         QStringLiteral("- WINS Server 2"),
         QStringLiteral("- DHCP Enabled")};
     for (int i = 0; i < 7; ++i) {
-        auto* label = new QLabel(labels[i], frame);
+        auto* label = ui::NewLabel(labels[i], frame);
         label->setObjectName(ui::ArrayName(QStringLiteral("lblLabel"), i));
         label->setWordWrap(i == 0);
         frameLayout->addWidget(label);

@@ -69,7 +69,7 @@ void frmNNMail::BuildForm() {
     outer->addWidget(frame);
 
     for (int i = 0; i < 9; ++i) {
-        lblLabel[i] = new QLabel(QString::fromLatin1(kLabels[i]), this);
+        lblLabel[i] = ui::NewLabel(QString::fromLatin1(kLabels[i]), this);
         lblLabel[i]->setObjectName(ArrayName(QStringLiteral("lblLabel"), i));
         *fields[i] = new QLineEdit(this);
         QLineEdit* field = *fields[i];

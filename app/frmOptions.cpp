@@ -193,7 +193,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     for (int index = 2; index < 7; ++index)
         misc->addWidget(chkOption_[index]);
     auto* recent = new QHBoxLayout;
-    lblLabel_ = new QLabel(QStringLiteral("Maximum &number of recent files to track:"), this);
+    lblLabel_ = ui::NewLabel(QStringLiteral("Maximum &number of recent files to track:"), this);
     lblLabel_->setObjectName(ui::ArrayName(QStringLiteral("lblLabel"), 0));
     txtMaxRecent_ = new QLineEdit(this);
     txtMaxRecent_->setObjectName(QStringLiteral("txtMaxRecent"));

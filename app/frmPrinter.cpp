@@ -38,7 +38,7 @@ frmPrinter::frmPrinter(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
 
     auto makeLabel = [this](int index, const char* caption, QWidget* buddy) {
-        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        auto* label = ui::NewLabel(QString::fromLatin1(caption), this);
         label->setObjectName(ui::ArrayName(QStringLiteral("lblLabel"), index));
         label->setBuddy(buddy);
         lblLabel_.push_back(label);

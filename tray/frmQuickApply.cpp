@@ -50,7 +50,7 @@ frmQuickApply::frmQuickApply(QWidget* owner) : QDialog(owner) {
     auto* picContainer = new QWidget(this);
     picContainer->setObjectName(QStringLiteral("picContainer"));
     auto* label =
-        new QLabel(QStringLiteral("&Select a configuration file to apply:"), picContainer);
+        ui::NewLabel(QStringLiteral("&Select a configuration file to apply:"), picContainer);
     label->setObjectName(ui::ArrayName(QStringLiteral("lblLabel"), 0));
     cboProfiles_ = new QComboBox(picContainer);
     cboProfiles_->setObjectName(QStringLiteral("cboProfiles"));

@@ -39,6 +39,13 @@ QString ArrayName(const QString& name, int index) {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
+QLabel* NewLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
 QString LiteralMenuText(QString text) {
     return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QObject>
 #include <QString>
@@ -31,6 +32,10 @@ void SetFieldEnabled(QWidget* field, bool enabled);
 
 // "name(index)": the object name of a member of a control array.
 QString ArrayName(const QString& name, int index);
+
+// A label that shows its text as it stands: a file name or a caption with "<b>" or "&lt;" in it
+// is never read as markup, as a window's label never reads it.
+QLabel* NewLabel(const QString& text, QWidget* parent);
 
 // A text a menu item shows as it stands (a file name): each "&", which would otherwise mark
 // the item's access key, doubled.

@@ -24,7 +24,7 @@ NetscapeWarningDialog::NetscapeWarningDialog(browsers::frmNetscape& form, QWidge
     frame->setObjectName(QStringLiteral("fraFrame"));
     auto* top = new QWidget(frame);
     top->setObjectName(ArrayName(QStringLiteral("picContainer"), 0));
-    auto* label = new QLabel(ToQString(form.lblLabel(0).Caption()), top);
+    auto* label = NewLabel(ToQString(form.lblLabel(0).Caption()), top);
     label->setObjectName(ArrayName(QStringLiteral("lblLabel"), 0));
     label->setWordWrap(true);
     (new QVBoxLayout(top))->addWidget(label);

@@ -91,7 +91,7 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* owner, int flags) : QDialog(owne
     QWidget* const fields[4] = {mcboPrinter, orientation, mcboDuplex, mtxtCopies};
     auto* form = new QFormLayout;
     for (int i = 0; i < 4; ++i) {
-        mlblLabel[i] = new QLabel(QString::fromLatin1(captions[i]), this);
+        mlblLabel[i] = NewLabel(QString::fromLatin1(captions[i]), this);
         mlblLabel[i]->setObjectName(ArrayName(QStringLiteral("lblLabel"), i));
         mlblLabel[i]->setBuddy(fields[i] == orientation ? moptOrientation[0] : fields[i]);
         // The copies belong to printing only.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "ui/AnsiText.h"
@@ -89,27 +90,36 @@ int QtMessageBox::Show(const std::string& prompt, int buttons, const std::string
         std::cerr << winsys::AnsiToUtf8(title) << ": " << winsys::AnsiToUtf8(prompt) << '\n';
         return DefaultAnswer(buttons);
     }
-    QMessageBox box(IconOf(buttons), ToQString(title), ToQString(prompt), QMessageBox::NoButton,
-                    Owner());
+    const std::unique_ptr<QMessageBox> box = MakeBox(prompt, buttons, title);
+    const auto chosen = static_cast<QMessageBox::StandardButton>(box->exec());
+    for (const ButtonSpec& spec : ButtonsOf(buttons)) {
+        if (spec.button == chosen)
+            return spec.answer;
+    }
+    return DefaultAnswer(buttons);
+}
+
+std::unique_ptr<QMessageBox> QtMessageBox::MakeBox(const std::string& prompt, int buttons,
+                                                   const std::string& title) const {
+    auto box = std::make_unique<QMessageBox>(IconOf(buttons), ToQString(title), QString(),
+                                             QMessageBox::NoButton, Owner());
+    // A file name with "<b>" in it is shown as it stands, as Windows shows it.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(ToQString(prompt));
     const std::vector<ButtonSpec> specs = ButtonsOf(buttons);
     for (const ButtonSpec& spec : specs)
-        box.addButton(spec.button);
+        box->addButton(spec.button);
     const int answerForDefault = DefaultAnswer(buttons);
     for (const ButtonSpec& spec : specs) {
         if (spec.answer == answerForDefault)
-            box.setDefaultButton(spec.button);
+            box->setDefaultButton(spec.button);
     }
     // Escape answers Cancel where there is one, else the only button.
     for (const ButtonSpec& spec : specs) {
         if (spec.answer == vbCancel || specs.size() == 1)
-            box.setEscapeButton(spec.button);
+            box->setEscapeButton(spec.button);
     }
-    const auto chosen = static_cast<QMessageBox::StandardButton>(box.exec());
-    for (const ButtonSpec& spec : specs) {
-        if (spec.button == chosen)
-            return spec.answer;
-    }
-    return answerForDefault;
+    return box;
 }
 
 QWidget* QtMessageBox::Owner() const {

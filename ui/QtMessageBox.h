@@ -3,8 +3,11 @@
 // written to standard error (title and text) and the default button answers it, so a hidden
 // or offscreen run never waits for a person.
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <string>
 
 #include "platform/MessageBox.h"
 
@@ -42,6 +45,10 @@ public:
     explicit QtMessageBox(QWidget* owner = nullptr) : owner_(owner) {}
     void SetOwner(QWidget* owner) { owner_ = owner; }
     int Show(const std::string& prompt, int buttons, const std::string& title) override;
+    // The box Show opens where a person can answer: the text as it stands, with the buttons,
+    // the default and the Escape button of `buttons`, owned as Owner() says.
+    std::unique_ptr<QMessageBox> MakeBox(const std::string& prompt, int buttons,
+                                         const std::string& title) const;
     // The window a box opened now belongs to: the active modal dialog, else the active
     // window, else the given owner. A box so owned stays above its owner, even above a
     // dialog that stays on top of all others.

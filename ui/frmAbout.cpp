@@ -46,7 +46,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
     picture->setFixedSize(32, 32);
 
     for (int i = 0; i < static_cast<int>(mLabels.size()); ++i) {
-        auto* label = new QLabel(this);
+        auto* label = NewLabel(QString(), this);
         label->setObjectName(ArrayName(QStringLiteral("lblLabel"), i));
         mLabels[static_cast<std::size_t>(i)] = label;
     }

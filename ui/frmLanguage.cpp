@@ -88,7 +88,7 @@ frmLanguage::frmLanguage(QWidget* parent) : QDialog(parent) {
         kNotProvided,
         kNotProvided};
     for (int i = 0; i < 7; ++i) {
-        auto* label = new QLabel(QString::fromLatin1(captions[i]), this);
+        auto* label = NewLabel(QString::fromLatin1(captions[i]), this);
         label->setObjectName(ArrayName(QStringLiteral("lblLabel"), i));
         mlblLabel.push_back(label);
     }

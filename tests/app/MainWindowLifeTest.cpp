@@ -141,6 +141,20 @@ TEST(RecentFiles, AShorterListHidesTheItemsMadeBefore) {
 // --- Refresh and a failed build of the display ------------------------------------------
 
 // What the window shows of a read-only profile goes, and the running system comes back.
+// The window's labels show texts that come from outside (the last file applied, captions of a
+// language file) as they stand, never read as markup.
+TEST(Labels, EveryLabelOfTheWindowShowsItsTextAsItStands) {
+    MainWindowHarness harness("xp");
+    ASSERT_TRUE(harness.Start());
+    const QList<QLabel*> labels = harness.Window().findChildren<QLabel*>();
+    ASSERT_GT(labels.size(), 20);
+    for (const QLabel* label : labels) {
+        if (!label->pixmap().isNull() || label->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+}
+
 TEST(Refresh, ReadsTheRunningSystemAgainAndDropsTheProfile) {
     MainWindowHarness harness("xp");
     ASSERT_TRUE(harness.Start());

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace {
@@ -67,6 +68,22 @@ TEST(FormSupportTest, DesignCaptionsComeBackAndGoWithTheirObject) {
         ui::RestoreDesignCaption(label.get());
         EXPECT_EQ(label->text(), design) << round;
         // Freed and made again: the allocator tends to hand out the same address.
+    }
+}
+
+// A label shows a file name or a caption as it stands: text that looks like markup keeps every
+// character (it would otherwise lose its tags, or show "&lt;" as "<").
+TEST(FormSupportTest, ALabelShowsMarkupAsItStands) {
+    for (const QString& text : {QStringLiteral("a<b>bold</b>.wdo"), QStringLiteral("R&lt;D.wdo"),
+                                QStringLiteral("<i>x</i> and <br> y")}) {
+        SCOPED_TRACE(text.toStdString());
+        std::unique_ptr<QLabel> label(ui::NewLabel(text, nullptr));
+        EXPECT_EQ(label->text(), text);
+        const int width = label->fontMetrics().horizontalAdvance(text);
+        EXPECT_GE(label->sizeHint().width(), width);
+        // A label that reads markup is narrower: the check tells the two apart.
+        QLabel markup(text);
+        ASSERT_LT(markup.sizeHint().width(), width);
     }
 }
 

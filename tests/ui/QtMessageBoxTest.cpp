@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QTest>
 #include <optional>
@@ -80,6 +81,21 @@ TEST(QtMessageBoxTest, TheEventLoopChoiceLastsOnlyWhileTheApplicationIsMade) {
         qputenv("QT_NO_GLIB", *saved);
     else
         qunsetenv("QT_NO_GLIB");
+}
+
+// The box a person answers shows a file name as it stands, whatever markup it seems to hold.
+TEST(QtMessageBoxTest, TheBoxShowsItsTextAsItStands) {
+    const std::string prompt = "The file '/home/me/<b>lab</b> &lt;1&gt;.wdo' could not be opened.";
+    ui::QtMessageBox service;
+    const std::unique_ptr<QMessageBox> box =
+        service.MakeBox(prompt, platform::vbYesNoCancel | platform::vbQuestion, "Wendaro");
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    const QString text = QString::fromStdString(prompt);
+    EXPECT_EQ(label->text(), text);
+    EXPECT_GE(label->sizeHint().width(), label->fontMetrics().horizontalAdvance(text));
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::Cancel));
 }
 
 }  // namespace
