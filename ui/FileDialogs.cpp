@@ -27,6 +27,18 @@ public:
     using QFileDialog::QFileDialog;
 
     void accept() override {
+        // A path longer than the callers' buffer cannot be chosen: the dialog says so and
+        // stays, rather than closing as if cancelled (a close that saves would then lose the
+        // changes without a word).
+        if (!selectedFiles().isEmpty()) {
+            const std::string path = MachinePathOf(FromQString(selectedFiles().first()));
+            if (path.size() > kMaxPath) {
+                platform::MsgBox(path + "\r\nThe path is too long: a file name can have at most " +
+                                     std::to_string(kMaxPath) + " characters with its folders.",
+                                 platform::vbExclamation, FromQString(windowTitle()));
+                return;
+            }
+        }
         if (acceptMode() == QFileDialog::AcceptOpen && !selectedFiles().isEmpty()) {
             const QFileInfo chosen(selectedFiles().first());
             if (!chosen.isDir() && !chosen.isFile()) {

@@ -132,11 +132,31 @@ TEST_F(FileDialogTest, NoToTheQuestionGoesBackToTheDialog) {
     EXPECT_EQ(boxes_.ShownBoxes().size(), 4u);
 }
 
-TEST_F(FileDialogTest, APathTooLongForTheBufferIsNotReturned) {
-    const std::string longName(250, 'n');
-    dialogs_.Expect(Choose(machine_.HostPath("C:\\Profiles\\" + longName + ".wdo")));
-    EXPECT_EQ(ui::ShowSaveFileDialog(nullptr, kFilter, "Save", "C:\\Profiles", "wdo"), "");
-    EXPECT_TRUE(boxes_.ShownBoxes().empty());
+// A path longer than the callers' buffer cannot be chosen: the dialog says so and stays open,
+// so that the person can choose a shorter name (a save on closing would otherwise be dropped
+// without a word).
+TEST_F(FileDialogTest, APathTooLongForTheBufferIsRefusedAndTheDialogStays) {
+    const std::string longPath = "C:\\Profiles\\" + std::string(250, 'n') + ".wdo";
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        testing_support::ScriptedMessageBox boxes;  // each box takes its default button
+        if (!save)
+            testing_support::WriteFile(machine_.HostPath(longPath), "[Advanced]\r\n");
+        dialogs_.Expect([this, &boxes, longPath](QDialog& dialog) {
+            Choose(machine_.HostPath(longPath))(dialog);
+            EXPECT_TRUE(dialog.isVisible());
+            ASSERT_EQ(boxes.ShownBoxes().size(), 1u);
+            EXPECT_EQ(boxes.ShownBoxes()[0].prompt,
+                      longPath +
+                          "\r\nThe path is too long: a file name can have at most 254 "
+                          "characters with its folders.");
+            Choose(machine_.HostPath("C:\\Profiles\\office.wdo"))(dialog);
+        });
+        const std::string chosen =
+            save ? ui::ShowSaveFileDialog(nullptr, kFilter, "Save", "C:\\Profiles", "wdo")
+                 : ui::ShowOpenFileDialog(nullptr, kFilter, "Open", "C:\\Profiles");
+        EXPECT_EQ(chosen, "C:\\Profiles\\office.wdo");
+    }
 }
 
 // --- Print setup ----------------------------------------------------------------------
