@@ -45,6 +45,7 @@ frmCredentials::frmCredentials(QWidget* owner) : QDialog(owner) {
         txtField_[i]->setObjectName(ui::ArrayName(QStringLiteral("txtField"), i));
         lblLabel_[i]->setBuddy(txtField_[i]);
         ui::SetFieldEnabled(txtField_[i], true);
+        ui::KeepAnsiText(txtField_[i]);
     }
     txtField_[1]->setEchoMode(QLineEdit::Password);
     txtField_[1]->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));

@@ -47,6 +47,7 @@ void frmMain::InitializeAdvancedPart() {
     // A longer text written into the field is cut, and the cut text is what the handler
     // stores.
     field->setMaxLength(kCommentLength);
+    ui::KeepAnsiText(field);
     comments->addWidget(field);
     connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (mobjConfig != nullptr)

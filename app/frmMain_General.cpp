@@ -57,23 +57,6 @@ void LogFailure(const std::string& procedure, const std::exception& error) {
     platform::modLogging::LogError("frmMain:" + procedure, 0, error.what());
 }
 
-// The most characters a user can type into a box. Unlike QLineEdit::setMaxLength it never
-// cuts a longer text that code puts into the box (a computer name read from a profile is
-// shown and kept whole), and it lets the user shorten such a text.
-class LengthLimit : public QValidator {
-public:
-    LengthLimit(QLineEdit* field, int limit) : QValidator(field), field_(field), limit_(limit) {}
-    State validate(QString& input, int&) const override {
-        if (input.size() <= limit_ || input.size() < field_->text().size())
-            return Acceptable;
-        return Invalid;
-    }
-
-private:
-    QLineEdit* field_;
-    int limit_;
-};
-
 // Runs the window's focus handlers of a text box.
 class FocusWatcher : public QObject {
 public:
@@ -156,8 +139,7 @@ QLineEdit* frmMain::AddTextField(QWidget* parent, int index, int limit,
     field->setObjectName(ui::ArrayName(QStringLiteral("txtField"), index));
     // Every box shows the colour of its state, whoever enables or disables it later.
     ui::SetFieldEnabled(field, true);
-    if (limit > 0)
-        field->setValidator(new LengthLimit(field, limit));
+    ui::KeepAnsiText(field, limit);
     mtxtField[index] = field;
     mtxtFieldRows[index] = std::move(row);
     connect(field, &QLineEdit::textChanged, this, [this, index] { txtField_Change(index); });

@@ -74,6 +74,7 @@ void frmNNMail::BuildForm() {
         *fields[i] = new QLineEdit(this);
         QLineEdit* field = *fields[i];
         field->setObjectName(QString::fromLatin1(kFieldNames[i]));
+        ui::KeepAnsiText(field);
         lblLabel[i]->setBuddy(field);
         ui::SetHelpTopic(lblLabel[i], kTopics[i]);
         ui::SetHelpTopic(field, kTopics[i]);

@@ -197,6 +197,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     lblLabel_->setObjectName(ui::ArrayName(QStringLiteral("lblLabel"), 0));
     txtMaxRecent_ = new QLineEdit(this);
     txtMaxRecent_->setObjectName(QStringLiteral("txtMaxRecent"));
+    ui::KeepAnsiText(txtMaxRecent_);
     lblLabel_->setBuddy(txtMaxRecent_);
     recent->addWidget(lblLabel_);
     recent->addWidget(txtMaxRecent_);

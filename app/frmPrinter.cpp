@@ -57,8 +57,10 @@ frmPrinter::frmPrinter(QWidget* parent) : QDialog(parent) {
         cboField_.push_back(list);
     }
     cboField_[0]->setEditable(true);
+    ui::KeepAnsiText(cboField_[0]->lineEdit());
     txtCapturePath_ = new QLineEdit(this);
     txtCapturePath_->setObjectName(QStringLiteral("txtCapturePath"));
+    ui::KeepAnsiText(txtCapturePath_);
 
     auto* port = AddFrame<QGridLayout>(this, layout, fraFrame_, 0, "Printer Port");
     port->addWidget(makeCheck(0, "&Enable advanced printer properties"), 0, 0, 1, 2);

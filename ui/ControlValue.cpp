@@ -1,9 +1,43 @@
 #include "ui/ControlValue.h"
 
 #include <QSignalBlocker>
+#include <QValidator>
+#include <algorithm>
 #include <limits>
 
+#include "ui/AnsiText.h"
+
 namespace ui {
+
+namespace {
+
+class AnsiTextValidator : public QValidator {
+public:
+    AnsiTextValidator(QLineEdit* field, int limit)
+        : QValidator(field), field_(field), limit_(limit) {}
+    State validate(QString& input, int& position) const override {
+        if (limit_ > 0 && input.size() > limit_ && input.size() >= field_->text().size())
+            return Invalid;
+        const QString ansi = ToQString(FromQString(input));
+        if (ansi != input) {
+            // A pair of surrogates becomes one "?": the caret stays after what was typed.
+            position -= static_cast<int>(input.size() - ansi.size());
+            position = std::clamp(position, 0, static_cast<int>(ansi.size()));
+            input = ansi;
+        }
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* field_;
+    int limit_;
+};
+
+}  // namespace
+
+void KeepAnsiText(QLineEdit* field, int limit) {
+    field->setValidator(new AnsiTextValidator(field, limit));
+}
 
 bool SetText(QLineEdit* field, const QString& text) {
     if (field->text() == text)

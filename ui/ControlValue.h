@@ -23,6 +23,13 @@
 
 namespace ui {
 
+// Makes a box hold only text of the programs' code page, as a Windows box does: a character
+// typed or pasted that the code page lacks shows as "?" at once, the character the box hands
+// on, rather than the box showing one text while another is kept. With `limit` above 0 a
+// person types no more than that many characters; unlike QLineEdit::setMaxLength, a longer
+// text that code puts into the box is shown and kept whole, and the person can shorten it.
+void KeepAnsiText(QLineEdit* field, int limit = 0);
+
 // Returns whether the shown value changed (and so whether the handler ran).
 bool SetText(QLineEdit* field, const QString& text);
 bool SetText(QPlainTextEdit* field, const QString& text);

@@ -1,8 +1,13 @@
+#include "ui/AnsiText.h"
 #include "ui/ControlValue.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -49,6 +54,60 @@ TEST(ControlValueTest, OptionGroupReportsOnlyTheChoiceSwitchedOn) {
     ui::SetChecked(&second, true);
     ui::SetChecked(&second, true);
     EXPECT_EQ(chosen, (std::vector<int>{0, 1}));
+}
+
+// Types `text` as a keyboard with those letters would: one key event a character (a pair of
+// surrogates is one character).
+void Type(QLineEdit& field, const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(i, length));
+        QApplication::sendEvent(&field, &press);
+        i += length - 1;
+    }
+}
+
+// A box holds what the programs keep: a character the code page lacks, typed or pasted, shows
+// as the "?" it becomes, at once and where it was typed; the code page's own letters stay.
+TEST(ControlValueTest, ABoxShowsTheCharactersItHandsOn) {
+    struct Case {
+        const char* name;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"outside the code page", QStringLiteral("\u0141\u00f3d\u017a"),
+         QStringLiteral("?\u00f3d?")},
+        {"the code page's own", QStringLiteral("Caf\u00e9 \u20ac5 \u00fc"),
+         QStringLiteral("Caf\u00e9 \u20ac5 \u00fc")},
+        {"a pair of surrogates", QStringLiteral("a\U0001F600b"), QStringLiteral("a?b")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit field;
+        ui::KeepAnsiText(&field);
+        Type(field, c.typed);
+        EXPECT_EQ(field.text(), c.shown);
+        EXPECT_EQ(ui::ToQString(ui::FromQString(field.text())), field.text());
+        EXPECT_EQ(field.cursorPosition(), c.shown.size());
+        field.clear();
+        field.insert(c.typed);  // as a paste puts it in
+        EXPECT_EQ(field.text(), c.shown);
+    }
+}
+
+// With a limit, typing stops at it, while a longer text from code is kept whole and can be
+// shortened.
+TEST(ControlValueTest, ALimitStopsTypingButKeepsALongerTextFromCode) {
+    QLineEdit field;
+    ui::KeepAnsiText(&field, 4);
+    QTest::keyClicks(&field, QStringLiteral("abcdef"));
+    EXPECT_EQ(field.text(), QStringLiteral("abcd"));
+    ui::SetText(&field, QStringLiteral("0123456789"));
+    EXPECT_EQ(field.text(), QStringLiteral("0123456789"));
+    field.end(false);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    EXPECT_EQ(field.text(), QStringLiteral("012345678"));
 }
 
 }  // namespace
