@@ -6,10 +6,12 @@
 #include <QFileSystemWatcher>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QShortcutEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabWidget>
@@ -125,6 +127,41 @@ private:
     std::vector<std::vector<std::unique_ptr<ui::LocalizableObject>>> arrays_;
 };
 
+// An Alt key that both a menu title and a label's access key use opens the menu. Qt would
+// take turns between the two, and the turn that goes to the label enters its box with all of
+// its text selected, for the next letter (the menu item's) to replace.
+class MenuKeysFirst : public QObject {
+public:
+    explicit MenuKeysFirst(QMenuBar* bar) : QObject(bar), bar_(bar) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::Shortcut)
+            return false;
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        if (!shortcut->isAmbiguous())
+            return false;
+        for (QAction* action : bar_->actions()) {
+            if (action->isVisible() && action->isEnabled() &&
+                QKeySequence::mnemonic(action->text()) == shortcut->key()) {
+                bar_->setActiveAction(action);
+                // As the menu bar's own key does: the first item it can choose is current.
+                if (QMenu* menu = action->menu()) {
+                    for (QAction* item : menu->actions()) {
+                        if (!item->isSeparator() && item->isVisible() && item->isEnabled()) {
+                            menu->setActiveAction(item);
+                            break;
+                        }
+                    }
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QMenuBar* bar_;
+};
+
 }  // namespace
 
 // --- Building the controls --------------------------------------------------------------
@@ -141,6 +178,11 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     BuildStatusBar();
     InitializeCommands();
     InitializeAdvancedPart();
+    auto* menuKeysFirst = new MenuKeysFirst(menuBar());
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() != nullptr)
+            label->installEventFilter(menuKeysFirst);
+    }
 
     // Waiting for a browser to close keeps this window's events running under the hourglass.
     platform::modUtilities::WindowCloseWait wait = platform::modUtilities::GetWindowCloseWait();

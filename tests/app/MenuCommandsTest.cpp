@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -172,6 +173,42 @@ TEST_F(MenuCommandsTest, CtrlAInAnEditedTextBoxAppliesAndTheBoxKeepsItsOwnKeys) 
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(field->selectedText(), QStringLiteral("front desks"));
     EXPECT_EQ(harness.Prompts().size(), 1u);
+}
+
+// Alt and a letter that a menu title and a label's access key share opens the menu, every
+// time: the label's box is never entered with its text selected for the next key to replace.
+TEST_F(MenuCommandsTest, AnAltKeyOfAMenuAndALabelOpensTheMenu) {
+    Window().show();
+    Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window()));
+    struct Case {
+        int tab;
+        Qt::Key key;
+        const char* menu;
+        const char* label;  // the label that shares the key
+    };
+    const Case cases[] = {{0, Qt::Key_H, "mnuMain(3)", "&Host:"},
+                          {0, Qt::Key_V, "mnuMain(1)", "DNS Ser&vers:"},
+                          {2, Qt::Key_F, "mnuMain(0)", "&FTP:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        Window().SSTab()->setCurrentIndex(c.tab);
+        QLabel* label = nullptr;
+        for (QLabel* candidate : Window().findChildren<QLabel*>()) {
+            if (candidate->text() == QLatin1String(c.label))
+                label = candidate;
+        }
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->buddy(), nullptr);
+        auto* menu = Window().findChild<QMenu*>(QLatin1String(c.menu));
+        ASSERT_NE(menu, nullptr);
+        for (int press = 0; press < 3; ++press) {
+            QTest::keyClick(&Window(), c.key, Qt::AltModifier);
+            EXPECT_TRUE(menu->isVisible()) << "press " << press;
+            EXPECT_FALSE(label->buddy()->hasFocus()) << "press " << press;
+            menu->hide();
+        }
+    }
 }
 
 TEST_F(MenuCommandsTest, ApplyWithNothingEditedShowsMessage8) {
