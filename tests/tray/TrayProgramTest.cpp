@@ -129,6 +129,33 @@ TEST(TrayMainProgram, NotFoundDisablesOpenAndQuickApplyAndShowsNoRecentItems) {
     }
 }
 
+// The main program's line drops every double quote and cuts at "/" outside quotes, so a
+// quote in the path would let the rest of the name act as switches: no line is made for it.
+TEST(TrayMainProgram, APathWithADoubleQuoteGetsNoCommandLine) {
+    struct Case {
+        const char* profile;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"/home/me/a\" /reboot /force \"b.wdo", false},
+        {"/home/me/\"lab.wdo", false},
+        {"/home/me/lab.wdo\"", false},
+        {"C:\\Profiles\\Office.wdo", true},
+        {"/home/me/a /reboot /force b.wdo", true},
+        {"/home/me/it's [lab] & more.wdo", true},
+    };
+    const std::string main = "C:\\Program Files\\Wendaro\\Wdo.exe";
+    for (const auto& c : cases) {
+        const std::string quoted = std::string("\"") + c.profile + "\"";
+        EXPECT_EQ(tray::FitsCommandLine(c.profile), c.fits) << c.profile;
+        EXPECT_EQ(tray::OpenProfileCommandLine(main, c.profile), c.fits ? main + " " + quoted : "")
+            << c.profile;
+        EXPECT_EQ(tray::QuickApplyCommandLine(main, c.profile, tray::ApplyEnding::Reboot),
+                  c.fits ? main + " /Load " + quoted + " /Apply /Hidden /Reboot" : "")
+            << c.profile;
+    }
+}
+
 // --- The menu ---------------------------------------------------------------------------
 
 TEST(TrayMenu, ItemsInTheirOrderWithTheirCaptions) {
