@@ -302,6 +302,13 @@ void frmSysTray::mnuAbout_Click() {
     about_ = ui::frmAbout::ShowModeless();
 }
 
+void frmSysTray::EndProgram() {
+    if (about_ != nullptr) {
+        about_->close();
+    }
+    mnuClose_Click();
+}
+
 void frmSysTray::Form_QueryUnload(bool& cancel, int unloadMode) {
     if (unloadMode != vbAppWindows ||
         util::GetRegSetting(kApp, "Options", "AutoShutdown", "0") != "1") {

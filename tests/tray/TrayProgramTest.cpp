@@ -390,6 +390,30 @@ TEST(TrayCommands, AboutIsModelessAndASecondClickBringsTheSameWindow) {
     EXPECT_EQ(tray.AboutBox(), nullptr);
 }
 
+// The host's request to end (a signal) unloads the window as Close does and closes an open
+// About box, which would otherwise keep the program running without its icon.
+TEST(TrayCommands, AnEndRequestUnloadsAndClosesTheAboutBox) {
+    TestMachine m("xp");
+    ScriptedMessageBox boxes;
+    tray::frmSysTray tray;
+    bool unloaded = false;
+    QObject::connect(&tray, &tray::frmSysTray::Unloaded, [&] { unloaded = true; });
+    ASSERT_TRUE(Choose(tray, "mnuAbout"));
+    ASSERT_NE(tray.AboutBox(), nullptr);
+    ASSERT_TRUE(tray.AboutBox()->isVisible());
+
+    tray.EndProgram();
+    ProcessPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(tray.AboutBox(), nullptr);
+    EXPECT_TRUE(boxes.ShownBoxes().empty()) << "ending asks nothing";
+    EXPECT_TRUE(winsys::ListNotifyIcons().empty());
+    EXPECT_EQ(Setting("Options", "TrayIconActive"), "0");
+    EXPECT_EQ(m.JournalEntries("WM_CLOSE").size(), 1u);
+}
+
 // --- The icon ----------------------------------------------------------------------------
 
 TEST(TrayIcon, TheRecordSizeFollowsTheShellVersion) {
