@@ -89,6 +89,9 @@ constexpr MessageEntry kMessages[] = {
     {80,
      "The Netscape settings of profile '{%0}' have changes that have not been applied.  "
      "Discard them and show profile '{%1}'?"},
+    {81,
+     "The file '{%0}' cannot be passed to Wendaro: its name holds a double quote (\"), which "
+     "a command line cannot carry. Rename the file and try again."},
 };
 
 }  // namespace

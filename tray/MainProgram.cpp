@@ -59,12 +59,22 @@ std::string OpenCommandLine(const std::string& mainPath) {
     return mainPath;
 }
 
+bool FitsCommandLine(const std::string& profile) {
+    return profile.find('"') == std::string::npos;
+}
+
 std::string OpenProfileCommandLine(const std::string& mainPath, const std::string& profile) {
+    if (!FitsCommandLine(profile)) {
+        return "";
+    }
     return mainPath + " \"" + profile + "\"";
 }
 
 std::string QuickApplyCommandLine(const std::string& mainPath, const std::string& profile,
                                   ApplyEnding ending) {
+    if (!FitsCommandLine(profile)) {
+        return "";
+    }
     // Quoted as the association quotes it: the main program cuts its line at every "/"
     // outside quotes, and a host path holds "/" of its own.
     std::string line = mainPath + " /Load \"" + profile + "\" /Apply /Hidden";

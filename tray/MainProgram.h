@@ -11,9 +11,16 @@ namespace tray {
 // the drive of the Windows folder; "" when none.
 std::string FindMainProgram();
 
+// Whether a profile's path can be handed to the main program: its command line has no way
+// to carry a double quote (each one opens or closes a quoted part and is dropped), so a
+// path holding one would come apart there and its pieces read as switches ("/reboot").
+// A Windows file name never holds one; a host's can.
+bool FitsCommandLine(const std::string& profile);
+
 // The command lines; the main program's path is never quoted (the machine finds it among
 // the blank-separated words), the profile's path always is, so that the main program,
-// which cuts its line at every "/" outside quotes, gets a host path whole.
+// which cuts its line at every "/" outside quotes, gets a host path whole. A profile path
+// that does not fit a command line gives "" (nothing to start).
 std::string OpenCommandLine(const std::string& mainPath);
 std::string OpenProfileCommandLine(const std::string& mainPath, const std::string& profile);
 

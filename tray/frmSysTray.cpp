@@ -37,6 +37,7 @@ constexpr const char* kApp = "Wendaro";
 constexpr const char* kWindowClass = "WdoSysTrayClass";
 constexpr const char* kOpenNotFoundCaption = "&Open Wendaro... (Wdo not found)";
 constexpr int kFileMissingMessage = 12;
+constexpr int kPathUnfitMessage = 81;
 constexpr winsys::UINT kIconFlags = winsys::NIF_MESSAGE | winsys::NIF_ICON | winsys::NIF_TIP;
 // The window's 16 x 16 icon as the shell knows it.
 constexpr winsys::HICON kWindowIcon = 1;
@@ -268,6 +269,12 @@ void frmSysTray::mnuFileRecent_Click(int index) {
     if (path.empty()) {
         return;
     }
+    // Before the existence check, which takes such a name for no file at all.
+    if (!FitsCommandLine(path)) {
+        (void)platform::MsgBox(platform::modLocalization::GetMessageText(kPathUnfitMessage, path),
+                               platform::vbExclamation + platform::vbOKOnly, kTrayTitle);
+        return;
+    }
     if (!ProfileExists(path)) {
         (void)platform::MsgBox(platform::modLocalization::GetMessageText(kFileMissingMessage, path),
                                platform::vbExclamation + platform::vbOKOnly, kTrayTitle);
@@ -293,6 +300,13 @@ void frmSysTray::mnuCloseDisable_Click() {
 void frmSysTray::mnuAbout_Click() {
     // Not modal and without owner; a second click brings the open one forward.
     about_ = ui::frmAbout::ShowModeless();
+}
+
+void frmSysTray::EndProgram() {
+    if (about_ != nullptr) {
+        about_->close();
+    }
+    mnuClose_Click();
 }
 
 void frmSysTray::Form_QueryUnload(bool& cancel, int unloadMode) {

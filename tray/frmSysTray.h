@@ -64,6 +64,11 @@ public:
     void mnuAbout_Click();
     void mnuFileRecent_Click(int index);
 
+    // The host ends the program (SIGTERM at log-out, `kill`): the window unloads as Close
+    // has it unload, without the session-end offer, and an open About box closes first, so
+    // that nothing keeps the program running.
+    void EndProgram();
+
     // The session-end offer and the unload (see the class comment).
     void Form_QueryUnload(bool& cancel, int unloadMode);
     void Form_Unload();

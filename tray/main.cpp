@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <iostream>
 
+#include "tray/EndSignalWatcher.h"
 #include "tray/frmSysTray.h"
 #include "ui/FontPreload.h"
 #include "ui/LookAndFeel.h"
@@ -30,15 +31,19 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     winsys::SetAppTitle("WdoSysTray");
     ui::ScopedQtMessageBox messageBox;
+    // Before the window loads: an end request that comes meanwhile waits for the event loop.
+    tray::EndSignalWatcher endSignals;
 
     fontConfiguration.Wait();
     tray::frmSysTray form;
     QObject::connect(&form, &tray::frmSysTray::Unloaded, &app, [&form] {
-        if (form.AboutBox() == nullptr) {
+        if (form.AboutBox() == nullptr || !form.AboutBox()->isVisible()) {
             QCoreApplication::quit();
         } else {
             QApplication::setQuitOnLastWindowClosed(true);
         }
     });
+    QObject::connect(&endSignals, &tray::EndSignalWatcher::EndRequested, &form,
+                     [&form] { form.EndProgram(); });
     return QApplication::exec();
 }

@@ -142,3 +142,71 @@ TEST(QuickApplyEndToEnd, QuickApplyHandsTheMainProgramAnAccentedProfileNameIntac
     EXPECT_EQ(ServerComment(), "Hotel room");
     EXPECT_EQ(Setting("Options", "LastFileApplied"), "B\xFCro \x80.wdo");
 }
+
+// A host file name can hold a double quote, which the main program's command line cannot
+// carry: the path would come apart there and its pieces act as switches. Such a profile is
+// refused by Quick Apply and by its recent item, with a message, and the main program never
+// starts; a path with switch-like folders but no quote still reaches it whole.
+TEST(QuickApplyEndToEnd, AProfileNameWithADoubleQuoteStartsNothingAndIsTold) {
+    const std::filesystem::path wdo = std::filesystem::path(WENDARO_BINARY_DIR) / "app" / "Wdo";
+    if (!std::filesystem::exists(wdo)) {
+        GTEST_SKIP() << "the main program Wdo is not built in this tree";
+    }
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a\" /reboot /force \"b.wdo", true},
+        {"say \"hello\" now.wdo", true},
+        {"a /reboot /force b.wdo", false},
+    };
+    for (const auto& c : cases) {
+        TestMachine m("xp");
+        testing_support::TempDir home;
+        const std::string profile = (home.Path() / "lab" / c.name).string();
+        testing_support::WriteFile(
+            profile,
+            testing_support::ReadFile(std::filesystem::path(WENDARO_TEST_DATA) / "hotel.wdo"));
+        SetRecentFiles(m, {profile}, false);
+        RegisterAppPath(wdo.string());
+        ::setenv("WENDARO_PROGRAM_DIR", m.ProgramDir().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        testing_support::ScriptedMessageBox boxes;
+        {
+            tray::frmSysTray tray;
+            ScriptedDialogRunner dialogs;
+            dialogs.Expect([](QDialog& dialog) { EXPECT_TRUE(Click(&dialog, "cmdButton(2)")); });
+            tray.PopupConfigureMenu();
+            ASSERT_TRUE(gui_testing::TriggerAction(tray.ConfigureMenu(), "mnuQuickApply"));
+            tray.PopupConfigureMenu();
+            ASSERT_TRUE(gui_testing::TriggerAction(tray.ConfigureMenu(), "mnuFileRecent(1)"));
+        }
+        ::unsetenv("WENDARO_PROGRAM_DIR");
+
+        const auto starts = m.JournalEntries("CreateProcess");
+        for (const auto& start : starts) {
+            EXPECT_EQ(WaitForStart(start), 0) << c.name << ": " << start.Get("commandLine");
+        }
+        EXPECT_TRUE(m.JournalEntries("ExitWindowsEx").empty()) << c.name;
+        EXPECT_TRUE(m.JournalEntries("SetSystemPowerState").empty()) << c.name;
+        if (!c.refused) {
+            EXPECT_EQ(starts.size(), 2u) << c.name;
+            EXPECT_EQ(Setting("Options", "LastFileApplied"),
+                      std::filesystem::path(profile).filename().string());
+            EXPECT_TRUE(boxes.ShownBoxes().empty()) << c.name;
+            continue;
+        }
+        EXPECT_TRUE(starts.empty()) << c.name;
+        EXPECT_EQ(Setting("Options", "LastFileApplied"), testing_support::kMissing) << c.name;
+        ASSERT_EQ(boxes.ShownBoxes().size(), 2u) << c.name;
+        for (const auto& box : boxes.ShownBoxes()) {
+            EXPECT_EQ(box.prompt, "The file '" + profile +
+                                      "' cannot be passed to Wendaro: its name holds a double "
+                                      "quote (\"), which a command line cannot carry. Rename "
+                                      "the file and try again.");
+            EXPECT_EQ(box.title, "WdoSysTray");
+            EXPECT_EQ(box.buttons, platform::vbExclamation + platform::vbOKOnly);
+        }
+    }
+}

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/common/StartedPrograms.h"
 #include "tests/common/TestMachine.h"
@@ -163,4 +165,33 @@ TEST(TrayProcess, TheGuardEndsAProgramThatIsStillRunning) {
         ASSERT_TRUE(WaitForIcon(20000));
     }
     EXPECT_TRUE(winsys::WaitForProcessEnd(pid, 0)) << "ended and reaped when the guard went";
+}
+
+// The host ends the tray program with a signal (SIGTERM at log-out or from `kill`, SIGINT,
+// SIGHUP): it unloads as Close has it unload, so TrayIconActive goes back to "0" (the
+// options dialog offers to start it again) and its icon is deleted, and it ends with 0.
+TEST(TrayProcess, AnEndSignalUnloadsTheWindowAndEndsTheProgram) {
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
+        TestMachine m("xp");
+        testing_support::StartedPrograms programs;
+        ::setenv("WENDARO_PROGRAM_DIR", m.ProgramDir().c_str(), 1);
+        const winsys::DWORD pid = programs.Start(kTrayExe, winsys::SW_SHOWNORMAL);
+        ::unsetenv("WENDARO_PROGRAM_DIR");
+        ASSERT_NE(pid, 0u);
+        ASSERT_TRUE(WaitForIcon(20000)) << signalNumber;
+        ASSERT_EQ(Setting("Options", "TrayIconActive"), "1");
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), signalNumber), 0);
+        int exitCode = -1;
+        ASSERT_TRUE(winsys::WaitForProcessEnd(pid, 20000, &exitCode)) << signalNumber;
+        EXPECT_EQ(exitCode, 0) << "not killed by signal " << signalNumber;
+        EXPECT_EQ(Setting("Options", "TrayIconActive"), "0") << signalNumber;
+        EXPECT_TRUE(winsys::ListNotifyIcons().empty()) << signalNumber;
+        std::vector<std::string> icons;
+        for (const auto& entry : m.JournalEntries("Shell_NotifyIcon")) {
+            icons.push_back(entry.Get("message"));
+        }
+        EXPECT_EQ(icons, (std::vector<std::string>{"NIM_ADD", "NIM_DELETE"})) << signalNumber;
+        EXPECT_TRUE(m.JournalEntries("CreateProcess").size() == 1u) << "nothing else started";
+    }
 }

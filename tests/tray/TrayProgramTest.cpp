@@ -129,6 +129,33 @@ TEST(TrayMainProgram, NotFoundDisablesOpenAndQuickApplyAndShowsNoRecentItems) {
     }
 }
 
+// The main program's line drops every double quote and cuts at "/" outside quotes, so a
+// quote in the path would let the rest of the name act as switches: no line is made for it.
+TEST(TrayMainProgram, APathWithADoubleQuoteGetsNoCommandLine) {
+    struct Case {
+        const char* profile;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"/home/me/a\" /reboot /force \"b.wdo", false},
+        {"/home/me/\"lab.wdo", false},
+        {"/home/me/lab.wdo\"", false},
+        {"C:\\Profiles\\Office.wdo", true},
+        {"/home/me/a /reboot /force b.wdo", true},
+        {"/home/me/it's [lab] & more.wdo", true},
+    };
+    const std::string main = "C:\\Program Files\\Wendaro\\Wdo.exe";
+    for (const auto& c : cases) {
+        const std::string quoted = std::string("\"") + c.profile + "\"";
+        EXPECT_EQ(tray::FitsCommandLine(c.profile), c.fits) << c.profile;
+        EXPECT_EQ(tray::OpenProfileCommandLine(main, c.profile), c.fits ? main + " " + quoted : "")
+            << c.profile;
+        EXPECT_EQ(tray::QuickApplyCommandLine(main, c.profile, tray::ApplyEnding::Reboot),
+                  c.fits ? main + " /Load " + quoted + " /Apply /Hidden /Reboot" : "")
+            << c.profile;
+    }
+}
+
 // --- The menu ---------------------------------------------------------------------------
 
 TEST(TrayMenu, ItemsInTheirOrderWithTheirCaptions) {
@@ -361,6 +388,30 @@ TEST(TrayCommands, AboutIsModelessAndASecondClickBringsTheSameWindow) {
     ProcessPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(tray.AboutBox(), nullptr);
+}
+
+// The host's request to end (a signal) unloads the window as Close does and closes an open
+// About box, which would otherwise keep the program running without its icon.
+TEST(TrayCommands, AnEndRequestUnloadsAndClosesTheAboutBox) {
+    TestMachine m("xp");
+    ScriptedMessageBox boxes;
+    tray::frmSysTray tray;
+    bool unloaded = false;
+    QObject::connect(&tray, &tray::frmSysTray::Unloaded, [&] { unloaded = true; });
+    ASSERT_TRUE(Choose(tray, "mnuAbout"));
+    ASSERT_NE(tray.AboutBox(), nullptr);
+    ASSERT_TRUE(tray.AboutBox()->isVisible());
+
+    tray.EndProgram();
+    ProcessPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_TRUE(unloaded);
+    EXPECT_EQ(tray.AboutBox(), nullptr);
+    EXPECT_TRUE(boxes.ShownBoxes().empty()) << "ending asks nothing";
+    EXPECT_TRUE(winsys::ListNotifyIcons().empty());
+    EXPECT_EQ(Setting("Options", "TrayIconActive"), "0");
+    EXPECT_EQ(m.JournalEntries("WM_CLOSE").size(), 1u);
 }
 
 // --- The icon ----------------------------------------------------------------------------
