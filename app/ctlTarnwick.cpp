@@ -160,11 +160,13 @@ bool ctlTarnwick::Fetch() {
     const QString scheme = url.scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return fail(QStringLiteral("the address of the version file is no web address."));
-    // The address as written decides whether it is the built-in one, before the server's
-    // host replaces its own.
-    const bool builtInAddress = IsBuiltInHost(url.host());
+    // The built-in server is recognised both in the address as written and in the server
+    // the request really goes to, which the server's host replaces: a Host left at its
+    // default sends a user's own address to the built-in server.
+    bool builtInAddress = IsBuiltInHost(url.host());
     if (!host_.trimmed().isEmpty())
         url.setHost(host_.trimmed());
+    builtInAddress = builtInAddress || IsBuiltInHost(url.host());
     if (port_ <= 0 || port_ > 65535)
         return fail(QStringLiteral("the port %1 is no port of a server.").arg(port_));
     url.setPort(port_);
@@ -172,8 +174,8 @@ bool ctlTarnwick::Fetch() {
         return fail(QStringLiteral("the address of the version file is not valid."));
     const QString shownUrl = url.toString(QUrl::RemoveUserInfo);
 
-    // The built-in address never gets the account over plain HTTP; an address the user set
-    // to plain HTTP is the user's choice.
+    // The built-in server never gets the account over plain HTTP; a server of the user's own
+    // over plain HTTP is the user's choice.
     const bool accountAllowed = scheme == QLatin1String("https") || !builtInAddress;
 
     QEventLoop loop;

@@ -8,12 +8,12 @@
 // The request goes to ServerHost:ServerPort with the scheme and path of VersionFileURL
 // (redirects followed up to three times, never from https to http). The account (UserName,
 // Password) answers a challenge only from that server (same scheme, host and port) and
-// never after a redirect led elsewhere; over HTTPS, and over plain HTTP only when the
-// address (its parsed host, in any case) is the user's own, not the built-in one. Neither is
-// ever logged or shown. The answer's header may hold at most HttpGet::kMaxHeaderBytes,
-// the file at most kMaxVersionFileSize bytes, and the whole check takes at most Timeout
-// seconds, during which the window stays usable; a file that cannot be read is an error,
-// never a newer version.
+// never after a redirect led elsewhere; over HTTPS, and over plain HTTP only when both the
+// address and the server the request goes to (their parsed hosts, in any case) are the
+// user's own, not the built-in one. Neither is ever logged or shown. The answer's header
+// may hold at most HttpGet::kMaxHeaderBytes, the file at most kMaxVersionFileSize bytes,
+// and the whole check takes at most Timeout seconds, during which the window stays usable;
+// a file that cannot be read is an error, never a newer version.
 //
 // One check runs at a time: a second call during a check does nothing. Cancel() (the
 // window's unload) ends a running check, and then nothing is shown.

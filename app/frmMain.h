@@ -359,6 +359,10 @@ private:
     void ApplyFromCommandLine();
     void LoadFromCommandLine(const std::string& path);
     void ReportApplyFailures();
+    void ReportSaveWithoutAddIns();
+    std::string NotLoadedAddIns() const;
+    // "a, b, c"
+    static std::string JoinNames(const std::vector<std::string>& names);
     void ShowRestartDialog();
     // The run ends on a system the program does not serve: what the command line asked
     // for counts as failed.
@@ -429,6 +433,9 @@ public:
     // Loads the active add-ins into mcolAddIns and lists them in the Add-Ins menu; one that
     // `keep` holds under its name, of the same class, keeps its object.
     void InitializeAddIns(const AddInCollection& keep = {});
+    // The active add-ins of this system that the last InitializeAddIns could not load, by
+    // name: their sections are neither saved nor applied.
+    std::vector<std::string> mvarAddInsNotLoaded;
     // Element `index` of the add-in items (mnuAddIns(index)), or null.
     QAction* mnuAddIns(int index) const;
     QAction* AddInMenuItem(int index);

@@ -63,12 +63,15 @@ QAction* frmMain::AddInMenuItem(int index) {
 void frmMain::InitializeAddIns(const AddInCollection& keep) {
     platform::modLogging::LogMessage("frmMain - InitializeAddIns", LOG_DEBUG);
     mcolAddIns.Clear();
+    mvarAddInsNotLoaded.clear();
     for (int index = 0; QAction* item = mnuAddIns(index); ++index)
         item->setVisible(false);
     int shown = 0;
+    std::string addInName;
     std::string className;
     try {
         for (const std::string& name : AddInNames()) {
+            addInName = name;
             const AddInEntry entry = ReadAddInEntry(name, mstrOSTag);
             if (!entry.active || !IsAddInForSystem(entry, mstrOSTag))
                 continue;
@@ -90,6 +93,7 @@ void frmMain::InitializeAddIns(const AddInCollection& keep) {
                 platform::modLogging::LogError("frmMain:InitializeAddIns", error);
                 ShowAddInError(4, className);
                 item->setVisible(false);
+                mvarAddInsNotLoaded.push_back(name);
             }
         }
         mnuAddInTools(0)->setVisible(shown > 0);
@@ -97,6 +101,7 @@ void frmMain::InitializeAddIns(const AddInCollection& keep) {
         // Loading ends here; the item of the failing add-in stays without an object.
         LogFailure("frmMain:InitializeAddIns", error);
         ShowAddInError(4, className);
+        mvarAddInsNotLoaded.push_back(addInName.empty() ? std::string("Add-Ins") : addInName);
     }
 }
 

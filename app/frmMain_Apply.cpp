@@ -57,13 +57,6 @@ std::string ShownName(const std::string& confFile) {
     return slash == std::string::npos ? confFile : confFile.substr(slash + 1);
 }
 
-std::string JoinNames(const std::vector<std::string>& names) {
-    std::string joined;
-    for (const std::string& name : names)
-        joined += (joined.empty() ? "" : ", ") + name;
-    return joined;
-}
-
 // A caption as a person reads it: without the access key's "&" and the colon behind it.
 std::string PlainCaption(const QString& caption) {
     QString text;
@@ -233,6 +226,13 @@ std::vector<std::string> NotAppliedNames(const frmMain& window, const ApplyRepor
 }
 
 }  // namespace
+
+std::string frmMain::JoinNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
+}
 
 void frmMain::ApplyCurrentConfiguration() {
     LogMessage("frmMain - ApplyCurrentConfiguration", LOG_DEBUG);

@@ -1,7 +1,8 @@
 // The command line of the main program: its tokens, the switch lookup and the switches run
 // in their fixed order. A hidden run never shows the window; when something it asked for
 // failed (a profile not opened, an apply with steps not applied, a save, export or print
-// that failed) it says what on standard error and the program ends with status 1.
+// that failed, an apply or save while an add-in could not be loaded) it says what on
+// standard error and the program ends with status 1.
 
 #include <exception>
 #include <iostream>
@@ -143,15 +144,31 @@ void frmMain::LoadFromCommandLine(const std::string& path) {
     ReportApplyFailures();
 }
 
+// "Time Server (an add-in that could not be loaded)"
+std::string frmMain::NotLoadedAddIns() const {
+    return JoinNames(mvarAddInsNotLoaded) + (mvarAddInsNotLoaded.size() == 1
+                                                 ? " (an add-in that could not be loaded)"
+                                                 : " (add-ins that could not be loaded)");
+}
+
+// An add-in that could not be loaded at start applied nothing of its section either.
 void frmMain::ReportApplyFailures() {
     if (mblnApplyFailed) {
         RecordCommandFailure("The configuration could not be applied.");
-    } else if (!mvarNotApplied.empty()) {
-        std::string settings;
-        for (const std::string& setting : mvarNotApplied)
-            settings += (settings.empty() ? "" : ", ") + setting;
-        RecordCommandFailure("Settings not applied: " + settings + ".");
+        return;
     }
+    if (!mvarNotApplied.empty())
+        RecordCommandFailure("Settings not applied: " + JoinNames(mvarNotApplied) + ".");
+    if (!mvarAddInsNotLoaded.empty())
+        RecordCommandFailure("Settings not applied: " + NotLoadedAddIns() + ".");
+}
+
+// A profile is written whole from what the program holds, so the section of an add-in that
+// could not be loaded is missing from it, even where the file held one before.
+void frmMain::ReportSaveWithoutAddIns() {
+    if (!mvarAddInsNotLoaded.empty())
+        RecordCommandFailure("The profile was saved without the settings of " + NotLoadedAddIns() +
+                             ".");
 }
 
 // On a system the program does not serve nothing the command line asks for is done: a run
@@ -202,7 +219,8 @@ void frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool
             NetPart().NTDomainPassword(value);
             break;
         case SwitchId::Save:
-            (void)SaveConfigurationFile(value);
+            if (SaveConfigurationFile(value))
+                ReportSaveWithoutAddIns();
             break;
         case SwitchId::Export:
             try {

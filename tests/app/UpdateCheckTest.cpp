@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -26,8 +27,9 @@ class UpdateCheckTest : public ::testing::Test {
 protected:
     // Runs the check against the server; the control's window is answered with OK.
     void Check(const LocalWebServer& server,
-               const QString& url = QStringLiteral("http://127.0.0.1/")) {
-        control.SetServerHost(QStringLiteral("127.0.0.1"));
+               const QString& url = QStringLiteral("http://127.0.0.1/"),
+               const QString& host = QStringLiteral("127.0.0.1")) {
+        control.SetServerHost(host);
         control.SetServerPort(server.Port());
         control.SetVersionFileURL(url + QString::fromLatin1(ctlTarnwick::kVersionFileName));
         control.SetCurrentVersion(30000);
@@ -272,6 +274,75 @@ TEST_F(UpdateCheckTest, TheBuiltInAddressIsRecognisedInAnyCase) {
         EXPECT_EQ(control.LastOutcome(),
                   c.accountSent ? ctlTarnwick::Outcome::UpToDate : ctlTarnwick::Outcome::Failed)
             << c.root;
+        FreshDialogs();
+    }
+}
+
+// The requests' hosts, and the built-in server's name leading to the test's loopback server
+// as an entry of the hosts file would.
+QStringList requestedHosts;
+
+bool NamesBuiltInServer(QString host) {
+    while (host.endsWith(QLatin1Char('.')))
+        host.chop(1);
+    return host.compare(QString::fromLatin1(ctlTarnwick::kDefaultHost), Qt::CaseInsensitive) == 0;
+}
+
+app::HttpGet* MakeWithBuiltInServerOnLoopback(const QUrl& url, const QByteArray& authorization,
+                                              qsizetype maxBodyBytes,
+                                              std::function<void()> finished) {
+    requestedHosts << url.host();
+    QUrl local = url;
+    if (NamesBuiltInServer(url.host()))
+        local.setHost(QStringLiteral("127.0.0.1"));
+    return app::MakeBoundedHttpGet(local, authorization, maxBodyBytes, std::move(finished));
+}
+
+class UpdateCheckBuiltInServerTest : public UpdateCheckTest {
+protected:
+    UpdateCheckBuiltInServerTest() {
+        requestedHosts.clear();
+        app::UseHttpGetMaker(&MakeWithBuiltInServerOnLoopback);
+    }
+    ~UpdateCheckBuiltInServerTest() override { app::UseHttpGetMaker(&app::MakeBoundedHttpGet); }
+};
+
+// A server host left at its default sends even a user's own address to the built-in server,
+// which never gets the account over plain HTTP.
+TEST_F(UpdateCheckBuiltInServerTest, TheBuiltInServerNeverGetsTheAccountOverPlainHttp) {
+    control.SetUserName(QStringLiteral("updater"));
+    control.SetPassword(QStringLiteral("s3cret-Pw"));
+    const QString userAddress = QStringLiteral("http://updates.mycorp.example:8080/");
+    const struct {
+        QString host;
+        QString root;
+        bool accountSent;
+    } cases[] = {
+        {QString::fromLatin1(ctlTarnwick::kDefaultHost), userAddress, false},
+        {QStringLiteral(" WWW.Wendaro.EXAMPLE. "), userAddress, false},
+        {QString::fromLatin1(ctlTarnwick::kDefaultHost),
+         QString::fromLatin1(ctlTarnwick::kDefaultRootURL), false},
+        {QStringLiteral("127.0.0.1"), userAddress, true},
+    };
+    for (const auto& c : cases) {
+        const std::string why = (c.host + QStringLiteral(" for ") + c.root).toStdString();
+        requestedHosts.clear();
+        LocalWebServer server(LocalWebServer::Mode::AskAccount, Ok("Version=3.0.0\n"));
+        Check(server, c.root, c.host);
+        ASSERT_FALSE(server.Requests().isEmpty()) << why;
+        ASSERT_FALSE(requestedHosts.isEmpty()) << why;
+        EXPECT_EQ(NamesBuiltInServer(requestedHosts.first()), !c.accountSent)
+            << why << ": " << requestedHosts.first().toStdString();
+        bool sent = false;
+        for (const QByteArray& request : server.Requests())
+            sent = sent || request.toLower().contains("authorization");
+        EXPECT_EQ(sent, c.accountSent) << why;
+        EXPECT_EQ(control.LastOutcome(),
+                  c.accountSent ? ctlTarnwick::Outcome::UpToDate : ctlTarnwick::Outcome::Failed)
+            << why << ": " << shownText.toStdString();
+        if (!c.accountSent)
+            EXPECT_TRUE(shownText.contains(QStringLiteral("unencrypted")))
+                << why << ": " << shownText.toStdString();
         FreshDialogs();
     }
 }

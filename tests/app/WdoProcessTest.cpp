@@ -142,19 +142,30 @@ TEST(WdoProcess, AFileThatIsNoProfileIsRefused) {
 }
 
 // Special files where the program reads at start: a FIFO as an add-in's library or as the
-// language file, and a language file far larger than any. Each run ends by itself.
+// language file, and a language file far larger than any. Each run ends by itself. An
+// add-in that could not be loaded, from a FIFO or from a library that does not exist,
+// applied nothing of its own, so the apply fails the run.
 TEST(WdoProcess, SpecialFilesAtStartAreRefusedAndNothingWaits) {
     testing_support::TestMachine machine("xp");
-    const fs::path library = machine.Folder() / "Fifo.so";
-    testing_support::MakeFifo(library);
-    addin_testing::RegisterClass("TestAddIn.Fifo", library.string());
+    const fs::path libraries[] = {machine.Folder() / "Fifo.so", machine.Folder() / "Missing.so"};
+    testing_support::MakeFifo(libraries[0]);
     addin_testing::InstallAddIn("Fifo", "TestAddIn.Fifo", "*", "1");
-    ProcessRun run = RunWdo(machine, {"/Load", ExampleProfile().string(), "/Apply", "/Hidden"});
-    testing_support::ReleaseFifo(library);
-    ASSERT_TRUE(run.ended) << "the hidden apply waited on the add-in's FIFO";
-    EXPECT_NE(run.errors.find("Error initializing Add-Ins [TestAddIn.Fifo]."), std::string::npos)
-        << run.errors;
-    EXPECT_TRUE(Journaled(machine, "NetJoinDomain", "name", "OFFICE")) << "the apply went on";
+    ProcessRun run;
+    for (const fs::path& library : libraries) {
+        addin_testing::RegisterClass("TestAddIn.Fifo", library.string());
+        run = RunWdo(machine, {"/Load", ExampleProfile().string(), "/Apply", "/Hidden"});
+        testing_support::ReleaseFifo(library);
+        ASSERT_TRUE(run.ended) << library << ": the hidden apply waited on the add-in's library";
+        EXPECT_NE(run.errors.find("Error initializing Add-Ins [TestAddIn.Fifo]."),
+                  std::string::npos)
+            << run.errors;
+        EXPECT_TRUE(Journaled(machine, "NetJoinDomain", "name", "OFFICE")) << "the apply went on";
+        EXPECT_EQ(run.status, 1) << library << ": " << run.errors;
+        EXPECT_NE(run.errors.find(
+                      "Wdo: Settings not applied: Fifo (an add-in that could not be loaded)."),
+                  std::string::npos)
+            << run.errors;
+    }
 
     // The add-in's message 4 shows which language file was read.
     platform::modUtilities::SaveRegSetting("Wendaro", "UserInfo", "Language", "de-DE");
@@ -177,12 +188,74 @@ TEST(WdoProcess, SpecialFilesAtStartAreRefusedAndNothingWaits) {
         run = RunWdo(machine, {"/Hidden"});
         testing_support::ReleaseFifo(language);
         ASSERT_TRUE(run.ended) << "the start waited on the language file";
+        EXPECT_EQ(run.status, 0) << "a run that asked for no step failed none: " << run.errors;
         EXPECT_EQ(run.errors.find("Zusatzfehler [TestAddIn.Fifo]") != std::string::npos, c.read)
             << run.errors;
         EXPECT_EQ(
             run.errors.find("Error initializing Add-Ins [TestAddIn.Fifo]") != std::string::npos,
             !c.read)
             << run.errors;
+    }
+}
+
+// An add-in the machine lists for this system that cannot be loaded fails the steps it takes
+// part in: an apply (also the one of a profile that applies itself when opened) leaves its
+// settings unwritten and a save leaves its section out of the profile. A report holds
+// nothing of add-ins, and opening a profile that does not apply itself changes nothing.
+TEST(WdoProcess, AnAddInThatCannotBeLoadedFailsTheApplyAndTheSave) {
+    testing_support::TestMachine machine("xp");
+    const std::string missing = (machine.Folder() / "Missing.so").string();
+    const std::string applying = ExampleProfile().string();
+    std::string text = testing_support::ReadFile(ExampleProfile());
+    const std::string autoApply = "AutoApply=1";
+    ASSERT_NE(text.find(autoApply), std::string::npos);
+    text.replace(text.find(autoApply), autoApply.size(), "AutoApply=0");
+    const std::string profile = (machine.Folder() / "manual.wdo").string();
+    testing_support::WriteFile(profile, text);
+    const std::string saved = (machine.Folder() / "saved.wdo").string();
+    const std::string report = (machine.Folder() / "report.txt").string();
+    const struct {
+        std::string className;
+        std::string library;
+        std::vector<std::string> arguments;
+        int status;
+        const char* failure;  // on standard error; null: none
+    } cases[] = {
+        {"TestAddIn.Broken",
+         missing,
+         {"/Load", profile, "/Save", saved, "/Hidden"},
+         1,
+         "Wdo: The profile was saved without the settings of Broken (an add-in that could not "
+         "be loaded)."},
+        {"TestAddIn.Unknown",
+         addin_testing::TestLibrary(),
+         {"/Load", profile, "/Apply", "/Hidden"},
+         1,
+         "Wdo: Settings not applied: Broken (an add-in that could not be loaded)."},
+        {"TestAddIn.Broken",
+         missing,
+         {"/Load", applying, "/Hidden"},
+         1,
+         "Wdo: Settings not applied: Broken (an add-in that could not be loaded)."},
+        {"TestAddIn.Broken", missing, {"/Load", profile, "/Export", report, "/Hidden"}, 0, nullptr},
+        {"TestAddIn.Broken", missing, {"/Load", profile, "/Hidden"}, 0, nullptr},
+        {"TestAddIn.Broken",
+         addin_testing::TestLibrary(),
+         {"/Load", profile, "/Save", saved, "/Apply", "/Hidden"},
+         0,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string why = c.className + " in " + c.library + ", " + c.arguments[2];
+        addin_testing::RegisterClass(c.className, c.library);
+        addin_testing::InstallAddIn("Broken", c.className, "*", "1");
+        const ProcessRun run = RunWdo(machine, c.arguments);
+        ASSERT_TRUE(run.ended) << why;
+        EXPECT_EQ(run.status, c.status) << why << ": " << run.errors;
+        if (c.failure != nullptr)
+            EXPECT_NE(run.errors.find(c.failure), std::string::npos) << why << ": " << run.errors;
+        else
+            EXPECT_EQ(run.errors.find("Wdo: "), std::string::npos) << why << ": " << run.errors;
     }
 }
 
