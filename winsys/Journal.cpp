@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "winsys/Application.h"
@@ -22,6 +24,20 @@ std::string Clean(const std::string& text) {
         }
     }
     return out;
+}
+
+// The journal is how a person sees what the programs did to the machine: an effect it cannot
+// record is told on standard error, once a process, rather than passing unseen.
+void TellUnrecorded(const std::string& path, int error) {
+    static bool told = false;
+    if (told) {
+        return;
+    }
+    told = true;
+    std::fprintf(stderr,
+                 "Wendaro: the machine's journal %s cannot be written (%s): what the "
+                 "programs do to the machine is not recorded.\n",
+                 path.c_str(), std::strerror(error));
 }
 
 }  // namespace
@@ -51,6 +67,7 @@ void AppendJournal(Machine& machine, const std::string& event,
     std::string path = machine.StatePath("journal.log").string();
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
+        TellUnrecorded(path, errno);
         return;
     }
     const char* p = line.data();
@@ -58,6 +75,7 @@ void AppendJournal(Machine& machine, const std::string& event,
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n <= 0) {
+            TellUnrecorded(path, n < 0 ? errno : ENOSPC);
             break;
         }
         p += n;

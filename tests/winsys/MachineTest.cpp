@@ -137,6 +137,24 @@ TEST(Machine, JournalKeepsEachEntryWhole) {
     EXPECT_EQ(entries[1].event, "Reboot");
 }
 
+// An effect the journal cannot take is told on standard error (once), not passed over.
+TEST(Machine, AJournalThatCannotBeWrittenIsTold) {
+    TestMachine m("xp");
+    const std::filesystem::path journal = m.Get().StatePath("journal.log");
+    std::filesystem::remove(journal);
+    std::filesystem::create_directory(journal);
+    testing::internal::CaptureStderr();
+    Journal("Reboot");
+    Journal("Reboot");
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("the machine's journal " + journal.string() + " cannot be written"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(told.find("journal", told.find("journal") + 8 + journal.string().size()),
+              std::string::npos)
+        << "told once: " << told;
+}
+
 TEST(Machine, ExtendedVersionRecordIsRefusedWhereTheMachineSaysSo) {
     for (const char* os : {"95", "xp"}) {
         TestMachine m(os);
