@@ -201,24 +201,31 @@ TEST_P(ToolDamagedMachine, EveryCommandFailsWithStatusOneNamingTheFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Harms, ToolDamagedMachine,
-    ::testing::Values(Damage{"GarbageRegistry",
-                             [](const fs::path& dir) {
-                                 fs::remove(dir / "registry.db-wal");
-                                 fs::remove(dir / "registry.db-shm");
-                                 WriteFile(dir / "registry.db", std::string(4096, 'x'));
-                             }},
-                      Damage{"NoMachineIni",
-                             [](const fs::path& dir) { fs::remove(dir / "machine.ini"); }},
-                      Damage{"NoRegistry",
-                             [](const fs::path& dir) {
-                                 fs::remove(dir / "registry.db");
-                                 fs::remove(dir / "registry.db-wal");
-                                 fs::remove(dir / "registry.db-shm");
-                             }},
-                      Damage{"BadVersionNumber",
-                             [](const fs::path& dir) {
-                                 WriteFile(dir / "machine.ini", "[Version]\nPlatformId=two\n");
-                             }}),
+    ::testing::Values(
+        Damage{"GarbageRegistry",
+               [](const fs::path& dir) {
+                   fs::remove(dir / "registry.db-wal");
+                   fs::remove(dir / "registry.db-shm");
+                   WriteFile(dir / "registry.db", std::string(4096, 'x'));
+               }},
+        Damage{"NoMachineIni", [](const fs::path& dir) { fs::remove(dir / "machine.ini"); }},
+        Damage{"NoRegistry",
+               [](const fs::path& dir) {
+                   fs::remove(dir / "registry.db");
+                   fs::remove(dir / "registry.db-wal");
+                   fs::remove(dir / "registry.db-shm");
+               }},
+        Damage{"BadVersionNumber",
+               [](const fs::path& dir) {
+                   WriteFile(dir / "machine.ini", "[Version]\nPlatformId=two\n");
+               }},
+        Damage{"EmptyRegistry",
+               [](const fs::path& dir) {
+                   fs::remove(dir / "registry.db-wal");
+                   fs::remove(dir / "registry.db-shm");
+                   WriteFile(dir / "registry.db", "");
+               }},
+        Damage{"EmptyMachineIni", [](const fs::path& dir) { WriteFile(dir / "machine.ini", ""); }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.label; });
 
 TEST_F(ToolTest, ExportOfAFolderThatIsNoMachineFails) {
