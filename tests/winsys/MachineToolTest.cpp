@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Journal.h"
 #include "winsys/Machine.h"
@@ -305,6 +308,38 @@ TEST_F(ToolTest, RegImportReportsBadLinesWithFileAndLineAndImportsNothing) {
     ToolRun missing = Tool({"reg", "import", dir, (scratch_.Path() / "none.reg").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(Has(missing.err, "none.reg")) << missing.err;
+}
+
+// Only a regular file of sensible size is read: a FIFO would hold the tool until some
+// writer came, a device such as /dev/zero would be read without end. Each is refused with its
+// reason.
+TEST_F(ToolTest, RegImportReadsOnlyARegularFileOfSensibleSize) {
+    std::string dir = Made("xp");
+    const fs::path fifo = scratch_.Path() / "fifo.reg";
+    testing_support::MakeFifo(fifo);
+    const fs::path large = scratch_.Path() / "large.reg";
+    WriteFile(large, "REGEDIT4\n");
+    fs::resize_file(large, std::uintmax_t{64} << 20);  // sparse: costs no disk
+    const fs::path folder = scratch_.Path() / "folder.reg";
+    fs::create_directories(folder);
+    const struct {
+        fs::path file;
+        const char* reason;
+    } cases[] = {
+        {fifo, "is not a regular file"},
+        {"/dev/null", "is not a regular file"},
+        {folder, "is a folder"},
+        {large, "is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        ToolRun run;
+        EXPECT_TRUE(testing_support::EndsWithin(std::chrono::seconds(20), fifo, [&] {
+            run = Tool({"reg", "import", dir, c.file.string()});
+        }));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(Has(run.err, c.file.string() + ": " + c.reason)) << run.err;
+    }
 }
 
 TEST_F(ToolTest, RegImportActsForTheOwnerOfAStandardUsersMachine) {
