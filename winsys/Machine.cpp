@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
@@ -25,20 +27,30 @@ namespace {
 std::mutex gCurrentMutex;
 std::unique_ptr<Machine> gCurrent;
 
-DWORD Number(const fs::path& ini, const char* section, const char* key, DWORD fallback,
-             const fs::path& folder) {
+constexpr DWORD kAnyDword = 0xFFFFFFFF;
+
+// A number of machine.ini as C writes one (decimal, hexadecimal after "0x", octal after a
+// leading "0"); nullopt when the key is missing or empty. A value that is not wholly such a
+// number, or is above `max` (the field holds no more), makes the machine damaged: read in
+// part it would describe another machine.
+std::optional<DWORD> Number(const fs::path& ini, const char* section, const char* key, DWORD max,
+                            const fs::path& folder) {
     auto text = ini::Read(ini, section, key);
     if (!text || text->empty()) {
-        return fallback;
+        return std::nullopt;
     }
-    try {
-        std::size_t used = 0;
-        unsigned long value = std::stoul(*text, &used, 0);
-        return static_cast<DWORD>(value);
-    } catch (const std::exception&) {
-        throw MachineError("The machine in " + folder.string() + " is damaged: machine.ini [" +
-                           section + "] " + key + " is not a number (\"" + *text + "\")");
+    // strtoull alone would take blanks and a sign before the digits, and stop at junk.
+    if (std::isdigit(static_cast<unsigned char>(text->front()))) {
+        errno = 0;
+        char* end = nullptr;
+        const unsigned long long value = std::strtoull(text->c_str(), &end, 0);
+        if (errno == 0 && end == text->c_str() + text->size() && value <= max) {
+            return static_cast<DWORD>(value);
+        }
     }
+    throw MachineError("The machine in " + folder.string() + " is damaged: machine.ini [" +
+                       section + "] " + key + " is not a number from 0 to " + std::to_string(max) +
+                       " (\"" + *text + "\")");
 }
 
 // Creates `windowsPath` (a file, or a folder when `folder` is set) below the drive folder,
@@ -121,21 +133,29 @@ void Machine::LoadIdentity() {
     MachineIdentity id;
     id.templateName = ini::Read(ini, "Template", "Name", "");
     OsVersion& v = id.version;
-    v.platformId = Number(ini, "Version", "PlatformId", 0, folder_);
-    v.major = Number(ini, "Version", "Major", 0, folder_);
-    v.minor = Number(ini, "Version", "Minor", 0, folder_);
-    v.build = Number(ini, "Version", "Build", 0, folder_);
-    v.csdVersion = ini::Read(ini, "Version", "CSDVersion", "");
-    v.servicePackMajor = static_cast<WORD>(Number(ini, "Version", "ServicePackMajor", 0, folder_));
-    v.servicePackMinor = static_cast<WORD>(Number(ini, "Version", "ServicePackMinor", 0, folder_));
-    v.suiteMask = static_cast<WORD>(Number(ini, "Version", "SuiteMask", 0, folder_));
-    v.productType = static_cast<BYTE>(Number(ini, "Version", "ProductType", 1, folder_));
-    v.refusesExtendedRecord = Number(ini, "Version", "RefusesExtendedRecord", 0, folder_) != 0;
-    if (v.platformId != VER_PLATFORM_WIN32_NT && v.platformId != VER_PLATFORM_WIN32_WINDOWS &&
-        v.platformId != VER_PLATFORM_WIN32s) {
+    // The platform decides everything else the machine reports: no default stands in for it.
+    const std::optional<DWORD> platform = Number(ini, "Version", "PlatformId", kAnyDword, folder_);
+    if (!platform ||
+        (*platform != VER_PLATFORM_WIN32_NT && *platform != VER_PLATFORM_WIN32_WINDOWS &&
+         *platform != VER_PLATFORM_WIN32s)) {
         throw MachineError("The machine in " + folder_.string() +
                            " is damaged: machine.ini has no valid [Version] PlatformId");
     }
+    v.platformId = *platform;
+    v.major = Number(ini, "Version", "Major", kAnyDword, folder_).value_or(0);
+    v.minor = Number(ini, "Version", "Minor", kAnyDword, folder_).value_or(0);
+    v.build = Number(ini, "Version", "Build", kAnyDword, folder_).value_or(0);
+    v.csdVersion = ini::Read(ini, "Version", "CSDVersion", "");
+    v.servicePackMajor =
+        static_cast<WORD>(Number(ini, "Version", "ServicePackMajor", 0xFFFF, folder_).value_or(0));
+    v.servicePackMinor =
+        static_cast<WORD>(Number(ini, "Version", "ServicePackMinor", 0xFFFF, folder_).value_or(0));
+    v.suiteMask =
+        static_cast<WORD>(Number(ini, "Version", "SuiteMask", 0xFFFF, folder_).value_or(0));
+    v.productType =
+        static_cast<BYTE>(Number(ini, "Version", "ProductType", 0xFF, folder_).value_or(1));
+    v.refusesExtendedRecord =
+        Number(ini, "Version", "RefusesExtendedRecord", kAnyDword, folder_).value_or(0) != 0;
     id.userName = ini::Read(ini, "Identity", "UserName", "User");
     id.computerName = ini::Read(ini, "Identity", "ComputerName", "COMPUTER");
     id.userKey = ini::Read(ini, "Identity", "UserKey", ".DEFAULT");
@@ -145,8 +165,8 @@ void Machine::LoadIdentity() {
     id.locale.timeSeparator = ini::Read(ini, "Locale", "TimeSeparator", ":");
     id.locale.thousandSeparator = ini::Read(ini, "Locale", "ThousandSeparator", ",");
     id.locale.decimalSeparator = ini::Read(ini, "Locale", "DecimalSeparator", ".");
-    id.locale.codePage = Number(ini, "Locale", "CodePage", 1252, folder_);
-    id.standardUser = Number(ini, "Security", "StandardUser", 0, folder_) != 0;
+    id.locale.codePage = Number(ini, "Locale", "CodePage", kAnyDword, folder_).value_or(1252);
+    id.standardUser = Number(ini, "Security", "StandardUser", kAnyDword, folder_).value_or(0) != 0;
     identity_ = std::move(id);
 }
 
@@ -195,7 +215,7 @@ std::unique_ptr<Machine> Machine::Create(const fs::path& folder, const std::stri
     }
     std::unique_ptr<Machine> machine(new Machine(folder));
     machine->LoadIdentity();
-    machine->registry_ = std::make_unique<Registry>(*machine, folder / "registry.db");
+    machine->registry_ = std::make_unique<Registry>(*machine, folder / "registry.db", true);
     Registry& reg = *machine->registry_;
     reg.SetOwnerMode(true);  // the owner fills the registry
     for (const TemplateFile* file : regFiles) {

@@ -704,11 +704,24 @@ std::string StoredRest(Registry& registry, HKEY root, HKEY key, const std::strin
 }  // namespace
 
 // One import is one transaction: a text with a line that cannot be imported, or an import
-// that is interrupted, changes nothing.
+// that is interrupted, changes nothing. Inside a transaction of the caller it is part of
+// that one.
 RegFileResult ImportRegText(Registry& registry, const std::string& text) {
-    const bool transaction = registry.BeginTransaction();
+    const bool own = !registry.InTransaction();
+    if (own && !registry.BeginTransaction()) {
+        // Line by line, each write would wait on its own and some would land: nothing is
+        // written instead.
+        RegFileResult refused;
+        refused.ok = false;
+        refused.errors.push_back(
+            registry.LastBeginWasBusy()
+                ? "the registry is busy: another program holds it for writing; nothing was "
+                  "imported"
+                : "the registry cannot be written; nothing was imported");
+        return refused;
+    }
     RegFileResult result = Importer(registry).Run(text);
-    if (transaction && !registry.EndTransaction(result.ok) && result.ok) {
+    if (own && !registry.EndTransaction(result.ok) && result.ok) {
         result.ok = false;
         result.errors.push_back("the import could not be committed; nothing was imported");
     }

@@ -21,7 +21,8 @@ struct RegFileResult {
 
 // Writes the text's keys and values into `registry`, as the machine's owner (no standard
 // user restriction applies). One import is one transaction: when any line is not
-// understood or cannot be written, nothing of the text is imported. Key and value names
+// understood or cannot be written, or the transaction cannot begin (another program holds
+// the registry), nothing of the text is imported. Key and value names
 // are taken exactly as written (a name may end in a blank); a name with a NUL is refused.
 RegFileResult ImportRegText(Registry& registry, const std::string& text);
 

@@ -12,6 +12,7 @@ namespace winsys {
 namespace {
 
 constexpr std::size_t kMaxKeyNameLength = 255;
+constexpr int kBusyTimeoutMs = 15000;
 constexpr std::size_t kMaxValueNameLength = 16383;
 constexpr REGSAM kWriteRights =
     KEY_SET_VALUE | KEY_CREATE_SUB_KEY | KEY_CREATE_LINK | DELETE_ACCESS | WRITE_DAC | WRITE_OWNER;
@@ -154,13 +155,15 @@ struct Registry::Statements {
           rollback(db, "ROLLBACK") {}
 };
 
-Registry::Registry(Machine& machine, const std::filesystem::path& dbFile) : machine_(machine) {
-    int rc =
-        sqlite3_open_v2(dbFile.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+Registry::Registry(Machine& machine, const std::filesystem::path& dbFile, bool create)
+    : machine_(machine) {
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(dbFile.c_str(), &db_, flags, nullptr);
     auto fail = [&](const std::string& what) {
         std::string message = "The registry of the machine in " + machine.Folder().string() +
                               " cannot be used: " + what;
+        stmts_.reset();
         sqlite3_close(db_);
         db_ = nullptr;
         throw MachineError(message);
@@ -168,19 +171,36 @@ Registry::Registry(Machine& machine, const std::filesystem::path& dbFile) : mach
     if (rc != SQLITE_OK) {
         fail(db_ ? sqlite3_errmsg(db_) : "cannot open registry.db");
     }
-    sqlite3_busy_timeout(db_, 15000);
-    char* error = nullptr;
-    // Reading the schema is what tells a damaged file from a registry.
-    if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &error) !=
-        SQLITE_OK) {
-        std::string what = error ? error : "unreadable";
-        sqlite3_free(error);
-        fail("registry.db is damaged (" + what + ")");
+    SetBusyTimeout(kBusyTimeoutMs);
+    // Reading the schema is what tells a damaged file from a registry. A file without the
+    // registry's tables (an empty one, another program's database) is no registry either:
+    // taking it for a blank one would show an empty machine and write into a foreign file.
+    std::string damage;
+    int code = SQLITE_OK;
+    {
+        Statement tables(db_,
+                         "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                         "name IN ('keys', 'vals')");
+        if (!tables.valid() || tables.Step() != SQLITE_ROW) {
+            damage = sqlite3_errmsg(db_);
+            code = sqlite3_errcode(db_) & 0xFF;
+        } else if (tables.Int(0) != 2 && !create) {
+            damage = "it holds no registry";
+        }
     }
+    // Even reading a WAL database writes its -wal and -shm files beside it: a folder that
+    // cannot be written is no damage.
+    if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN) {
+        fail("registry.db cannot be read (" + damage + "): the machine's folder must be writable");
+    }
+    if (!damage.empty()) {
+        fail("registry.db is damaged (" + damage + ")");
+    }
+    char* error = nullptr;
     const char* setup =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;";
     if (sqlite3_exec(db_, setup, nullptr, nullptr, &error) != SQLITE_OK ||
-        sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK) {
+        (create && sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK)) {
         std::string what = error ? error : "unknown error";
         sqlite3_free(error);
         fail("registry.db is damaged (" + what + ")");
@@ -326,13 +346,20 @@ RegistryReadScope::~RegistryReadScope() {
 
 bool Registry::BeginTransaction() {
     EndScopeRead();
+    lastBeginBusy_ = false;
     if (inTransaction_) {
         return false;
     }
     stmts_->begin.Reset();
-    inTransaction_ = stmts_->begin.Step() == SQLITE_DONE;
+    const int step = stmts_->begin.Step();
     stmts_->begin.Reset();
+    inTransaction_ = step == SQLITE_DONE;
+    lastBeginBusy_ = (step & 0xFF) == SQLITE_BUSY;
     return inTransaction_;
+}
+
+void Registry::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
 }
 
 bool Registry::EndTransaction(bool commit) {

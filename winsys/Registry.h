@@ -37,9 +37,11 @@ struct FILETIME {
 
 class Registry {
 public:
-    // Opens (creating when missing) the database in `dbFile`. Throws MachineError when the
-    // file is not a registry database.
-    Registry(Machine& machine, const std::filesystem::path& dbFile);
+    // Opens the registry database in `dbFile`. Only with `create` (a machine being made) is a
+    // missing file made and are the registry's tables added; otherwise a file without them
+    // (empty, or another program's database) is refused. Throws MachineError when the file
+    // is not a registry database.
+    Registry(Machine& machine, const std::filesystem::path& dbFile, bool create = false);
     ~Registry();
     Registry(const Registry&) = delete;
     Registry& operator=(const Registry&) = delete;
@@ -90,6 +92,14 @@ public:
     // see all of them or none, and a process that dies before the end leaves none. False
     // when one is running already or the registry cannot be locked for writing.
     bool BeginTransaction();
+    // Whether BeginTransaction has begun one that has not ended yet.
+    bool InTransaction() const { return inTransaction_; }
+    // Whether the latest BeginTransaction failed because another program held the registry
+    // for writing for longer than the busy timeout.
+    bool LastBeginWasBusy() const { return lastBeginBusy_; }
+    // How long a write waits for another program's write transaction before it fails
+    // (15 seconds unless set).
+    void SetBusyTimeout(int milliseconds);
     // Commits (or, without `commit`, drops) the writes since BeginTransaction; false when
     // nothing was committed.
     bool EndTransaction(bool commit);
@@ -155,6 +165,7 @@ private:
     std::int64_t hklmId_ = 0;
     bool ownerMode_ = false;
     bool inTransaction_ = false;
+    bool lastBeginBusy_ = false;
     int readScopes_ = 0;
     bool scopeReading_ = false;
     // The keys walks found during a read scope's transaction, by parent id and folded name.

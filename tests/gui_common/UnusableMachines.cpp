@@ -16,12 +16,21 @@ void ExpectEachUnusableMachineRefused(const std::string& program, const QStringL
     namespace fs = std::filesystem;
     testing_support::TempDir folder;
     const auto noRegistry = folder.Path() / "noregistry";
+    const auto emptyRegistry = folder.Path() / "emptyregistry";
+    const auto emptyDescription = folder.Path() / "emptyini";
     {
         testing_support::TestMachine m("xp");
-        fs::copy(m.Get().Folder(), noRegistry, fs::copy_options::recursive);
+        for (const auto& copy : {noRegistry, emptyRegistry, emptyDescription})
+            fs::copy(m.Get().Folder(), copy, fs::copy_options::recursive);
     }
     fs::remove(noRegistry / "registry.db");
-    for (const auto& machine : {folder.Path() / "missing", noRegistry}) {
+    // Neither is a blank machine: the one would show nothing, the other a system it is not.
+    fs::remove(emptyRegistry / "registry.db-wal");
+    fs::remove(emptyRegistry / "registry.db-shm");
+    testing_support::WriteFile(emptyRegistry / "registry.db", "");
+    testing_support::WriteFile(emptyDescription / "machine.ini", "");
+    for (const auto& machine :
+         {folder.Path() / "missing", noRegistry, emptyRegistry, emptyDescription}) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("WENDARO_MACHINE"),

@@ -1,6 +1,6 @@
 #pragma once
-// A program started on machine folders it cannot use: one that does not exist, and one whose
-// registry is gone.
+// A program started on machine folders it cannot use: one that does not exist, one whose
+// registry is gone, one whose registry is an empty file and one whose machine.ini is empty.
 
 #include <QStringList>
 #include <string>

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,92 @@ TEST(Machine, MissingOrDamagedMachinesGiveAnErrorNamingTheFolder) {
 
     EXPECT_THROW(Machine::Create(dir.Path() / "bad", "os2"), MachineError);
     EXPECT_THROW(Machine::Create(made, "xp"), MachineError) << "a folder that is not empty";
+}
+
+// A registry.db that holds no registry's tables is a damaged machine, not a blank one: the
+// file stays as it was, and nothing is added to another program's database.
+TEST(Machine, ARegistryFileWithoutTheRegistrysTablesIsDamagedAndLeftAlone) {
+    const struct {
+        const char* label;
+        const char* sql;  // run on a new database in registry.db's place; null: an empty file
+    } cases[] = {
+        {"empty file", nullptr},
+        {"another program's database", "CREATE TABLE notes(text); INSERT INTO notes VALUES('x');"},
+        {"half a registry", "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent, name, folded);"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const auto folder = dir.Path() / "m";
+        Machine::Create(folder, "xp").reset();
+        for (const char* file : {"registry.db", "registry.db-wal", "registry.db-shm"}) {
+            std::filesystem::remove(folder / file);
+        }
+        WriteFile(folder / "registry.db", "");
+        if (c.sql != nullptr) {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((folder / "registry.db").c_str(), &db), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        const std::string before = testing_support::ReadFile(folder / "registry.db");
+        try {
+            Machine::Open(folder);
+            ADD_FAILURE() << "opened as a machine";
+        } catch (const MachineError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(folder.string()), std::string::npos) << what;
+            EXPECT_NE(what.find("registry.db is damaged"), std::string::npos) << what;
+        }
+        EXPECT_EQ(testing_support::ReadFile(folder / "registry.db"), before);
+        EXPECT_FALSE(std::filesystem::exists(folder / "registry.db-wal"));
+    }
+}
+
+// Every number of machine.ini is read whole and must fit its field; the platform must be
+// there. What is read only in part, or cut, would describe another machine.
+TEST(Machine, NumbersOfTheDescriptionAreWholeAndInRangeAndThePlatformIsThere) {
+    const std::string ini = "[Version]\nPlatformId=2\nMajor=5\nMinor=1\n";
+    const struct {
+        std::string text;    // machine.ini
+        const char* damage;  // part of the error; null: the machine opens
+    } cases[] = {
+        {ini, nullptr},
+        {ini + "SuiteMask=0x0300\nServicePackMajor=65535\nProductType=255\n", nullptr},
+        {"", "no valid [Version] PlatformId"},
+        {"\xEF\xBB\xBF" + ini, "no valid [Version] PlatformId"},
+        {"[Version]\nPlatformId=\nMajor=5\n", "no valid [Version] PlatformId"},
+        {"[Version]\nPlatformId=7\n", "no valid [Version] PlatformId"},
+        {"[Version]\nPlatformId=2junk\n", "[Version] PlatformId is not a number"},
+        {"[Version]\nPlatformId=4294967298\n", "[Version] PlatformId is not a number"},
+        {"[Version]\nPlatformId=18446744073709551618\n", "[Version] PlatformId is not a number"},
+        {"[Version]\nPlatformId=+2\n", "[Version] PlatformId is not a number"},
+        {"[Version]\nPlatformId=0x\n", "[Version] PlatformId is not a number"},
+        {ini + "Build=2600b\n", "[Version] Build is not a number"},
+        {"[Version]\nPlatformId=2\nMajor=-1\n", "[Version] Major is not a number"},
+        {ini + "ServicePackMajor=65536\n", "[Version] ServicePackMajor is not a number"},
+        {ini + "SuiteMask=0x10100\n", "[Version] SuiteMask is not a number"},
+        {ini + "ProductType=256\n", "[Version] ProductType is not a number"},
+        {ini + "[Locale]\nCodePage=1252x\n", "[Locale] CodePage is not a number"},
+        {ini + "[Security]\nStandardUser=1 \"no\"\n", "[Security] StandardUser is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        TempDir dir;
+        const auto folder = dir.Path() / "m";
+        Machine::Create(folder, "xp").reset();
+        WriteFile(folder / "machine.ini", c.text);
+        try {
+            const auto machine = Machine::Open(folder);
+            EXPECT_EQ(c.damage, nullptr) << "opened";
+            EXPECT_EQ(machine->Identity().version.platformId, VER_PLATFORM_WIN32_NT);
+        } catch (const MachineError& e) {
+            const std::string what = e.what();
+            ASSERT_NE(c.damage, nullptr) << what;
+            EXPECT_NE(what.find("is damaged"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.damage), std::string::npos) << what;
+        }
+    }
 }
 
 TEST(Machine, JournalKeepsEachEntryWhole) {

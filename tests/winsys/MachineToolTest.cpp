@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/Journal.h"
 #include "winsys/Machine.h"
@@ -201,24 +204,31 @@ TEST_P(ToolDamagedMachine, EveryCommandFailsWithStatusOneNamingTheFolder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Harms, ToolDamagedMachine,
-    ::testing::Values(Damage{"GarbageRegistry",
-                             [](const fs::path& dir) {
-                                 fs::remove(dir / "registry.db-wal");
-                                 fs::remove(dir / "registry.db-shm");
-                                 WriteFile(dir / "registry.db", std::string(4096, 'x'));
-                             }},
-                      Damage{"NoMachineIni",
-                             [](const fs::path& dir) { fs::remove(dir / "machine.ini"); }},
-                      Damage{"NoRegistry",
-                             [](const fs::path& dir) {
-                                 fs::remove(dir / "registry.db");
-                                 fs::remove(dir / "registry.db-wal");
-                                 fs::remove(dir / "registry.db-shm");
-                             }},
-                      Damage{"BadVersionNumber",
-                             [](const fs::path& dir) {
-                                 WriteFile(dir / "machine.ini", "[Version]\nPlatformId=two\n");
-                             }}),
+    ::testing::Values(
+        Damage{"GarbageRegistry",
+               [](const fs::path& dir) {
+                   fs::remove(dir / "registry.db-wal");
+                   fs::remove(dir / "registry.db-shm");
+                   WriteFile(dir / "registry.db", std::string(4096, 'x'));
+               }},
+        Damage{"NoMachineIni", [](const fs::path& dir) { fs::remove(dir / "machine.ini"); }},
+        Damage{"NoRegistry",
+               [](const fs::path& dir) {
+                   fs::remove(dir / "registry.db");
+                   fs::remove(dir / "registry.db-wal");
+                   fs::remove(dir / "registry.db-shm");
+               }},
+        Damage{"BadVersionNumber",
+               [](const fs::path& dir) {
+                   WriteFile(dir / "machine.ini", "[Version]\nPlatformId=two\n");
+               }},
+        Damage{"EmptyRegistry",
+               [](const fs::path& dir) {
+                   fs::remove(dir / "registry.db-wal");
+                   fs::remove(dir / "registry.db-shm");
+                   WriteFile(dir / "registry.db", "");
+               }},
+        Damage{"EmptyMachineIni", [](const fs::path& dir) { WriteFile(dir / "machine.ini", ""); }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.label; });
 
 TEST_F(ToolTest, ExportOfAFolderThatIsNoMachineFails) {
@@ -298,6 +308,38 @@ TEST_F(ToolTest, RegImportReportsBadLinesWithFileAndLineAndImportsNothing) {
     ToolRun missing = Tool({"reg", "import", dir, (scratch_.Path() / "none.reg").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(Has(missing.err, "none.reg")) << missing.err;
+}
+
+// Only a regular file of sensible size is read: a FIFO would hold the tool until some
+// writer came, a device such as /dev/zero would be read without end. Each is refused with its
+// reason.
+TEST_F(ToolTest, RegImportReadsOnlyARegularFileOfSensibleSize) {
+    std::string dir = Made("xp");
+    const fs::path fifo = scratch_.Path() / "fifo.reg";
+    testing_support::MakeFifo(fifo);
+    const fs::path large = scratch_.Path() / "large.reg";
+    WriteFile(large, "REGEDIT4\n");
+    fs::resize_file(large, std::uintmax_t{64} << 20);  // sparse: costs no disk
+    const fs::path folder = scratch_.Path() / "folder.reg";
+    fs::create_directories(folder);
+    const struct {
+        fs::path file;
+        const char* reason;
+    } cases[] = {
+        {fifo, "is not a regular file"},
+        {"/dev/null", "is not a regular file"},
+        {folder, "is a folder"},
+        {large, "is larger than 16 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        ToolRun run;
+        EXPECT_TRUE(testing_support::EndsWithin(std::chrono::seconds(20), fifo, [&] {
+            run = Tool({"reg", "import", dir, c.file.string()});
+        }));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(Has(run.err, c.file.string() + ": " + c.reason)) << run.err;
+    }
 }
 
 TEST_F(ToolTest, RegImportActsForTheOwnerOfAStandardUsersMachine) {

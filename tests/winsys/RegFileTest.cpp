@@ -328,6 +328,42 @@ TEST_F(RegFileTest, RefusedWritesAreReportedNotSwallowed) {
     EXPECT_NE(result.errors[0].find("(error 6)"), std::string::npos) << result.errors[0];
 }
 
+// Another program holding the registry for writing: the import cannot be one transaction,
+// so it writes nothing at all (line by line, some keys would land once the holder let go)
+// and says why.
+TEST_F(RegFileTest, ImportWhileAnotherProgramHoldsTheRegistryWritesNothing) {
+    const std::string text =
+        "REGEDIT4\n\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\RegFileTest\\One]\n\"a\"=\"1\"\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\RegFileTest\\Two]\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\RegFileTest\\Three]\n";
+    const char* const keys[] = {"SOFTWARE\\RegFileTest\\One", "SOFTWARE\\RegFileTest\\Two",
+                                "SOFTWARE\\RegFileTest\\Three"};
+    {
+        const auto other = Machine::Open(m_->Folder());
+        ASSERT_TRUE(other->Reg().BeginTransaction());
+        Reg().SetBusyTimeout(1);  // waiting for the holder would change nothing here
+        const RegFileResult result = Import(text);
+        EXPECT_FALSE(result.ok);
+        ASSERT_EQ(result.errors.size(), 1u);
+        EXPECT_NE(result.errors[0].find("busy"), std::string::npos) << result.errors[0];
+        EXPECT_NE(result.errors[0].find("nothing was imported"), std::string::npos)
+            << result.errors[0];
+        EXPECT_FALSE(Reg().InTransaction());
+        other->Reg().EndTransaction(false);
+    }
+    for (const char* key : keys) {
+        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, key)) << key;
+    }
+
+    // Once the registry is free, the same text is imported whole.
+    const RegFileResult again = Import(text);
+    EXPECT_TRUE(again.ok) << (again.errors.empty() ? "" : again.errors[0]);
+    for (const char* key : keys) {
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, key)) << key;
+    }
+}
+
 // ---- export ------------------------------------------------------------------------------
 
 TEST_F(RegFileTest, ExportListsKeysDepthFirstSortedAndValuesInCreationOrder) {

@@ -8,17 +8,24 @@
 //
 // Exit status: 0 done, 1 the machine or a file could not be used, 2 bad arguments.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "winsys/Descriptor.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Machine.h"
 #include "winsys/RegFile.h"
@@ -34,6 +41,8 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr const char* kDefaultTemplate = "xp";
+// Far more than a whole machine's registry as text.
+constexpr std::uintmax_t kMaxRegFileSize = std::uintmax_t{16} << 20;
 
 std::string TemplateList() {
     std::string list;
@@ -273,22 +282,64 @@ int CmdRegExport(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Reads a file to import into *text; the reason when it cannot, else empty. Only a regular
+// file of at most kMaxRegFileSize is read: a FIFO would hold the tool until some writer came,
+// a device such as /dev/zero would never end.
+std::string ReadRegFile(const std::string& path, std::string* text) {
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.Get() < 0) {
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) {
+        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    }
+    if (S_ISDIR(info.st_mode)) {
+        return "is a folder, not a REGEDIT4 file";
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return "is not a regular file (a FIFO, a device or a socket), not read";
+    }
+    const std::string tooLarge =
+        "is larger than " + std::to_string(kMaxRegFileSize >> 20) + " MiB, not read";
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxRegFileSize) {
+        return tooLarge;
+    }
+    text->clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::string("cannot be read (") + std::strerror(errno) + ")";
+        }
+        if (got == 0) {
+            return {};
+        }
+        // The file may have grown since it was looked at.
+        if (text->size() + static_cast<std::size_t>(got) > kMaxRegFileSize) {
+            return tooLarge;
+        }
+        text->append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
 int CmdRegImport(const std::vector<std::string>& args) {
     if (args.size() != 2) {
         throw UsageError{"reg import takes DIR and FILE"};
     }
     auto machine = Machine::Open(args[0]);
-    std::ifstream in(args[1], std::ios::binary);
-    if (!in) {
-        std::cerr << "wdo-machine: cannot read " << args[1] << "\n";
+    std::string contents;
+    if (std::string error = ReadRegFile(args[1], &contents); !error.empty()) {
+        std::cerr << "wdo-machine: " << args[1] << ": " << error << "\n";
         return kExitFailure;
     }
-    std::ostringstream contents;
-    contents << in.rdbuf();
     // The tool acts for the machine's owner: a standard user's restriction on
     // HKEY_LOCAL_MACHINE does not hold it back.
     machine->Reg().SetOwnerMode(true);
-    RegFileResult result = ImportRegText(machine->Reg(), contents.str());
+    RegFileResult result = ImportRegText(machine->Reg(), contents);
     for (const std::string& error : result.errors) {
         std::cerr << args[1] << ": " << AnsiToUtf8(error) << "\n";
     }
