@@ -458,7 +458,7 @@ std::vector<JoinCase> JoinCases() {
     auto good = [](netconfig::INetConfig& c) { JoinAs(c, "CORP", "netadmin", "Join2Corp!"); };
     return {
         {"DomainJoined", true, good, {}, true},
-        {"DomainRejoinedAfterUnjoin",
+        {"DomainRejoined",
          true,
          [good](auto& c) {
              winsys::SetMembership({winsys::MembershipKind::Domain, "CORP", false});
@@ -475,6 +475,7 @@ std::vector<JoinCase> JoinCases() {
          {std::string("Could not disconnect from the current workgroup.") + kCrLf2 +
           "Your connection method has not been changed."},
          false},
+        // A domain member is not unjoined first: the join itself is what is refused.
         {"DomainController2693",
          true,
          [good](auto& c) {
@@ -482,7 +483,7 @@ std::vector<JoinCase> JoinCases() {
              good(c);
          },
          {"A domain controller cannot have its connection method modified."},
-         false},
+         true},
         {"AccessDenied5",
          true,
          [](auto& c) {
@@ -634,6 +635,103 @@ TEST_P(NetConfig2KJoinTest, EachResultShowsItsMessageAndIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(EveryResult, NetConfig2KJoinTest, ::testing::ValuesIn(JoinCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A join that fails keeps the membership the machine had: a domain member is moved by the
+// join alone, never unjoined first.
+struct MoveCase {
+    const char* name;
+    winsys::Membership before;
+    const char* domain;
+    const char* password;
+    std::string membershipAfter;  // "<kind>:<name>"
+    std::vector<std::string> events;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string MembershipText() {
+    const winsys::Membership m = winsys::GetMembership();
+    const char* kind = m.kind == winsys::MembershipKind::Domain      ? "domain"
+                       : m.kind == winsys::MembershipKind::Workgroup ? "workgroup"
+                                                                     : "other";
+    return std::string(kind) + ":" + m.name;
+}
+
+class NetConfig2KDomainMoveTest : public NetConfig2KApplyTest,
+                                  public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(NetConfig2KDomainMoveTest, AFailedJoinKeepsTheMembership) {
+    const auto& c = GetParam();
+    winsys::PutDomain({"BRANCH", "branch.example.com", true, true, {}});
+    winsys::DomainAccount account;
+    account.user = "netadmin";
+    account.password = "Join2Branch!";
+    winsys::PutDomainAccount("BRANCH", account);
+    winsys::SetMembership(c.before);
+    JoinAs(config_, c.domain, "netadmin", c.password);
+
+    (void)config_.ApplyConfiguration();
+
+    EXPECT_EQ(MembershipText(), c.membershipAfter);
+    std::vector<std::string> membershipEvents;
+    for (const auto& event : NewEvents()) {
+        if (event == "NetJoinDomain" || event == "NetUnjoinDomain") {
+            membershipEvents.push_back(event);
+        }
+    }
+    EXPECT_EQ(membershipEvents, c.events);
+    for (const auto& join : JournalOf(m_, "NetJoinDomain")) {
+        EXPECT_EQ(join.Get("options"), "0x00000021");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromDomainOrWorkgroup, NetConfig2KDomainMoveTest,
+    ::testing::Values(MoveCase{"MemberWrongPassword",
+                               {winsys::MembershipKind::Domain, "CORP", false},
+                               "BRANCH",
+                               "typo",
+                               "domain:CORP",
+                               {}},
+                      MoveCase{"MemberUnknownDomain",
+                               {winsys::MembershipKind::Domain, "CORP", false},
+                               "NOWHERE",
+                               "typo",
+                               "domain:CORP",
+                               {}},
+                      MoveCase{"MemberEmptyDomain",
+                               {winsys::MembershipKind::Domain, "CORP", false},
+                               "",
+                               "typo",
+                               "domain:CORP",
+                               {}},
+                      MoveCase{"MemberMoves",
+                               {winsys::MembershipKind::Domain, "CORP", false},
+                               "BRANCH",
+                               "Join2Branch!",
+                               "domain:BRANCH",
+                               {"NetJoinDomain"}},
+                      MoveCase{"MemberMovesByDnsName",
+                               {winsys::MembershipKind::Domain, "CORP", false},
+                               "branch.example.com",
+                               "Join2Branch!",
+                               "domain:BRANCH",
+                               {"NetJoinDomain"}},
+                      MoveCase{"WorkgroupWrongPassword",
+                               {winsys::MembershipKind::Workgroup, "HOMENET", false},
+                               "BRANCH",
+                               "typo",
+                               "workgroup:HOMENET",
+                               {}},
+                      MoveCase{"WorkgroupJoins",
+                               {winsys::MembershipKind::Workgroup, "HOMENET", false},
+                               "BRANCH",
+                               "Join2Branch!",
+                               "domain:BRANCH",
+                               {"NetJoinDomain"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- failed steps --------------------------------------------------------------------
 
