@@ -13,6 +13,7 @@
 #include "tests/common/TestMachine.h"
 #include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/Ini.h"
+#include "winsys/Machine.h"
 #include "winsys/NetApi.h"
 #include "winsys/WNet.h"
 
@@ -731,6 +732,59 @@ INSTANTIATE_TEST_SUITE_P(
                                "Join2Branch!",
                                "domain:BRANCH",
                                {"NetJoinDomain"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what is left for a restart ------------------------------------------------------
+
+struct RestartCase {
+    const char* name;
+    std::function<void(netconfig::INetConfig&)> prepare;
+    bool restartDue;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NetConfig2KRestartTest : public NetConfig2KApplyTest,
+                               public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(NetConfig2KRestartTest, ARestartIsDueOnlyForWhatWasWritten) {
+    GetParam().prepare(config_);
+    EXPECT_EQ(config_.ApplyConfiguration().restartDue, GetParam().restartDue);
+    EXPECT_FALSE(config_.ResetRequired());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetConfig2KRestartTest,
+    ::testing::Values(
+        RestartCase{"NothingMarked", [](auto&) {}, false},
+        RestartCase{"Description", [](auto& c) { c.ComputerDescription("Desk 4"); }, false},
+        RestartCase{"ComputerName", [](auto& c) { c.ComputerName("LABPC7"); }, true},
+        RestartCase{"DomainJoined", [](auto& c) { JoinAs(c, "CORP", "netadmin", "Join2Corp!"); },
+                    true},
+        RestartCase{"DomainJoinRefused", [](auto& c) { JoinAs(c, "CORP", "netadmin", "typo"); },
+                    false},
+        RestartCase{"DomainJoinRefusedWithAWorkgroup",
+                    [](auto& c) {
+                        JoinAs(c, "CORP", "netadmin", "typo");
+                        c.Workgroup("OFFICE");
+                    },
+                    false},
+        RestartCase{"DomainJoinRefusedNameWritten",
+                    [](auto& c) {
+                        JoinAs(c, "CORP", "netadmin", "typo");
+                        c.ComputerName("LABPC7");
+                    },
+                    true},
+        RestartCase{"WorkgroupJoined", [](auto& c) { c.Workgroup("OFFICE"); }, true},
+        RestartCase{"StandardUser",
+                    [](auto& c) {
+                        winsys::CurrentMachine().SetStandardUser(true);
+                        c.ComputerName("LABPC7");
+                        c.Workgroup("OFFICE");
+                    },
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- failed steps --------------------------------------------------------------------
