@@ -278,6 +278,9 @@ public:
     std::vector<std::string> mvarNotApplied;
     // The last ApplyConfiguration stopped on an error or refused an invalid address.
     bool mblnApplyFailed = false;
+    // The last ApplyConfiguration wrote a network setting that needs a restart, or an add-in
+    // asked for one.
+    bool mblnApplyLeftRestart = false;
     // --- end Applying ---
 
     // ------------------------------------------------------------------------------------

@@ -317,6 +317,7 @@ bool frmMain::ApplyConfiguration() {
     LogMessage("frmMain - ApplyConfiguration", LOG_DEBUG);
     mvarNotApplied.clear();
     mblnApplyFailed = true;
+    mblnApplyLeftRestart = false;
     try {
         const bool general = mobjConfig->ApplyGeneral();
         if (general && !CheckNetworkAddresses())
@@ -326,6 +327,7 @@ bool frmMain::ApplyConfiguration() {
         const bool restart = mobjConfig->ApplyConfiguration(mcolAddIns, &report);
         mvarNotApplied = NotAppliedNames(*this, report);
         mblnApplyFailed = false;
+        mblnApplyLeftRestart = restart || report.network.restartDue;
 
         // Told once: the marks of these settings are gone with this apply.
         std::vector<std::string> unsupported;

@@ -114,9 +114,11 @@ void frmMain::ProcessCommandLineSwitches() {
     if (mblnExitAfterSwitches)
         for (const std::string& failure : mCommandFailures)
             std::cerr << "Wdo: " << winsys::AnsiToUtf8(failure) << '\n';
-    // The apply switch decides no restart: a run that ends with one due, and no restart
-    // switch to act on it, says so, as the window's status bar would show it.
-    if (mblnExitAfterSwitches && applied && !restartDecided && !IsUnloaded() && NeedsRestart())
+    // The apply switch decides no restart: a run whose apply left one due, and no restart
+    // switch to act on it, says so. The reset indicator alone does not tell: it stays on
+    // after an apply that wrote nothing (no account given, a domain join refused).
+    if (mblnExitAfterSwitches && applied && !restartDecided && !IsUnloaded() &&
+        mblnApplyLeftRestart)
         std::cerr << "Wendaro Restart: a restart is due; no restart switch was given, so the "
                      "machine was not restarted.\n";
 }
@@ -126,6 +128,7 @@ void frmMain::ProcessCommandLineSwitches() {
 // the account as the window does; without an answer (no display, or Cancel) nothing is
 // applied, so the marker never reaches the domain join.
 void frmMain::ApplyFromCommandLine() {
+    mblnApplyLeftRestart = false;
     std::optional<PromptedAccount> lent;
     if (!LendPromptedAccount(lent))
         return;

@@ -85,6 +85,8 @@ struct StepFailure {
 struct ApplyResult {
     std::vector<StepFailure> failures;
     std::vector<Setting> unsupported;
+    // Something written takes effect only after a restart.
+    bool restartDue = false;
 
     bool Succeeded() const { return failures.empty(); }
     // The settings with at least one failed step, each once, in the order of the failures.

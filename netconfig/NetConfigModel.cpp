@@ -456,6 +456,7 @@ ApplyResult NetConfigModel::RunApply(std::span<const Setting> order,
     ApplyResult result = mRecorder.Take();
     result.unsupported = std::move(unsupported);
     const std::bitset<kMarkedSettingCount> marked = mblnMarks;
+    result.restartDue = RestartLeftDue(marked, result);
     ResetFlags();
     for (const Setting setting : result.NotApplied()) {
         const auto index = static_cast<std::size_t>(setting);
@@ -464,6 +465,33 @@ ApplyResult NetConfigModel::RunApply(std::span<const Setting> order,
         }
     }
     return result;
+}
+
+// A marked setting that needs a restart and was written leaves one due. The logon kind,
+// the domain and the workgroup change together: when one of their steps failed (a refused
+// join), the membership stayed as it was and none of them counts.
+bool NetConfigModel::RestartLeftDue(const std::bitset<kMarkedSettingCount>& marked,
+                                    const ApplyResult& result) const {
+    const std::vector<Setting> notApplied = result.NotApplied();
+    const auto written = [&](Setting setting) {
+        return std::find(notApplied.begin(), notApplied.end(), setting) == notApplied.end() &&
+               std::find(result.unsupported.begin(), result.unsupported.end(), setting) ==
+                   result.unsupported.end();
+    };
+    static constexpr Setting kMembership[] = {Setting::NTLogonEnabled, Setting::NTDomain,
+                                              Setting::Workgroup};
+    const bool membershipWritten =
+        std::all_of(std::begin(kMembership), std::end(kMembership), written);
+    for (int index = 0; index < kMarkedSettingCount; ++index) {
+        const auto setting = static_cast<Setting>(index);
+        const bool membership = std::find(std::begin(kMembership), std::end(kMembership),
+                                          setting) != std::end(kMembership);
+        if (marked.test(index) && mRules[index].setsReset && written(setting) &&
+            (!membership || membershipWritten)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- marks -------------------------------------------------------------------------

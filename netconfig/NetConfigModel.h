@@ -271,6 +271,10 @@ protected:
     // next one runs.
     [[nodiscard]] ApplyResult RunApply(std::span<const Setting> order,
                                        std::span<const Setting> neverWritten = {});
+    // Whether the apply that marked `marked` and ended in `result` wrote something that
+    // takes effect only after a restart.
+    bool RestartLeftDue(const std::bitset<kMarkedSettingCount>& marked,
+                        const ApplyResult& result) const;
 
     // The failures of the running apply (and of Set operations called outside one).
     StepRecorder mRecorder;

@@ -41,6 +41,17 @@ std::vector<std::uint8_t> AddressImage(const std::string& member) {
     return ListImage(member, std::string_view(",\0", 2), "0.0.0.0");
 }
 
+// True when the machine reports itself a member of a domain.
+bool IsDomainMember() {
+    winsys::WCHAR* name = nullptr;
+    winsys::NETSETUP_JOIN_STATUS status = winsys::NetSetupUnknownStatus;
+    const auto result = winsys::NetGetJoinInformation(nullptr, &name, &status);
+    if (name != nullptr) {
+        winsys::NetApiBufferFree(name);
+    }
+    return result == 0 && status == winsys::NetSetupDomainName;
+}
+
 }  // namespace
 
 ApplyResult clsNetConfig2K::ApplyConfiguration() {
@@ -157,17 +168,25 @@ void clsNetConfig2K::SetNTDomain() {
     if (!mblnNTLogonEnabled) {
         return;
     }
-    const auto unjoin = static_cast<long>(winsys::NetUnjoinDomain(nullptr, nullptr, nullptr, 0));
-    Log("SetNTDomain: NetUnjoinDomain RC = " + std::to_string(unjoin));
-    if (unjoin == kUnjoinRefused) {
-        mRecorder.Fail(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
-        ShowWarning(Message(39) + kCrLf + kCrLf + Message(41));
-        return;
-    }
-    if (unjoin == kSetupDomainController) {
-        mRecorder.Fail(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
-        ShowWarning(Message(42));
-        return;
+    // A domain member moves to the new domain by the join alone (join-if-joined): leaving
+    // its domain first would leave it in the default workgroup when the join then fails.
+    const bool member = IsDomainMember();
+    if (member) {
+        Log("SetNTDomain: domain member, joining without NetUnjoinDomain");
+    } else {
+        const auto unjoin =
+            static_cast<long>(winsys::NetUnjoinDomain(nullptr, nullptr, nullptr, 0));
+        Log("SetNTDomain: NetUnjoinDomain RC = " + std::to_string(unjoin));
+        if (unjoin == kUnjoinRefused) {
+            mRecorder.Fail(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
+            ShowWarning(Message(39) + kCrLf + kCrLf + Message(41));
+            return;
+        }
+        if (unjoin == kSetupDomainController) {
+            mRecorder.Fail(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
+            ShowWarning(Message(42));
+            return;
+        }
     }
     const std::u16string domain = winsys::AnsiToUtf16(mstrNTDomain);
     const std::u16string account = winsys::AnsiToUtf16(mstrNTDomainUserName);
@@ -177,7 +196,11 @@ void clsNetConfig2K::SetNTDomain() {
         nullptr, domain.c_str(), nullptr, withAccount ? account.c_str() : nullptr,
         withAccount ? password.c_str() : nullptr, kJoinDomainIfJoined));
     Log("SetNTDomain: NetJoinDomain RC = " + std::to_string(join));
-    if (join != 0) {
+    if (join == kSetupDomainController) {
+        // Without the unjoin before it, the join is what a domain controller refuses.
+        mRecorder.Fail(Setting::NTDomain, "SetNTDomain: NetJoinDomain", join);
+        ShowWarning(Message(42));
+    } else if (join != 0) {
         mRecorder.Fail(Setting::NTDomain, "SetNTDomain: NetJoinDomain", join);
         ShowWarning(Message(43) + kCrLf + kCrLf + GetNetErrorMessage(join));
     }

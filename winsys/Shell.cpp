@@ -70,7 +70,10 @@ HINSTANCE ShellExecuteA(HWND owner, const char* verb, const char* file, const ch
 BOOL WinHelpA(HWND owner, const char* helpFile, UINT command, std::uintptr_t data) {
     std::string file = Text(helpFile);
     std::string window;
-    if (const auto mark = file.find('>'); mark != std::string::npos) {
+    // "file>window": a Windows file name holds no '>', but a host folder may, so the window
+    // is what follows the last '>', and only when no folder separator follows it.
+    if (const auto mark = file.rfind('>');
+        mark != std::string::npos && file.find_first_of("/\\", mark) == std::string::npos) {
         window = file.substr(mark + 1);
         file.erase(mark);
     }

@@ -1,8 +1,8 @@
 // What an apply tells: a hidden run that applied nothing it was asked to apply ends with
-// status 1 and a "Wdo:" line; a "{Prompt}" account is asked for (or, with nobody to ask,
-// nothing is joined); a setting the Windows family cannot write is told once, in the
-// user's words, without failing or keeping the window changed; message 72 names settings
-// by their captions in the language shown.
+// status 1 and a "Wdo:" line, and says no restart is due; a "{Prompt}" account is asked for
+// (or, with nobody to ask, nothing is joined); a setting the Windows family cannot write is
+// told once, in the user's words, without failing or keeping the window changed; message 72
+// names settings by their captions in the language shown.
 
 #include <gtest/gtest.h>
 
@@ -87,6 +87,8 @@ TEST_P(NothingAppliedTest, TheRunFailsAndSaysWhy) {
     EXPECT_TRUE(Joins(machine).empty());
     EXPECT_TRUE(app_testing::JournalEvents(machine.Get(), "DhcpNotifyConfigChange").empty());
     EXPECT_TRUE(app_testing::PowerRequests(machine.Get()).empty());
+    // Nothing was written that waits for a restart, although the profile's settings would.
+    EXPECT_EQ(run.errors.find("a restart is due"), std::string::npos) << run.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -109,6 +111,16 @@ INSTANTIATE_TEST_SUITE_P(
                            PromptJoin(false),
                            {"/load", "<profile>", "/apply", "/hidden"},
                            "The configuration was not applied: nobody gave the domain account"},
+        NothingAppliedCase{
+            "ApplySwitchJoinRefused",
+            "xp",
+            // Only the membership: the names are left as they are.
+            {{"Network", "NTLogon", "1"},
+             {"Network", "NTDomain", "CORP"},
+             {"Network", "ComputerName", "{IGNORE}"},
+             {"Network", "HostName", "{IGNORE}"}},
+            {"/load", "<profile>", "/uid", "CORP\\netadmin", "/pwd", "typo", "/apply", "/hidden"},
+            "Settings not applied: NT Domain."},
         NothingAppliedCase{"ExportWithoutName",
                            "xp",
                            {},
@@ -121,6 +133,22 @@ INSTANTIATE_TEST_SUITE_P(
                            "This system is not supported: nothing the command line asked for "
                            "was done."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A refused join leaves no restart due, but a new computer name written beside it does: the
+// run fails for the domain and still says that a restart waits.
+TEST(NothingAppliedTest, ARunThatWroteANewNameBesideARefusedJoinSaysARestartIsDue) {
+    testing_support::TestMachine machine("xp");
+    const std::string profile = Profile(machine, {{"Network", "ComputerName", "LABPC7"},
+                                                  {"Network", "NTLogon", "1"},
+                                                  {"Network", "NTDomain", "CORP"}});
+    const app_testing::ProcessRun run = RunWdo(
+        machine, {"/load", profile, "/uid", "CORP\\netadmin", "/pwd", "typo", "/apply", "/hidden"});
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find("Wdo: Settings not applied: NT Domain."), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("a restart is due"), std::string::npos) << run.errors;
+}
 
 // Asking for nothing on an unsupported system is no failure.
 TEST(NothingAppliedTest, AHiddenRunThatAsksNothingOnAnUnsupportedSystemEndsWithZero) {

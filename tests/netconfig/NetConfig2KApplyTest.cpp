@@ -13,6 +13,7 @@
 #include "tests/common/TestMachine.h"
 #include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/Ini.h"
+#include "winsys/Machine.h"
 #include "winsys/NetApi.h"
 #include "winsys/WNet.h"
 
@@ -458,7 +459,7 @@ std::vector<JoinCase> JoinCases() {
     auto good = [](netconfig::INetConfig& c) { JoinAs(c, "CORP", "netadmin", "Join2Corp!"); };
     return {
         {"DomainJoined", true, good, {}, true},
-        {"DomainRejoinedAfterUnjoin",
+        {"DomainRejoined",
          true,
          [good](auto& c) {
              winsys::SetMembership({winsys::MembershipKind::Domain, "CORP", false});
@@ -475,6 +476,7 @@ std::vector<JoinCase> JoinCases() {
          {std::string("Could not disconnect from the current workgroup.") + kCrLf2 +
           "Your connection method has not been changed."},
          false},
+        // A domain member is not unjoined first: the join itself is what is refused.
         {"DomainController2693",
          true,
          [good](auto& c) {
@@ -482,7 +484,7 @@ std::vector<JoinCase> JoinCases() {
              good(c);
          },
          {"A domain controller cannot have its connection method modified."},
-         false},
+         true},
         {"AccessDenied5",
          true,
          [](auto& c) {
@@ -634,6 +636,156 @@ TEST_P(NetConfig2KJoinTest, EachResultShowsItsMessageAndIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(EveryResult, NetConfig2KJoinTest, ::testing::ValuesIn(JoinCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A join that fails keeps the membership the machine had: a domain member is moved by the
+// join alone, never unjoined first.
+struct MoveCase {
+    const char* name;
+    winsys::Membership before;
+    const char* domain;
+    const char* password;
+    std::string membershipAfter;  // "<kind>:<name>"
+    std::vector<std::string> events;
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string MembershipText() {
+    const winsys::Membership m = winsys::GetMembership();
+    const char* kind = m.kind == winsys::MembershipKind::Domain      ? "domain"
+                       : m.kind == winsys::MembershipKind::Workgroup ? "workgroup"
+                                                                     : "other";
+    return std::string(kind) + ":" + m.name;
+}
+
+class NetConfig2KDomainMoveTest : public NetConfig2KApplyTest,
+                                  public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(NetConfig2KDomainMoveTest, AFailedJoinKeepsTheMembership) {
+    const auto& c = GetParam();
+    winsys::PutDomain({"BRANCH", "branch.example.com", true, true, {}});
+    winsys::DomainAccount account;
+    account.user = "netadmin";
+    account.password = "Join2Branch!";
+    winsys::PutDomainAccount("BRANCH", account);
+    winsys::SetMembership(c.before);
+    JoinAs(config_, c.domain, "netadmin", c.password);
+
+    (void)config_.ApplyConfiguration();
+
+    EXPECT_EQ(MembershipText(), c.membershipAfter);
+    std::vector<std::string> membershipEvents;
+    for (const auto& event : NewEvents()) {
+        if (event == "NetJoinDomain" || event == "NetUnjoinDomain") {
+            membershipEvents.push_back(event);
+        }
+    }
+    EXPECT_EQ(membershipEvents, c.events);
+    for (const auto& join : JournalOf(m_, "NetJoinDomain")) {
+        EXPECT_EQ(join.Get("options"), "0x00000021");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromDomainOrWorkgroup, NetConfig2KDomainMoveTest,
+    ::testing::Values(MoveCase{"MemberWrongPassword",
+                               {winsys::MembershipKind::Domain, "CORP", false},
+                               "BRANCH",
+                               "typo",
+                               "domain:CORP",
+                               {}},
+                      MoveCase{"MemberUnknownDomain",
+                               {winsys::MembershipKind::Domain, "CORP", false},
+                               "NOWHERE",
+                               "typo",
+                               "domain:CORP",
+                               {}},
+                      MoveCase{"MemberEmptyDomain",
+                               {winsys::MembershipKind::Domain, "CORP", false},
+                               "",
+                               "typo",
+                               "domain:CORP",
+                               {}},
+                      MoveCase{"MemberMoves",
+                               {winsys::MembershipKind::Domain, "CORP", false},
+                               "BRANCH",
+                               "Join2Branch!",
+                               "domain:BRANCH",
+                               {"NetJoinDomain"}},
+                      MoveCase{"MemberMovesByDnsName",
+                               {winsys::MembershipKind::Domain, "CORP", false},
+                               "branch.example.com",
+                               "Join2Branch!",
+                               "domain:BRANCH",
+                               {"NetJoinDomain"}},
+                      MoveCase{"WorkgroupWrongPassword",
+                               {winsys::MembershipKind::Workgroup, "HOMENET", false},
+                               "BRANCH",
+                               "typo",
+                               "workgroup:HOMENET",
+                               {}},
+                      MoveCase{"WorkgroupJoins",
+                               {winsys::MembershipKind::Workgroup, "HOMENET", false},
+                               "BRANCH",
+                               "Join2Branch!",
+                               "domain:BRANCH",
+                               {"NetJoinDomain"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- what is left for a restart ------------------------------------------------------
+
+struct RestartCase {
+    const char* name;
+    std::function<void(netconfig::INetConfig&)> prepare;
+    bool restartDue;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NetConfig2KRestartTest : public NetConfig2KApplyTest,
+                               public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(NetConfig2KRestartTest, ARestartIsDueOnlyForWhatWasWritten) {
+    GetParam().prepare(config_);
+    EXPECT_EQ(config_.ApplyConfiguration().restartDue, GetParam().restartDue);
+    EXPECT_FALSE(config_.ResetRequired());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetConfig2KRestartTest,
+    ::testing::Values(
+        RestartCase{"NothingMarked", [](auto&) {}, false},
+        RestartCase{"Description", [](auto& c) { c.ComputerDescription("Desk 4"); }, false},
+        RestartCase{"ComputerName", [](auto& c) { c.ComputerName("LABPC7"); }, true},
+        RestartCase{"DomainJoined", [](auto& c) { JoinAs(c, "CORP", "netadmin", "Join2Corp!"); },
+                    true},
+        RestartCase{"DomainJoinRefused", [](auto& c) { JoinAs(c, "CORP", "netadmin", "typo"); },
+                    false},
+        RestartCase{"DomainJoinRefusedWithAWorkgroup",
+                    [](auto& c) {
+                        JoinAs(c, "CORP", "netadmin", "typo");
+                        c.Workgroup("OFFICE");
+                    },
+                    false},
+        RestartCase{"DomainJoinRefusedNameWritten",
+                    [](auto& c) {
+                        JoinAs(c, "CORP", "netadmin", "typo");
+                        c.ComputerName("LABPC7");
+                    },
+                    true},
+        RestartCase{"WorkgroupJoined", [](auto& c) { c.Workgroup("OFFICE"); }, true},
+        RestartCase{"StandardUser",
+                    [](auto& c) {
+                        winsys::CurrentMachine().SetStandardUser(true);
+                        c.ComputerName("LABPC7");
+                        c.Workgroup("OFFICE");
+                    },
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- failed steps --------------------------------------------------------------------
 

@@ -66,3 +66,21 @@ TEST(Help, OpensTheApplicationsOrTheGivenHelpFile) {
         EXPECT_EQ(journal[0].Get(c.detailKey), c.detailValue) << c.name;
     }
 }
+
+// A host folder may hold '>', which a Windows file name cannot: the help file stays whole.
+TEST(Help, AProgramFolderWithAWindowMarkInItsPathOpensItsOwnFile) {
+    TestMachine m("xp");
+    const std::filesystem::path folder = m.ProgramDir() / "a>b";
+    std::filesystem::create_directories(folder);
+    WriteFile(folder / "Wdo.hlp", "help");
+    winsys::SetAppPath(folder.string());
+    SetHelpFile();
+    ShowHelpContents(0x42, "");
+    winsys::SetAppPath(m.ProgramDir().string());
+
+    const auto journal = winsys::ReadJournal(m.Get());
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].Get("file"), (folder / "Wdo.hlp").string());
+    EXPECT_EQ(journal[0].Get("window"), "main");
+    EXPECT_EQ(journal[0].Get("found"), "1");
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "tests/common/TestMachine.h"
@@ -124,4 +125,29 @@ TEST(Shell, HelpRequestsNameFileWindowCommandAndTopic) {
     EXPECT_EQ(journal[1].Get("command"), "11");
     EXPECT_EQ(journal[1].Get("data"), "0");
     EXPECT_EQ(journal[1].Get("found"), "0");
+}
+
+TEST(Shell, HelpWindowIsWhatFollowsTheLastMarkOfTheFileName) {
+    struct Case {
+        const char* text;
+        const char* file;
+        const char* window;
+    };
+    const Case cases[] = {
+        {"/tmp/x/a>b/Wdo.hlp>main", "/tmp/x/a>b/Wdo.hlp", "main"},
+        {"/tmp/x/a>b>c/Wdo.hlp>main", "/tmp/x/a>b>c/Wdo.hlp", "main"},
+        {"/tmp/x/a>b/Wdo.hlp", "/tmp/x/a>b/Wdo.hlp", ""},
+        {"C:\\Help>Old\\App.hlp", "C:\\Help>Old\\App.hlp", ""},
+        {"C:\\Help\\App.hlp>", "C:\\Help\\App.hlp", ""},
+    };
+    TestMachine m("xp");
+    for (const auto& c : cases) {
+        EXPECT_TRUE(WinHelpA(0x20, c.text, HELP_FINDER, 0));
+    }
+    const auto journal = ReadJournal(m.Get());
+    ASSERT_EQ(journal.size(), std::size(cases));
+    for (std::size_t i = 0; i < journal.size(); ++i) {
+        EXPECT_EQ(journal[i].Get("file"), cases[i].file) << cases[i].text;
+        EXPECT_EQ(journal[i].Get("window"), cases[i].window) << cases[i].text;
+    }
 }
