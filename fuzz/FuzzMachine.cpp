@@ -79,8 +79,11 @@ void UseMachine(const std::string& templateName) {
     fs::remove_all(gState->root);
     gState->programDir = gState->root / "program";
     fs::create_directories(gState->programDir);
-    // Every value a part reads writes a line: kept, the lines would fill the memory.
-    fs::create_symlink("/dev/null", gState->programDir / "DEBUG.LOG");
+    // Every value a part reads writes a line: kept, the lines would fill the memory. With a
+    // folder in the log's place each line's open fails at once and the line is dropped, as
+    // the log drops any line it cannot write; a link to /dev/null cost an open, a write and a
+    // close for each of some dozens of lines an input.
+    fs::create_directory(gState->programDir / "DEBUG.LOG");
     gState->machine = std::make_unique<winsys::ScopedMachine>(
         winsys::Machine::Create(gState->root / "machine", templateName));
     winsys::SetAppPath(gState->programDir.string());
