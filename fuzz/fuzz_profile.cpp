@@ -1,8 +1,6 @@
 // Profile files: the [Network], [Printer] and browser sections of any file, read by every
-// part that has one, then written back; and the input as one value, which must read back
-// byte for byte after it was written.
+// part that has one, then written back.
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,7 +11,6 @@
 #include "netconfig/clsNetConfig2K.h"
 #include "netconfig/clsNetConfig9x.h"
 #include "netconfig/clsNetConfigNT.h"
-#include "platform/ProfileValues.h"
 #include "platform/modUtilities.h"
 #include "winsys/Ini.h"
 
@@ -51,14 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::error_code ec;
     std::filesystem::remove(saved, ec);
-
-    // Any text without a NUL is a value a part may hold.
-    const std::string value = fuzzing::Text(data, size);
-    if (value.find('\0') == std::string::npos) {
-        if (!platform::profile::WriteValue(saved, "Section", "Key", value) ||
-            platform::profile::ReadValue(saved, "Section", "Key") != value)
-            std::abort();
-        std::filesystem::remove(saved, ec);
-    }
     return 0;
 }

@@ -10,7 +10,7 @@ out="$here/fuzz-out"
 seconds="${1:-180}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(regedit ini prefs registrydat opera profile language account cmdline version)
+((${#targets[@]})) || targets=(regedit ini prefs registrydat opera profile value language account cmdline version)
 
 # clang brings libFuzzer with its runtime (libclang-rt-dev on newer Debian releases).
 packages=(clang)
@@ -46,7 +46,7 @@ seed() {
     mkdir -p "$dir"
     case "$1" in
         regedit) mapfile -t files < <(find "$here/winsys/templates" -name '*.reg') ;;
-        ini|opera|profile|language)
+        ini|opera|profile|value|language)
             mapfile -t files < <(find "$here/winsys/templates" "$here/tests" \
                 \( -iname '*.ini' -o -iname '*.wdo' -o -iname '*.wlf' \) | head -200) ;;
         *) files=() ;;
