@@ -1,14 +1,20 @@
 #include "tray/MainProgram.h"
 
+#include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "platform/clsEasyRegistry.h"
+#include "platform/modLocalization.h"
 #include "platform/modUtilities.h"
+#include "tray/TrayTitle.h"
 #include "winsys/Application.h"
 #include "winsys/Folders.h"
 
 namespace tray {
 
 namespace {
+
+constexpr int kFileMissingMessage = 12;
+constexpr int kPathUnfitMessage = 81;
 
 bool FileFound(const std::string& path) {
     try {
@@ -88,6 +94,19 @@ std::string QuickApplyCommandLine(const std::string& mainPath, const std::string
 
 bool ProfileExists(const std::string& path) {
     return FileFound(path);
+}
+
+bool CheckProfileToStart(const std::string& path) {
+    // Before the existence check, which takes a name with a double quote for no file at all.
+    const int refusal = !FitsCommandLine(path) ? kPathUnfitMessage
+                        : !ProfileExists(path) ? kFileMissingMessage
+                                               : 0;
+    if (refusal == 0) {
+        return true;
+    }
+    (void)platform::MsgBox(platform::modLocalization::GetMessageText(refusal, path),
+                           platform::vbExclamation + platform::vbOKOnly, kTrayTitle);
+    return false;
 }
 
 }  // namespace tray

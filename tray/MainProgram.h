@@ -33,4 +33,8 @@ std::string QuickApplyCommandLine(const std::string& mainPath, const std::string
 // no file can have.
 bool ProfileExists(const std::string& path);
 
+// Whether a profile the user picked can be handed to the main program; when not, a box says
+// why (message 81: its name holds a double quote; message 12: no such file) and false.
+bool CheckProfileToStart(const std::string& path);
+
 }  // namespace tray

@@ -22,8 +22,6 @@ namespace tray {
 namespace {
 
 constexpr int kApplyFailedMessage = 71;
-constexpr int kFileMissingMessage = 12;
-constexpr int kPathUnfitMessage = 81;
 
 // The profile name shown for a recent path: its file name, trimmed, without ".wdo".
 // False when the name is too short to carry the extension.
@@ -148,14 +146,7 @@ void frmQuickApply::cmdButton_Click(int index) {
     if (file.empty()) {
         (void)platform::MsgBox(platform::modLocalization::GetMessageText(kApplyFailedMessage),
                                platform::vbExclamation + platform::vbOKOnly, kTrayTitle);
-    } else if (!FitsCommandLine(file)) {
-        // Before the existence check, which takes such a name for no file at all.
-        (void)platform::MsgBox(platform::modLocalization::GetMessageText(kPathUnfitMessage, file),
-                               platform::vbExclamation + platform::vbOKOnly, kTrayTitle);
-    } else if (!ProfileExists(file)) {
-        (void)platform::MsgBox(platform::modLocalization::GetMessageText(kFileMissingMessage, file),
-                               platform::vbExclamation + platform::vbOKOnly, kTrayTitle);
-    } else {
+    } else if (CheckProfileToStart(file)) {
         const ApplyEnding ending = index == 0   ? ApplyEnding::Reboot
                                    : index == 1 ? ApplyEnding::Shutdown
                                                 : ApplyEnding::Apply;

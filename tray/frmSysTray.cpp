@@ -36,8 +36,6 @@ namespace util = platform::modUtilities;
 constexpr const char* kApp = "Wendaro";
 constexpr const char* kWindowClass = "WdoSysTrayClass";
 constexpr const char* kOpenNotFoundCaption = "&Open Wendaro... (Wdo not found)";
-constexpr int kFileMissingMessage = 12;
-constexpr int kPathUnfitMessage = 81;
 constexpr winsys::UINT kIconFlags = winsys::NIF_MESSAGE | winsys::NIF_ICON | winsys::NIF_TIP;
 // The window's 16 x 16 icon as the shell knows it.
 constexpr winsys::HICON kWindowIcon = 1;
@@ -269,15 +267,7 @@ void frmSysTray::mnuFileRecent_Click(int index) {
     if (path.empty()) {
         return;
     }
-    // Before the existence check, which takes such a name for no file at all.
-    if (!FitsCommandLine(path)) {
-        (void)platform::MsgBox(platform::modLocalization::GetMessageText(kPathUnfitMessage, path),
-                               platform::vbExclamation + platform::vbOKOnly, kTrayTitle);
-        return;
-    }
-    if (!ProfileExists(path)) {
-        (void)platform::MsgBox(platform::modLocalization::GetMessageText(kFileMissingMessage, path),
-                               platform::vbExclamation + platform::vbOKOnly, kTrayTitle);
+    if (!CheckProfileToStart(path)) {
         return;
     }
     (void)CurrentStarter().Start(OpenProfileCommandLine(mainPath_, path), vbNormalFocus);
