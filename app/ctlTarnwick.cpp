@@ -163,10 +163,10 @@ bool ctlTarnwick::Fetch() {
     // The built-in server is recognised both in the address as written and in the server
     // the request really goes to, which the server's host replaces: a Host left at its
     // default sends a user's own address to the built-in server.
-    bool builtInAddress = IsBuiltInHost(url.host());
+    const bool writtenBuiltIn = IsBuiltInHost(url.host());
     if (!host_.trimmed().isEmpty())
         url.setHost(host_.trimmed());
-    builtInAddress = builtInAddress || IsBuiltInHost(url.host());
+    const bool builtInAddress = writtenBuiltIn || IsBuiltInHost(url.host());
     if (port_ <= 0 || port_ > 65535)
         return fail(QStringLiteral("the port %1 is no port of a server.").arg(port_));
     url.setPort(port_);
