@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,11 +30,11 @@ std::string Clean(const std::string& text) {
 // The journal is how a person sees what the programs did to the machine: an effect it cannot
 // record is told on standard error, once a process, rather than passing unseen.
 void TellUnrecorded(const std::string& path, int error) {
-    static bool told = false;
-    if (told) {
+    // Cross-process messages are served on threads of their own, which journal too.
+    static std::atomic<bool> told{false};
+    if (told.exchange(true)) {
         return;
     }
-    told = true;
     std::fprintf(stderr,
                  "Wendaro: the machine's journal %s cannot be written (%s): what the "
                  "programs do to the machine is not recorded.\n",
