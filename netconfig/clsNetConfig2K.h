@@ -90,6 +90,10 @@ private:
     void WriteNameServerList(Setting setting);
     // The text of the message for a network call's result.
     static std::string GetNetErrorMessage(long result);
+    // Leaves the domain before a join, as step `procedure` of `setting`. False when Windows
+    // refuses, which fails the step and says why: message `refusedMessage` and 41 for an
+    // invalid call, 42 on a domain controller.
+    bool UnjoinBeforeJoin(Setting setting, const std::string& procedure, int refusedMessage);
 
     bool mblnDhcpNotified = false;
 };

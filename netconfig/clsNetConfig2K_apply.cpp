@@ -170,23 +170,10 @@ void clsNetConfig2K::SetNTDomain() {
     }
     // A domain member moves to the new domain by the join alone (join-if-joined): leaving
     // its domain first would leave it in the default workgroup when the join then fails.
-    const bool member = IsDomainMember();
-    if (member) {
+    if (IsDomainMember()) {
         Log("SetNTDomain: domain member, joining without NetUnjoinDomain");
-    } else {
-        const auto unjoin =
-            static_cast<long>(winsys::NetUnjoinDomain(nullptr, nullptr, nullptr, 0));
-        Log("SetNTDomain: NetUnjoinDomain RC = " + std::to_string(unjoin));
-        if (unjoin == kUnjoinRefused) {
-            mRecorder.Fail(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
-            ShowWarning(Message(39) + kCrLf + kCrLf + Message(41));
-            return;
-        }
-        if (unjoin == kSetupDomainController) {
-            mRecorder.Fail(Setting::NTDomain, "SetNTDomain: NetUnjoinDomain", unjoin);
-            ShowWarning(Message(42));
-            return;
-        }
+    } else if (!UnjoinBeforeJoin(Setting::NTDomain, "SetNTDomain", 39)) {
+        return;
     }
     const std::u16string domain = winsys::AnsiToUtf16(mstrNTDomain);
     const std::u16string account = winsys::AnsiToUtf16(mstrNTDomainUserName);
@@ -206,21 +193,29 @@ void clsNetConfig2K::SetNTDomain() {
     }
 }
 
+bool clsNetConfig2K::UnjoinBeforeJoin(Setting setting, const std::string& procedure,
+                                      int refusedMessage) {
+    const auto unjoin = static_cast<long>(winsys::NetUnjoinDomain(nullptr, nullptr, nullptr, 0));
+    Log(procedure + ": NetUnjoinDomain RC = " + std::to_string(unjoin));
+    if (unjoin == kUnjoinRefused) {
+        mRecorder.Fail(setting, procedure + ": NetUnjoinDomain", unjoin);
+        ShowWarning(Message(refusedMessage) + kCrLf + kCrLf + Message(41));
+        return false;
+    }
+    if (unjoin == kSetupDomainController) {
+        mRecorder.Fail(setting, procedure + ": NetUnjoinDomain", unjoin);
+        ShowWarning(Message(42));
+        return false;
+    }
+    return true;
+}
+
 void clsNetConfig2K::Setworkgroup() {
     Log("SetWorkgroup");
     if (mblnNTLogonEnabled) {
         return;
     }
-    const auto unjoin = static_cast<long>(winsys::NetUnjoinDomain(nullptr, nullptr, nullptr, 0));
-    Log("SetWorkgroup: NetUnjoinDomain RC = " + std::to_string(unjoin));
-    if (unjoin == kUnjoinRefused) {
-        mRecorder.Fail(Setting::Workgroup, "SetWorkgroup: NetUnjoinDomain", unjoin);
-        ShowWarning(Message(40) + kCrLf + kCrLf + Message(41));
-        return;
-    }
-    if (unjoin == kSetupDomainController) {
-        mRecorder.Fail(Setting::Workgroup, "SetWorkgroup: NetUnjoinDomain", unjoin);
-        ShowWarning(Message(42));
+    if (!UnjoinBeforeJoin(Setting::Workgroup, "SetWorkgroup", 40)) {
         return;
     }
     const std::u16string workgroup = winsys::AnsiToUtf16(mstrWorkgroup);
