@@ -89,7 +89,8 @@ int EndUnwatchedRun(app::frmMain& window, int status) {
 
 int main(int argc, char** argv) {
     (void)winsys::PrepareStartupHeap();
-    ui::FontConfigurationPreload fontConfiguration;
+    ui::QtStartEnvironment environment;
+    ui::FontConfigurationPreload fontConfiguration(environment);
     try {
         winsys::CurrentMachine();
     } catch (const winsys::MachineError& error) {
@@ -98,15 +99,12 @@ int main(int argc, char** argv) {
         std::cerr << "Wendaro: " << error.what() << '\n';
         return 2;
     }
-    ui::ChooseQtPlatform();
-    ui::QtEventLoopChoice eventLoop;
     QApplication application(argc, argv);
-    eventLoop.Release();
     ui::ApplyProgramLook("Wdo.exe");
     ui::ScopedQtMessageBox messageBox;
     ui::ScopedNetscapeWarningView netscapeWarning;
 
-    fontConfiguration.Wait();
+    environment.Release(fontConfiguration);
     app::frmMain window;
     messageBox.Get().SetOwner(&window);
     std::vector<std::string> arguments = ProgramArguments();

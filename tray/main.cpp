@@ -12,7 +12,8 @@
 #include "winsys/Machine.h"
 
 int main(int argc, char** argv) {
-    ui::FontConfigurationPreload fontConfiguration;
+    ui::QtStartEnvironment environment;
+    ui::FontConfigurationPreload fontConfiguration(environment);
     try {
         winsys::CurrentMachine();
     } catch (const winsys::MachineError& error) {
@@ -21,10 +22,7 @@ int main(int argc, char** argv) {
         std::cerr << "WdoSysTray: " << error.what() << '\n';
         return 2;
     }
-    ui::ChooseQtPlatform();
-    ui::QtEventLoopChoice eventLoop;
     QApplication app(argc, argv);
-    eventLoop.Release();
     ui::ApplyProgramLook("WdoSysTray.exe");
     // The window is never shown; the program ends when it has unloaded and no About box is
     // open any more.
@@ -34,7 +32,7 @@ int main(int argc, char** argv) {
     // Before the window loads: an end request that comes meanwhile waits for the event loop.
     tray::EndSignalWatcher endSignals;
 
-    fontConfiguration.Wait();
+    environment.Release(fontConfiguration);
     tray::frmSysTray form;
     QObject::connect(&form, &tray::frmSysTray::Unloaded, &app, [&form] {
         if (form.AboutBox() == nullptr || !form.AboutBox()->isVisible()) {

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-FontConfigurationPreload::FontConfigurationPreload() {
+FontConfigurationPreload::FontConfigurationPreload(const QtStartEnvironment& /*settled*/) {
 #if defined(__linux__)
     // Looked up rather than linked: fontconfig is there exactly when Qt's own libraries load
     // it, and then the call reads the configuration that Qt will use.

@@ -8,13 +8,17 @@ namespace ui {
 // Fontconfig reads and parses its whole configuration the first time any font is looked up,
 // which is the first text a window measures. That is several milliseconds of a start in which
 // the program could be doing something else: opening its machine and starting Qt take about as
-// long and need no fonts. Constructed first thing in main, this reads the configuration in the
+// long and need no fonts. Constructed at the start of main, this reads the configuration in the
 // meantime; Wait() before the first window is built. Where Qt's libraries do not use
 // fontconfig, nothing is started and Wait() returns at once. The configuration read is
 // fontconfig's own current one, exactly what Qt would have read itself.
+class QtStartEnvironment;
+
 class FontConfigurationPreload {
 public:
-    FontConfigurationPreload();
+    // Started once `settled` has made the process's changes to its environment: fontconfig
+    // reads variables while it works, and nothing may change them until the thread is over.
+    explicit FontConfigurationPreload(const QtStartEnvironment& settled);
     // Waits: the thread never outlives the object.
     ~FontConfigurationPreload();
     FontConfigurationPreload(const FontConfigurationPreload&) = delete;

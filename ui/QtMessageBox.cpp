@@ -4,12 +4,14 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <clocale>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <vector>
 
 #include "ui/AnsiText.h"
+#include "ui/FontPreload.h"
 #include "winsys/Text.h"
 
 namespace ui {
@@ -28,13 +30,22 @@ void ChooseQtPlatform() {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-QtEventLoopChoice::QtEventLoopChoice() {
+QtStartEnvironment::QtStartEnvironment() {
+    // The QApplication sets the user's locale; set here, its later call changes nothing that
+    // the font configuration's thread reads (numbers in the configuration files).
+    std::setlocale(LC_ALL, "");
+    ChooseQtPlatform();
     if (qEnvironmentVariableIsSet("QT_NO_GLIB"))
         return;
     set_ = qputenv("QT_NO_GLIB", "1");
 }
 
-void QtEventLoopChoice::Release() {
+void QtStartEnvironment::Release(FontConfigurationPreload& preload) {
+    preload.Wait();
+    TakeBack();
+}
+
+void QtStartEnvironment::TakeBack() {
     if (set_)
         qunsetenv("QT_NO_GLIB");
     set_ = false;

@@ -20,21 +20,29 @@ bool IsHeadless();
 // named by the user) the programs run on Qt's offscreen platform.
 void ChooseQtPlatform();
 
-// Made just before the QApplication and released once it exists: the application runs Qt's
-// own event loop instead of GLib's. GLib's loop makes a system call for every event posted to
-// it, and building the main window posts some hundreds; Qt's makes one until the loop runs.
-// The programs need no GLib loop: they have no GLib sources, and their file dialogs are Qt's.
-// Qt reads the choice from QT_NO_GLIB; release takes it back, so that programs started from
-// here choose for themselves. A value the user set already stands.
-class QtEventLoopChoice {
+class FontConfigurationPreload;
+
+// Every change the programs make to their own environment, made first thing in main while the
+// process has one thread: a setenv or unsetenv while another thread reads the environment can
+// free what that thread is reading (the font configuration's thread reads variables throughout).
+// It sets the user's locale as the QApplication will, chooses the Qt platform
+// (ChooseQtPlatform), and chooses Qt's own event loop instead of GLib's. GLib's
+// loop makes a system call for every event posted to it, and building the main window posts
+// some hundreds; Qt's makes one until the loop runs. The programs need no GLib loop: they have
+// no GLib sources, and their file dialogs are Qt's. Qt reads that choice from QT_NO_GLIB when
+// the QApplication is made; Release takes it back, once the preload's thread is over, so that
+// programs started from here choose for themselves. A value the user set already stands.
+class QtStartEnvironment {
 public:
-    QtEventLoopChoice();
-    ~QtEventLoopChoice() { Release(); }
-    QtEventLoopChoice(const QtEventLoopChoice&) = delete;
-    QtEventLoopChoice& operator=(const QtEventLoopChoice&) = delete;
-    void Release();
+    QtStartEnvironment();
+    ~QtStartEnvironment() { TakeBack(); }
+    QtStartEnvironment(const QtStartEnvironment&) = delete;
+    QtStartEnvironment& operator=(const QtStartEnvironment&) = delete;
+    // Waits for `preload` (started from this environment), then takes the choice back.
+    void Release(FontConfigurationPreload& preload);
 
 private:
+    void TakeBack();
     bool set_ = false;
 };
 

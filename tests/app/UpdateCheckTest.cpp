@@ -340,9 +340,10 @@ TEST_F(UpdateCheckBuiltInServerTest, TheBuiltInServerNeverGetsTheAccountOverPlai
         EXPECT_EQ(control.LastOutcome(),
                   c.accountSent ? ctlTarnwick::Outcome::UpToDate : ctlTarnwick::Outcome::Failed)
             << why << ": " << shownText.toStdString();
-        if (!c.accountSent)
+        if (!c.accountSent) {
             EXPECT_TRUE(shownText.contains(QStringLiteral("unencrypted")))
                 << why << ": " << shownText.toStdString();
+        }
         FreshDialogs();
     }
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <optional>
 
+#include "ui/FontPreload.h"
 #include "ui/QtMessageBox.h"
 
 namespace {
@@ -63,16 +64,17 @@ TEST(QtMessageBoxTest, TheEventLoopChoiceLastsOnlyWhileTheApplicationIsMade) {
         };
         setUser();
         {
-            ui::QtEventLoopChoice choice;
+            ui::QtStartEnvironment choice;
+            ui::FontConfigurationPreload preload(choice);
             EXPECT_EQ(qgetenv("QT_NO_GLIB"), c.whileHeld);
-            choice.Release();
+            choice.Release(preload);
             expectUser();
-            choice.Release();
+            choice.Release(preload);
             expectUser();
         }
         expectUser();
         {
-            ui::QtEventLoopChoice choice;
+            ui::QtStartEnvironment choice;
             EXPECT_EQ(qgetenv("QT_NO_GLIB"), c.whileHeld);
         }
         expectUser();
