@@ -359,7 +359,40 @@ bool Registry::BeginTransaction() {
 }
 
 void Registry::SetBusyTimeout(int milliseconds) {
-    sqlite3_busy_timeout(db_, milliseconds);
+    busyTimeoutMs_ = milliseconds;
+    sqlite3_busy_handler(db_, &Registry::OnBusy, this);
+    sqlite3_commit_hook(db_, &Registry::OnCommit, this);
+}
+
+// Waits as SQLite's own busy timeout does (short sleeps first, growing to 100 ms), and ends
+// the wait early once an earlier one has run out: whoever holds the registry then has held it
+// for a whole wait already.
+int Registry::OnBusy(void* registry, int attempts) {
+    static constexpr int kDelaysMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int kDelayCount = sizeof kDelaysMs / sizeof kDelaysMs[0];
+    auto& self = *static_cast<Registry*>(registry);
+    if (self.busyWaitRanOut_) {
+        return 0;
+    }
+    int waited = 0;
+    for (int i = 0; i < attempts; ++i) {
+        waited += kDelaysMs[i < kDelayCount ? i : kDelayCount - 1];
+    }
+    int delay = kDelaysMs[attempts < kDelayCount ? attempts : kDelayCount - 1];
+    if (waited + delay > self.busyTimeoutMs_) {
+        delay = self.busyTimeoutMs_ - waited;
+    }
+    if (delay <= 0) {
+        self.busyWaitRanOut_ = true;
+        return 0;
+    }
+    sqlite3_sleep(delay);
+    return 1;
+}
+
+int Registry::OnCommit(void* registry) {
+    static_cast<Registry*>(registry)->busyWaitRanOut_ = false;
+    return 0;
 }
 
 bool Registry::EndTransaction(bool commit) {

@@ -98,7 +98,9 @@ public:
     // for writing for longer than the busy timeout.
     bool LastBeginWasBusy() const { return lastBeginBusy_; }
     // How long a write waits for another program's write transaction before it fails
-    // (15 seconds unless set).
+    // (15 seconds unless set). Once a wait has run out, the writes that follow try once and
+    // fail at once while the registry is still held, until one of them gets through: an
+    // operation of hundreds of writes would otherwise wait the whole time for each of them.
     void SetBusyTimeout(int milliseconds);
     // Commits (or, without `commit`, drops) the writes since BeginTransaction; false when
     // nothing was committed.
@@ -166,6 +168,12 @@ private:
     bool ownerMode_ = false;
     bool inTransaction_ = false;
     bool lastBeginBusy_ = false;
+    // The busy wait (see SetBusyTimeout): its length, and whether the last one ran out with
+    // no write committed since.
+    int busyTimeoutMs_ = 0;
+    bool busyWaitRanOut_ = false;
+    static int OnBusy(void* registry, int attempts);
+    static int OnCommit(void* registry);
     int readScopes_ = 0;
     bool scopeReading_ = false;
     // The keys walks found during a read scope's transaction, by parent id and folded name.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/common/RegistryCommitWatch.h"
@@ -412,6 +414,49 @@ TEST(Registry, ATransactionShowsItsWritesToOtherProgramsAllAtOnce) {
         ASSERT_EQ(SetString(key.get(), "C", "3"), ERROR_SUCCESS);
         EXPECT_EQ(seen("C"), "3");
     }
+}
+
+// Another program holding the registry for writing: a write waits for it and then fails, and
+// once a wait has run out the writes that follow fail at once instead of each waiting again
+// (a hidden apply makes hundreds). The first write that gets through, and the next wait after
+// it, are as before.
+TEST(Registry, OnceAWaitForTheRegistryRunsOutTheNextWritesFailAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    TestMachine m("xp");
+    Key key(HKEY_CURRENT_USER, "Software\\Busy");
+    ASSERT_EQ(key.rc(), ERROR_SUCCESS);
+    constexpr int kWaitMs = 1500;
+    m->Reg().SetBusyTimeout(kWaitMs);
+    std::unique_ptr<Machine> other = Machine::Open(m->Folder());
+    const auto timedWrite = [&](const char* name, LONG* rc) {
+        const Clock::time_point start = Clock::now();
+        *rc = SetString(key.get(), name, name);
+        return Clock::now() - start;
+    };
+
+    ASSERT_TRUE(other->Reg().BeginTransaction());
+    LONG rc = ERROR_SUCCESS;
+    const Clock::duration firstWait = timedWrite("first", &rc);
+    EXPECT_EQ(rc, ERROR_CANTWRITE);
+    EXPECT_GE(firstWait, std::chrono::milliseconds(kWaitMs));
+    Clock::duration later{};
+    for (int i = 0; i < 10; ++i) {
+        later += timedWrite(("later" + std::to_string(i)).c_str(), &rc);
+        EXPECT_EQ(rc, ERROR_CANTWRITE) << i;
+    }
+    EXPECT_LT(later, firstWait) << "each later write waited again";
+    other->Reg().EndTransaction(false);
+
+    EXPECT_EQ(SetString(key.get(), "through", "1"), ERROR_SUCCESS);
+    EXPECT_EQ(SeenBy(*other, "Software\\Busy", "through"), "1");
+    // A holder that lets go while a write waits: the write gets through, as before.
+    ASSERT_TRUE(other->Reg().BeginTransaction());
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs / 3));
+        other->Reg().EndTransaction(false);
+    });
+    EXPECT_EQ(SetString(key.get(), "waited", "1"), ERROR_SUCCESS);
+    release.join();
 }
 
 // In a read scope the reads see the registry at one moment. The scope's own writes reach
