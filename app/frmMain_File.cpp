@@ -74,7 +74,12 @@ netconfig::INetConfig& frmMain::NetPart() const {
 std::string frmMain::FileDialogFolder() const {
     if (mobjConfig && !mobjConfig->ConfFile().empty())
         return mobjConfig->ConfFile();
-    return platform::modAPI::GetSpecialFolderPath(5);
+    // Named as a folder: the dialog shows the folder, or the one above it where the user has
+    // none, and never offers its name as the file.
+    std::string folder = platform::modAPI::GetSpecialFolderPath(5);
+    if (!folder.empty() && folder.back() != '\\')
+        folder += '\\';
+    return folder;
 }
 
 void frmMain::OpenFile() {

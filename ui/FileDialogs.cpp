@@ -80,14 +80,25 @@ void Prepare(QFileDialog& dialog, const std::string& filter, const std::string& 
     std::error_code ec;
     if (host.empty())
         return;
+    const bool namesAFolder = initialFolder.back() == '\\' || initialFolder.back() == '/';
     if (fs::is_directory(host, ec)) {
         dialog.setDirectory(QString::fromStdString(host.string()));
-    } else if (fs::is_regular_file(host, ec)) {
+        return;
+    }
+    if (!namesAFolder && !host.filename().empty() &&
+        (fs::is_regular_file(host, ec) || fs::is_directory(host.parent_path(), ec))) {
         dialog.setDirectory(QString::fromStdString(host.parent_path().string()));
         dialog.selectFile(QString::fromStdString(host.filename().string()));
-    } else if (fs::is_directory(host.parent_path(), ec)) {
-        dialog.setDirectory(QString::fromStdString(host.parent_path().string()));
-        dialog.selectFile(QString::fromStdString(host.filename().string()));
+        return;
+    }
+    // A folder that is not there (a user's My Documents that was never made): the nearest one
+    // above it, rather than the folder's name offered as the file to save.
+    for (fs::path above = host.parent_path(); !above.empty() && above != above.parent_path();
+         above = above.parent_path()) {
+        if (fs::is_directory(above, ec)) {
+            dialog.setDirectory(QString::fromStdString(above.string()));
+            return;
+        }
     }
 }
 

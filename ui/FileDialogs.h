@@ -15,7 +15,10 @@
 namespace ui {
 
 // The chosen file, or empty when cancelled. `initialFolder` may name a folder or a file
-// (whose folder is shown, with the file selected); empty: the dialog's own choice.
+// (whose folder is shown, with the file selected; a file not made yet is selected in its
+// folder). A name that ends with a backslash is a folder: where it does not exist, the
+// nearest folder above it that does is shown, with no name selected. Empty: the dialog's own
+// choice.
 std::string ShowOpenFileDialog(QWidget* owner, const std::string& filter, const std::string& title,
                                const std::string& initialFolder);
 

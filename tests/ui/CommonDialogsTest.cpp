@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <filesystem>
@@ -80,6 +81,43 @@ TEST_F(FileDialogTest, OpenTakesOnlyExistingFilesAndHostPathsStayHostPaths) {
     dialogs_.Expect(Choose(outside));
     EXPECT_EQ(ui::ShowOpenFileDialog(nullptr, kFilter, "Open", ""), outside.string());
     EXPECT_EQ(boxes_.ShownBoxes().size(), 1u);
+}
+
+// Where the dialog starts, and the name it offers: a folder named with a final backslash is
+// never offered as the file's name, and one that is missing gives way to the nearest folder
+// above it; a file not made yet is offered in its folder.
+TEST_F(FileDialogTest, ItStartsInTheNearestFolderThereIsAndOffersOnlyFileNames) {
+    struct Case {
+        const char* initial;
+        const char* shownFolder;
+        const char* offeredName;
+    };
+    const Case cases[] = {
+        {"C:\\Profiles\\Never\\Made\\", "C:\\Profiles", ""},
+        {"C:\\Profiles\\Gone\\new.wdo", "C:\\Profiles", ""},
+        {"C:\\Profiles\\", "C:\\Profiles", ""},
+        {"C:\\Profiles\\My Documents\\", "C:\\Profiles", ""},
+        {"C:\\Profiles\\office.wdo", "C:\\Profiles", "office.wdo"},
+        {"C:\\Profiles\\new.wdo", "C:\\Profiles", "new.wdo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.initial);
+        for (const bool save : {false, true}) {
+            dialogs_.Expect([&](QDialog& dialog) {
+                auto& files = dynamic_cast<QFileDialog&>(dialog);
+                EXPECT_EQ(fs::path(files.directory().absolutePath().toStdString()),
+                          fs::path(machine_.HostPath(c.shownFolder)));
+                const auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                EXPECT_EQ(name->text().toStdString(), c.offeredName) << (save ? "save" : "open");
+                dialog.reject();
+            });
+            if (save)
+                (void)ui::ShowSaveFileDialog(nullptr, kFilter, "Save As", c.initial, "wdo");
+            else
+                (void)ui::ShowOpenFileDialog(nullptr, kFilter, "Open", c.initial);
+        }
+    }
 }
 
 TEST_F(FileDialogTest, CancelAndAHeadlessRunGiveNothing) {
