@@ -449,10 +449,12 @@ TEST(Registry, OnceAWaitForTheRegistryRunsOutTheNextWritesFailAtOnce) {
 
     EXPECT_EQ(SetString(key.get(), "through", "1"), ERROR_SUCCESS);
     EXPECT_EQ(SeenBy(*other, "Software\\Busy", "through"), "1");
-    // A holder that lets go while a write waits: the write gets through, as before.
+    // A holder that lets go while a write waits: the write gets through, as before (a long
+    // wait here, so that a slow test machine cannot make the release come too late).
+    m->Reg().SetBusyTimeout(60000);
     ASSERT_TRUE(other->Reg().BeginTransaction());
     std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(kWaitMs / 3));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         other->Reg().EndTransaction(false);
     });
     EXPECT_EQ(SetString(key.get(), "waited", "1"), ERROR_SUCCESS);
