@@ -33,11 +33,11 @@ constexpr std::int32_t kErrOverflow = 6;
 constexpr std::int32_t kErrTypeMismatch = 13;
 constexpr long long kLargestPort = 65535;
 
-// A port (or the SOCKS version) as the number prefs.js holds, read by the leading-number
-// rule: blanks skipped, the leading number taken and rounded (halves to the even
-// neighbour); an empty or blank text gives 0. A text without a leading number is no
-// number; a number above 65,535 is no port. Both raise an error that names the setting and
-// its value.
+// A port (or the SOCKS version) as the number prefs.js holds: the number between blanks,
+// rounded (halves to the even neighbour); an empty or blank text gives 0. A text that is
+// no number, also one that only begins with one ("8,080", "80abc", "0x50"), is refused
+// rather than cut to its leading digits, which would write another port; a number above
+// 65,535 is no port. Both raise an error that names the setting and its value.
 std::int32_t ToPrefNumber(const char* pref, const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) {
@@ -46,7 +46,16 @@ std::int32_t ToPrefNumber(const char* pref, const std::string& text) {
     const auto isDigit = [&](std::size_t at) {
         return at < text.size() && text[at] >= '0' && text[at] <= '9';
     };
-    if (!isDigit(first) && !(text[first] == '.' && isDigit(first + 1))) {
+    std::size_t end = first;
+    while (isDigit(end))
+        ++end;
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (isDigit(end))
+            ++end;
+    }
+    const bool digits = isDigit(first) || (text[first] == '.' && isDigit(first + 1));
+    if (!digits || text.find_first_not_of(" \t", end) != std::string::npos) {
         throw platform::RaisedError(
             kErrTypeMismatch,
             std::string("Type mismatch: ") + pref + " is \"" + text + "\", which is not a number.",

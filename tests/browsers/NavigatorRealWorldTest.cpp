@@ -214,20 +214,29 @@ TEST_F(NavigatorRealWorld, AStatementSplitOverLinesIsReplacedWhole) {
     EXPECT_NE(File().find(last), std::string::npos) << File();
 }
 
-TEST_F(NavigatorRealWorld, PortsAreReadByTheLeadingNumberRule) {
+// A port is the number between blanks; a text that only begins with a number is refused,
+// not cut to another port.
+TEST_F(NavigatorRealWorld, PortsAreWholeNumbersOrRefused) {
     Prepare(kLfPrefs);
     lib->HTTPPort(" 3128");
     lib->SecurePort("443 ");
+    lib->GopherPort("70.5");
     ASSERT_TRUE(lib->ApplyConfiguration().Succeeded());
     const std::string file = File();
     EXPECT_NE(file.find("user_pref(\"network.proxy.http_port\", 3128);\n"), std::string::npos);
     EXPECT_NE(file.find("user_pref(\"network.proxy.ssl_port\", 443);\n"), std::string::npos);
+    EXPECT_NE(file.find("user_pref(\"network.proxy.gopher_port\", 70);\n"), std::string::npos);
 
-    lib->FTPPort("ftp");
-    const auto result = lib->ApplyConfiguration();
-    ASSERT_EQ(result.failures.size(), 1u);
-    EXPECT_EQ(result.failures[0].description,
-              "Type mismatch: network.proxy.ftp_port is \"ftp\", which is not a number.");
+    for (const char* port : {"ftp", "8,080", "80abc", "0x50", "1e3", "8080.7.1", "80 80", "-21"}) {
+        SCOPED_TRACE(port);
+        lib->FTPPort(port);
+        const auto result = lib->ApplyConfiguration();
+        ASSERT_EQ(result.failures.size(), 1u);
+        EXPECT_EQ(result.failures[0].description, std::string("Type mismatch: ") +
+                                                      "network.proxy.ftp_port is \"" + port +
+                                                      "\", which is not a number.");
+        EXPECT_EQ(File().find("network.proxy.ftp_port\", "), std::string::npos) << File();
+    }
 }
 
 TEST_F(NavigatorRealWorld, AnApplyClearsWhatAKilledRewriteLeftAndLeavesNothingItself) {

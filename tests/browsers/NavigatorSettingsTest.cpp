@@ -582,7 +582,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PortCase{"32767", "32767", nullptr}, PortCase{"443 ", "443", nullptr},
                       PortCase{"40000", "40000", nullptr}, PortCase{"32767.5", "32768", nullptr},
                       PortCase{"65535", "65535", nullptr}, PortCase{" 80", "80", nullptr},
-                      PortCase{"1.2.3", "1", nullptr}, PortCase{"8080/tcp", "8080", nullptr},
+                      PortCase{"1.2.3", nullptr,
+                               "Type mismatch: network.proxy.http_port is \"1.2.3\", which is not "
+                               "a number. (13)"},
+                      PortCase{"8080/tcp", nullptr,
+                               "Type mismatch: network.proxy.http_port is \"8080/tcp\", which is "
+                               "not a number. (13)"},
                       PortCase{"65535.5", nullptr,
                                "Overflow: network.proxy.http_port is \"65535.5\", above 65535. "
                                "(6)"},
