@@ -245,6 +245,9 @@ protected:
     // and a trailing "\", so its path would lead to the printers key itself or to a key
     // below another one.
     std::string DefaultPrinterKey() const;
+    // The Port value of the key of the printer named DefaultPrinter; nothing when there is
+    // no such key or value.
+    std::optional<std::string> ReadDefaultPrinterPort();
     // How WritePrinterPort treats a printer whose key cannot be opened: the port is not
     // written there, and the step either goes on or is recorded as failed.
     enum class MissingPrinterKey { Skipped, Fails };

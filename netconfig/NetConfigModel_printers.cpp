@@ -1,7 +1,9 @@
 // The printer steps that more than one family takes in the same way: the port of the
 // default printer, the default printer through WIN.INI and the capture of a printer port.
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "netconfig/KXPrinter.h"
 #include "netconfig/NetConfigModel.h"
@@ -26,14 +28,21 @@ std::string NetConfigModel::DefaultPrinterKey() const {
     return std::string(kPrintersKey) + "\\" + mstrDefaultPrinter;
 }
 
-void NetConfigModel::GetAdvPrinterSettings() {
+std::optional<std::string> NetConfigModel::ReadDefaultPrinterPort() {
     const std::string key = DefaultPrinterKey();
     if (key.empty()) {
-        return;
+        return std::nullopt;
     }
     platform::RegValue value;
-    if (ReadValue(key, "Port", value)) {
-        mstrPrinterPort = value.text;
+    if (!ReadValue(key, "Port", value)) {
+        return std::nullopt;
+    }
+    return value.text;
+}
+
+void NetConfigModel::GetAdvPrinterSettings() {
+    if (auto port = ReadDefaultPrinterPort()) {
+        mstrPrinterPort = std::move(*port);
     }
 }
 

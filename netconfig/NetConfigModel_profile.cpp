@@ -198,13 +198,15 @@ class SectionReader {
 public:
     SectionReader(const ProfileFile& file, const char* section) : file_(file), section_(section) {}
 
-    void Text(const char* key, std::string& member) const {
+    // True when the profile gave the member a value.
+    bool Text(const char* key, std::string& member) const {
         if (!file_.Holds(section_, key))
-            return;
+            return false;
         std::string raw = file_.Raw(section_, key);
-        if (raw != kIgnore) {
-            member = platform::modUtilities::ResolveOSFunction(std::move(raw));
-        }
+        if (raw == kIgnore)
+            return false;
+        member = platform::modUtilities::ResolveOSFunction(std::move(raw));
+        return true;
     }
     void List(const char* key, std::string& member, char separator) const {
         if (!file_.Holds(section_, key))
@@ -336,9 +338,16 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
     }
 
     const SectionReader printer(file, kPrinter);
+    const std::string printerBefore = mstrDefaultPrinter;
     printer.Text("DefaultPrinter", mstrDefaultPrinter);
     printer.Flag("AdvancedSettingsEnabled", mblnEnableAdvPrinterSettings);
-    printer.Text("PrinterPort", mstrPrinterPort);
+    if (!printer.Text("PrinterPort", mstrPrinterPort) &&
+        !winsys::EqualsNoCase(mstrDefaultPrinter, printerBefore)) {
+        // The port held is that of the printer chosen before: a printer the profile
+        // chooses without a port of its own gets the port the machine has for it (none
+        // when the machine has no such printer).
+        mstrPrinterPort = ReadDefaultPrinterPort().value_or("");
+    }
     printer.Text("PrinterCaptureDevice", mstrPrinterCaptureDev);
     printer.Text("PrinterCapturePath", mstrPrinterCapturePath);
     printer.Flag("ReConnectAtLogon", mblnPrinterCaptureReconnect);

@@ -1,6 +1,7 @@
 // What the three network families share, run for each of them: a new object, change marks
 // and ResetFlags, the computer names Windows can use, the default printer made through
-// WIN.INI (NT 4.0 and 2000/XP/2003), and profiles that cannot be loaded or saved.
+// WIN.INI (NT 4.0 and 2000/XP/2003), profiles that cannot be loaded or saved, and the port
+// of the printer a profile chooses.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,11 @@ using namespace netconfig_test;
 std::string FamilyName(const ::testing::TestParamInfo<Family>& info) {
     return info.param.name;
 }
+
+// "<family>_<case>" for a table run on every family.
+const auto FamilyCaseName = [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+};
 
 // ---- properties --------------------------------------------------------------------------
 
@@ -178,10 +184,7 @@ TEST_P(NetConfigComputerNameTest, OnlyAUsableNetBiosNameIsWritten) {
 INSTANTIATE_TEST_SUITE_P(Names, NetConfigComputerNameTest,
                          ::testing::Combine(::testing::ValuesIn(Families()),
                                             ::testing::ValuesIn(kComputerNames)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         FamilyCaseName);
 
 // ---- the default printer in WIN.INI ----------------------------------------------------
 
@@ -247,10 +250,7 @@ TEST_P(NetConfigWinIniPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItW
 INSTANTIATE_TEST_SUITE_P(Entries, NetConfigWinIniPrinterTest,
                          ::testing::Combine(::testing::ValuesIn(WinIniFamilies()),
                                             ::testing::ValuesIn(kDefaultPrinterCases)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).name;
-                         });
+                         FamilyCaseName);
 
 // ---- profiles that cannot be loaded or saved --------------------------------------------
 
@@ -320,5 +320,64 @@ TEST_P(NetConfigProfileErrorTest, AFileThatCannotBeWrittenIsLoggedAndReported) {
 
 INSTANTIATE_TEST_SUITE_P(Families, NetConfigProfileErrorTest, ::testing::ValuesIn(Families()),
                          FamilyName);
+
+// ---- the port of the profile's printer ---------------------------------------------------
+
+struct ProfilePrinterCase {
+    const char* name;
+    const char* printerLine;  // the [Printer] line of DefaultPrinter; null: no such key
+    const char* portLine;     // the [Printer] line of PrinterPort; null: no such key
+    const char* port;         // PrinterPort after the load
+};
+
+// The running default printer is "Front Desk Printer" on LPT1:; "Office Laser" prints to
+// \\PRINTSRV\OfficeLaser.
+const ProfilePrinterCase kProfilePrinterCases[] = {
+    {"OtherPrinterWithoutPort", "DefaultPrinter=Office Laser", nullptr,
+     "\\\\PRINTSRV\\OfficeLaser"},
+    {"OtherPrinterInOtherCaseWithoutPort", "DefaultPrinter=office laser", nullptr,
+     "\\\\PRINTSRV\\OfficeLaser"},
+    {"OtherPrinterWithIgnoredPort", "DefaultPrinter=Office Laser", "PrinterPort={IGNORE}",
+     "\\\\PRINTSRV\\OfficeLaser"},
+    {"OtherPrinterWithPort", "DefaultPrinter=Office Laser", "PrinterPort=LPT2:", "LPT2:"},
+    {"OtherPrinterInOtherCaseWithPort", "DefaultPrinter=office laser",
+     "PrinterPort=LPT2:", "LPT2:"},
+    {"OtherPrinterWithEmptyPort", "DefaultPrinter=Office Laser", "PrinterPort=", ""},
+    {"MissingPrinterWithoutPort", "DefaultPrinter=Nonexistent Printer 42", nullptr, ""},
+    {"MissingPrinterWithPort", "DefaultPrinter=Nonexistent Printer 42",
+     "PrinterPort=LPT2:", "LPT2:"},
+    {"SamePrinterInOtherCaseWithoutPort", "DefaultPrinter=FRONT DESK PRINTER", nullptr, "LPT1:"},
+    {"PrinterKeptWithoutPort", nullptr, nullptr, "LPT1:"},
+    {"PrinterIgnoredWithoutPort", "DefaultPrinter={IGNORE}", nullptr, "LPT1:"},
+};
+
+class NetConfigProfilePrinterTest
+    : public ::testing::TestWithParam<std::tuple<Family, ProfilePrinterCase>>,
+      protected ProfileFolder {};
+
+// A profile that chooses another printer without a port of its own gives it the port the
+// machine has for that printer, never the port of the printer chosen before.
+TEST_P(NetConfigProfilePrinterTest, TheProfilesPrinterKeepsItsOwnPort) {
+    const auto& [family, c] = GetParam();
+    testing_support::TestMachine m(family.machine);
+    const auto config = family.make();
+    config->LoadConfiguration();
+    ASSERT_EQ(config->DefaultPrinter(), "Front Desk Printer");
+    ASSERT_EQ(config->PrinterPort(), "LPT1:");
+    std::string text = "[Printer]\nEnableDefaultPrinter=1\n";
+    for (const char* line : {c.printerLine, c.portLine})
+        if (line != nullptr)
+            text += std::string(line) + "\n";
+    Write(text);
+
+    ASSERT_TRUE(config->LoadConfigurationFile(File()).ok);
+
+    EXPECT_EQ(config->PrinterPort(), c.port);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfigProfilePrinterTest,
+                         ::testing::Combine(::testing::ValuesIn(Families()),
+                                            ::testing::ValuesIn(kProfilePrinterCases)),
+                         FamilyCaseName);
 
 }  // namespace
