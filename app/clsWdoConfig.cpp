@@ -1,5 +1,6 @@
 #include "app/clsWdoConfig.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -19,6 +20,8 @@
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "winsys/Registry.h"
+#include "winsys/Text.h"
+#include "winsys/WinTypes.h"
 
 namespace app {
 
@@ -32,6 +35,19 @@ platform::RaisedError AsRaised(const std::exception& error, const std::string& s
     if (const auto* raised = dynamic_cast<const platform::RaisedError*>(&error))
         return *raised;
     return platform::RaisedError(0, error.what(), source);
+}
+
+// The default printer the network part is to apply is none the machine has: the part
+// leaves such a name unmarked and so never tries it, but the profile asked for it.
+bool NamesMissingPrinter(const netconfig::INetConfig& net) {
+    const std::string name = net.DefaultPrinter();
+    if (!net.EnableDefaultPrinter() || name.find_first_not_of(' ') == std::string::npos)
+        return false;
+    const auto installed = net.PrinterList();
+    return !installed.has_value() ||
+           std::none_of(installed->begin(), installed->end(), [&name](const std::string& printer) {
+               return winsys::EqualsNoCase(printer, name);
+           });
 }
 
 }  // namespace
@@ -155,6 +171,15 @@ bool clsWdoConfig::ApplyConfiguration(const AddInCollection& addIns, ApplyReport
         } catch (const std::exception& error) {
             logError(error);
             done.networkStopped = true;
+        }
+        if (!done.networkStopped && NamesMissingPrinter(*mobjNetConfig)) {
+            platform::modLogging::LogMessage("clsWdoConfig - ApplyConfiguration: the printer '" +
+                                                 mobjNetConfig->DefaultPrinter() +
+                                                 "' is not installed; DefaultPrinter not applied",
+                                             platform::modLogging::LOG_ERROR);
+            done.network.failures.push_back({netconfig::Setting::DefaultPrinter,
+                                             "SetDefaultPrinter: no such printer",
+                                             winsys::ERROR_INVALID_PRINTER_NAME});
         }
     }
 

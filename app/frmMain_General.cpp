@@ -519,7 +519,13 @@ void frmMain::InitializeNICControls() {
             for (const std::string& name : *printerList)
                 names << ui::ToQString(name);
             ui::FillItems(printers, names);
-            ui::SetIndexByText(printers, ui::ToQString(net.DefaultPrinter()));
+            // Windows knows a printer by its name without regard to case: a profile's
+            // "office laser" is the installed "Office Laser".
+            const QString wanted = ui::ToQString(net.DefaultPrinter());
+            int index = printers->findText(wanted, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (index < 0)
+                index = printers->findText(wanted, Qt::MatchFixedString);
+            ui::SetIndex(printers, index);
         }
         if (mblnLoading && net.PrinterPort() != loadedPort)
             net.PrinterPort(loadedPort);

@@ -121,6 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
              {"Network", "HostName", "{IGNORE}"}},
             {"/load", "<profile>", "/uid", "CORP\\netadmin", "/pwd", "typo", "/apply", "/hidden"},
             "Settings not applied: NT Domain."},
+        NothingAppliedCase{"ApplySwitchPrinterNotInstalled",
+                           "xp",
+                           // Only the printer: the network settings are left as they are.
+                           {{"Network", nullptr, nullptr},
+                            {"Printer", "DefaultPrinter", "Nonexistent Printer 42"}},
+                           {"/load", "<profile>", "/apply", "/hidden"},
+                           "Settings not applied: Default Printer."},
         NothingAppliedCase{"ExportWithoutName",
                            "xp",
                            {},

@@ -1,7 +1,8 @@
 // Applying from the main window: values typed into the real widgets reach the machine's
 // registry, the questions and messages of each branch, the restart decision with every
 // combination of auto-reset, Options\Restart and the add-ins' answer, the "{Prompt}" account,
-// a join that fails, and invalid addresses that stop an apply or a save.
+// a join that fails, a profile's default printer, and invalid addresses that stop an apply or a
+// save.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +12,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <algorithm>
 #include <filesystem>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/IAddIn.h"
 #include "app/clsWdoConfig.h"
@@ -25,6 +31,7 @@
 #include "tests/common/RegistrySupport.h"
 #include "ui/AnsiText.h"
 #include "ui/FormSupport.h"
+#include "winsys/Ini.h"
 
 namespace {
 
@@ -385,6 +392,82 @@ TEST_F(PromptTest, FailedJoinIsShownAsNotAppliedAndTheWindowStaysChanged) {
     f_.Window().ApplyCurrentConfiguration();
     EXPECT_EQ(f_.Harness().Prompts().back(), GetMessageText(9));
 }
+
+// --- The profile's default printer ---------------------------------------------------------------
+
+struct ProfilePrinterCase {
+    const char* name;
+    const char* printer;  // DefaultPrinter of the profile
+    const char* port;     // PrinterPort of the profile; null: the profile has no such key
+    // [windows] Device afterwards on NT 4.0 and 2000/XP (winspool), and on 95/98/ME, where
+    // the printer keeps its own port; null: left as it was, the printer told as not applied.
+    const char* device;
+    const char* device9x;
+};
+
+void PrintTo(const ProfilePrinterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// "Office Laser" prints to \\PRINTSRV\OfficeLaser; the running default printer is
+// "Front Desk Printer" on LPT1:.
+const ProfilePrinterCase kProfilePrinterCases[] = {
+    {"ExactName", "Office Laser", nullptr, "Office Laser,winspool,\\\\PRINTSRV\\OfficeLaser",
+     "Office Laser,Generic Laser PCL,\\\\PRINTSRV\\OfficeLaser"},
+    {"ExactNameWithPort", "Office Laser", "LPT2:", "Office Laser,winspool,LPT2:",
+     "Office Laser,Generic Laser PCL,\\\\PRINTSRV\\OfficeLaser"},
+    {"OtherCase", "office laser", nullptr, "Office Laser,winspool,\\\\PRINTSRV\\OfficeLaser",
+     "Office Laser,Generic Laser PCL,\\\\PRINTSRV\\OfficeLaser"},
+    {"OtherCaseWithPort", "office laser", "LPT2:", "Office Laser,winspool,LPT2:",
+     "Office Laser,Generic Laser PCL,\\\\PRINTSRV\\OfficeLaser"},
+    {"NotInstalled", "Nonexistent Printer 42", nullptr, nullptr, nullptr},
+    {"NotInstalledWithPort", "Nonexistent Printer 42", "LPT2:", nullptr, nullptr},
+};
+
+class ProfilePrinterApplyTest
+    : public ::testing::TestWithParam<std::tuple<const char*, ProfilePrinterCase>> {};
+
+// A printer name compares without regard to case, as Windows compares it; a printer the
+// profile gives no port keeps its own; a printer the machine does not have is told as not
+// applied, and the window stays changed.
+TEST_P(ProfilePrinterApplyTest, TheProfilesPrinterIsMadeTheDefaultOrToldAsNotApplied) {
+    const auto& [templateName, c] = GetParam();
+    ApplyFixture f(templateName);
+    const auto device = [] {
+        char buffer[1024] = {};
+        winsys::GetProfileStringA("windows", "Device", "", buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    const std::string before = device();
+    const std::string profile = "C:\\printer.wdo";
+    // Without a [Network] section the network settings stay as they are: only the printer
+    // is applied, and no restart is due.
+    app_testing::MakeProfile(profile, {{"Network", nullptr, nullptr},
+                                       {"Printer", "DefaultPrinter", c.printer},
+                                       {"Printer", "EnableDefaultPrinter", "1"},
+                                       {"Printer", "PrinterPort", c.port},
+                                       {"Advanced", "AutoApply", "0"}});
+    ASSERT_TRUE(f.Window().OpenConfigurationFile(profile));
+    f.Harness().Boxes().Answer(platform::vbYes);
+    f.Window().ApplyCurrentConfiguration();
+
+    const bool nineX = std::string(templateName) == "98";
+    const char* expected = nineX ? c.device9x : c.device;
+    EXPECT_EQ(device(), expected != nullptr ? std::string(expected) : before);
+    const std::vector<std::string> prompts = f.Harness().Prompts();
+    const bool told = std::find(prompts.begin(), prompts.end(),
+                                GetMessageText(72, "Default Printer")) != prompts.end();
+    EXPECT_EQ(told, expected == nullptr);
+    EXPECT_EQ(f.Window().mblnChanged, expected == nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProfilePrinterApplyTest,
+                         ::testing::Combine(::testing::Values("xp", "nt4", "98"),
+                                            ::testing::ValuesIn(kProfilePrinterCases)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // --- Invalid addresses --------------------------------------------------------------------------
 
