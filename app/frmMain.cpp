@@ -770,11 +770,13 @@ void frmMain::Form_Activate() {
     if (mblnUnloaded)
         return;
     if (!mblnActivated) {
-        // The running copy is one whose window was registered before this one's: two copies
-        // started together each see the other, and only the later one gives way.
+        // The running copy is one whose window was registered before this one's and is
+        // shown: two copies shown together each see the other, and only the later one gives
+        // way. A hidden run's window is never shown, and giving way to it would leave the
+        // user with no window at all.
         bool otherCopy = false;
         for (const winsys::WindowInfo& window : winsys::ListWindows()) {
-            if (window.className == kWindowClass && window.handle != mhWnd &&
+            if (window.className == kWindowClass && window.handle != mhWnd && window.visible &&
                 (mhWnd == 0 || window.handle < mhWnd))
                 otherCopy = true;
         }

@@ -358,9 +358,10 @@ private:
     void SectionFromMenu(int section);
     void SectionFromToolbar(int section);
     void RecordCommandFailure(const std::string& what);
-    void RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
+    // False when a profile that load was to open was not opened.
+    bool RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
     void ApplyFromCommandLine();
-    void LoadFromCommandLine(const std::string& path);
+    bool LoadFromCommandLine(const std::string& path);
     void ReportApplyFailures();
     void ReportSaveWithoutAddIns();
     std::string NotLoadedAddIns() const;

@@ -2,7 +2,8 @@
 // in their fixed order. A hidden run never shows the window; when something it asked for
 // failed (a profile not opened, an apply with steps not applied, a save, export or print
 // that failed, an apply or save while an add-in could not be loaded) it says what on
-// standard error and the program ends with status 1.
+// standard error and the program ends with status 1. An apply after a load that failed is
+// not carried out.
 
 #include <exception>
 #include <iostream>
@@ -76,6 +77,7 @@ void frmMain::ProcessCommandLineSwitches() {
     bool force = false;
     bool applied = false;         // the apply switch ran
     bool restartDecided = false;  // a restart switch acted
+    bool loaded = true;           // no profile that load was to open failed to open
     try {
         for (const CommandSwitch& row : CommandSwitches()) {
             if (row.id == SwitchId::PlainFile) {
@@ -96,9 +98,16 @@ void frmMain::ProcessCommandLineSwitches() {
                 found = true;
             if (row.endsProgram)
                 mblnExitAfterSwitches = true;
+            // The apply asked for was the profile's: without it, the running configuration
+            // would be applied and recorded as the last one applied.
+            if (row.id == SwitchId::Apply && !loaded) {
+                RecordCommandFailure(
+                    "The configuration was not applied: the profile to apply was not opened.");
+                continue;
+            }
             applied = applied || row.id == SwitchId::Apply;
             restartDecided = restartDecided || row.onlyWhenRestartPending;
-            RunSwitch(row, SwitchValue(row, token), &force);
+            loaded = RunSwitch(row, SwitchValue(row, token), &force) && loaded;
             // An automatic restart inside an opened profile's own apply has ended the
             // program: nothing after it runs, and the window is not shown.
             if (IsUnloaded()) {
@@ -139,12 +148,14 @@ void frmMain::ApplyFromCommandLine() {
 
 // A profile that applies itself does so inside the open; what that apply could not write
 // counts as a failure of the run too.
-void frmMain::LoadFromCommandLine(const std::string& path) {
+bool frmMain::LoadFromCommandLine(const std::string& path) {
     mvarNotApplied.clear();
     mblnApplyFailed = false;
-    if (!OpenConfigurationFile(path) || IsUnloaded() || !Document().AutoApply())
-        return;
-    ReportApplyFailures();
+    if (!OpenConfigurationFile(path))
+        return false;
+    if (!IsUnloaded() && Document().AutoApply())
+        ReportApplyFailures();
+    return true;
 }
 
 // "Time Server (an add-in that could not be loaded)"
@@ -204,7 +215,7 @@ void frmMain::ShowRestartDialog() {
     ui::RunDialog(dialog);
 }
 
-void frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool* force) {
+bool frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool* force) {
     switch (row.id) {
         case SwitchId::About:
             DisplayAboutDialog();
@@ -213,8 +224,7 @@ void frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool
             platform::modUtilities::ShowHelpTopic(WindowHandle(), 130);
             break;
         case SwitchId::Load:
-            LoadFromCommandLine(value);
-            break;
+            return LoadFromCommandLine(value);
         case SwitchId::Uid:
             NetPart().NTDomainUserName(value);
             break;
@@ -272,6 +282,7 @@ void frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool
         default:
             break;
     }
+    return true;
 }
 
 }  // namespace app

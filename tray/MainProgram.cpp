@@ -8,6 +8,7 @@
 #include "tray/TrayTitle.h"
 #include "winsys/Application.h"
 #include "winsys/Folders.h"
+#include "winsys/Text.h"
 
 namespace tray {
 
@@ -61,29 +62,45 @@ std::string FindMainProgram() {
     return "";
 }
 
-std::string OpenCommandLine(const std::string& mainPath) {
-    return mainPath;
-}
-
 bool FitsCommandLine(const std::string& profile) {
     return profile.find('"') == std::string::npos;
 }
 
+std::string ProgramOnCommandLine(const std::string& mainPath) {
+    // A value that begins with a quote was quoted where it was written.
+    if ((!mainPath.empty() && mainPath.front() == '"') ||
+        mainPath.find_first_of(" \t") == std::string::npos) {
+        return mainPath;
+    }
+    // Unquoted, the machine would try "C:\Program" first, and any program there would run.
+    return FitsCommandLine(mainPath) ? "\"" + mainPath + "\"" : "";
+}
+
+std::string OpenCommandLine(const std::string& mainPath) {
+    return ProgramOnCommandLine(mainPath);
+}
+
 std::string OpenProfileCommandLine(const std::string& mainPath, const std::string& profile) {
-    if (!FitsCommandLine(profile)) {
+    const std::string program = ProgramOnCommandLine(mainPath);
+    if (program.empty() || !FitsCommandLine(profile)) {
         return "";
     }
-    return mainPath + " \"" + profile + "\"";
+    // The lone path opens only a name ending in ".wdo"; any other name goes with load, which
+    // opens whatever it is given.
+    const bool plain =
+        profile.size() >= 4 && winsys::UpperAnsi(profile.substr(profile.size() - 4)) == ".WDO";
+    return program + (plain ? " \"" : " /Load \"") + profile + "\"";
 }
 
 std::string QuickApplyCommandLine(const std::string& mainPath, const std::string& profile,
                                   ApplyEnding ending) {
-    if (!FitsCommandLine(profile)) {
+    const std::string program = ProgramOnCommandLine(mainPath);
+    if (program.empty() || !FitsCommandLine(profile)) {
         return "";
     }
     // Quoted as the association quotes it: the main program cuts its line at every "/"
     // outside quotes, and a host path holds "/" of its own.
-    std::string line = mainPath + " /Load \"" + profile + "\" /Apply /Hidden";
+    std::string line = program + " /Load \"" + profile + "\" /Apply /Hidden";
     if (ending == ApplyEnding::Reboot) {
         line += " /Reboot";
     } else if (ending == ApplyEnding::Shutdown) {

@@ -17,10 +17,18 @@ std::string FindMainProgram();
 // A Windows file name never holds one; a host's can.
 bool FitsCommandLine(const std::string& profile);
 
-// The command lines; the main program's path is never quoted (the machine finds it among
-// the blank-separated words), the profile's path always is, so that the main program,
-// which cuts its line at every "/" outside quotes, gets a host path whole. A profile path
-// that does not fit a command line gives "" (nothing to start).
+// The main program's path as the first word of a command line: quoted when it holds a
+// blank, since the machine otherwise tries each blank-separated beginning of the line as
+// a program ("C:\Program" before "C:\Program Files\..."); as it stands when it begins
+// with a quote (written so where it was stored) or holds no blank; "" when it holds both a
+// blank and a double quote, which no command line can carry.
+std::string ProgramOnCommandLine(const std::string& mainPath);
+
+// The command lines, beginning with ProgramOnCommandLine. The profile's path is always
+// quoted, so that the main program, which cuts its line at every "/" outside quotes, gets a
+// host path whole. A recent profile goes alone when its name ends in ".wdo" (the main
+// program opens such a lone path), else with /Load. A path that does not fit a command line
+// gives "" (nothing to start).
 std::string OpenCommandLine(const std::string& mainPath);
 std::string OpenProfileCommandLine(const std::string& mainPath, const std::string& profile);
 

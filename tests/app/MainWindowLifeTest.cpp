@@ -341,8 +341,9 @@ TEST(SecondCopy, TheFirstCopysRealWindowComesBack) {
     EXPECT_FALSE(first.IsUnloaded());
 }
 
-// Two copies started together: both windows are registered before either is activated, and
-// each sees the other. Whichever is activated first, only the later-registered one gives way.
+// Two copies started together: both windows are registered and shown before either is
+// activated, and each sees the other. Whichever is activated first, only the
+// later-registered one gives way.
 TEST(SecondCopy, OfTwoCopiesStartedTogetherOnlyTheLaterGivesWay) {
     for (const bool earlierFirst : {true, false}) {
         MainWindowHarness earlierHarness("xp");
@@ -351,6 +352,8 @@ TEST(SecondCopy, OfTwoCopiesStartedTogetherOnlyTheLaterGivesWay) {
         app::frmMain later;
         ASSERT_TRUE(later.Form_Load());
         ASSERT_LT(earlier.WindowHandle(), later.WindowHandle());
+        earlier.show();
+        later.show();
         if (earlierFirst) {
             earlier.Form_Activate();
             later.Form_Activate();
@@ -360,6 +363,30 @@ TEST(SecondCopy, OfTwoCopiesStartedTogetherOnlyTheLaterGivesWay) {
         }
         EXPECT_FALSE(earlier.IsUnloaded()) << earlierFirst;
         EXPECT_TRUE(later.IsUnloaded()) << earlierFirst;
+    }
+}
+
+// A hidden run (applying a profile, say, and waiting on its restart question) has a window
+// that is never shown: a copy started meanwhile is the only one the user can see, so it
+// stays. A shown copy, minimized or not, is given way to.
+TEST(SecondCopy, AHiddenRunsWindowIsNoCopyToGiveWayTo) {
+    struct Case {
+        bool visible;
+        bool minimized;
+        bool givesWay;
+    };
+    for (const Case c :
+         {Case{false, false, false}, Case{true, false, true}, Case{true, true, true}}) {
+        MainWindowHarness harness("xp");
+        const winsys::HWND first = winsys::PlaceWindow(
+            {frmMain::kWindowClass, "office.wdo - Wendaro", c.visible, c.minimized, 1});
+        ASSERT_TRUE(harness.Start());
+        frmMain& window = harness.Window();
+        window.show();
+        window.Form_Activate();
+        EXPECT_EQ(window.IsUnloaded(), c.givesWay) << c.visible << c.minimized;
+        EXPECT_EQ(winsys::GetForegroundWindow() == first, c.givesWay) << c.visible << c.minimized;
+        EXPECT_FALSE(winsys::IsIconic(first)) << c.visible << c.minimized;
     }
 }
 

@@ -141,6 +141,50 @@ TEST(WdoProcess, AFileThatIsNoProfileIsRefused) {
     EXPECT_EQ(Setting("Recent", "File1"), testing_support::kMissing);
 }
 
+// A load that fails leaves the apply asked for with it undone: the running configuration is
+// not applied in the profile's place, nor recorded as the last one applied. The run says why
+// and fails; an apply without load still applies the running configuration.
+TEST(WdoProcess, AnApplyAfterAFailedLoadIsNotCarriedOut) {
+    struct Case {
+        const char* name;
+        std::string content;  // empty: no such file
+        bool windowsWay;      // the whole line as one argument, as the tray hands it over
+    };
+    const std::string binary("\0\1binary", 8);
+    const Case cases[] = {
+        {"broken.wdo", binary, false},
+        {"broken.wdo", binary, true},
+        {"missing.wdo", "", false},
+        {"text.wdo", "no profile at all\r\n", true},
+    };
+    for (const auto& c : cases) {
+        testing_support::TestMachine machine("xp");
+        const fs::path file = machine.Folder() / c.name;
+        if (!c.content.empty())
+            testing_support::WriteFile(file, c.content);
+        const std::vector<std::string> arguments =
+            c.windowsWay
+                ? std::vector<std::string>{"/Load \"" + file.string() + "\" /Apply /Hidden"}
+                : std::vector<std::string>{"/Load", file.string(), "/Apply", "/Hidden"};
+        const ProcessRun run = RunWdo(machine, arguments);
+        ASSERT_TRUE(run.ended) << c.name;
+        EXPECT_EQ(run.status, 1) << c.name;
+        EXPECT_NE(run.errors.find("not applied: the profile to apply was not opened"),
+                  std::string::npos)
+            << c.name << run.errors;
+        EXPECT_EQ(Setting("Options", "LastFileApplied"), testing_support::kMissing) << c.name;
+        EXPECT_TRUE(
+            testing_support::LogTexts(machine, "Debug", "frmMain - ApplyConfiguration").empty())
+            << c.name;
+    }
+    testing_support::TestMachine machine("xp");
+    const ProcessRun run = RunWdo(machine, {"/Apply", "/Hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), "[Current Configuration]") << run.errors;
+    EXPECT_EQ(testing_support::LogTexts(machine, "Debug", "frmMain - ApplyConfiguration").size(),
+              1u);
+}
+
 // Special files where the program reads at start: a FIFO as an add-in's library or as the
 // language file, and a language file far larger than any. Each run ends by itself. An
 // add-in that could not be loaded, from a FIFO or from a library that does not exist,

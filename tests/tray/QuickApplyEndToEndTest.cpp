@@ -45,6 +45,25 @@ void QuickApplyAndWait(tray::frmSysTray& tray, TestMachine& m) {
     EXPECT_EQ(WaitForStart(applied[0]), 0) << "the hidden run failed or did not end";
 }
 
+// The main program registered at `main`, then Quick Apply of the first recent profile (with
+// a restart) and recent item 2 chosen from the menu.
+void QuickApplyThenOpenTheSecond(TestMachine& m, const std::string& main) {
+    RegisterAppPath(main);
+    // The main program keeps its debug log in the test's program folder, and has no display.
+    ::setenv("WENDARO_PROGRAM_DIR", m.ProgramDir().c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    {
+        tray::frmSysTray tray;
+        ASSERT_EQ(tray.MainPath(), main);
+        QuickApplyAndWait(tray, m);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        tray.PopupConfigureMenu();
+        ASSERT_TRUE(gui_testing::TriggerAction(tray.ConfigureMenu(), "mnuFileRecent(2)"));
+    }
+    ::unsetenv("WENDARO_PROGRAM_DIR");
+}
+
 // The server comment, which the test profile sets.
 std::string ServerComment() {
     platform::clsEasyRegistry registry;
@@ -70,22 +89,9 @@ TEST(QuickApplyEndToEnd, QuickApplyAndARecentItemHandTheRealMainProgramAHostPath
     testing_support::WriteFile(hotel, text);
     testing_support::WriteFile(lab, text);
     SetRecentFiles(m, {hotel, lab}, false);
-    RegisterAppPath(wdo.string());
-    // The main program keeps its debug log in the test's program folder, and has no display.
-    ::setenv("WENDARO_PROGRAM_DIR", m.ProgramDir().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-
-    {
-        tray::frmSysTray tray;
-        ASSERT_EQ(tray.MainPath(), wdo.string());
-        QuickApplyAndWait(tray, m);
-        if (HasFatalFailure())
-            return;
-
-        tray.PopupConfigureMenu();
-        ASSERT_TRUE(gui_testing::TriggerAction(tray.ConfigureMenu(), "mnuFileRecent(2)"));
-    }
-    ::unsetenv("WENDARO_PROGRAM_DIR");
+    QuickApplyThenOpenTheSecond(m, wdo.string());
+    if (HasFatalFailure())
+        return;
 
     const auto starts = m.JournalEntries("CreateProcess");
     ASSERT_EQ(starts.size(), 2u);
@@ -209,4 +215,51 @@ TEST(QuickApplyEndToEnd, AProfileNameWithADoubleQuoteStartsNothingAndIsTold) {
             EXPECT_EQ(box.buttons, platform::vbExclamation + platform::vbOKOnly);
         }
     }
+}
+
+// The main program installed under a folder with a blank, beside a program named like the
+// folder's first word: the machine must start the main program, not "/.../My" with the
+// rest of the path as its arguments. A recent profile whose name does not end in ".wdo"
+// (a save may choose any name) still opens.
+TEST(QuickApplyEndToEnd, AMainProgramUnderABlankIsStartedAndAnyRecentNameOpens) {
+    const std::filesystem::path wdo = std::filesystem::path(WENDARO_BINARY_DIR) / "app" / "Wdo";
+    if (!std::filesystem::exists(wdo)) {
+        GTEST_SKIP() << "the main program Wdo is not built in this tree";
+    }
+    TestMachine m("xp");
+    testing_support::TempDir home;
+    const std::filesystem::path installed = home.Path() / "My Apps" / "Wdo";
+    std::filesystem::create_directories(installed.parent_path());
+    std::filesystem::create_symlink(wdo, installed);
+    const std::filesystem::path impostor = home.Path() / "My";
+    const std::filesystem::path impostorRan = home.Path() / "impostor ran";
+    testing_support::WriteFile(impostor, "#!/bin/sh\ntouch '" + impostorRan.string() + "'\n");
+    std::filesystem::permissions(impostor, std::filesystem::perms::owner_all);
+    const std::string text =
+        testing_support::ReadFile(std::filesystem::path(WENDARO_TEST_DATA) / "hotel.wdo");
+    const std::string hotel = (home.Path() / "Hotel.wdo").string();
+    const std::string odd = (home.Path() / "hotel profile").string();
+    testing_support::WriteFile(hotel, text);
+    testing_support::WriteFile(odd, text);
+    SetRecentFiles(m, {hotel, odd}, false);
+    QuickApplyThenOpenTheSecond(m, installed.string());
+    if (HasFatalFailure())
+        return;
+
+    const auto starts = m.JournalEntries("CreateProcess");
+    ASSERT_EQ(starts.size(), 2u);
+    const std::string program = "\"" + installed.string() + "\"";
+    EXPECT_EQ(starts[0].Get("commandLine"),
+              program + " /Load \"" + hotel + "\" /Apply /Hidden /Reboot");
+    EXPECT_EQ(starts[1].Get("commandLine"), program + " /Load \"" + odd + "\"");
+    for (const auto& start : starts) {
+        EXPECT_EQ(start.Get("program"), installed.string());
+        EXPECT_EQ(WaitForStart(start), 0) << start.Get("commandLine");
+    }
+    EXPECT_FALSE(std::filesystem::exists(impostorRan));
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), "Hotel.wdo");
+    const auto opened = m.JournalEntries("SHAddToRecentDocs");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].Get("path"), odd);
+    EXPECT_EQ(Setting("Recent", "File1"), odd);
 }

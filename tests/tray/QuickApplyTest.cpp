@@ -87,8 +87,9 @@ TEST(QuickApply, EachButtonStartsTheMainProgramMinimizedWithItsSwitches) {
             EXPECT_FALSE(dialog.isVisible()) << "the dialog closes after the start";
         });
         ASSERT_EQ(starter.Calls().size(), 1u) << c.button;
-        EXPECT_EQ(starter.Calls()[0].commandLine,
-                  std::string(kInstalledMain) + " /Load \"C:\\Profiles\\Office.wdo\"" + c.ending);
+        EXPECT_EQ(
+            starter.Calls()[0].commandLine,
+            std::string(kInstalledMainStarted) + " /Load \"C:\\Profiles\\Office.wdo\"" + c.ending);
         EXPECT_EQ(starter.Calls()[0].windowStyle, tray::vbMinimizedFocus);
         EXPECT_TRUE(boxes.ShownBoxes().empty());
     }
@@ -106,7 +107,7 @@ TEST(QuickApply, TheSameNameInTwoFoldersAppliesEachItsOwnPath) {
     ASSERT_TRUE(Click(&dialog, "cmdButton(2)"));
     ASSERT_EQ(starter.Calls().size(), 1u);
     EXPECT_EQ(starter.Calls()[0].commandLine,
-              std::string(kInstalledMain) + " /Load \"C:\\Home\\site.wdo\" /Apply /Hidden");
+              std::string(kInstalledMainStarted) + " /Load \"C:\\Home\\site.wdo\" /Apply /Hidden");
 }
 
 TEST(QuickApply, AnEntryAppliesThePathItWasListedWithAndAVanishedOneNothing) {
@@ -125,9 +126,9 @@ TEST(QuickApply, AnEntryAppliesThePathItWasListedWithAndAVanishedOneNothing) {
         ASSERT_TRUE(Click(&dialog, "cmdButton(0)"));
     }
     ASSERT_EQ(starter.Calls().size(), 1u);
-    EXPECT_EQ(
-        starter.Calls()[0].commandLine,
-        std::string(kInstalledMain) + " /Load \"C:\\Profiles\\Office.wdo\" /Apply /Hidden /Reboot");
+    EXPECT_EQ(starter.Calls()[0].commandLine,
+              std::string(kInstalledMainStarted) +
+                  " /Load \"C:\\Profiles\\Office.wdo\" /Apply /Hidden /Reboot");
 
     {
         tray::frmQuickApply dialog;

@@ -91,7 +91,7 @@ TEST(TrayProcess, TheOfferRefusesTheLogOffWhenTheMainProgramStarted) {
     EXPECT_FALSE(winsys::WaitForProcessEnd(pid, 300)) << "the tray program still runs";
     const auto starts = m.JournalEntries("CreateProcess");
     ASSERT_EQ(starts.size(), 2u);
-    EXPECT_EQ(starts[1].Get("commandLine"), kInstalledMain);
+    EXPECT_EQ(starts[1].Get("commandLine"), kInstalledMainStarted);
     EXPECT_EQ(starts[1].Get("show"), "SW_SHOWNORMAL");
 
     // Without the offer the next log-off goes on, and the tray program ends with the session.

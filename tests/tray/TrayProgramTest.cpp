@@ -145,13 +145,72 @@ TEST(TrayMainProgram, APathWithADoubleQuoteGetsNoCommandLine) {
         {"/home/me/it's [lab] & more.wdo", true},
     };
     const std::string main = "C:\\Program Files\\Wendaro\\Wdo.exe";
+    const std::string started = "\"" + main + "\"";
     for (const auto& c : cases) {
         const std::string quoted = std::string("\"") + c.profile + "\"";
         EXPECT_EQ(tray::FitsCommandLine(c.profile), c.fits) << c.profile;
-        EXPECT_EQ(tray::OpenProfileCommandLine(main, c.profile), c.fits ? main + " " + quoted : "")
+        EXPECT_EQ(tray::OpenProfileCommandLine(main, c.profile),
+                  c.fits ? started + " " + quoted : "")
             << c.profile;
         EXPECT_EQ(tray::QuickApplyCommandLine(main, c.profile, tray::ApplyEnding::Reboot),
-                  c.fits ? main + " /Load " + quoted + " /Apply /Hidden /Reboot" : "")
+                  c.fits ? started + " /Load " + quoted + " /Apply /Hidden /Reboot" : "")
+            << c.profile;
+    }
+}
+
+// The machine tries each blank-separated beginning of an unquoted line as a program, so a
+// main program under a folder with a blank is quoted; the rest of each line stays.
+TEST(TrayMainProgram, TheMainProgramsPathIsQuotedWhenItHoldsABlank) {
+    struct Case {
+        const char* main;
+        const char* started;  // "" : no line at all
+    };
+    const Case cases[] = {
+        {"C:\\Program Files\\Wendaro\\Wdo.exe", "\"C:\\Program Files\\Wendaro\\Wdo.exe\""},
+        {"/opt/My Apps/Wdo", "\"/opt/My Apps/Wdo\""},
+        {"/opt/tab\there/Wdo", "\"/opt/tab\there/Wdo\""},
+        {"C:\\Wendaro\\Wdo.exe", "C:\\Wendaro\\Wdo.exe"},
+        {"/opt/wendaro/Wdo", "/opt/wendaro/Wdo"},
+        {"\"C:\\Program Files\\Wendaro\\Wdo.exe\"", "\"C:\\Program Files\\Wendaro\\Wdo.exe\""},
+        {"/opt/a\"b/Wdo", "/opt/a\"b/Wdo"},
+        {"/opt/My \"Apps/Wdo", ""},
+    };
+    const std::string profile = "C:\\Profiles\\Office.wdo";
+    for (const auto& c : cases) {
+        const std::string started = c.started;
+        EXPECT_EQ(tray::ProgramOnCommandLine(c.main), started) << c.main;
+        EXPECT_EQ(tray::OpenCommandLine(c.main), started) << c.main;
+        EXPECT_EQ(tray::OpenProfileCommandLine(c.main, profile),
+                  started.empty() ? "" : started + " \"" + profile + "\"")
+            << c.main;
+        EXPECT_EQ(
+            tray::QuickApplyCommandLine(c.main, profile, tray::ApplyEnding::Shutdown),
+            started.empty() ? "" : started + " /Load \"" + profile + "\" /Apply /Hidden /Shutdown")
+            << c.main;
+    }
+}
+
+// The main program opens a lone path only when it ends in ".wdo"; a recent profile saved
+// under any other name goes with /Load, which opens whatever it is given.
+TEST(TrayMainProgram, ARecentProfileWithoutTheWdoEndingGoesWithLoad) {
+    struct Case {
+        const char* profile;
+        bool alone;
+    };
+    const Case cases[] = {
+        {"C:\\Profiles\\Office.wdo", true},
+        {"C:\\Profiles\\OFFICE.WDO", true},
+        {"/home/me/lab.Wdo", true},
+        {"/home/me/noext", false},
+        {"C:\\Profiles\\Office.wdo.bak", false},
+        {"C:\\Profiles\\Office.txt", false},
+        {"C:\\wdo", false},
+    };
+    const std::string main = "C:\\Wendaro\\Wdo.exe";
+    for (const auto& c : cases) {
+        const std::string quoted = std::string("\"") + c.profile + "\"";
+        EXPECT_EQ(tray::OpenProfileCommandLine(main, c.profile),
+                  main + (c.alone ? " " : " /Load ") + quoted)
             << c.profile;
     }
 }
@@ -259,11 +318,11 @@ TEST(TrayCommands, OpenAndRecentItemsStartTheMainProgramInANormalWindow) {
     ASSERT_TRUE(Choose(tray, "mnuFileRecent(1)"));
     ASSERT_TRUE(Choose(tray, "mnuFileRecent(2)"));
     ASSERT_EQ(starter.Calls().size(), 3u);
-    EXPECT_EQ(starter.Calls()[0].commandLine, "C:\\Program Files\\Wendaro\\Wdo.exe");
+    EXPECT_EQ(starter.Calls()[0].commandLine, "\"C:\\Program Files\\Wendaro\\Wdo.exe\"");
     EXPECT_EQ(starter.Calls()[1].commandLine,
-              "C:\\Program Files\\Wendaro\\Wdo.exe \"C:\\My Profiles\\Office.wdo\"");
+              "\"C:\\Program Files\\Wendaro\\Wdo.exe\" \"C:\\My Profiles\\Office.wdo\"");
     EXPECT_EQ(starter.Calls()[2].commandLine,
-              "C:\\Program Files\\Wendaro\\Wdo.exe \"C:\\Profiles\\home.wdo\"");
+              "\"C:\\Program Files\\Wendaro\\Wdo.exe\" \"C:\\Profiles\\home.wdo\"");
     for (const auto& call : starter.Calls()) {
         EXPECT_EQ(call.windowStyle, tray::vbNormalFocus);
     }
@@ -283,7 +342,7 @@ TEST(TrayCommands, ARecentItemStartsThePathItsCaptionNamesAndAVanishedOneNothing
     ASSERT_TRUE(Choose(tray, "mnuFileRecent(1)"));
     ASSERT_EQ(starter.Calls().size(), 1u);
     EXPECT_EQ(starter.Calls()[0].commandLine,
-              std::string(kInstalledMain) + " \"C:\\Profiles\\office.wdo\"");
+              std::string(kInstalledMainStarted) + " \"C:\\Profiles\\office.wdo\"");
 
     std::filesystem::remove(m.HostPath("C:\\Profiles\\home.wdo"));
     ASSERT_TRUE(Choose(tray, "mnuFileRecent(2)"));
@@ -585,7 +644,7 @@ TEST(TraySessionEnd, TheOfferAsksOnlyWithAutoShutdownAndRefusesOnlyWhenTheMainPr
         const bool started = c.answer == platform::vbYes;
         ASSERT_EQ(starter.Calls().size(), started ? 1u : 0u) << label;
         if (started) {
-            EXPECT_EQ(starter.Calls()[0].commandLine, kInstalledMain);
+            EXPECT_EQ(starter.Calls()[0].commandLine, kInstalledMainStarted);
             EXPECT_EQ(starter.Calls()[0].windowStyle, tray::vbNormalFocus);
         }
         // A session that ends unloads the tray program; a refused one keeps it running.

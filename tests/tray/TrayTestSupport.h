@@ -35,6 +35,8 @@ private:
 constexpr const char* kAppPathsKey =
     "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\wdo.exe";
 constexpr const char* kInstalledMain = "C:\\Program Files\\Wendaro\\Wdo.exe";
+// kInstalledMain as the first word of a command line: quoted, since it holds a blank.
+constexpr const char* kInstalledMainStarted = "\"C:\\Program Files\\Wendaro\\Wdo.exe\"";
 
 // The App Paths entry of the main program, with `path` as its default value.
 void RegisterAppPath(const std::string& path);

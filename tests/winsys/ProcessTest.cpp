@@ -62,6 +62,35 @@ TEST(StartProcess, TheProgramIsFoundAsWindowsDoesAndGetsTheRestAsItsCommandLine)
     }
 }
 
+// Unquoted, the first blank-separated beginning of the line that names a program runs, as
+// Windows has it, even where the rest was meant as part of the path; a quoted path is taken
+// whole and the text after it is the command line.
+TEST(StartProcess, AQuotedProgramPathIsTakenWholeBeforeAProgramNamedLikeItsFirstWord) {
+    const struct {
+        std::string commandLine;
+        std::string program;
+        std::string arguments;
+    } cases[] = {
+        {"C:\\Program Files\\Test Tool\\tool.exe /Load \"C:\\a b.wdo\" /Apply", "C:\\Program.exe",
+         "Files\\Test Tool\\tool.exe /Load \"C:\\a b.wdo\" /Apply"},
+        {"\"C:\\Program Files\\Test Tool\\tool.exe\" /Load \"C:\\a b.wdo\" /Apply",
+         "C:\\Program Files\\Test Tool\\tool.exe", "/Load \"C:\\a b.wdo\" /Apply"},
+    };
+    for (const auto& c : cases) {
+        TestMachine m("xp");
+        InstallTool(m, "C:\\Program Files\\Test Tool\\tool.exe");
+        InstallTool(m, "C:\\Program.exe");
+        const DWORD pid = StartProcess(c.commandLine, SW_SHOWNORMAL);
+        ASSERT_NE(pid, 0u) << c.commandLine;
+        ASSERT_TRUE(WaitForProcessEnd(pid, 20000, nullptr));
+        EXPECT_EQ(ReadFile(m->Folder() / "out.txt"),
+                  "1|" + c.arguments + "|" + m->Folder().string())
+            << c.commandLine;
+        EXPECT_EQ(ReadJournal(m.Get()).back().Get("program"), m.HostPath(c.program).string())
+            << c.commandLine;
+    }
+}
+
 TEST(StartProcess, AMissingOrUnrunnableProgramStartsNothing) {
     TestMachine m("xp");
     WriteFile(m.HostPath("C:\\Program Files\\Test Tool\\data.exe"), "not a program");
