@@ -42,6 +42,7 @@
 #include "ui/FormSupport.h"
 #include "ui/StandardIcon.h"
 #include "ui/frmLanguage.h"
+#include "winsys/ApplyLock.h"
 #include "winsys/Machine.h"
 
 namespace app {
@@ -494,6 +495,13 @@ bool frmMain::Form_Load() {
         platform::modUtilities::SetHelpFile();
         mblnAutoReset =
             platform::modUtilities::GetRegSetting(kApp, "Options", "AutoReset", "0") == "1";
+        // A command line is one apply for the other programs, from the reading of the
+        // running system to its last switch: a profile that applies itself on loading and
+        // the apply switch after it are never split by another program's apply, and what
+        // this run leaves as it is, is what that apply left.
+        std::optional<winsys::ApplyLock> applying;
+        if (!mstrCommandLine.empty())
+            LockMachineForApply(applying);
         mobjMRU = std::make_unique<platform::clsMRUList>();
         mobjMRU->GetRecentList();
         InitializeMenu();

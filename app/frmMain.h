@@ -57,6 +57,9 @@ class clsMRUList;
 namespace netconfig {
 class INetConfig;
 }
+namespace winsys {
+class ApplyLock;
+}
 namespace browsers {
 class InternetExplorerLib;
 class NavigatorLib;
@@ -361,6 +364,9 @@ private:
     // False when a profile that load was to open was not opened.
     bool RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
     void ApplyFromCommandLine();
+    // The machine's apply lock, taken for this program's apply; the debug log says when
+    // another program's apply is waited for.
+    static void LockMachineForApply(std::optional<winsys::ApplyLock>& lock);
     bool LoadFromCommandLine(const std::string& path);
     void ReportApplyFailures();
     void ReportSaveWithoutAddIns();

@@ -30,6 +30,8 @@
 #include "ui/AnsiText.h"
 #include "ui/DialogRunner.h"
 #include "ui/FormSupport.h"
+#include "winsys/ApplyLock.h"
+#include "winsys/Machine.h"
 
 namespace app {
 
@@ -324,10 +326,29 @@ bool frmMain::ApplyConfiguration() {
             return false;
         const std::string adapter = ui::FromQString(cboList(0)->currentText());
         ApplyReport report;
-        const bool restart = mobjConfig->ApplyConfiguration(mcolAddIns, &report);
-        mvarNotApplied = NotAppliedNames(*this, report);
-        mblnApplyFailed = false;
-        mblnApplyLeftRestart = restart || report.network.restartDue;
+        bool restart = false;
+        {
+            // Another program's apply (a Quick Apply, a hidden run) finishes before this one
+            // writes, so that the machine ends with one profile whole, never part of each.
+            std::optional<winsys::ApplyLock> lock;
+            LockMachineForApply(lock);
+            if (!lock->Held()) {
+                platform::modLogging::LogError("frmMain:ApplyConfiguration", 0,
+                                               "Another program's apply did not finish");
+                return false;
+            }
+            restart = mobjConfig->ApplyConfiguration(mcolAddIns, &report);
+            mvarNotApplied = NotAppliedNames(*this, report);
+            mblnApplyFailed = false;
+            mblnApplyLeftRestart = restart || report.network.restartDue;
+
+            // Only an apply that wrote everything becomes the last one applied.
+            if (report.Succeeded()) {
+                platform::modUtilities::SaveRegSetting(kApp, "Options", "LastFileApplied",
+                                                       ShownName(mobjConfig->ConfFile()));
+                platform::modUtilities::SaveRegSetting(kApp, "Options", "LastNICApplied", adapter);
+            }
+        }
 
         // Told once: the marks of these settings are gone with this apply.
         std::vector<std::string> unsupported;
@@ -337,18 +358,16 @@ bool frmMain::ApplyConfiguration() {
             platform::MsgBox(GetMessageText(kMsgUnsupported, JoinNames(unsupported)),
                              platform::vbInformation);
         }
-
-        // Only an apply that wrote everything becomes the last one applied.
-        if (report.Succeeded()) {
-            platform::modUtilities::SaveRegSetting(kApp, "Options", "LastFileApplied",
-                                                   ShownName(mobjConfig->ConfFile()));
-            platform::modUtilities::SaveRegSetting(kApp, "Options", "LastNICApplied", adapter);
-        }
         return restart;
     } catch (const std::exception& error) {
         LogFailure("ApplyConfiguration", error);
     }
     return false;
+}
+
+void frmMain::LockMachineForApply(std::optional<winsys::ApplyLock>& lock) {
+    lock.emplace(winsys::CurrentMachine(),
+                 [] { LogMessage("frmMain - waiting for another program's apply", LOG_DEBUG); });
 }
 
 bool frmMain::LendPromptedAccount(std::optional<PromptedAccount>& lent) {

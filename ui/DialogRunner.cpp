@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "ui/QtMessageBox.h"
+#include "winsys/ApplyLock.h"
 
 namespace ui {
 
@@ -13,6 +14,8 @@ public:
     int Run(QDialog& dialog) override {
         if (IsHeadless())
             return TakeHeadlessDefault(dialog);
+        // Another program's apply does not wait for the person to answer.
+        const winsys::ApplyLockPause pause;
         return dialog.exec();
     }
 };

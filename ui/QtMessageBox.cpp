@@ -12,6 +12,7 @@
 
 #include "ui/AnsiText.h"
 #include "ui/FontPreload.h"
+#include "winsys/ApplyLock.h"
 #include "winsys/Text.h"
 
 namespace ui {
@@ -102,6 +103,8 @@ int QtMessageBox::Show(const std::string& prompt, int buttons, const std::string
         return DefaultAnswer(buttons);
     }
     const std::unique_ptr<QMessageBox> box = MakeBox(prompt, buttons, title);
+    // Another program's apply does not wait for the person to answer.
+    const winsys::ApplyLockPause pause;
     const auto chosen = static_cast<QMessageBox::StandardButton>(box->exec());
     for (const ButtonSpec& spec : ButtonsOf(buttons)) {
         if (spec.button == chosen)

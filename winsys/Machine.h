@@ -7,6 +7,7 @@
 //   drive_c/      drive C:, resolved without regard to case (FileSystem)
 //   files.ini     what Linux files lack: attributes and version resources, by Windows path
 //   journal.log   one line per effect on the machine that is no registry or file write
+//   apply.lock    held by the program applying a profile (ApplyLock)
 //   *.ini         further state that later services keep (windows, connections, ...)
 //
 // Several processes may use one machine at once: the registry is transactional, state

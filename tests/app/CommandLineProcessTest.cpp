@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "tests/app/WdoProcessSupport.h"
 #include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
+#include "winsys/ApplyLock.h"
 #include "winsys/Ini.h"
 #include "winsys/Journal.h"
 
@@ -564,6 +566,89 @@ TEST_F(CommandLineProcessTest, FailedHiddenRunEndsNonZeroAndSaysWhat) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.errors.find("Wdo: Settings not applied: Computer Name"), std::string::npos)
         << run.errors;
+}
+
+// Quick Applies at once on one machine: each run's profile reaches the machine whole, its
+// network, browser and last file applied together, never part of one and part of another.
+class ApplyAtOnceTest : public CommandLineProcessTest {
+protected:
+    // A profile that applies itself on loading, as the apply switch then does again.
+    std::string Profile(const std::string& name, const std::string& address) {
+        const std::string path = "C:\\Profiles\\" + name + ".wdo";
+        const std::string page = "http://" + name + ".example/";
+        MakeProfile(path, {{"Advanced", "AutoApply", "1"},
+                           {"Network", "IPAddress", address.c_str()},
+                           {"Internet Explorer", "DefHomePage", page.c_str()}});
+        return path;
+    }
+    std::string Address() {
+        const auto value = testing_support::ReadStored(kXpCard, "IPAddress");
+        return value.has_value() ? value->bytes : std::string(testing_support::kMissing);
+    }
+    std::string HomePage() {
+        return RegistryText("\\HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main",
+                            "Start Page");
+    }
+};
+
+TEST_F(ApplyAtOnceTest, AnApplyWaitsForAnotherProgramsApplyThenWritesItsProfileWhole) {
+    const std::string home = Profile("home", "10.0.0.5");
+    const std::string addressBefore = Address();
+    const std::string pageBefore = HomePage();
+    const std::string lastBefore = Setting("Options", "LastFileApplied");
+    const std::string recentBefore = Setting("Recent", "File1");
+
+    std::optional<winsys::ApplyLock> other(std::in_place, m.Get());
+    ASSERT_TRUE(other->Held());
+    const auto run = app_testing::StartWdo(m, {"/Load", home, "/Apply", "/Hidden"}, work.Path());
+    // Until the run says it waits, or ends without waiting.
+    while (DebugLog().find("waiting for another program's apply") == std::string::npos &&
+           !run->waitForFinished(50) && run->state() != QProcess::NotRunning) {
+    }
+    EXPECT_EQ(run->state(), QProcess::Running) << "the run did not wait for the other apply";
+    EXPECT_EQ(Address(), addressBefore);
+    EXPECT_EQ(HomePage(), pageBefore);
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), lastBefore);
+    // The whole run waits, its load too: the profile's own apply on loading and the apply
+    // switch after it are one apply for the other programs.
+    EXPECT_EQ(Setting("Recent", "File1"), recentBefore);
+
+    other.reset();
+    ASSERT_TRUE(run->waitForFinished(30000));
+    EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+    EXPECT_EQ(Address(), testing_support::BarsToNuls("10.0.0.5||"));
+    EXPECT_EQ(HomePage(), "http://home.example/");
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), "home.wdo");
+}
+
+TEST_F(ApplyAtOnceTest, TwoQuickAppliesAtOnceLeaveOneProfileWhole) {
+    struct Case {
+        const char* name;
+        const char* address;
+    };
+    const Case cases[] = {{"home", "10.0.0.5"}, {"hotel", "10.99.0.7"}};
+    std::vector<std::string> profiles;
+    for (const Case& c : cases)
+        profiles.push_back(Profile(c.name, c.address));
+    for (int round = 0; round < 4; ++round) {
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const std::string& profile : profiles)
+            runs.push_back(
+                app_testing::StartWdo(m, {"/Load", profile, "/Apply", "/Hidden"}, work.Path()));
+        for (const auto& run : runs) {
+            ASSERT_TRUE(run->waitForFinished(30000));
+            EXPECT_EQ(run->exitCode(), 0) << run->readAllStandardError().toStdString();
+        }
+        const std::string last = Setting("Options", "LastFileApplied");
+        const auto whole = std::find_if(std::begin(cases), std::end(cases), [&](const Case& c) {
+            return last == std::string(c.name) + ".wdo";
+        });
+        ASSERT_NE(whole, std::end(cases)) << last;
+        EXPECT_EQ(Address(), testing_support::BarsToNuls(std::string(whole->address) + "||"))
+            << "round " << round << ", last file applied " << last;
+        EXPECT_EQ(HomePage(), "http://" + std::string(whole->name) + ".example/")
+            << "round " << round << ", last file applied " << last;
+    }
 }
 
 }  // namespace
