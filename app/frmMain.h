@@ -365,8 +365,10 @@ private:
     bool RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
     void ApplyFromCommandLine();
     // The machine's apply lock, taken for this program's apply; the debug log says when
-    // another program's apply is waited for.
-    static void LockMachineForApply(std::optional<winsys::ApplyLock>& lock);
+    // another program's apply is waited for. Once a wait of this run has run out, the later
+    // ones try once: a command line waits for another program's apply once, not per step.
+    void LockMachineForApply(std::optional<winsys::ApplyLock>& lock);
+    bool mblnApplyTurnMissed = false;
     bool LoadFromCommandLine(const std::string& path);
     void ReportApplyFailures();
     void ReportSaveWithoutAddIns();

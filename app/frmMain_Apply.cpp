@@ -333,10 +333,15 @@ bool frmMain::ApplyConfiguration() {
             std::optional<winsys::ApplyLock> lock;
             LockMachineForApply(lock);
             if (!lock->Held()) {
-                platform::modLogging::LogError("frmMain:ApplyConfiguration", 0,
-                                               "Another program's apply did not finish");
+                platform::modLogging::LogError(
+                    "frmMain:ApplyConfiguration", 0,
+                    "The machine's apply lock was not had: another program's apply did "
+                    "not finish, or its lock file cannot be opened");
                 return false;
             }
+            // A question the parts ask while they write keeps the lock: another apply let
+            // in between the network and the browsers would leave a mix of two profiles.
+            const winsys::ApplyLockWriting writing;
             restart = mobjConfig->ApplyConfiguration(mcolAddIns, &report);
             mvarNotApplied = NotAppliedNames(*this, report);
             mblnApplyFailed = false;
@@ -366,8 +371,12 @@ bool frmMain::ApplyConfiguration() {
 }
 
 void frmMain::LockMachineForApply(std::optional<winsys::ApplyLock>& lock) {
-    lock.emplace(winsys::CurrentMachine(),
-                 [] { LogMessage("frmMain - waiting for another program's apply", LOG_DEBUG); });
+    lock.emplace(
+        winsys::CurrentMachine(),
+        [] { LogMessage("frmMain - waiting for another program's apply", LOG_DEBUG); },
+        mblnApplyTurnMissed ? 0 : winsys::kApplyLockWaitMs);
+    if (!lock->Held())
+        mblnApplyTurnMissed = true;
 }
 
 bool frmMain::LendPromptedAccount(std::optional<PromptedAccount>& lent) {

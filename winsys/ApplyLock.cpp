@@ -39,6 +39,8 @@ std::mutex gStatesMutex;
 std::map<std::string, std::shared_ptr<ApplyLock::State>> gStates;
 // The locks this thread holds, for a pause.
 thread_local std::vector<std::shared_ptr<ApplyLock::State>> tHeld;
+// How many ApplyLockWriting scopes of this thread are open.
+thread_local int tWriting = 0;
 
 std::shared_ptr<ApplyLock::State> StateOf(const std::string& path) {
     const std::lock_guard<std::mutex> guard(gStatesMutex);
@@ -112,11 +114,13 @@ ApplyLock::ApplyLock(Machine& machine, const std::function<void()>& beforeWaitin
     state_->owner = self;
     lock.unlock();
     const int fd = OpenLockFile(state_->path);
-    // A folder where no lock file can be had leaves nothing to wait for.
-    const bool had = fd < 0 || FlockUntil(fd, deadline, tell);
+    // A lock file that cannot be opened (another user's) is no lock had: writing on would
+    // risk the mix the lock is for.
+    const bool had = fd >= 0 && FlockUntil(fd, deadline, tell);
     lock.lock();
     if (!had) {
-        ::close(fd);
+        if (fd >= 0)
+            ::close(fd);
         state_->owner = std::thread::id();
         state_->free.notify_all();
         return;
@@ -146,7 +150,17 @@ ApplyLock::~ApplyLock() {
         tHeld.erase(held);
 }
 
+ApplyLockWriting::ApplyLockWriting() {
+    ++tWriting;
+}
+
+ApplyLockWriting::~ApplyLockWriting() {
+    --tWriting;
+}
+
 ApplyLockPause::ApplyLockPause() {
+    if (tWriting > 0)
+        return;
     for (const auto& state : tHeld) {
         if (state->process == ::getpid())
             paused_.push_back(state);

@@ -6,9 +6,12 @@
 //
 // The lock is a flock on apply.lock in the machine's folder, so a holder that dies gives it
 // up. Within a process it counts: the thread that holds it may take it again (an apply
-// inside an apply). A wait for it is bounded. It is never held while a person is asked
-// something: a question shown on the screen gives it up while it is open (ApplyLockPause),
-// so that a hidden run never waits for somebody to answer another program's question.
+// inside an apply). A wait for it is bounded. Outside the writing it is not held while a
+// person is asked something: a question shown on the screen gives it up while it is open
+// (ApplyLockPause), so that a hidden run does not wait for somebody to answer another
+// program's question. While the machine is written (ApplyLockWriting) a question keeps it:
+// another apply let in between the network and the browsers would leave a mix of both
+// profiles, so that apply waits (bounded) instead.
 
 #include <functional>
 #include <memory>
@@ -32,7 +35,8 @@ public:
     ApplyLock(const ApplyLock&) = delete;
     ApplyLock& operator=(const ApplyLock&) = delete;
 
-    // Whether the lock was had: false when the wait ran out.
+    // Whether the lock was had: false when the wait ran out, or when the lock file cannot be
+    // opened (no apply may then count on being alone).
     bool Held() const { return held_; }
 
     struct State;
@@ -42,9 +46,20 @@ private:
     bool held_ = false;
 };
 
+// Marks, for its lifetime, this thread's writing of the machine under its apply lock: a
+// pause taken meanwhile gives nothing up.
+class ApplyLockWriting {
+public:
+    ApplyLockWriting();
+    ~ApplyLockWriting();
+    ApplyLockWriting(const ApplyLockWriting&) = delete;
+    ApplyLockWriting& operator=(const ApplyLockWriting&) = delete;
+};
+
 // Gives up, for its lifetime, the other programs' share of every apply lock this thread
-// holds: other threads of this program still wait. Taken back at the end (waiting as
-// ApplyLock does; when that wait runs out, the apply goes on without it).
+// holds, unless the thread is writing (ApplyLockWriting): other threads of this program
+// still wait. Taken back at the end (waiting as ApplyLock does; when that wait runs out, the
+// apply goes on without it).
 class ApplyLockPause {
 public:
     ApplyLockPause();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <optional>
 #include <thread>
@@ -56,6 +57,28 @@ TEST_F(ApplyLockTest, APauseLetsAnotherProgramInAndTakesItBack) {
         EXPECT_TRUE(FreeForAnotherProgram(m.Get(), true));
     }
     EXPECT_TRUE(FreeForAnotherProgram(m.Get(), false));
+}
+
+// While the machine is written, a question keeps the lock: another program let in between
+// two parts of an apply would leave a mix of two profiles.
+TEST_F(ApplyLockTest, APauseWhileWritingGivesNothingUp) {
+    const ApplyLock lock(m.Get());
+    {
+        const winsys::ApplyLockWriting writing;
+        const winsys::ApplyLockPause pause;
+        EXPECT_TRUE(FreeForAnotherProgram(m.Get(), false));
+    }
+    const winsys::ApplyLockPause after;
+    EXPECT_TRUE(FreeForAnotherProgram(m.Get(), true));
+}
+
+// A lock file that cannot be opened is no lock had, not a lock nobody else can hold.
+TEST_F(ApplyLockTest, ALockFileThatCannotBeOpenedIsNotHeld) {
+    const std::filesystem::path file = m->StatePath("apply.lock");
+    std::filesystem::remove(file);
+    // Names a file in a folder that is not there: neither made nor opened.
+    std::filesystem::create_symlink(m->StatePath("no folder") / "apply.lock", file);
+    EXPECT_FALSE(ApplyLock(m.Get(), {}, 0).Held());
 }
 
 TEST_F(ApplyLockTest, AHolderThatDiesLetsGo) {
