@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
+#include <iostream>
 #include <optional>
 
 #include "app/CaughtError.h"
@@ -44,6 +45,7 @@
 #include "ui/frmLanguage.h"
 #include "winsys/ApplyLock.h"
 #include "winsys/Machine.h"
+#include "winsys/Text.h"
 
 namespace app {
 
@@ -471,7 +473,15 @@ bool frmMain::Form_Load() {
         // The start asks about the installed browsers in several places: one look serves
         // them all, up to the command line's work.
         std::optional<platform::modAPI::DetectionScope> browsers(std::in_place);
-        platform::modLogging::WriteLogHeader();
+        try {
+            platform::modLogging::WriteLogHeader();
+        } catch (const std::exception& error) {
+            // A program folder the user cannot write (an installation for all users) loses
+            // the trace, never the program's work: a hidden apply would otherwise do nothing
+            // and end as if it had worked.
+            std::cerr << "Wendaro: the debug log cannot be written: "
+                      << winsys::AnsiToUtf8(error.what()) << '\n';
+        }
         LogMessage("frmMain - Form_Load", LOG_DEBUG);
         ui::HourglassGuard hourglass;
         mblnActivated = false;

@@ -499,6 +499,23 @@ TEST_F(CommandLineProcessTest, AddressesBehindTheFirstAreAddedAndTakenAway) {
     }
 }
 
+// A program folder where the debug log cannot be made (read-only for the user, here a
+// folder in the log's place) loses the trace, not the work: the profile is applied, the run
+// ends with 0 and says that the log is lost.
+TEST_F(CommandLineProcessTest, ALogThatCannotBeWrittenStopsNothing) {
+    fs::remove(m.ProgramDir() / "DEBUG.LOG");
+    fs::create_directory(m.ProgramDir() / "DEBUG.LOG");
+    MakeProfile("C:\\Profiles\\named.wdo", {{"Network", "ComputerDescription", "Logless"}});
+    const ProcessRun run = Start({"/load", "C:\\Profiles\\named.wdo", "/apply", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("the debug log cannot be written"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find(kWindowShown), std::string::npos) << run.errors;
+    const auto described = Events("NetServerSetInfo");
+    ASSERT_EQ(described.size(), 1u);
+    EXPECT_EQ(described[0].Get("comment"), "Logless");
+}
+
 // A profile with two addresses and one mask: no run makes the missing mask up, whether the
 // profile applies itself or not, neither for the apply switch nor for a save; the run ends
 // with 1 and says why, and the adapter is left as it was.
