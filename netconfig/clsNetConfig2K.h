@@ -10,6 +10,7 @@
 // code and returned in the ApplyResult, and the marks are cleared at the end.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "netconfig/NetConfigModel.h"
@@ -90,6 +91,13 @@ private:
     void WriteNameServerList(Setting setting);
     // The text of the message for a network call's result.
     static std::string GetNetErrorMessage(long result);
+    // What the machine reports of its membership: a workgroup or a domain and its name;
+    // nothing when it cannot say.
+    struct Membership {
+        bool domain = false;
+        std::string name;
+    };
+    static std::optional<Membership> ReadMembership();
     // Leaves the domain before a join, as step `procedure` of `setting`. False when Windows
     // refuses, which fails the step and says why: message `refusedMessage` and 41 for an
     // invalid call, 42 on a domain controller.

@@ -4,6 +4,7 @@
 // remaining steps still run.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,17 +40,6 @@ void ShowWarning(const std::string& text) {
 // Entries split at "," or NUL, as StringToByteArray would turn both into separators.
 std::vector<std::uint8_t> AddressImage(const std::string& member) {
     return ListImage(member, std::string_view(",\0", 2), "0.0.0.0");
-}
-
-// True when the machine reports itself a member of a domain.
-bool IsDomainMember() {
-    winsys::WCHAR* name = nullptr;
-    winsys::NETSETUP_JOIN_STATUS status = winsys::NetSetupUnknownStatus;
-    const auto result = winsys::NetGetJoinInformation(nullptr, &name, &status);
-    if (name != nullptr) {
-        winsys::NetApiBufferFree(name);
-    }
-    return result == 0 && status == winsys::NetSetupDomainName;
 }
 
 }  // namespace
@@ -170,7 +160,8 @@ void clsNetConfig2K::SetNTDomain() {
     }
     // A domain member moves to the new domain by the join alone (join-if-joined): leaving
     // its domain first would leave it in the default workgroup when the join then fails.
-    if (IsDomainMember()) {
+    const std::optional<Membership> membership = ReadMembership();
+    if (membership && membership->domain) {
         Log("SetNTDomain: domain member, joining without NetUnjoinDomain");
     } else if (!UnjoinBeforeJoin(Setting::NTDomain, "SetNTDomain", 39)) {
         return;

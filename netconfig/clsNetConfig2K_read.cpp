@@ -3,8 +3,10 @@
 // Reading never marks a setting and never shows a message.
 
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "netconfig/FamilySupport.h"
@@ -183,21 +185,26 @@ void clsNetConfig2K::GetNTDomain() {
     Log("getNTDomain");
     mstrWorkgroup.clear();
     mstrNTDomain.clear();
+    if (std::optional<Membership> membership = ReadMembership()) {
+        (membership->domain ? mstrNTDomain : mstrWorkgroup) = std::move(membership->name);
+        mblnNTLogonEnabled = membership->domain;
+    }
+}
+
+std::optional<clsNetConfig2K::Membership> clsNetConfig2K::ReadMembership() {
     winsys::WCHAR* name = nullptr;
     winsys::NETSETUP_JOIN_STATUS status = winsys::NetSetupUnknownStatus;
     const auto result = winsys::NetGetJoinInformation(nullptr, &name, &status);
-    if (result == 0) {
-        if (status == winsys::NetSetupWorkgroupName) {
-            mstrWorkgroup = platform::modUtilities::StringFromWidePointer(name);
-            mblnNTLogonEnabled = false;
-        } else if (status == winsys::NetSetupDomainName) {
-            mstrNTDomain = platform::modUtilities::StringFromWidePointer(name);
-            mblnNTLogonEnabled = true;
-        }
+    std::optional<Membership> membership;
+    if (result == 0 &&
+        (status == winsys::NetSetupWorkgroupName || status == winsys::NetSetupDomainName)) {
+        membership = Membership{status == winsys::NetSetupDomainName,
+                                platform::modUtilities::StringFromWidePointer(name)};
     }
     if (name != nullptr) {
         winsys::NetApiBufferFree(name);
     }
+    return membership;
 }
 
 void clsNetConfig2K::GetPrinterList() {

@@ -88,7 +88,8 @@ std::string OpenProfileCommandLine(const std::string& mainPath, const std::strin
     // The lone path opens only a name ending in ".wdo"; any other name goes with load, which
     // opens whatever it is given.
     const bool plain =
-        profile.size() >= 4 && winsys::UpperAnsi(profile.substr(profile.size() - 4)) == ".WDO";
+        profile.size() >= 4 &&
+        winsys::EqualsNoCase(std::string_view(profile).substr(profile.size() - 4), ".wdo");
     return program + (plain ? " \"" : " /Load \"") + profile + "\"";
 }
 
