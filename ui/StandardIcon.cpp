@@ -1,6 +1,7 @@
 #include "ui/StandardIcon.h"
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QFile>
 #include <QIconEngine>
 #include <QImageReader>
@@ -10,7 +11,11 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
+
+#include "ui/StoredPictures.h"
+#include "ui/StylePictureFiles.h"
 
 namespace ui {
 
@@ -67,9 +72,10 @@ private:
 };
 
 // A picture of the style's standard set, from the files Qt's common style draws it from: only
-// the file of the size asked for is read, and read as the PNG it is. The style's own icon reads
-// every size of every picture when it is made, and asks each of Qt's image format plugins
-// about each file first, which loads them all: a noticeable part of showing the window.
+// the file of the size asked for is taken, from the pictures stored at build time when it is
+// small, else read as the PNG it is. The style's own icon reads every size of every picture
+// when it is made, and asks each of Qt's image format plugins about each file first, which
+// loads them all: a noticeable part of showing the window.
 // Sizes are chosen and pictures made in each mode as the style's icon does it: a file is taken
 // for the size its name gives until it has been read, and for its own size after.
 class StylePictureEngine : public QIconEngine {
@@ -113,12 +119,6 @@ public:
     QIconEngine* clone() const override { return new StylePictureEngine(*this); }
     QString key() const override { return QStringLiteral("ui::StylePictureEngine"); }
 
-    static QString File(const char* stem, int side) {
-        return QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")
-            .arg(QLatin1String(stem))
-            .arg(side);
-    }
-
 private:
     struct PictureFile {
         const char* stem;
@@ -156,9 +156,15 @@ private:
     const QIcon& Picture(std::size_t index) {
         PictureFile& file = files_[index];
         if (file.picture.isNull()) {
-            QImageReader reader(File(file.stem, file.side), "png");
-            reader.setAutoDetectImageFormat(false);
-            const QPixmap picture = QPixmap::fromImage(reader.read());
+            QImage image;
+            if (const StoredPicture* stored = FindStoredPicture(file.stem, file.side)) {
+                image = StoredImage(*stored);
+            } else {
+                QImageReader reader(StylePictureFile(file.stem, file.side), "png");
+                reader.setAutoDetectImageFormat(false);
+                image = reader.read();
+            }
+            const QPixmap picture = QPixmap::fromImage(image);
             if (!picture.isNull())
                 file.size = picture.size();
             file.picture.addPixmap(picture, QIcon::Normal, file.state);
@@ -169,44 +175,29 @@ private:
     std::vector<PictureFile> files_;
 };
 
-struct StylePictureFiles {
-    QStyle::StandardPixmap which;
-    const char* stem;
-    const char* onStem;  // the files of the state on, when it has a picture of its own
-    std::vector<int> sizes;
-    // The names the style looks the picture up by in an icon theme first.
-    std::vector<const char*> themeNames;
-};
+}  // namespace
 
-// The files the common style draws these pictures from, with the sizes it takes of each.
-const std::array<StylePictureFiles, 9>& PictureFiles() {
-    static const std::array<StylePictureFiles, 9> files{{
-        {QStyle::SP_DialogOpenButton,
-         "standardbutton-open",
-         nullptr,
-         {16, 32, 128},
-         {"folder-open"}},
-        {QStyle::SP_DialogSaveButton,
-         "standardbutton-save",
-         nullptr,
-         {16, 32, 128},
-         {"document-save"}},
-        {QStyle::SP_DialogApplyButton,
-         "standardbutton-apply",
-         nullptr,
-         {16, 32, 128},
-         {"dialog-ok-apply"}},
-        {QStyle::SP_DriveNetIcon, "networkdrive", nullptr, {16}, {}},
-        {QStyle::SP_DirHomeIcon, "dirclosed", "diropen", {16, 32, 128}, {"user-home"}},
-        {QStyle::SP_DirLinkIcon, "dirlink", nullptr, {16}, {"emblem-symbolic-link"}},
-        {QStyle::SP_DirOpenIcon, "diropen", nullptr, {16}, {"folder-open"}},
-        {QStyle::SP_TitleBarContextHelpButton, "titlebar-contexthelp", nullptr, {16, 32, 48}, {}},
-        {QStyle::SP_ComputerIcon, "computer", nullptr, {16}, {"computer", "system"}},
-    }};
-    return files;
+const StoredPicture* FindStoredPicture(const char* stem, int side) {
+    for (std::size_t i = 0; i < kStoredPictureCount; ++i) {
+        const StoredPicture& picture = kStoredPictures[i];
+        if (picture.side == side && std::strcmp(picture.stem, stem) == 0)
+            return &picture;
+    }
+    return nullptr;
 }
 
-}  // namespace
+QImage StoredImage(const StoredPicture& picture) {
+    // Read-only pixels: the image copies them only if something paints into it.
+    QImage image(picture.pixels, picture.width, picture.height, picture.bytesPerLine,
+                 static_cast<QImage::Format>(picture.format));
+    if (picture.colors != nullptr)
+        image.setColorTable(QList<QRgb>(picture.colors, picture.colors + picture.colorCount));
+    if (picture.colorSpace != nullptr) {
+        image.setColorSpace(QColorSpace::fromIccProfile(QByteArray::fromRawData(
+            reinterpret_cast<const char*>(picture.colorSpace), picture.colorSpaceSize)));
+    }
+    return image;
+}
 
 QIcon StylePicture(QStyle::StandardPixmap which) {
     for (const auto& files : PictureFiles()) {
@@ -220,9 +211,8 @@ QIcon StylePicture(QStyle::StandardPixmap which) {
             }
         }
         for (const int side : files.sizes) {
-            if (!QFile::exists(StylePictureEngine::File(files.stem, side)) ||
-                (files.onStem != nullptr &&
-                 !QFile::exists(StylePictureEngine::File(files.onStem, side))))
+            if (!QFile::exists(StylePictureFile(files.stem, side)) ||
+                (files.onStem != nullptr && !QFile::exists(StylePictureFile(files.onStem, side))))
                 return {};
         }
         return QIcon(new StylePictureEngine(files.stem, files.onStem, files.sizes));

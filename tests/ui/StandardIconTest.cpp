@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QColorSpace>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QStyleFactory>
 #include <filesystem>
@@ -12,6 +14,8 @@
 
 #include "tests/common/TestMachine.h"
 #include "ui/StandardIcon.h"
+#include "ui/StoredPictures.h"
+#include "ui/StylePictureFiles.h"
 
 namespace {
 
@@ -142,6 +146,36 @@ TEST(StandardIconTest, AThemesOwnPictureIsLeftToTheStyle) {
               QColor(Qt::red).rgb());
     QIcon::setThemeName(QString());
     QIcon::setThemeSearchPaths(searchPaths);
+}
+
+// The pictures stored at build time are every small file of the set, each the image Qt reads
+// from that file: pixels, format, color table and color space.
+TEST(StandardIconTest, StoredPicturesAreTheFilesAsRead) {
+    for (const auto& files : ui::PictureFiles()) {
+        for (const int side : files.sizes) {
+            for (const char* stem : {files.stem, files.onStem}) {
+                if (stem == nullptr)
+                    continue;
+                const ui::StoredPicture* stored = ui::FindStoredPicture(stem, side);
+                if (side > ui::kStoredPictureSide) {
+                    EXPECT_EQ(stored, nullptr) << stem << ' ' << side;
+                    continue;
+                }
+                ASSERT_NE(stored, nullptr) << stem << ' ' << side;
+                QImageReader reader(ui::StylePictureFile(stem, side), "png");
+                reader.setAutoDetectImageFormat(false);
+                const QImage read = reader.read();
+                const QImage image = ui::StoredImage(*stored);
+                ASSERT_FALSE(read.isNull()) << stem << ' ' << side;
+                EXPECT_EQ(image.format(), read.format()) << stem << ' ' << side;
+                EXPECT_EQ(image.colorTable(), read.colorTable()) << stem << ' ' << side;
+                EXPECT_EQ(image.colorSpace(), read.colorSpace()) << stem << ' ' << side;
+                EXPECT_EQ(image, read) << stem << ' ' << side;
+            }
+        }
+    }
+    EXPECT_EQ(ui::FindStoredPicture("standardbutton-open", 24), nullptr);
+    EXPECT_EQ(ui::FindStoredPicture("no-such-picture", 16), nullptr);
 }
 
 }  // namespace
