@@ -70,6 +70,37 @@ std::string TrimSpaces(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+std::string DecimalAddresses(const std::string& text) {
+    constexpr std::string_view kSeparators(",; \t\0", 5);
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (kSeparators.find(text[pos]) != std::string_view::npos) {
+            out += text[pos++];
+            continue;
+        }
+        std::size_t end = pos;
+        while (end < text.size() && kSeparators.find(text[end]) == std::string_view::npos)
+            ++end;
+        const std::string entry = text.substr(pos, end - pos);
+        if (platform::modUtilities::IsValidIPAddress(entry)) {
+            std::size_t start = 0;
+            for (int part = 0; part < 4; ++part) {
+                const std::size_t dot = part < 3 ? entry.find('.', start) : entry.size();
+                if (part > 0)
+                    out += '.';
+                out += std::to_string(std::stoi(entry.substr(start, dot - start)));
+                start = dot + 1;
+            }
+        } else {
+            out += entry;
+        }
+        pos = end;
+    }
+    return out;
+}
+
 std::vector<std::string> ListEntries(const std::string& list, std::string_view separators) {
     std::vector<std::string> entries;
     std::string entry;

@@ -68,6 +68,12 @@ std::string ReplaceChar(std::string text, char from, char to);
 // Without leading and trailing space characters (tabs and other blanks stay).
 std::string TrimSpaces(const std::string& text);
 
+// The text with every address in it written in plain decimal: a part typed with leading zeros
+// counts as its decimal value (010.001.002.003 is 10.1.2.3), but Windows reads such a part as
+// octal (010 as 8, 009 not at all). The entries of a list are separated by commas,
+// semicolons, blanks, tabs or NULs; an entry that is no valid address stays as it stands.
+std::string DecimalAddresses(const std::string& text);
+
 // The non-empty entries of a list whose entries are separated by any of `separators`.
 std::vector<std::string> ListEntries(const std::string& list, std::string_view separators);
 

@@ -39,7 +39,7 @@ void ShowWarning(const std::string& text) {
 
 // Entries split at "," or NUL, as StringToByteArray would turn both into separators.
 std::vector<std::uint8_t> AddressImage(const std::string& member) {
-    return ListImage(member, std::string_view(",\0", 2), "0.0.0.0");
+    return ListImage(DecimalAddresses(member), std::string_view(",\0", 2), "0.0.0.0");
 }
 
 }  // namespace
@@ -236,7 +236,8 @@ void clsNetConfig2K::SetDefaultGateway() {
         return;
     }
     WriteValue(Setting::DefaultGateway, "SetDefaultGateway", AdapterKey(), "DefaultGateway",
-               platform::kRegTypeMultiString, ListImage(mstrDefaultGateway, ",", nullptr));
+               platform::kRegTypeMultiString,
+               ListImage(DecimalAddresses(mstrDefaultGateway), ",", nullptr));
     SetIPAddressAndMask(Setting::DefaultGateway, "SetDefaultGateway");
 }
 
@@ -261,11 +262,16 @@ void clsNetConfig2K::SetIPMask() {
 }
 
 // Tells Windows the adapter's new addresses, once per apply: the first of the gateway,
-// address and mask steps that runs does it.
+// address and mask steps that runs does it. A refusal means the address and mask did not go
+// live, so it is told against the address (else the mask) when this apply writes it: the
+// gateway step runs first, and its own value is written all the same.
 void clsNetConfig2K::SetIPAddressAndMask(Setting cause, const char* step) {
     if (mblnDhcpNotified) {
         return;
     }
+    const Setting refused = IsMarked(Setting::IPAddress) ? Setting::IPAddress
+                            : IsMarked(Setting::IPMask)  ? Setting::IPMask
+                                                         : cause;
     const std::string key = CurrentAdapterKey();
     const auto addresses = ListEntries(platform::modUtilities::StripTrailingNulls(mstrIPAddress),
                                        std::string(1, '\0'));
@@ -274,14 +280,14 @@ void clsNetConfig2K::SetIPAddressAndMask(Setting cause, const char* step) {
     std::u16string adapter = winsys::AnsiToUtf16(key);
     std::u16string server;
     for (std::size_t i = 0; i < addresses.size() && i < masks.size(); ++i) {
-        const auto address = winsys::inet_addr(addresses[i].c_str());
-        const auto mask = winsys::inet_addr(masks[i].c_str());
+        const auto address = winsys::inet_addr(DecimalAddresses(addresses[i]).c_str());
+        const auto mask = winsys::inet_addr(DecimalAddresses(masks[i]).c_str());
         const auto result = winsys::DhcpNotifyConfigChange(
             server.data(), adapter.data(), winsys::TRUE, static_cast<winsys::DWORD>(i), address,
             mask, winsys::IGNORE_FLAG);
         Log("SetIPAddressAndMask[" + key + "]:RC = " + std::to_string(result));
         if (result != 0) {
-            mRecorder.Fail(cause, std::string(step) + ": DhcpNotifyConfigChange", result);
+            mRecorder.Fail(refused, std::string(step) + ": DhcpNotifyConfigChange", result);
         }
     }
     mblnDhcpNotified = true;
@@ -293,7 +299,7 @@ void clsNetConfig2K::SetDNSServers() {
         return;
     }
     WriteValue(Setting::DNSServers, "SetDNSServers", AdapterDnsKey(), "NameServer",
-               platform::kRegTypeString, TrimSpaces(mstrDNSServers));
+               platform::kRegTypeString, DecimalAddresses(TrimSpaces(mstrDNSServers)));
 }
 
 // ---- NetBIOS and the search list -----------------------------------------------------
@@ -322,7 +328,7 @@ void clsNetConfig2K::WriteNameServerList(Setting setting) {
     if (mblnWINSEnabled) {
         for (const auto* server : {&mstrWINSServer1, &mstrWINSServer2}) {
             if (!server->empty()) {
-                servers.push_back(*server);
+                servers.push_back(DecimalAddresses(*server));
             }
         }
         std::string list = servers.empty() ? std::string() : servers[0];

@@ -161,7 +161,8 @@ void clsNetConfig9x::SetIPAddress() {
         return;
     }
     WriteValue(Setting::IPAddress, "SetIPAddress", AdapterKey(), "IPAddress",
-               platform::kRegTypeString, mstrIPAddress.empty() ? kNoAddress : mstrIPAddress);
+               platform::kRegTypeString,
+               mstrIPAddress.empty() ? kNoAddress : DecimalAddresses(mstrIPAddress));
 }
 
 void clsNetConfig9x::SetIPMask() {
@@ -169,7 +170,7 @@ void clsNetConfig9x::SetIPMask() {
         return;
     }
     WriteValue(Setting::IPMask, "SetIPMask", AdapterKey(), "IPMask", platform::kRegTypeString,
-               mstrIPMask.empty() ? kNoAddress : mstrIPMask);
+               mstrIPMask.empty() ? kNoAddress : DecimalAddresses(mstrIPMask));
 }
 
 void clsNetConfig9x::SetDefaultGateway() {
@@ -177,7 +178,7 @@ void clsNetConfig9x::SetDefaultGateway() {
         return;
     }
     WriteValue(Setting::DefaultGateway, "SetDefaultGateway", AdapterKey(), "DefaultGateway",
-               platform::kRegTypeString, mstrDefaultGateway);
+               platform::kRegTypeString, DecimalAddresses(mstrDefaultGateway));
 }
 
 // This family never writes the LMHOSTS setting.
@@ -185,7 +186,7 @@ void clsNetConfig9x::SetLMHostFile() {}
 
 void clsNetConfig9x::SetDNSServers() {
     WriteValue(Setting::DNSServers, "SetDNSServers", kMstcpKey, "NameServer",
-               platform::kRegTypeString, mstrDNSServers);
+               platform::kRegTypeString, DecimalAddresses(mstrDNSServers));
 }
 
 void clsNetConfig9x::SetSearchList() {
@@ -234,7 +235,7 @@ void clsNetConfig9x::SetWINSServer1() {
     }
     if (mblnWINSEnabled) {
         WriteValue(Setting::WINSServer1, "SetWINSServer1", key, "NameServer1",
-                   platform::kRegTypeString, mstrWINSServer1);
+                   platform::kRegTypeString, DecimalAddresses(mstrWINSServer1));
     } else {
         RemoveValue(Setting::WINSServer1, "SetWINSServer1", key, "NameServer1");
     }
@@ -247,7 +248,7 @@ void clsNetConfig9x::SetWINSServer2() {
     }
     if (mblnWINSEnabled) {
         WriteValue(Setting::WINSServer2, "SetWINSServer2", key, "NameServer2",
-                   platform::kRegTypeString, mstrWINSServer2);
+                   platform::kRegTypeString, DecimalAddresses(mstrWINSServer2));
     } else {
         RemoveValue(Setting::WINSServer2, "SetWINSServer2", key, "NameServer2");
     }

@@ -81,14 +81,16 @@ void clsNetConfigNT::SetHost() {
 void clsNetConfigNT::SetIPAddress() {
     if (AdapterPresent(Setting::IPAddress, "SetIPAddress")) {
         WriteValue(Setting::IPAddress, "SetIPAddress", AdapterTcpipKey(), "IPAddress",
-                   platform::kRegTypeMultiString, ListImage(mstrIPAddress, ",", "0.0.0.0"));
+                   platform::kRegTypeMultiString,
+                   ListImage(DecimalAddresses(mstrIPAddress), ",", "0.0.0.0"));
     }
 }
 
 void clsNetConfigNT::SetIPMask() {
     if (AdapterPresent(Setting::IPMask, "SetIPMask")) {
         WriteValue(Setting::IPMask, "SetIPMask", AdapterTcpipKey(), "SubnetMask",
-                   platform::kRegTypeMultiString, ListImage(mstrIPMask, ",", "0.0.0.0"));
+                   platform::kRegTypeMultiString,
+                   ListImage(DecimalAddresses(mstrIPMask), ",", "0.0.0.0"));
     }
 }
 
@@ -96,7 +98,7 @@ void clsNetConfigNT::SetDefaultGateway() {
     if (AdapterPresent(Setting::DefaultGateway, "SetDefaultGateway")) {
         WriteValue(Setting::DefaultGateway, "SetDefaultGateway", AdapterTcpipKey(),
                    "DefaultGateway", platform::kRegTypeMultiString,
-                   ListImage(mstrDefaultGateway, ",", nullptr));
+                   ListImage(DecimalAddresses(mstrDefaultGateway), ",", nullptr));
     }
 }
 
@@ -112,7 +114,7 @@ void clsNetConfigNT::SetDHCPEnabled() {
 // The servers are kept separated by blanks.
 void clsNetConfigNT::SetDNSServers() {
     WriteValue(Setting::DNSServers, "SetDNSServers", std::string(kTcpipKey) + "\\", "NameServer",
-               platform::kRegTypeString, ReplaceChar(mstrDNSServers, ',', ' '));
+               platform::kRegTypeString, DecimalAddresses(ReplaceChar(mstrDNSServers, ',', ' ')));
 }
 
 void clsNetConfigNT::SetSearchList() {
@@ -129,14 +131,16 @@ void clsNetConfigNT::SetDNSEnabled() {
 void clsNetConfigNT::SetWINSServer1() {
     if (AdapterPresent(Setting::WINSServer1, "SetWINSServer1")) {
         WriteValue(Setting::WINSServer1, "SetWINSServer1", AdapterNetBTKey(), "NameServer",
-                   platform::kRegTypeString, mblnWINSEnabled ? mstrWINSServer1 : std::string());
+                   platform::kRegTypeString,
+                   mblnWINSEnabled ? DecimalAddresses(mstrWINSServer1) : std::string());
     }
 }
 
 void clsNetConfigNT::SetWINSServer2() {
     if (AdapterPresent(Setting::WINSServer2, "SetWINSServer2")) {
         WriteValue(Setting::WINSServer2, "SetWINSServer2", AdapterNetBTKey(), "NameServerBackup",
-                   platform::kRegTypeString, mblnWINSEnabled ? mstrWINSServer2 : std::string());
+                   platform::kRegTypeString,
+                   mblnWINSEnabled ? DecimalAddresses(mstrWINSServer2) : std::string());
     }
 }
 

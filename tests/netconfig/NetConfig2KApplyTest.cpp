@@ -909,6 +909,26 @@ TEST(NetConfig2KApplyFailureTest, ARefusedAddressNoticeIsReportedAgainstItsStep)
     EXPECT_NE(errors[0].find("RC = 87"), std::string::npos);
 }
 
+// After a profile is loaded the gateway, address and mask are all marked, and the gateway's
+// step announces the addresses: a refusal is still told against the address that did not go
+// live, not against the gateway, which was written.
+TEST(NetConfig2KApplyFailureTest, ARefusedAddressNoticeNamesTheAddressNotTheGateway) {
+    testing_support::TestMachine m("xp");
+    PreferAdapter(kNameA);
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    config.DefaultGateway("10.0.0.1");
+    config.IPAddress(S("10.0.0.5\0", 9));
+    config.IPMask(S("255.0.255.0\0", 12));  // not contiguous: the DHCP client refuses it
+
+    const ApplyResult result = config.ApplyConfiguration();
+
+    EXPECT_EQ(result.NotApplied(), std::vector<Setting>{Setting::IPAddress});
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0].code, 87);
+    EXPECT_EQ(AdapterValue("DefaultGateway"), S("10.0.0.1\0\0", 10));
+}
+
 TEST_F(NetConfig2KApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
     config_.DefaultPrinter("");  // no such printer: stored, not marked
     config_.EnableAdvPrinterSettings(true);

@@ -11,8 +11,10 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
+#include "netconfig/FamilySupport.h"
 #include "tests/common/TestMachine.h"
 #include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/FileSystem.h"
@@ -185,6 +187,72 @@ INSTANTIATE_TEST_SUITE_P(Names, NetConfigComputerNameTest,
                          ::testing::Combine(::testing::ValuesIn(Families()),
                                             ::testing::ValuesIn(kComputerNames)),
                          FamilyCaseName);
+
+// ---- addresses typed with leading zeros ------------------------------------------------
+
+TEST(DecimalAddressesTest, OnlyWholeAddressesLoseTheirLeadingZeros) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"10.1.2.3", "10.1.2.3"},
+        {"010.001.002.003", "10.1.2.3"},
+        {"000.000.000.000", "0.0.0.0"},
+        {"192.168.001.009", "192.168.1.9"},
+        {"010.0.0.1,010.0.0.2", "10.0.0.1,10.0.0.2"},
+        {"010.0.0.1 010.0.0.2", "10.0.0.1 10.0.0.2"},
+        {std::string("010.0.0.1\0"
+                     "010.0.0.2\0",
+                     20),
+         std::string("10.0.0.1\0"
+                     "10.0.0.2\0",
+                     18)},
+        // No address: left for the checks to report as it stands.
+        {"256.001.1.1", "256.001.1.1"},
+        {"01.2.3", "01.2.3"},
+        {"1.2.3.4.05", "1.2.3.4.05"},
+        {"0010.1.1.1", "0010.1.1.1"},
+        {"010.1.1.1a", "010.1.1.1a"},
+        {" 010.1.1.1;", " 10.1.1.1;"},
+        {"host010", "host010"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(netconfig::DecimalAddresses(text), expected) << text;
+}
+
+// A part typed with leading zeros counts as its decimal value; Windows would read it as
+// octal (010 as 8, 009 not at all). Every family writes every address in plain decimal.
+TEST_P(NetConfigPropertiesTest, AddressesWithLeadingZerosAreWrittenInPlainDecimal) {
+    testing_support::ScriptedMessageBox boxes;
+    const auto config = GetParam().make();
+    config->LoadConfiguration();
+    config->DHCPEnabled(false);
+    config->WINSEnabled(true);
+    config->IPAddress("010.001.002.003");
+    config->IPMask("255.255.255.000");
+    config->DefaultGateway("010.001.002.001");
+    config->DNSServers("010.000.000.053,10.0.0.54");
+    config->WINSServer1("010.000.000.009");
+    config->WINSServer2("192.168.001.009");
+
+    const ApplyResult result = config->ApplyConfiguration();
+
+    EXPECT_TRUE(result.Succeeded());
+    const auto again = GetParam().make();
+    again->LoadConfiguration();
+    const auto first = [](const std::string& list) {
+        return list.substr(0, list.find_first_of(std::string(",\0", 2)));
+    };
+    EXPECT_EQ(first(again->IPAddress()), "10.1.2.3");
+    EXPECT_EQ(first(again->IPMask()), "255.255.255.0");
+    EXPECT_EQ(again->DefaultGateway(), "10.1.2.1");
+    EXPECT_EQ(again->DNSServers(), "10.0.0.53,10.0.0.54");
+    EXPECT_EQ(again->WINSServer1(), "10.0.0.9");
+    EXPECT_EQ(again->WINSServer2(), "192.168.1.9");
+    // 2000/XP/2003 also tell the running system the new address.
+    const auto notices = JournalOf(m_, "DhcpNotifyConfigChange");
+    ASSERT_EQ(notices.size(), std::string(GetParam().name) == "Win2K" ? 1u : 0u);
+    for (const auto& notice : notices)
+        EXPECT_EQ(notice.Get("address"), "10.1.2.3");
+}
 
 // ---- the default printer in WIN.INI ----------------------------------------------------
 
