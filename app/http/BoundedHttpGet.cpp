@@ -223,6 +223,11 @@ bool BoundedHttpGet::TakeChunked(const QByteArray& bytes) {
             answer_.body += pending_.left(take);
             pending_.remove(0, take);
             chunkLeft_ -= take;
+            // Whatever the chunk's size line said, the body never grows past the bound.
+            if (answer_.body.size() > maxBodyBytes_) {
+                Finish(Failure::BodyTooLarge);
+                return false;
+            }
             if (chunkLeft_ == 0)
                 phase_ = Phase::ChunkDataEnd;
             continue;
@@ -257,7 +262,9 @@ bool BoundedHttpGet::TakeChunked(const QByteArray& bytes) {
             Finish();  // the last chunk; trailer fields are of no interest
             return false;
         }
-        if (answer_.body.size() + size > maxBodyBytes_) {
+        // Compared as what is left under the bound: a size near the largest number would
+        // overflow the sum of it and the body.
+        if (size > maxBodyBytes_ - answer_.body.size()) {
             Finish(Failure::BodyTooLarge);
             return false;
         }

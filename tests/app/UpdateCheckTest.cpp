@@ -118,6 +118,11 @@ TEST_F(UpdateCheckTest, AnUnreadableFileIsAnErrorShownByTheControl) {
              "\r\n10\r\nVersion=9.0.0   \r\n0\r\n\r\n",
          "chunks larger than the bound"},
         {"HTTP/1.1 200 OK\r\nContent-Length: 400\r\n\r\nVersion=9.0.0\n", "cut short"},
+        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1\r\nV\r\n"
+         "10000000000000000\r\nersion=9.0.0\n",
+         "chunk size beyond any number"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n\r\nVersion=9.0.0\n",
+         "length beyond any number"},
         {"SSH-2.0-OpenSSH\r\n\r\n", "no HTTP"},
         {"HTTP/1.1 301 Moved\r\nLocation: ftp://127.0.0.1/x\r\n\r\n", "redirect to no web address"},
     };
@@ -128,6 +133,33 @@ TEST_F(UpdateCheckTest, AnUnreadableFileIsAnErrorShownByTheControl) {
         EXPECT_FALSE(linkShown) << c.why;
         EXPECT_TRUE(shownText.startsWith(QStringLiteral("The check for program updates failed")))
             << c.why;
+        FreshDialogs();
+    }
+}
+
+// A size the server announces, however large, never lets the body past the bound: the answer
+// is refused as too large, not cut short after every byte sent has been kept.
+TEST_F(UpdateCheckTest, AnAnnouncedSizePastTheBoundIsRefusedAsTooLarge) {
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const QByteArray flood(64 * 1024, 'x');
+    const struct {
+        QByteArray answer;
+        const char* why;
+    } cases[] = {
+        {chunked + "1\r\nV\r\n7fffffffffffffff\r\n" + flood, "largest chunk after one byte"},
+        {chunked + "1\r\nV\r\n7ffffffffffffffe;x=y\r\n" + flood, "with an extension"},
+        {chunked + "fff\r\n" + QByteArray(0xfff, 'x') + "\r\n7fffffffffffffff\r\n" + flood,
+         "largest chunk near the bound"},
+        {chunked + "7fffffffffffffff\r\n" + flood, "largest chunk first"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775807\r\n\r\n" + flood,
+         "largest length"},
+    };
+    for (const auto& c : cases) {
+        LocalWebServer server(LocalWebServer::Mode::Answer, c.answer);
+        Check(server);
+        EXPECT_EQ(control.LastOutcome(), ctlTarnwick::Outcome::Failed) << c.why;
+        EXPECT_TRUE(shownText.contains(QStringLiteral("larger than 4096 bytes")))
+            << c.why << ": " << shownText.toStdString();
         FreshDialogs();
     }
 }
