@@ -31,7 +31,8 @@ std::int32_t ToLong(const std::string& text) {
     const QString trimmed = ui::ToQString(text).trimmed();
     bool ok = false;
     const double number = trimmed.toDouble(&ok);
-    if (!ok)
+    // The reader takes "nan" for a number, which no range comparison excludes.
+    if (!ok || std::isnan(number))
         throw platform::RaisedError(13, "Type mismatch", "frmMain");
     const double rounded = std::nearbyint(number);
     if (rounded < -2147483648.0 || rounded > 2147483647.0)

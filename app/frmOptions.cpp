@@ -4,7 +4,9 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -126,28 +128,39 @@ void RemoveAssociation() {
         registry.DeleteKey(key);
 }
 
-// Whether the text reads as a number as a whole (blanks around it allowed).
+// Whether the text reads as a number as a whole (blanks around it allowed). The reader takes
+// "nan" for a number; it is none, and no range comparison would exclude it.
 bool IsNumeric(const QString& text, double* value) {
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
-    if (ok)
-        *value = number;
-    return ok;
+    if (!ok || std::isnan(number))
+        return false;
+    *value = number;
+    return true;
 }
 
-// The number at the start of the text ("12abc" gives 12), 0 when there is none.
+// The number at the start of the text ("12abc" gives 12), 0 when there is none. A number
+// begins with a digit or a point after its sign: the words strtod also reads ("nan", "inf")
+// are none.
 double LeadingNumber(const QString& text) {
     const std::string ansi = ui::FromQString(text);
     std::size_t start = ansi.find_first_not_of(" \t");
     if (start == std::string::npos)
         return 0;
     const char* begin = ansi.c_str() + start;
+    const char* digits = begin + (*begin == '+' || *begin == '-' ? 1 : 0);
+    if (!std::isdigit(static_cast<unsigned char>(*digits)) && *digits != '.')
+        return 0;
     char* end = nullptr;
     const double number = std::strtod(begin, &end);
     return end == begin ? 0 : number;
 }
 
+// A whole number as decimal digits; one that no 64-bit number holds ("1e400") is an overflow.
 std::string PlainNumber(double value) {
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    if (!(value > -kLimit && value < kLimit))
+        throw platform::RaisedError(6, "Overflow", "frmOptions");
     if (std::nearbyint(value) == value)
         return std::to_string(static_cast<long long>(value));
     return platform::modLocalization::MessageArgument(value);

@@ -63,20 +63,32 @@ TEST(CheckForUpdatesTest, TheFileNameIsAppendedToTheUpdateAddressAsItStands) {
         EXPECT_EQ(line.find("pw-Never-Logged"), std::string::npos) << line;
 }
 
+// "nan" reads as a number to the text reader, yet it is none; "inf" is one out of range.
 TEST(CheckForUpdatesTest, APortThatIsNoNumberEndsTheCheckBeforeTheControlStarts) {
-    app_testing::MainWindowHarness harness;
-    LocalWebServer server(LocalWebServer::Mode::Answer, update_testing::Ok("Version=99.0.0\n"));
-    harness.SaveSetting("Updates", "Host", "127.0.0.1");
-    harness.SaveSetting("Updates", "Port", "abc");
-    ASSERT_TRUE(harness.Start());
-    harness.Window().CheckForUpdates();
-    EXPECT_TRUE(harness.Dialogs().Shown().empty());
-    EXPECT_TRUE(server.Requests().isEmpty());
-    EXPECT_EQ(Checker(harness.Window())->LastOutcome(), ctlTarnwick::Outcome::NotChecked);
-    EXPECT_EQ(
-        testing_support::LogTexts(harness.Machine(), "ERROR", "frmMain:CheckForUpdates").size(),
-        1u);
-    EXPECT_TRUE(harness.Prompts().empty()) << "nothing is shown";
+    const struct {
+        const char* port;
+        const char* error;
+    } cases[] = {
+        {"abc", "Type mismatch"}, {"nan", "Type mismatch"}, {" NaN ", "Type mismatch"},
+        {"inf", "Overflow"},      {"-inf", "Overflow"},     {"2147483648", "Overflow"},
+    };
+    for (const auto& c : cases) {
+        app_testing::MainWindowHarness harness;
+        LocalWebServer server(LocalWebServer::Mode::Answer, update_testing::Ok("Version=99.0.0\n"));
+        harness.SaveSetting("Updates", "Host", "127.0.0.1");
+        harness.SaveSetting("Updates", "Port", c.port);
+        ASSERT_TRUE(harness.Start());
+        harness.Window().CheckForUpdates();
+        EXPECT_TRUE(harness.Dialogs().Shown().empty()) << c.port;
+        EXPECT_TRUE(server.Requests().isEmpty()) << c.port;
+        EXPECT_EQ(Checker(harness.Window())->LastOutcome(), ctlTarnwick::Outcome::NotChecked)
+            << c.port;
+        const auto errors =
+            testing_support::LogTexts(harness.Machine(), "ERROR", "frmMain:CheckForUpdates");
+        ASSERT_EQ(errors.size(), 1u) << c.port;
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << c.port << ": " << errors[0];
+        EXPECT_TRUE(harness.Prompts().empty()) << c.port << ": nothing is shown";
+    }
 }
 
 // Without a Port the scheme of the update address, read in any case, chooses the port.

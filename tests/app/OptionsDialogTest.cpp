@@ -181,7 +181,7 @@ TEST_F(OptionsDialogTest, AnAssociationOfAnotherFolderCountsAndIsRewrittenToThis
 // One unreadable option keeps its default and is reported once; the others keep their
 // stored values, so OK does not write defaults over them.
 TEST_F(OptionsDialogTest, AnUnreadableOptionLeavesTheOthersAsStored) {
-    for (const char* unreadable : {"abc", "4", "-1"}) {
+    for (const char* unreadable : {"abc", "4", "-1", "nan", "inf"}) {
         Store("Options", "Restart", unreadable);
         Store("Options", "AutoReset", "1");
         Store("Options", "ShowDisabledNICs", "0");
@@ -218,8 +218,9 @@ TEST_F(OptionsDialogTest, TheRecentFilesBoxAcceptsOnlyNumbersFromZeroToTwenty) {
         const char* stored;
     } cases[] = {
         {"abc", 3, "abc", "0"},  // a message per character typed that is no number
-        {"25", 1, "20", "20"},  {"-1", 2, "20", "20"},  // "-" alone and "-1"
-        {"0", 0, "0", "0"},     {"20", 0, "20", "20"}, {"", 0, "", "0"},
+        {"nan", 3, "nan", "0"}, {"inf", 3, "20", "20"},  // read as numbers by the text reader
+        {"25", 1, "20", "20"},  {"-1", 2, "20", "20"},   // "-" alone and "-1"
+        {"0", 0, "0", "0"},     {"20", 0, "20", "20"},  {"", 0, "", "0"},
     };
     for (const auto& c : cases) {
         Open();
@@ -239,6 +240,32 @@ TEST_F(OptionsDialogTest, TheRecentFilesBoxAcceptsOnlyNumbersFromZeroToTwenty) {
     Store("Recent", "MaxFile", "");
     Open();
     EXPECT_EQ(MaxRecent()->text(), QStringLiteral("5"));
+}
+
+// Pasted texts that are no number to the check but that strtod reads: a word is no number and
+// stores 0; a number too large for any whole number is an overflow that stores nothing.
+TEST_F(OptionsDialogTest, APastedNumberWordOrOverflowIsNoRecentFilesCount) {
+    const struct {
+        const char* pasted;
+        const char* stored;
+        std::size_t saveFailures;
+    } cases[] = {
+        {"infinity", "0", 0},
+        {"-nan", "0", 0},
+        {"1e400", "7", 1},
+        {"-1e400", "7", 1},
+    };
+    for (const auto& c : cases) {
+        Store("Recent", "MaxFile", "7");
+        Open();
+        const std::size_t before = boxes.ShownBoxes().size();
+        MaxRecent()->setText(QString::fromLatin1(c.pasted));
+        EXPECT_EQ(boxes.ShownBoxes().size() - before, 1u) << c.pasted;
+        EXPECT_EQ(MaxRecent()->text().toStdString(), c.pasted);
+        Ok();
+        EXPECT_EQ(Setting("Recent", "MaxFile"), c.stored) << c.pasted;
+        EXPECT_EQ(boxes.ShownBoxes().size() - before, 1u + c.saveFailures) << c.pasted;
+    }
 }
 
 TEST_F(OptionsDialogTest, TheTrayProgramIsOfferedAndAMissingOneLeavesNoRunValue) {
