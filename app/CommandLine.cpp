@@ -115,9 +115,12 @@ bool TakesPath(const CommandSwitch& row) {
 }
 
 // A relative host path given on its own is the shell's: made absolute from the folder the
-// program was started in. Windows paths (a drive, a backslash) and empty values stay.
+// program was started in. Windows paths (a drive, a backslash) and empty values stay. The
+// report trims its file name, so the blanks around it go before the folder is put in front:
+// inside the path they would stay part of the name, and blanks alone would name the folder.
 std::string PathValue(const CommandSwitch& row, const std::string& argument) {
-    const std::string value = row.trimValue ? TrimBlanks(argument) : argument;
+    const bool trim = row.trimValue || row.id == SwitchId::Export;
+    const std::string value = trim ? TrimBlanks(argument) : argument;
     if (!TakesPath(row) || value.empty() || value[0] == '/' ||
         value.find('\\') != std::string::npos || (value.size() >= 2 && value[1] == ':'))
         return value;

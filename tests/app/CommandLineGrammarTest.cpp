@@ -272,6 +272,10 @@ TEST_F(ArgumentTokensTest, RelativePathsOnTheirOwnAreTheShells) {
         {{"/load", " out.wdo "}, {"load " + here + "/out.wdo"}},
         {{"/save", "out.wdo"}, {"save " + here + "/out.wdo"}},
         {{"/export", "../r.txt"}, {"export " + fs::path(here).parent_path().string() + "/r.txt"}},
+        // The report trims its file name: the blanks are no part of the path.
+        {{"/export", " report.txt "}, {"export " + here + "/report.txt"}},
+        {{"/export", "   ", "/hidden"}, {"export ", "hidden"}},
+        {{"/export: lab/r.txt "}, {"export:" + here + "/lab/r.txt"}},
         {{"/save:apply/out.wdo"}, {"save:" + here + "/apply/out.wdo"}},
         {{"reboot-lab/Lab.wdo"}, {here + "/reboot-lab/Lab.wdo"}},
         {{"/uid", "jo"}, {"uid jo"}},
