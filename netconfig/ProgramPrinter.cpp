@@ -6,6 +6,7 @@
 #include "platform/clsEasyRegistry.h"
 #include "winsys/Ini.h"
 #include "winsys/Machine.h"
+#include "winsys/Text.h"
 
 namespace netconfig::ProgramPrinter {
 
@@ -42,6 +43,18 @@ bool IsInstalled(const std::vector<std::string>& installed, const std::string& n
         }
     }
     return false;
+}
+
+// The installed printer that `name` names as Windows finds printers, without regard to case;
+// its own spelling, so that the name matches the list of installed printers.
+std::optional<std::string> InstalledSpelling(const std::vector<std::string>& installed,
+                                             const std::string& name) {
+    for (const auto& printer : installed) {
+        if (winsys::EqualsNoCase(printer, name)) {
+            return printer;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -82,10 +95,10 @@ std::optional<std::string> Current() {
         }
     }
     const std::string windowsDefault = WindowsDefaultPrinter();
-    if (!windowsDefault.empty() && IsInstalled(installed, windowsDefault)) {
-        return windowsDefault;
+    if (windowsDefault.empty()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return InstalledSpelling(installed, windowsDefault);
 }
 
 bool Select(const std::string& deviceName) {

@@ -15,7 +15,9 @@ namespace netconfig::ProgramPrinter {
 std::vector<std::string> Installed();
 
 // The device name of the current printer; nullopt when there is none (no printer
-// installed, or Windows' default printer is not one of them and none was chosen).
+// installed, or Windows' default printer is not one of them and none was chosen). Windows'
+// default printer is found among the installed ones without regard to case, and comes back
+// as the installed printer spells it.
 std::optional<std::string> Current();
 
 // Makes the first installed printer whose device name equals `deviceName` (exact case)

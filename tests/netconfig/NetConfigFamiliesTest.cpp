@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
+#include "winsys/Text.h"
 
 namespace {
 
@@ -125,6 +127,25 @@ TEST_P(NetConfigPropertiesTest, LoadConfigurationLeavesNoMarkWhateverWasSetBefor
 
     EXPECT_TRUE(NetConfigModelTestAccess::Marks(*config).empty());
     EXPECT_FALSE(config->ResetRequired());
+}
+
+// Windows finds printers without regard to case: a default printer that WIN.INI spells in
+// another case is still the installed one, read as the printer spells itself.
+TEST_P(NetConfigPropertiesTest, TheDefaultPrinterIsFoundWhateverCaseWinIniSpellsItIn) {
+    const std::string device = WinIni("windows", "Device");
+    const std::string name = device.substr(0, device.find(','));
+    ASSERT_FALSE(name.empty());
+    std::string swapped = name;
+    for (char& c : swapped)
+        c = std::isupper(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c))
+                                                        : static_cast<char>(std::toupper(c));
+    for (const std::string& spelling : {winsys::UpperAnsi(name), swapped}) {
+        ASSERT_TRUE(winsys::WriteProfileStringA("windows", "Device",
+                                                (spelling + device.substr(name.size())).c_str()));
+        const auto config = GetParam().make();
+        config->LoadConfiguration();
+        EXPECT_EQ(config->DefaultPrinter(), name) << spelling;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, NetConfigPropertiesTest, ::testing::ValuesIn(Families()),
