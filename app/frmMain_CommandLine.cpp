@@ -67,6 +67,27 @@ int frmMain::CommandLineExitCode() const {
     return mblnExitAfterSwitches && !mCommandFailures.empty() ? 1 : 0;
 }
 
+namespace {
+
+// What a switch that acts on the opened profile says when the profile was not opened; null
+// for the switches that do not act on it.
+const char* NotRunWithoutProfile(SwitchId id) {
+    switch (id) {
+        case SwitchId::Apply:
+            return "The configuration was not applied: the profile to apply was not opened.";
+        case SwitchId::Save:
+            return "The configuration was not saved: the profile to save was not opened.";
+        case SwitchId::Export:
+            return "The report was not exported: the profile to report on was not opened.";
+        case SwitchId::Print:
+            return "The report was not printed: the profile to report on was not opened.";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
 void frmMain::ProcessCommandLineSwitches() {
     LogMessage("frmMain - ProcessCommandLineSwitches", LOG_DEBUG);
     const std::vector<std::string> args = GetCommandLineArgs();
@@ -98,12 +119,14 @@ void frmMain::ProcessCommandLineSwitches() {
                 found = true;
             if (row.endsProgram)
                 mblnExitAfterSwitches = true;
-            // The apply asked for was the profile's: without it, the running configuration
-            // would be applied and recorded as the last one applied.
-            if (row.id == SwitchId::Apply && !loaded) {
-                RecordCommandFailure(
-                    "The configuration was not applied: the profile to apply was not opened.");
-                continue;
+            // What the profile's switches asked for was the profile's: without it, the running
+            // configuration would be applied and recorded as the last one applied, saved over
+            // the very file that failed to open, or reported in its place.
+            if (!loaded) {
+                if (const char* refused = NotRunWithoutProfile(row.id)) {
+                    RecordCommandFailure(refused);
+                    continue;
+                }
             }
             applied = applied || row.id == SwitchId::Apply;
             restartDecided = restartDecided || row.onlyWhenRestartPending;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QAction>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -113,6 +114,28 @@ TEST_F(CommandLineWindowTest, ExportTrimsTheBlankBeforeTheNextSwitch) {
         testing_support::ReadFile(harness.Machine().HostPath("C:\\Profiles\\report.txt"));
     EXPECT_NE(report.find("Configuration File..........[Current Configuration]\r\n"),
               std::string::npos);
+}
+
+// A profile that failed to open is never replaced by the running configuration: the switches
+// that act on the opened profile are not carried out, and each says so.
+TEST_F(CommandLineWindowTest, NothingActsOnAProfileThatFailedToOpen) {
+    const std::string broken = "C:\\Profiles\\broken.wdo";
+    const std::string content("\xEF\xBB\xBF[Network]\r\n\0\1binary", 23);
+    testing_support::WriteFile(harness.Machine().HostPath(broken), content);
+
+    EXPECT_FALSE(harness.Start("/load " + broken + " /save " + broken +
+                               " /export C:\\Profiles\\report.txt /print /apply /hidden"));
+
+    EXPECT_EQ(testing_support::ReadFile(harness.Machine().HostPath(broken)), content);
+    EXPECT_FALSE(fs::exists(harness.Machine().HostPath("C:\\Profiles\\report.txt")));
+    const std::vector<std::string> failures = harness.Window().CommandLineFailures();
+    for (const char* refused :
+         {"The configuration was not saved: the profile to save was not opened.",
+          "The report was not exported: the profile to report on was not opened.",
+          "The report was not printed: the profile to report on was not opened.",
+          "The configuration was not applied: the profile to apply was not opened."})
+        EXPECT_NE(std::find(failures.begin(), failures.end(), refused), failures.end()) << refused;
+    EXPECT_EQ(harness.Window().CommandLineExitCode(), 1);
 }
 
 }  // namespace
