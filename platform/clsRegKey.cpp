@@ -38,6 +38,10 @@ int HexDigitValue(char c) {
     if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
     }
+    // Written by hand or by another tool, the digits may be lower case.
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
     return -1;
 }
 
@@ -72,7 +76,13 @@ std::optional<std::string> clsRegKey::PassTwo(const std::string& scrambled, bool
         lastPair = static_cast<unsigned>(high * 16 + low);
         decoded += static_cast<char>((lastPair ^ PositionValue(j / 2 + 1)) & 0xFF);
     }
-    const std::string digits = scrambled.substr(0, scrambled.size() - 2);
+    // The check character was computed over the digits as PassOne writes them: upper case.
+    std::string digits = scrambled.substr(0, scrambled.size() - 2);
+    for (char& c : digits) {
+        if (c >= 'a' && c <= 'f') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
     if (static_cast<unsigned char>(PassThree(digits)[0]) != lastPair) {
         return std::nullopt;
     }

@@ -88,6 +88,27 @@ TEST(clsRegKeyTest, StoredAccountsKeepTheirScrambledForm) {
     }
 }
 
+// A scrambled text edited by hand or written by another tool may spell its digits in lower
+// case, or in both: it stands for the same text.
+TEST(clsRegKeyTest, LowerCaseDigitsReadAsTheSameText) {
+    const clsRegKey key;
+    for (const std::string& text :
+         {std::string(), std::string("Join2Corp!"), std::string("Gr\xFC\xDF Gott \xA7\x80\xFF")}) {
+        const std::string scrambled = key.PassOne(text);
+        std::string lower = scrambled;
+        std::string mixed = scrambled;
+        for (std::size_t i = 0; i < scrambled.size(); ++i) {
+            lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(scrambled[i])));
+            if (i % 2 == 0)
+                mixed[i] = lower[i];
+        }
+        EXPECT_EQ(key.PassTwo(lower, false), text) << lower;
+        EXPECT_EQ(key.PassTwo(mixed, false), text) << mixed;
+    }
+    // Still not a hexadecimal digit.
+    EXPECT_EQ(key.PassTwo("4g", false), std::nullopt);
+}
+
 TEST(clsRegKeyTest, EmptyTextScramblesToItsCheckAlone) {
     const clsRegKey key;
     const std::string scrambled = key.PassOne("");
@@ -151,10 +172,6 @@ TEST(clsRegKeyTest, SwappedNeighbouringDigitsAreReportedAsDamage) {
 TEST(clsRegKeyTest, MalformedValuesAreReportedAsDamage) {
     const clsRegKey key;
     const std::string good = key.PassOne("jsmith");
-    std::string lower = good;
-    for (char& c : lower) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
     const struct {
         const char* name;
         std::string value;
@@ -170,9 +187,6 @@ TEST(clsRegKeyTest, MalformedValuesAreReportedAsDamage) {
     for (const auto& c : cases) {
         EXPECT_FALSE(key.PassTwo(c.value, false).has_value()) << c.name;
         EXPECT_FALSE(key.PassTwo(c.value, true).has_value()) << c.name;
-    }
-    if (lower != good) {
-        EXPECT_FALSE(key.PassTwo(lower, false).has_value()) << "lower case";
     }
 }
 
