@@ -343,6 +343,9 @@ void clsSettings::ExportAllSettings(const ReportDocument& document,
     }
     const std::string text = ComposeReport(document, net, ie, nn, opera) + kEol;
 
+    if (!platform::modUtilities::IsNameForNewFile(name))
+        throw platform::RaisedError(kErrBadFileName, "Bad file name or number",
+                                    "clsSettings:ExportAllSettings");
     const fs::path target = winsys::ResolvePath(name);
     const auto fail = [&] {
         throw platform::RaisedError(kErrPathFileAccess, "Path/File access error",

@@ -162,6 +162,8 @@ int clsWdoConfig::SaveConfigurationFile(const std::string& file, const AddInColl
 
     const fs::path target = winsys::ResolvePath(mFields.confFile);
     try {
+        if (!platform::modUtilities::IsNameForNewFile(mFields.confFile))
+            throw platform::RaisedError(kErrBadFileName, "Bad file name or number", kSaveSource);
         if (target.empty())
             throw platform::RaisedError(kErrPathFileAccess, "Path/File access error", kSaveSource);
         const winsys::DWORD attributes = winsys::GetFileAttributesA(mFields.confFile.c_str());

@@ -92,6 +92,11 @@ bool IsValidIPList(const std::string& list, const std::string& separator);
 // or share that is not there.
 bool FileExists(const std::string& path);
 
+// False for a path no file can be made under: one with a character that no file name may
+// hold (a control character, < > | " or the wildcards * and ?). Windows refuses to create
+// such a file; written on the host anyway, it could never be opened again.
+bool IsNameForNewFile(const std::string& path);
+
 // The ANSI text at the address up to its NUL; empty when no NUL lies within 512 characters
 // (or for a null address).
 std::string StringFromPointer(const char* address);

@@ -161,6 +161,10 @@ bool IsValidIPList(const std::string& list, const std::string& separator) {
     }
 }
 
+bool IsNameForNewFile(const std::string& path) {
+    return !HasBadNameCharacter(path) && path.find_first_of("*?") == std::string::npos;
+}
+
 bool FileExists(const std::string& path) {
     if (path.empty()) {
         return false;

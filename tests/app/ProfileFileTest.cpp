@@ -25,6 +25,8 @@
 #include "browsers/OperaLib.h"
 #include "netconfig/INetConfig.h"
 #include "platform/MessageBox.h"
+#include "platform/RaisedError.h"
+#include "platform/RaisedError.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
@@ -370,6 +372,25 @@ TEST_F(ProfileFileTest, SaveAndExportKeepWhatTheTargetIsOrRefuseIt) {
                 shown.push_back(boxes_.ShownBoxes()[i].prompt);
             EXPECT_EQ(shown, expected);
         }
+    }
+}
+
+// A name that no file may hold (Windows refuses to make it) is refused by the save and the
+// export alike: written on the host, the file could never be opened again.
+TEST_F(ProfileFileTest, SaveAndExportRefuseANameNoFileMayHold) {
+    clsWdoConfig document;
+    for (const char* name :
+         {"new\"q.wdo", "star*.wdo", "what?.txt", "a<b.wdo", "a|b.txt", "tab\there.wdo"}) {
+        SCOPED_TRACE(name);
+        testing_support::TempDir dir;
+        const std::string path = (dir.Path() / name).string();
+        EXPECT_EQ(document.SaveConfigurationFile(path, noAddIns_), clsWdoConfig::kSaveFailed);
+        EXPECT_THROW(app::clsSettings().ExportAllSettings(
+                         app::clsSettings::DocumentOf(document), *document.GetNetConfig(),
+                         document.GetIEConfig().get(), document.GetNNConfig().get(),
+                         document.GetOperaConfig().get(), path),
+                     platform::RaisedError);
+        EXPECT_TRUE(Names(dir.Path()).empty());
     }
 }
 
