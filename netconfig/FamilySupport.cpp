@@ -120,6 +120,14 @@ std::vector<std::string> ListEntries(const std::string& list, std::string_view s
     return entries;
 }
 
+std::string CommaList(const std::string& text) {
+    std::string list;
+    for (const auto& entry : ListEntries(text, " ,")) {
+        list += list.empty() ? entry : "," + entry;
+    }
+    return list;
+}
+
 std::vector<std::uint8_t> MultiStringImage(const std::vector<std::string>& entries) {
     std::string text;
     for (const auto& entry : entries) {

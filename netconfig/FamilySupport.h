@@ -77,6 +77,11 @@ std::string DecimalAddresses(const std::string& text);
 // The non-empty entries of a list whose entries are separated by any of `separators`.
 std::vector<std::string> ListEntries(const std::string& list, std::string_view separators);
 
+// A server list as Windows keeps it in one text, with blanks, commas or both between the
+// servers, as the settings hold it: its non-empty entries separated by single commas. Windows
+// takes a doubled or trailing blank as no entry, and so must the list the window checks.
+std::string CommaList(const std::string& text);
+
 // The REG_MULTI_SZ image: every entry followed by a NUL, one more NUL at the end; no entry
 // at all gives the two NULs of an empty multi-string. Entries must not be empty: one
 // inside the image would end the list there and hide the entries after it.

@@ -102,7 +102,7 @@ void clsNetConfig2K::GetDNSServers() {
     }
     platform::RegValue value;
     mstrDNSServers =
-        ReadValue(AdapterDnsKey(), "NameServer", value) ? TrimSpaces(value.text) : std::string();
+        ReadValue(AdapterDnsKey(), "NameServer", value) ? CommaList(value.text) : std::string();
 }
 
 // Both WINS servers come from the one multi-string "NameServerList".

@@ -99,12 +99,12 @@ void clsNetConfigNT::GetLMHostFile() {
     }
 }
 
-// The servers are kept separated by blanks.
+// The servers are kept separated by blanks (commas work as well).
 void clsNetConfigNT::GetDNSServers() {
     Log("getDNSServers");
     platform::RegValue value;
     if (ReadValue(std::string(kTcpipKey) + "\\", "NameServer", value)) {
-        mstrDNSServers = ReplaceChar(value.text, ' ', ',');
+        mstrDNSServers = CommaList(value.text);
     }
 }
 

@@ -140,6 +140,12 @@ const std::vector<ReaderCase>& ReaderCases() {
     auto holdDns = [](INetConfig& c) { c.DNSEnabled(false); };
     auto readDns = [](INetConfig& c) { c.GetDNSEnabled(); };
     auto getDns = [](const INetConfig& c) { return Flag(c.DNSEnabled()); };
+    auto servers = [](const std::string& text) {
+        return Section(kTcpipParameters, "\"NameServer\"=\"" + text + "\"");
+    };
+    auto holdServers = [](INetConfig& c) { c.DNSServers("held"); };
+    auto readServers = [](INetConfig& c) { c.GetDNSServers(); };
+    auto getServers = [](const INetConfig& c) { return c.DNSServers(); };
     const std::string tcpip = kTcpipParameters;
     const std::string netbt = kNetBTParameters;
     const std::string nbA = NetBTOf(kServiceA);
@@ -184,6 +190,14 @@ const std::vector<ReaderCase>& ReaderCases() {
         {"DnsServersBlanksBecomeCommas", Section(tcpip, "\"NameServer\"=\"10.0.0.2 10.0.0.3\""),
          [](INetConfig& c) { c.DNSServers("held"); }, [](INetConfig& c) { c.GetDNSServers(); },
          [](const INetConfig& c) { return c.DNSServers(); }, "10.0.0.2,10.0.0.3"},
+        // A doubled, leading or trailing blank, or a comma, is no server of its own.
+        {"DnsServersTwoBlanksBetween", servers("10.0.0.2  10.0.0.3"), holdServers, readServers,
+         getServers, "10.0.0.2,10.0.0.3"},
+        {"DnsServersBlanksAtTheEnds", servers(" 10.0.0.2 10.0.0.3 "), holdServers, readServers,
+         getServers, "10.0.0.2,10.0.0.3"},
+        {"DnsServersCommaAndBlank", servers("10.0.0.2, 10.0.0.3"), holdServers, readServers,
+         getServers, "10.0.0.2,10.0.0.3"},
+        {"DnsServersOnlyBlanks", servers("  "), holdServers, readServers, getServers, ""},
         {"DnsServersMissingKept", Section(tcpip, "\"NameServer\"=-"),
          [](INetConfig& c) { c.DNSServers("held"); }, [](INetConfig& c) { c.GetDNSServers(); },
          [](const INetConfig& c) { return c.DNSServers(); }, "held"},
