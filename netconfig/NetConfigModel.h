@@ -292,6 +292,8 @@ private:
     void WriteProfileSections(const std::string& file);
     // The Adapter key's rule: pattern in braces, "index:" and a number, or a display name.
     void ChooseAdapterFromProfile(const std::string& value);
+    // Whether the Adapter key holds what a profile saved without any adapter holds.
+    bool NamesNoAdapter(const std::string& value) const;
 
     void StoreText(Setting setting, std::string& member, const std::string& value);
     void StoreFlag(Setting setting, bool& member, bool value);

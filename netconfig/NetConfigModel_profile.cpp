@@ -196,11 +196,13 @@ private:
 // else is evaluated for the running system.
 class SectionReader {
 public:
-    SectionReader(const ProfileFile& file, const char* section) : file_(file), section_(section) {}
+    // A reader that is not `used` reads nothing: every member keeps its value.
+    SectionReader(const ProfileFile& file, const char* section, bool used = true)
+        : file_(file), section_(section), used_(used) {}
 
     // True when the profile gave the member a value.
     bool Text(const char* key, std::string& member) const {
-        if (!file_.Holds(section_, key))
+        if (!Holds(key))
             return false;
         std::string raw = file_.Raw(section_, key);
         if (raw == kIgnore)
@@ -209,7 +211,7 @@ public:
         return true;
     }
     void List(const char* key, std::string& member, char separator) const {
-        if (!file_.Holds(section_, key))
+        if (!Holds(key))
             return;
         std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
@@ -218,7 +220,7 @@ public:
         }
     }
     void Flag(const char* key, bool& member) const {
-        if (!file_.Holds(section_, key))
+        if (!Holds(key))
             return;
         std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
@@ -226,7 +228,7 @@ public:
         }
     }
     void Scrambled(const char* key, std::string& member) const {
-        if (!file_.Holds(section_, key))
+        if (!Holds(key))
             return;
         const std::string raw = file_.Raw(section_, key);
         if (raw != kIgnore) {
@@ -249,8 +251,11 @@ public:
     }
 
 private:
+    bool Holds(const char* key) const { return used_ && file_.Holds(section_, key); }
+
     const ProfileFile& file_;
     const char* section_;
+    bool used_;
 };
 
 }  // namespace
@@ -295,6 +300,16 @@ void NetConfigModel::ChooseAdapterFromProfile(const std::string& value) {
     }
 }
 
+bool NetConfigModel::NamesNoAdapter(const std::string& value) const {
+    if (value != kNoAdapters) {
+        return false;
+    }
+    // An adapter that is really called so is chosen by its name.
+    return mintCurrentAdapter == -1 || !mvarAdapterList ||
+           std::find(mvarAdapterList->begin(), mvarAdapterList->end(), value) ==
+               mvarAdapterList->end();
+}
+
 void NetConfigModel::ReadProfileSections(const std::string& path) {
     // Every value of one look at the file.
     const winsys::IniReadScope scope;
@@ -303,24 +318,35 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
 
     // The Adapter key knows no "{IGNORE}": such a value is a pattern like any other. Without
     // the key the adapter stays, so that its values below are not given to another one.
+    bool holdsAdapterValues = true;
     if (file.Holds(kNetwork, "Adapter")) {
-        ChooseAdapterFromProfile(
-            platform::modUtilities::ResolveOSFunction(file.Raw(kNetwork, "Adapter")));
+        const std::string adapter =
+            platform::modUtilities::ResolveOSFunction(file.Raw(kNetwork, "Adapter"));
+        // Saved where no adapter was installed: the adapter values are those of no adapter
+        // (no address, DHCP and WINS off), and given to one they would wipe its settings.
+        // The chosen adapter and its values stay; the rest of the profile still counts.
+        holdsAdapterValues = !NamesNoAdapter(adapter);
+        if (holdsAdapterValues) {
+            ChooseAdapterFromProfile(adapter);
+        }
     }
 
     const SectionReader net(file, kNetwork);
-    net.List("IPAddress", mstrIPAddress, sep);
-    net.List("IPMask", mstrIPMask, sep);
-    net.Text("DefaultGateway", mstrDefaultGateway);
-    net.Text("NameServer", mstrDNSServers);
+    // The settings the window shows per adapter: addresses and masks, gateways, DNS and WINS
+    // servers, and the DNS, DHCP and WINS switches.
+    const SectionReader adapter(file, kNetwork, holdsAdapterValues);
+    adapter.List("IPAddress", mstrIPAddress, sep);
+    adapter.List("IPMask", mstrIPMask, sep);
+    adapter.Text("DefaultGateway", mstrDefaultGateway);
+    adapter.Text("NameServer", mstrDNSServers);
     net.Text("HostName", mstrHost);
     net.Text("Domain", mstrDomainName);
     net.Text("SearchList", mstrSearchList);
     net.Text("LMHostFile", mstrLMHostFile);
-    net.Text("NameServer1", mstrWINSServer1);
-    net.Text("NameServer2", mstrWINSServer2);
+    adapter.Text("NameServer1", mstrWINSServer1);
+    adapter.Text("NameServer2", mstrWINSServer2);
     net.Text("ScopeID", mstrScopeID);
-    net.Flag("EnableDNS", mblnDNSEnabled);
+    adapter.Flag("EnableDNS", mblnDNSEnabled);
     net.Text("ComputerName", mstrComputerName);
     net.Text("ComputerDescription", mstrComputerDescription);
     net.Text("Workgroup", mstrWorkgroup);
@@ -330,8 +356,8 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
         net.Scrambled("NTDomainUserName", mstrNTDomainUserName);
         net.Scrambled("NTDomainPassword", mstrNTDomainPassword);
     }
-    net.Flag("DHCP", mblnDHCPEnabled);
-    net.Flag("WINS", mblnWINSEnabled);
+    adapter.Flag("DHCP", mblnDHCPEnabled);
+    adapter.Flag("WINS", mblnWINSEnabled);
     if (mTraits.keepsLogonOptions) {
         net.Flag("DisablePWDCache", mblnDisablePWDCache);
         net.Flag("QuickLogon", mblnQuickLogon);

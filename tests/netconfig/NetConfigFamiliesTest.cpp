@@ -469,4 +469,77 @@ INSTANTIATE_TEST_SUITE_P(Cases, NetConfigProfilePrinterTest,
                                             ::testing::ValuesIn(kProfilePrinterCases)),
                          FamilyCaseName);
 
+// ---- a profile saved where no adapter was installed ------------------------------------
+
+// What the profile holds for the adapter there: no address, no gateway, no server, all off.
+constexpr const char* kNoAdapterValues =
+    "IPAddress=0.0.0.0\nIPMask=0.0.0.0\nDefaultGateway=\nNameServer=\nNameServer1=\n"
+    "NameServer2=\nEnableDNS=0\nDHCP=0\nWINS=0\n";
+
+std::vector<std::string> AdapterValues(const netconfig::INetConfig& c) {
+    return {c.IPAddress(),
+            c.IPMask(),
+            c.DefaultGateway(),
+            c.DNSServers(),
+            c.WINSServer1(),
+            c.WINSServer2(),
+            Flag(c.DNSEnabled()) + Flag(c.DHCPEnabled()) + Flag(c.WINSEnabled())};
+}
+
+struct AdapterKeyCase {
+    const char* name;
+    const char* adapter;      // the Adapter key
+    bool keepsAdapterValues;  // else the profile's adapter values are loaded
+};
+
+void PrintTo(const AdapterKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const AdapterKeyCase kAdapterKeyCases[] = {
+    {"NoAdaptersInstalled", "No Adapters Installed", true},
+    // A card the machine lacks: the first adapter takes the profile's values.
+    {"AnAdapterTheMachineLacks", "Some Other Card", false},
+};
+
+class NetConfigNoAdapterProfileTest
+    : public ::testing::TestWithParam<std::tuple<Family, AdapterKeyCase>>,
+      protected ProfileFolder {};
+
+// A profile that holds no adapter's settings leaves the adapter and its values as they are
+// and still gives the machine its names.
+TEST_P(NetConfigNoAdapterProfileTest, OnlyAProfileOfAnAdapterGivesAnAdapterValues) {
+    const auto& [family, c] = GetParam();
+    testing_support::TestMachine m(family.machine);
+    const auto config = family.make();
+    config->LoadConfiguration();
+    const std::int16_t adapter = config->CurrentAdapter();
+    const auto running = AdapterValues(*config);
+    ASSERT_GE(adapter, 0);
+    ASSERT_FALSE(config->IPAddress().empty());
+    Write("[Network]\nAdapter=" + std::string(c.adapter) + "\n" + kNoAdapterValues +
+          "HostName=newhost\nDomain=new.example\nComputerName=NEWNAME\nWorkgroup=NEWGROUP\n");
+
+    ASSERT_TRUE(config->LoadConfigurationFile(File()).ok);
+
+    if (c.keepsAdapterValues) {
+        EXPECT_EQ(config->CurrentAdapter(), adapter);
+        EXPECT_EQ(AdapterValues(*config), running);
+    } else {
+        EXPECT_EQ(config->CurrentAdapter(), 0);
+        EXPECT_EQ(config->DefaultGateway(), "");
+        EXPECT_EQ(Flag(config->DHCPEnabled()) + Flag(config->WINSEnabled()), "00");
+    }
+    EXPECT_EQ(config->Host(), "newhost");
+    EXPECT_EQ(config->DomainName(), "new.example");
+    EXPECT_EQ(config->ComputerName(), "NEWNAME");
+    EXPECT_EQ(config->Workgroup(), "NEWGROUP");
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(*config).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfigNoAdapterProfileTest,
+                         ::testing::Combine(::testing::ValuesIn(Families()),
+                                            ::testing::ValuesIn(kAdapterKeyCases)),
+                         FamilyCaseName);
+
 }  // namespace
