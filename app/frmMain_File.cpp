@@ -113,9 +113,16 @@ bool frmMain::OpenConfigurationFile(std::string path) {
     ui::HourglassGuard hourglass;
     bool opened = false;
     try {
+        // A recent item stored before paths were completed names the file as given.
+        const std::string given = path;
         path = CompletePath(path);
+        const auto forgetGiven = [&] {
+            if (given != path)
+                mobjMRU->RemoveRecentFile(given);
+        };
         if (!ProfileFileExists(path)) {
             mobjMRU->RemoveRecentFile(path);
+            forgetGiven();
             InitializeMenu();
             platform::MsgBox(loc::GetMessageText(12, path) + "\r\n\r\n" + loc::GetMessageText(13),
                              platform::vbInformation);
@@ -124,6 +131,7 @@ bool frmMain::OpenConfigurationFile(std::string path) {
         }
         if (Document().LoadConfigurationFile(path, mcolAddIns) == clsWdoConfig::kLoadInvalid) {
             mobjMRU->RemoveRecentFile(path);
+            forgetGiven();
             InitializeMenu();
             platform::MsgBox(loc::GetMessageText(14), platform::vbCritical);
             RecordCommandFailure("The file '" + path + "' is not a valid profile.");
@@ -143,6 +151,7 @@ bool frmMain::OpenConfigurationFile(std::string path) {
         if (Document().OperaInstalled())
             InitializeOperaControls();
 
+        forgetGiven();
         mobjMRU->SetRecentFile(path);
         InitializeMenu();
 

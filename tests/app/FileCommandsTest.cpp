@@ -13,6 +13,7 @@
 
 #include "app/clsWdoConfig.h"
 #include "platform/MessageBox.h"
+#include "platform/clsMRUList.h"
 #include "platform/modUtilities.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "tests/common/RegistrySupport.h"
@@ -142,6 +143,24 @@ TEST_F(FileCommandsTest, RecentFileOpensAndAMissingOneIsRemoved) {
     EXPECT_EQ(Caption(), "office.wdo - Wendaro");
     EXPECT_FALSE(IsShown(Window().mnuFile(14)));
     EXPECT_EQ(Window().mnuFile(13)->text(), QStringLiteral("&1. office.wdo"));
+}
+
+// A recent item stored as a relative path (by hand, or by an older copy of the program) is
+// removed when its file is missing, as the message says, though the message names the file
+// completed to a whole path.
+TEST_F(FileCommandsTest, AMissingRecentFileStoredRelativeIsRemovedToo) {
+    platform::modUtilities::SaveRegSetting("Wendaro", "Recent", "File1", "p1.wdo");
+    Window().mobjMRU->GetRecentList();
+    Window().InitializeMenu();
+    ASSERT_TRUE(IsShown(Window().mnuFile(13)));
+
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(13)")));
+
+    ASSERT_EQ(harness.Boxes().ShownBoxes().size(), 1u);
+    EXPECT_NE(harness.Boxes().ShownBoxes()[0].prompt.find("It has been removed"),
+              std::string::npos);
+    EXPECT_FALSE(IsShown(Window().mnuFile(13)));
+    EXPECT_EQ(platform::modUtilities::GetRegSetting("Wendaro", "Recent", "File1", "-"), "-");
 }
 
 // A "&" in a recent file's name is shown as it stands, not as the item's access key.
