@@ -77,7 +77,7 @@ void frmMain::InitializeAddIns(const AddInCollection& keep) {
                 continue;
             className = entry.className;
             QAction* item = AddInMenuItem(shown);
-            item->setText(ui::ToQString(name + "..."));
+            item->setText(ui::LiteralMenuText(ui::ToQString(name + "...")));
             item->setVisible(true);
             try {
                 // An add-in that stays active keeps its object, and with it what it holds.

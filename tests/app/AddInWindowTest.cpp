@@ -52,6 +52,16 @@ TEST(AddInWindowTest, TheTakenAddInsAreOfferedInTheirOrderBeforeTheManager) {
     EXPECT_TRUE(harness.Prompts().empty());
 }
 
+// A "&" in an add-in's name is shown as it stands, not as the item's access key.
+TEST(AddInWindowTest, AnAmpersandInAnAddInsNameIsShownAsItStands) {
+    MainWindowHarness harness("xp");
+    RegisterClass("TestAddIn.First", TestLibrary());
+    InstallAddIn("R&D Tools", "TestAddIn.First", "*", "1");
+    ASSERT_TRUE(harness.Start());
+    EXPECT_EQ(MenuItems(harness.Window()),
+              (QStringList{"R&&D Tools...", "-", "&Add-In Manager..."}));
+}
+
 TEST(AddInWindowTest, AnAddInThatCannotBeMadeIsReportedAndSkipped) {
     MainWindowHarness harness("xp");
     testing_support::TempDir folder;
