@@ -284,6 +284,9 @@ public:
     // The last ApplyConfiguration wrote a network setting that needs a restart, or an add-in
     // asked for one.
     bool mblnApplyLeftRestart = false;
+    // The window's apply left its restart to the command line's switches: nobody was there
+    // to answer the restart dialog.
+    bool mblnRestartLeftToSwitches = false;
     // --- end Applying ---
 
     // ------------------------------------------------------------------------------------

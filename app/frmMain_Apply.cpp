@@ -290,9 +290,13 @@ void frmMain::ApplyCurrentConfiguration() {
             close();
             return;
         }
+        // Without a display nobody decides about the restart here: it stays due, and the
+        // command line's restart switches (a Quick Apply's "Apply and Restart") decide.
+        mblnRestartLeftToSwitches = false;
         if (restartDue) {
             frmRestart dialog(this);
             ui::RunDialog(dialog);
+            mblnRestartLeftToSwitches = dialog.NobodyAsked();
         } else if (mblnAutoReset && !failed) {
             // Auto-reset acts on every apply that went through.
             std::string mode;
@@ -308,6 +312,8 @@ void frmMain::ApplyCurrentConfiguration() {
         if (failed)
             return;
         UpdateStatusBar(kStatusApplied);
+        if (mblnRestartLeftToSwitches)
+            UpdateStatusBar(kStatusRestart);
         // UpdateStatusBar marks the window changed; the apply leaves it unchanged.
         mblnChanged = false;
     } catch (const std::exception& error) {

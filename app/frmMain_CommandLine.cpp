@@ -149,8 +149,8 @@ void frmMain::ProcessCommandLineSwitches() {
     // The apply switch decides no restart: a run whose apply left one due, and no restart
     // switch to act on it, says so. The reset indicator alone does not tell: it stays on
     // after an apply that wrote nothing (no account given, a domain join refused).
-    if (mblnExitAfterSwitches && applied && !restartDecided && !IsUnloaded() &&
-        mblnApplyLeftRestart)
+    if (mblnExitAfterSwitches && !restartDecided && !IsUnloaded() &&
+        ((applied && mblnApplyLeftRestart) || (mblnRestartLeftToSwitches && NeedsRestart())))
         std::cerr << "Wendaro Restart: a restart is due; no restart switch was given, so the "
                      "machine was not restarted.\n";
 }

@@ -131,8 +131,8 @@ void frmRestart::TakeDefaultAction() {
     // Nobody can choose: OK would carry out the stored default, and nobody agreed to a
     // restart. The machine keeps running, and the run says so.
     Log("TakeDefaultAction");
-    std::cerr << "Wendaro Restart: a restart is due; without a display nobody was asked, so "
-                 "the machine was not restarted.\n";
+    mblnNobodyAsked = true;
+    std::cerr << "Wendaro Restart: a restart is due; without a display nobody was asked.\n";
     reject();
 }
 

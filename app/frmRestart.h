@@ -38,6 +38,8 @@ public:
     // Without a display nobody can choose: nothing is stored or carried out, and standard
     // error says that a restart is due.
     void TakeDefaultAction() override;
+    // Whether the dialog ended so, with nobody asked: the restart is still due.
+    bool NobodyAsked() const { return mblnNobodyAsked; }
 
 private:
     void LocalizeForm();
@@ -48,6 +50,7 @@ private:
     QButtonGroup* options_;
     QCheckBox* chkOption_;
     std::array<QPushButton*, 2> cmdButton_{};
+    bool mblnNobodyAsked = false;
 };
 
 }  // namespace app

@@ -94,6 +94,41 @@ TEST_F(CommandLineProcessTest, QuickApplyLineRebootsOnlyWhenARestartIsPending) {
     EXPECT_EQ(Events("ExitWindowsEx").size(), 3u);
 }
 
+// A profile that applies itself when it is opened asks about the restart in the window's
+// apply; without a display nobody answers, and the restart stays for the line's own restart
+// switch: the tray's "Apply and Restart" or "Apply and Shut Down" still acts.
+TEST_F(CommandLineProcessTest, ARestartNobodyWasAskedAboutIsLeftToTheRestartSwitch) {
+    MakeProfile("C:\\Profiles\\auto.wdo",
+                {{"Network", "ComputerName", "LABPC7"}, {"Advanced", "AutoApply", "1"}});
+    const struct {
+        std::vector<std::string> switches;
+        const char* action;  // the journal's, none when empty
+        bool saysDue;
+    } cases[] = {
+        {{"/Apply", "/Hidden", "/Reboot"}, "Reboot", false},
+        {{"/Apply", "/Hidden", "/Shutdown"}, "PowerOff", false},
+        {{"/Hidden", "/Reboot"}, "Reboot", false},
+        {{"/Apply", "/Hidden"}, "", true},
+    };
+    std::size_t restarts = 0;
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"/Load", "C:\\Profiles\\auto.wdo"};
+        arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+        const ProcessRun run = Start(arguments);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        const auto events = Events("ExitWindowsEx");
+        if (*c.action != '\0') {
+            ASSERT_EQ(events.size(), ++restarts) << c.action << run.errors;
+            EXPECT_EQ(events.back().Get("action"), c.action);
+        } else {
+            EXPECT_EQ(events.size(), restarts) << run.errors;
+        }
+        EXPECT_EQ(run.errors.find("no restart switch was given") != std::string::npos, c.saysDue)
+            << run.errors;
+    }
+}
+
 // A profile that applies itself and restarts automatically ends the program inside the
 // open: the switches after it do not run and the window is never shown, hidden or not.
 TEST_F(CommandLineProcessTest, AutomaticRestartInsideTheOpenEndsTheRun) {
