@@ -34,7 +34,9 @@ std::string FindMainProgram() {
         "\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths\\wdo.exe");
     if (registry.LastError() == 0) {
         const std::string path = registry.ValueOf("").text;
-        if (registry.LastError() == 0) {
+        // An empty entry names no program: the main program's own registration treats it
+        // so as well, and the places below may still hold it.
+        if (registry.LastError() == 0 && !path.empty()) {
             return path;
         }
     }

@@ -81,6 +81,9 @@ TEST(TrayMainProgram, FoundInTheOrderAppPathsOwnFolderProgramFiles) {
         InstallMainProgram(m);
         testing_support::WriteFile(m.ProgramDir() / "Wdo.exe", "beside");
         EXPECT_EQ(tray::FindMainProgram(), (m.ProgramDir() / "Wdo.exe").string());
+        // An empty App Paths entry names no program.
+        RegisterAppPath("");
+        EXPECT_EQ(tray::FindMainProgram(), (m.ProgramDir() / "Wdo.exe").string());
     }
     {
         // The host's program has no extension, as the build lays it beside the tray program.
