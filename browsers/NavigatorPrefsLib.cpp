@@ -190,8 +190,8 @@ struct PrefValue {
 };
 
 // Reads the value of `line`, whose (blank-trimmed, lower-cased) text begins with `key`. A
-// string literal runs to its closing quotation mark, read with the escapes the browsers write
-// (\\, \", \', \n, \r and \t);
+// string literal ("..." or '...') runs to its closing quotation mark, read with the escapes
+// the browsers write (\\, \", \', \n, \r and \t);
 // any other value runs to the closing parenthesis, without the blanks around it.
 PrefValue ParseValue(const std::string& line, const std::string& key) {
     std::size_t at = 0;
@@ -210,11 +210,14 @@ PrefValue ParseValue(const std::string& line, const std::string& key) {
         ++at;
     }
     PrefValue value;
-    if (at < line.size() && line[at] == '"') {
+    // JavaScript takes either quotation mark for a string, and the 4.x browsers evaluated
+    // the file as JavaScript.
+    if (at < line.size() && (line[at] == '"' || line[at] == '\'')) {
+        const char quote = line[at];
         value.literal = true;
         for (++at; at < line.size(); ++at) {
             const char c = line[at];
-            if (c == '"') {
+            if (c == quote) {
                 return value;
             }
             if (c == '\\' && at + 1 < line.size()) {
@@ -258,6 +261,93 @@ PrefValue ParseValue(const std::string& line, const std::string& key) {
     }
     value.text = line.substr(at, end - at);
     return value;
+}
+
+// The number of lines after `first` that belong to its statement: none when the line holds
+// its whole value, else the lines that continue it (see ContinuationLines).
+std::size_t StatementLines(const std::vector<std::string>& lines, std::size_t first,
+                           const std::string& key) {
+    try {
+        ParseValue(lines[first], key);
+        return 0;
+    } catch (const RaisedError&) {
+        return ContinuationLines(lines, first);
+    }
+}
+
+// The value of the statement that begins on line `first`, read over the lines that continue
+// it as the browser reads it; raises as ParseValue does when it has none.
+PrefValue StatementValue(const std::vector<std::string>& lines, std::size_t first,
+                         const std::string& key) {
+    const std::size_t continuation = StatementLines(lines, first, key);
+    std::string statement = lines[first];
+    for (std::size_t at = first + 1; at <= first + continuation; ++at) {
+        statement += ' ';
+        statement += lines[at];
+    }
+    return ParseValue(statement, key);
+}
+
+// Whether a block comment is still open at the end of `line`, which begins inside one when
+// `inComment` is set. Strings are skipped, so that "http://a/*" opens nothing, and a line
+// comment ends the line's code.
+bool EndsInComment(std::string_view line, bool inComment) {
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        const char c = line[at];
+        const char next = at + 1 < line.size() ? line[at + 1] : '\0';
+        if (inComment) {
+            if (c == '*' && next == '/') {
+                inComment = false;
+                ++at;
+            }
+        } else if (c == '"' || c == '\'') {
+            for (++at; at < line.size() && line[at] != c; ++at) {
+                if (line[at] == '\\') {
+                    ++at;
+                }
+            }
+        } else if (c == '/' && next == '/') {
+            return false;
+        } else if (c == '/' && next == '*') {
+            inComment = true;
+            ++at;
+        }
+    }
+    return inComment;
+}
+
+// For each line, whether it begins inside a block comment /* ... */: the browser reads
+// nothing there, so no such line is a setting, and no new line may go there.
+std::vector<bool> CommentedLines(const std::vector<std::string>& lines) {
+    std::vector<bool> commented;
+    commented.reserve(lines.size());
+    bool inComment = false;
+    for (const std::string& line : lines) {
+        commented.push_back(inComment);
+        inComment = EndsInComment(line, inComment);
+    }
+    return commented;
+}
+
+// Where a line goes that is to stand before the last line: there, or higher when the last
+// lines lie inside a block comment or continue a statement split over lines, so that the new
+// line is read and cuts no statement in two.
+std::size_t BeforeLastLine(const std::vector<std::string>& lines) {
+    const std::vector<bool> commented = CommentedLines(lines);
+    std::vector<bool> continued(lines.size(), false);
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        if (!commented[at] && LineBeginsWith(lines[at], "user_pref(")) {
+            const std::size_t more = ContinuationLines(lines, at);
+            for (std::size_t next = at + 1; next <= at + more; ++next) {
+                continued[next] = true;
+            }
+        }
+    }
+    std::size_t at = lines.size() - 1;
+    while (at > 0 && (commented[at] || continued[at])) {
+        --at;
+    }
+    return at;
 }
 
 // Lines end at CR, LF or CR LF, none belonging to the line; a last line without an ending
@@ -439,11 +529,13 @@ std::size_t NavigatorPrefsLib::GetIndex(const std::string& key) {
             throw Error(kErrObjectNotSet);
         }
         std::size_t index = 0;
+        bool inComment = false;
         for (const std::string& line : *mobjLines) {
             ++index;
-            if (LineBeginsWith(line, key)) {
+            if (!inComment && LineBeginsWith(line, key)) {
                 return index;
             }
+            inComment = EndsInComment(line, inComment);
         }
         return 0;
     } catch (...) {
@@ -460,7 +552,7 @@ std::string NavigatorPrefsLib::GetSetting(const std::string& name) {
         if (index == 0) {
             return {};
         }
-        return ParseValue((*mobjLines)[index - 1], key).text;
+        return StatementValue(*mobjLines, index - 1, key).text;
     } catch (...) {
         Fail("clsNavigatorPrefs:GetSetting - ",
              "Error in clsNavigatorPrefs:getSetting:", std::current_exception());
@@ -479,14 +571,15 @@ void NavigatorPrefsLib::PlaceLine(const std::string& name, const std::string& va
     if (index > 0) {
         // A line that already holds the value stays as it is, byte for byte: an apply must
         // not change what it did not change.
+        // Otherwise the line is replaced together with the lines that continue its statement
+        // (a damaged line with what looks like its continuation).
+        continuation = StatementLines(lines, index - 1, key);
         try {
-            const PrefValue stored = ParseValue(lines[index - 1], key);
+            const PrefValue stored = StatementValue(lines, index - 1, key);
             if (stored.literal == literal && stored.text == value) {
                 return;
             }
         } catch (const RaisedError&) {
-            // A damaged line is replaced, with the lines that continue its statement.
-            continuation = ContinuationLines(lines, index - 1);
         }
     }
     RefuseLineBreaks(name, value);
@@ -501,7 +594,7 @@ void NavigatorPrefsLib::PlaceLine(const std::string& name, const std::string& va
             lines.push_back(line);
         } else if (position > lines.size()) {
             // The old line was the last: the new one goes before the line now last.
-            lines.insert(lines.end() - 1, line);
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(BeforeLastLine(lines)), line);
         } else {
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position - 1), line);
         }
@@ -511,7 +604,7 @@ void NavigatorPrefsLib::PlaceLine(const std::string& name, const std::string& va
     if (lines.empty()) {
         throw Error(kErrInvalidCall);
     }
-    lines.insert(lines.end() - 1, line);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(BeforeLastLine(lines)), line);
 }
 
 void NavigatorPrefsLib::SaveSettingStr(const std::string& name, const std::string& value) {
@@ -543,9 +636,14 @@ void NavigatorPrefsLib::SaveSettingBoolean(const std::string& name, bool value) 
 
 void NavigatorPrefsLib::DeleteSetting(const std::string& name) {
     try {
-        const std::size_t index = GetIndex(SearchKey(name));
+        const std::string key = SearchKey(name);
+        const std::size_t index = GetIndex(key);
         if (index > 0) {
-            mobjLines->erase(mobjLines->begin() + static_cast<std::ptrdiff_t>(index - 1));
+            // The whole statement goes, so that no part of a split one is left behind.
+            const std::size_t continuation = StatementLines(*mobjLines, index - 1, key);
+            mobjLines->erase(
+                mobjLines->begin() + static_cast<std::ptrdiff_t>(index - 1),
+                mobjLines->begin() + static_cast<std::ptrdiff_t>(index + continuation));
         }
     } catch (...) {
         Fail("clsNavigatorPrefs:DeleteSetting - ", "Error in clsNavigatorPrefs:deleteSetting",

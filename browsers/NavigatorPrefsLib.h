@@ -6,15 +6,17 @@
 // file is read whole by OpenPrefsFile and, when it was opened for saving, written whole by
 // ClosePrefsFile (every line ended by the file's own line end, CR LF for a file without
 // one); it is never held open in between. Lines may end in CR, LF or CR LF. Text values are
-// string literals: read with the escapes the browsers write (\\, \", \', \n, \r, \t) to the
-// closing quotation mark, written with \\ and \" escaped and every other character (a TAB
-// too) as it stands. Writing a value that the line already holds leaves the line as it
+// string literals: read ("..." or '...') with the escapes the browsers write (\\, \", \', \n,
+// \r, \t) to the closing quotation mark, written with \\ and \" escaped and every other character
+// (a TAB too) as it stands. Writing a value that the line already holds leaves the line as it
 // stands, whatever it holds; a new value with a line break is refused. The rewrite goes
 // through winsys/FileReplace.h: through a link to its file, keeping the file's permissions.
 //
 // A preference is matched by its name without regard to case; the line must begin (after
-// blanks) with user_pref(" directly followed by the name and a quotation mark. The first
-// matching line is the setting for reading, replacing and deleting.
+// blanks) with user_pref(" directly followed by the name and a quotation mark, and must not
+// begin inside a block comment. The first matching line is the setting for reading,
+// replacing and deleting; a statement split over lines (the value on the next line) is read,
+// replaced and deleted whole. A new line never goes inside a block comment.
 //
 // Failures never reach the caller: each operation logs an ERROR line and shows a message
 // box, then ends; GetSetting then gives "". A store counts as open once OpenPrefsFile got a

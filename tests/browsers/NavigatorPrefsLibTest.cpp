@@ -81,6 +81,20 @@ TEST_F(NavigatorPrefsLibTest, ReadsTheValueOfTheFirstMatchingLine) {
         "user_pref(\"dup\", \"second\");",
         "user_pref(\"empty\", \"\");",
         "user_pref(\"spaced\", \"  a b  \");",
+        "user_pref(\"single\", 'sq.example.com');",
+        "user_pref(\"single.quotes\", 'it\\'s \"x\"');",
+        "user_pref(\"url.star\", \"http://a/*\");",  // opens no comment
+        "user_pref(\"after.url\", \"seen\");",
+        "/* user_pref(\"in.block\", \"x\");",
+        "user_pref(\"block.later\", \"commented\");",
+        "   user_pref(\"in.block.2\", \"x\"); // */ ends it",
+        "user_pref(\"block.later\", \"live\");",
+        "/* one line */",
+        "user_pref(\"split\",",
+        "    \"proxy.example.com\");",
+        "user_pref(\"split.number\",",
+        "  8080",
+        "  );",
     }));
     const struct {
         const char* name;
@@ -105,6 +119,14 @@ TEST_F(NavigatorPrefsLibTest, ReadsTheValueOfTheFirstMatchingLine) {
         {"dup", "first"},
         {"empty", ""},
         {"spaced", "  a b  "},
+        {"single", "sq.example.com"},
+        {"single.quotes", "it's \"x\""},
+        {"after.url", "seen"},
+        {"in.block", ""},
+        {"in.block.2", ""},
+        {"block.later", "live"},
+        {"split", "proxy.example.com"},
+        {"split.number", "8080"},
         {"network.proxy", ""},  // a name that only begins another one
         {"absent", ""},
     };
@@ -167,6 +189,68 @@ TEST_F(NavigatorPrefsLibTest, WritersPlaceTheirLineByTheOldLinesPosition) {
         store.SaveSettingStr(t.name, "x");
         store.ClosePrefsFile();
         EXPECT_EQ(Read(), Lines(t.expected));
+    }
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+}
+
+// The writers see the statements the browser reads: a line that already holds the value (in
+// whatever quotation marks, over however many lines) stays as it stands; a statement split
+// over lines goes whole; a line inside a block comment is no setting, and no new line goes
+// inside one.
+TEST_F(NavigatorPrefsLibTest, WritersSeeTheStatementsTheBrowserReads) {
+    const std::string split1 = "user_pref(\"p\",";
+    const std::string split2 = "    \"v\");";
+    const struct {
+        const char* what;
+        std::vector<std::string> before;
+        void (*write)(NavigatorPrefsLib&);
+        std::vector<std::string> after;
+    } cases[] = {
+        {"single quotes, same value",
+         {"// a", "user_pref(\"p\", 'v');", "// z"},
+         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p", "v"); },
+         {"// a", "user_pref(\"p\", 'v');", "// z"}},
+        {"single quotes, new value",
+         {"// a", "user_pref(\"p\", 'v');", "// z"},
+         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p", "w"); },
+         {"// a", "user_pref(\"p\", \"w\");", "// z"}},
+        {"split, same value",
+         {"// a", split1, split2, "// z"},
+         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p", "v"); },
+         {"// a", split1, split2, "// z"}},
+        {"split, deleted",
+         {"// a", split1, split2, "// z"},
+         [](NavigatorPrefsLib& s) { s.DeleteSetting("p"); },
+         {"// a", "// z"}},
+        {"commented, written",
+         {"// a", "/*", "user_pref(\"p\", \"v\");", "*/", "// z"},
+         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p", "v"); },
+         {"// a", "/*", "user_pref(\"p\", \"v\");", "*/", "user_pref(\"p\", \"v\");", "// z"}},
+        {"commented, deleted",
+         {"// a", "/*", "user_pref(\"p\", \"v\");", "*/", "// z"},
+         [](NavigatorPrefsLib& s) { s.DeleteSetting("p"); },
+         {"// a", "/*", "user_pref(\"p\", \"v\");", "*/", "// z"}},
+        {"new line, file ends in a comment",
+         {"// a", "/* old:", "user_pref(\"p\", \"v\");", "*/"},
+         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p", "w"); },
+         {"// a", "user_pref(\"p\", \"w\");", "/* old:", "user_pref(\"p\", \"v\");", "*/"}},
+        {"new line, file ends in a split statement",
+         {"// a", "user_pref(\"q\",", "  1);"},
+         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p", "w"); },
+         {"// a", "user_pref(\"p\", \"w\");", "user_pref(\"q\",", "  1);"}},
+        {"replaced last line, a comment before it",
+         {"// a", "/*", "x", "*/", "user_pref(\"p\", \"v\");"},
+         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p", "w"); },
+         {"// a", "user_pref(\"p\", \"w\");", "/*", "x", "*/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(Lines(c.before));
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, true);
+        c.write(store);
+        store.ClosePrefsFile();
+        EXPECT_EQ(Read(), Lines(c.after));
     }
     EXPECT_TRUE(boxes.ShownBoxes().empty());
 }

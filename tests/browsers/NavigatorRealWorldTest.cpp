@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 const std::string kPrefs = "C:\\NS\\tester\\prefs.js";
 
 // A prefs.js as a browser on another system leaves it: LF line ends, escapes, values with
-// parentheses, automatic detection, preferences this program does not know.
+// parentheses, automatic detection, preferences this program does not know; and what a person
+// may have typed: a block comment, a single-quoted string, a statement split over lines.
 const std::string kLfPrefs =
     "// Mozilla User Preferences\n"
     "\n"
@@ -37,6 +38,12 @@ const std::string kLfPrefs =
     "user_pref(\"network.proxy.type\", 4);\n"
     "user_pref(\"network.proxy.http\", \"proxy.example.com\");\n"
     "user_pref(\"network.proxy.http_port\", 8080);\n"
+    "/* a proxy no longer used:\n"
+    "user_pref(\"network.proxy.gopher\", \"old.example.com\");\n"
+    "*/\n"
+    "user_pref(\"network.proxy.ssl\", 'ssl.example.com');\n"
+    "user_pref(\"network.proxy.ftp\",\n"
+    "    \"ftp.example.com\");\n"
     "user_pref(\"network.proxy.no_proxies_on\", \"localhost, 127.0.0.1\");\n"
     "user_pref(\"network.proxy.socks_version\", 5);\n"
     "user_pref(\"mail.identity.username\", \"Jo \\\"JJ\\\" Smith\");\n"
@@ -68,6 +75,9 @@ TEST_F(NavigatorRealWorld, AnLfFileReadsAndAnApplyChangesOnlyTheChangedLine) {
     EXPECT_EQ(lib->AutoConfigURL(), "http://intra/a(b)c");
     EXPECT_EQ(lib->HTTPAddress(), "proxy.example.com");
     EXPECT_EQ(lib->HTTPPort(), "8080");
+    EXPECT_EQ(lib->GopherAddress(), "");  // only in a comment
+    EXPECT_EQ(lib->SecureAddress(), "ssl.example.com");
+    EXPECT_EQ(lib->FTPAddress(), "ftp.example.com");
     EXPECT_EQ(lib->ProxyExceptions(), "localhost, 127.0.0.1");
     EXPECT_EQ(lib->EMailFullName(), "Jo \"JJ\" Smith");
     EXPECT_EQ(lib->EMailOrganization(), "C:\\Data\\Org");
