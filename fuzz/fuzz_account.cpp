@@ -11,9 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzzing::InputScope input;
     const std::string text = fuzzing::Text(data, size);
     const platform::clsRegKey scrambler;
-    // Digits that unscramble must be exactly what scrambling the text gives.
+    // Digits that unscramble must be exactly what scrambling the text gives, but for the case
+    // of the hexadecimal digits, which may be written in either.
     if (const auto clear = scrambler.PassTwo(text, false); clear && !text.empty()) {
-        if (scrambler.PassOne(*clear) != text) {
+        std::string upper = text;
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'f') {
+                c = static_cast<char>(c - 'a' + 'A');
+            }
+        }
+        if (scrambler.PassOne(*clear) != upper) {
             std::abort();
         }
     }
