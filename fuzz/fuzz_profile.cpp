@@ -1,5 +1,5 @@
 // Profile files: the [Network], [Printer] and browser sections of any file, read by every
-// part that has one, then written back.
+// part that has one, then written back as the program saves a profile.
 
 #include <filesystem>
 #include <string>
@@ -11,8 +11,8 @@
 #include "netconfig/clsNetConfig2K.h"
 #include "netconfig/clsNetConfig9x.h"
 #include "netconfig/clsNetConfigNT.h"
+#include "platform/ProfileValues.h"
 #include "platform/modUtilities.h"
-#include "winsys/Ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fuzzing::InputScope input;
@@ -34,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::WriteMachineFile(file, fuzzing::Text(data, size));
 
     {
-        // The saved profile is written once, as the program's save writes it.
-        winsys::IniWriteBatch save;
+        // The parts save into memory, as the program's save composes a profile before it
+        // replaces the file in one step.
+        platform::profile::MemoryProfile content;
+        const auto redirect = content.RedirectFrom(saved);
         (void)nt5.LoadConfigurationFile(file);
         (void)nt5.SaveConfigurationFile(saved);
         (void)nt4.LoadConfigurationFile(file);
@@ -44,9 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)ie.SaveConfigurationFile(saved);
         (void)netscape.LoadConfigurationFile(file);
         (void)opera.LoadConfigurationFile(file);
-        (void)save.Flush();
+        (void)content.Text();
     }
-    std::error_code ec;
-    std::filesystem::remove(saved, ec);
     return 0;
 }
