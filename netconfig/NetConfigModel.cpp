@@ -1,7 +1,10 @@
 #include "netconfig/NetConfigModel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "netconfig/FamilySupport.h"
 #include "netconfig/INIC.h"
@@ -340,13 +343,46 @@ void NetConfigModel::ReadPrinterKeyNames() {
     mvarPrinterList = mobjRegistry.DirKey();
 }
 
-// A key that cannot be opened fails the step: nothing is written elsewhere instead.
+namespace {
+
+// The settings whose values are addresses or lists of them, in every family.
+bool HoldsAddresses(Setting setting) {
+    switch (setting) {
+        case Setting::IPAddress:
+        case Setting::IPMask:
+        case Setting::DefaultGateway:
+        case Setting::DNSServers:
+        case Setting::WINSServer1:
+        case Setting::WINSServer2:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The value with its addresses in plain decimal (DecimalAddresses), as text or as the bytes of
+// a multi-string, whose NULs separate the entries.
+platform::RegWriteValue InDecimal(const platform::RegWriteValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        return DecimalAddresses(*text);
+    }
+    if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value)) {
+        const std::string decimal = DecimalAddresses(std::string(bytes->begin(), bytes->end()));
+        return std::vector<std::uint8_t>(decimal.begin(), decimal.end());
+    }
+    return value;
+}
+
+}  // namespace
+
+// A key that cannot be opened fails the step: nothing is written elsewhere instead. Every
+// address reaches Windows in plain decimal, whichever family writes it.
 void NetConfigModel::WriteValue(Setting setting, const std::string& step, const std::string& key,
                                 const std::string& name, std::int32_t type,
                                 const platform::RegWriteValue& value) {
     mobjRegistry.Cd(key);
     if (mobjRegistry.LastError() == 0) {
-        mobjRegistry.ValueOf(name, type, value);
+        mobjRegistry.ValueOf(name, type, HoldsAddresses(setting) ? InDecimal(value) : value);
     }
     if (mobjRegistry.LastError() != 0) {
         mRecorder.Fail(setting, step + ": " + name, mobjRegistry.LastError());

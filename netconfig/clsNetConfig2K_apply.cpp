@@ -39,7 +39,7 @@ void ShowWarning(const std::string& text) {
 
 // Entries split at "," or NUL, as StringToByteArray would turn both into separators.
 std::vector<std::uint8_t> AddressImage(const std::string& member) {
-    return ListImage(DecimalAddresses(member), std::string_view(",\0", 2), "0.0.0.0");
+    return ListImage(member, std::string_view(",\0", 2), "0.0.0.0");
 }
 
 }  // namespace
@@ -236,8 +236,7 @@ void clsNetConfig2K::SetDefaultGateway() {
         return;
     }
     WriteValue(Setting::DefaultGateway, "SetDefaultGateway", AdapterKey(), "DefaultGateway",
-               platform::kRegTypeMultiString,
-               ListImage(DecimalAddresses(mstrDefaultGateway), ",", nullptr));
+               platform::kRegTypeMultiString, ListImage(mstrDefaultGateway, ",", nullptr));
     SetIPAddressAndMask(Setting::DefaultGateway, "SetDefaultGateway");
 }
 
@@ -299,7 +298,7 @@ void clsNetConfig2K::SetDNSServers() {
         return;
     }
     WriteValue(Setting::DNSServers, "SetDNSServers", AdapterDnsKey(), "NameServer",
-               platform::kRegTypeString, DecimalAddresses(TrimSpaces(mstrDNSServers)));
+               platform::kRegTypeString, TrimSpaces(mstrDNSServers));
 }
 
 // ---- NetBIOS and the search list -----------------------------------------------------
@@ -328,7 +327,7 @@ void clsNetConfig2K::WriteNameServerList(Setting setting) {
     if (mblnWINSEnabled) {
         for (const auto* server : {&mstrWINSServer1, &mstrWINSServer2}) {
             if (!server->empty()) {
-                servers.push_back(DecimalAddresses(*server));
+                servers.push_back(*server);
             }
         }
         std::string list = servers.empty() ? std::string() : servers[0];

@@ -161,8 +161,7 @@ void clsNetConfig9x::SetIPAddress() {
         return;
     }
     WriteValue(Setting::IPAddress, "SetIPAddress", AdapterKey(), "IPAddress",
-               platform::kRegTypeString,
-               mstrIPAddress.empty() ? kNoAddress : DecimalAddresses(mstrIPAddress));
+               platform::kRegTypeString, mstrIPAddress.empty() ? kNoAddress : mstrIPAddress);
 }
 
 void clsNetConfig9x::SetIPMask() {
@@ -170,7 +169,7 @@ void clsNetConfig9x::SetIPMask() {
         return;
     }
     WriteValue(Setting::IPMask, "SetIPMask", AdapterKey(), "IPMask", platform::kRegTypeString,
-               mstrIPMask.empty() ? kNoAddress : DecimalAddresses(mstrIPMask));
+               mstrIPMask.empty() ? kNoAddress : mstrIPMask);
 }
 
 void clsNetConfig9x::SetDefaultGateway() {
@@ -178,7 +177,7 @@ void clsNetConfig9x::SetDefaultGateway() {
         return;
     }
     WriteValue(Setting::DefaultGateway, "SetDefaultGateway", AdapterKey(), "DefaultGateway",
-               platform::kRegTypeString, DecimalAddresses(mstrDefaultGateway));
+               platform::kRegTypeString, mstrDefaultGateway);
 }
 
 // This family never writes the LMHOSTS setting.
@@ -186,7 +185,7 @@ void clsNetConfig9x::SetLMHostFile() {}
 
 void clsNetConfig9x::SetDNSServers() {
     WriteValue(Setting::DNSServers, "SetDNSServers", kMstcpKey, "NameServer",
-               platform::kRegTypeString, DecimalAddresses(mstrDNSServers));
+               platform::kRegTypeString, mstrDNSServers);
 }
 
 void clsNetConfig9x::SetSearchList() {
@@ -235,7 +234,7 @@ void clsNetConfig9x::SetWINSServer1() {
     }
     if (mblnWINSEnabled) {
         WriteValue(Setting::WINSServer1, "SetWINSServer1", key, "NameServer1",
-                   platform::kRegTypeString, DecimalAddresses(mstrWINSServer1));
+                   platform::kRegTypeString, mstrWINSServer1);
     } else {
         RemoveValue(Setting::WINSServer1, "SetWINSServer1", key, "NameServer1");
     }
@@ -248,7 +247,7 @@ void clsNetConfig9x::SetWINSServer2() {
     }
     if (mblnWINSEnabled) {
         WriteValue(Setting::WINSServer2, "SetWINSServer2", key, "NameServer2",
-                   platform::kRegTypeString, DecimalAddresses(mstrWINSServer2));
+                   platform::kRegTypeString, mstrWINSServer2);
     } else {
         RemoveValue(Setting::WINSServer2, "SetWINSServer2", key, "NameServer2");
     }

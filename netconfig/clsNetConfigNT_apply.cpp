@@ -81,16 +81,14 @@ void clsNetConfigNT::SetHost() {
 void clsNetConfigNT::SetIPAddress() {
     if (AdapterPresent(Setting::IPAddress, "SetIPAddress")) {
         WriteValue(Setting::IPAddress, "SetIPAddress", AdapterTcpipKey(), "IPAddress",
-                   platform::kRegTypeMultiString,
-                   ListImage(DecimalAddresses(mstrIPAddress), ",", "0.0.0.0"));
+                   platform::kRegTypeMultiString, ListImage(mstrIPAddress, ",", "0.0.0.0"));
     }
 }
 
 void clsNetConfigNT::SetIPMask() {
     if (AdapterPresent(Setting::IPMask, "SetIPMask")) {
         WriteValue(Setting::IPMask, "SetIPMask", AdapterTcpipKey(), "SubnetMask",
-                   platform::kRegTypeMultiString,
-                   ListImage(DecimalAddresses(mstrIPMask), ",", "0.0.0.0"));
+                   platform::kRegTypeMultiString, ListImage(mstrIPMask, ",", "0.0.0.0"));
     }
 }
 
@@ -98,7 +96,7 @@ void clsNetConfigNT::SetDefaultGateway() {
     if (AdapterPresent(Setting::DefaultGateway, "SetDefaultGateway")) {
         WriteValue(Setting::DefaultGateway, "SetDefaultGateway", AdapterTcpipKey(),
                    "DefaultGateway", platform::kRegTypeMultiString,
-                   ListImage(DecimalAddresses(mstrDefaultGateway), ",", nullptr));
+                   ListImage(mstrDefaultGateway, ",", nullptr));
     }
 }
 
@@ -114,7 +112,7 @@ void clsNetConfigNT::SetDHCPEnabled() {
 // The servers are kept separated by blanks.
 void clsNetConfigNT::SetDNSServers() {
     WriteValue(Setting::DNSServers, "SetDNSServers", std::string(kTcpipKey) + "\\", "NameServer",
-               platform::kRegTypeString, DecimalAddresses(ReplaceChar(mstrDNSServers, ',', ' ')));
+               platform::kRegTypeString, ReplaceChar(mstrDNSServers, ',', ' '));
 }
 
 void clsNetConfigNT::SetSearchList() {
@@ -131,16 +129,14 @@ void clsNetConfigNT::SetDNSEnabled() {
 void clsNetConfigNT::SetWINSServer1() {
     if (AdapterPresent(Setting::WINSServer1, "SetWINSServer1")) {
         WriteValue(Setting::WINSServer1, "SetWINSServer1", AdapterNetBTKey(), "NameServer",
-                   platform::kRegTypeString,
-                   mblnWINSEnabled ? DecimalAddresses(mstrWINSServer1) : std::string());
+                   platform::kRegTypeString, mblnWINSEnabled ? mstrWINSServer1 : std::string());
     }
 }
 
 void clsNetConfigNT::SetWINSServer2() {
     if (AdapterPresent(Setting::WINSServer2, "SetWINSServer2")) {
         WriteValue(Setting::WINSServer2, "SetWINSServer2", AdapterNetBTKey(), "NameServerBackup",
-                   platform::kRegTypeString,
-                   mblnWINSEnabled ? DecimalAddresses(mstrWINSServer2) : std::string());
+                   platform::kRegTypeString, mblnWINSEnabled ? mstrWINSServer2 : std::string());
     }
 }
 
