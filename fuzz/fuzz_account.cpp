@@ -6,6 +6,7 @@
 
 #include "fuzz/FuzzMachine.h"
 #include "platform/clsRegKey.h"
+#include "winsys/Text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fuzzing::InputScope input;
@@ -14,13 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Digits that unscramble must be exactly what scrambling the text gives, but for the case
     // of the hexadecimal digits, which may be written in either.
     if (const auto clear = scrambler.PassTwo(text, false); clear && !text.empty()) {
-        std::string upper = text;
-        for (char& c : upper) {
-            if (c >= 'a' && c <= 'f') {
-                c = static_cast<char>(c - 'a' + 'A');
-            }
-        }
-        if (scrambler.PassOne(*clear) != upper) {
+        if (scrambler.PassOne(*clear) != winsys::UpperAnsi(text)) {
             std::abort();
         }
     }

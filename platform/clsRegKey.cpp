@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Conversions.h"
+#include "winsys/Text.h"
 
 namespace platform {
 
@@ -77,12 +79,8 @@ std::optional<std::string> clsRegKey::PassTwo(const std::string& scrambled, bool
         decoded += static_cast<char>((lastPair ^ PositionValue(j / 2 + 1)) & 0xFF);
     }
     // The check character was computed over the digits as PassOne writes them: upper case.
-    std::string digits = scrambled.substr(0, scrambled.size() - 2);
-    for (char& c : digits) {
-        if (c >= 'a' && c <= 'f') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
+    const std::string digits =
+        winsys::UpperAnsi(std::string_view(scrambled).substr(0, scrambled.size() - 2));
     if (static_cast<unsigned char>(PassThree(digits)[0]) != lastPair) {
         return std::nullopt;
     }
