@@ -276,12 +276,27 @@ std::size_t StatementLines(const std::vector<std::string>& lines, std::size_t fi
 }
 
 // The value of the statement that begins on line `first`, read over the lines that continue
-// it as the browser reads it; raises as ParseValue does when it has none.
+// it as the browser reads it; raises as ParseValue does when it has none. `continuation`, when
+// given, receives the number of lines after `first` that belong to the statement (set before
+// a statement that has no value raises).
 PrefValue StatementValue(const std::vector<std::string>& lines, std::size_t first,
-                         const std::string& key) {
-    const std::size_t continuation = StatementLines(lines, first, key);
+                         const std::string& key, std::size_t* continuation = nullptr) {
+    std::size_t more = 0;
+    try {
+        // Most statements stand on one line: read once.
+        PrefValue value = ParseValue(lines[first], key);
+        if (continuation != nullptr) {
+            *continuation = 0;
+        }
+        return value;
+    } catch (const RaisedError&) {
+        more = ContinuationLines(lines, first);
+    }
+    if (continuation != nullptr) {
+        *continuation = more;
+    }
     std::string statement = lines[first];
-    for (std::size_t at = first + 1; at <= first + continuation; ++at) {
+    for (std::size_t at = first + 1; at <= first + more; ++at) {
         statement += ' ';
         statement += lines[at];
     }
@@ -573,9 +588,8 @@ void NavigatorPrefsLib::PlaceLine(const std::string& name, const std::string& va
         // not change what it did not change.
         // Otherwise the line is replaced together with the lines that continue its statement
         // (a damaged line with what looks like its continuation).
-        continuation = StatementLines(lines, index - 1, key);
         try {
-            const PrefValue stored = StatementValue(lines, index - 1, key);
+            const PrefValue stored = StatementValue(lines, index - 1, key, &continuation);
             if (stored.literal == literal && stored.text == value) {
                 return;
             }
