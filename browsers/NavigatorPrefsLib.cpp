@@ -187,6 +187,7 @@ bool IsBlank(char c) {
 struct PrefValue {
     std::string text;      // a literal's text unescaped, any other value as it stands
     bool literal = false;  // a string literal
+    bool closed = true;    // the statement's closing parenthesis follows on the same line
 };
 
 // Reads the value of `line`, whose (blank-trimmed, lower-cased) text begins with `key`. A
@@ -218,6 +219,7 @@ PrefValue ParseValue(const std::string& line, const std::string& key) {
         for (++at; at < line.size(); ++at) {
             const char c = line[at];
             if (c == quote) {
+                value.closed = line.find(')', at + 1) != std::string::npos;
                 return value;
             }
             if (c == '\\' && at + 1 < line.size()) {
@@ -268,11 +270,13 @@ PrefValue ParseValue(const std::string& line, const std::string& key) {
 std::size_t StatementLines(const std::vector<std::string>& lines, std::size_t first,
                            const std::string& key) {
     try {
-        ParseValue(lines[first], key);
-        return 0;
+        // A literal whose closing parenthesis stands on a later line ends there.
+        if (ParseValue(lines[first], key).closed) {
+            return 0;
+        }
     } catch (const RaisedError&) {
-        return ContinuationLines(lines, first);
     }
+    return ContinuationLines(lines, first);
 }
 
 // The value of the statement that begins on line `first`, read over the lines that continue
@@ -283,10 +287,11 @@ PrefValue StatementValue(const std::vector<std::string>& lines, std::size_t firs
                          const std::string& key, std::size_t* continuation = nullptr) {
     std::size_t more = 0;
     try {
-        // Most statements stand on one line: read once.
+        // Most statements stand on one line: read once. A literal's value is whole on its
+        // line even when the closing parenthesis follows on a later one.
         PrefValue value = ParseValue(lines[first], key);
         if (continuation != nullptr) {
-            *continuation = 0;
+            *continuation = value.closed ? 0 : ContinuationLines(lines, first);
         }
         return value;
     } catch (const RaisedError&) {
