@@ -11,15 +11,6 @@ namespace platform::modUtilities {
 
 namespace {
 
-// The list up to its first empty name, which ends it as the double NUL at its end does.
-std::string_view UpToEmptyName(std::string_view list) {
-    if (!list.empty() && list.front() == '\0') {
-        return {};
-    }
-    const std::size_t empty = list.find(std::string_view("\0\0", 2));
-    return empty == std::string_view::npos ? list : list.substr(0, empty + 1);
-}
-
 // The NUL-separated list that the private-profile reader gives for a null section or key
 // (each name followed by a NUL), read into a buffer that grows until the whole list fits;
 // valid until the next list is read.
@@ -32,7 +23,7 @@ std::string_view ReadListText(const char* section, const std::string& file) {
         const winsys::DWORD length = winsys::GetPrivateProfileStringA(
             section, nullptr, "", buffer.data(), size, file.c_str());
         if (length + 2 < size)
-            return UpToEmptyName(std::string_view(buffer.data(), length));
+            return std::string_view(buffer.data(), length);
         buffer.resize(buffer.size() * 2);
     }
 }

@@ -63,6 +63,12 @@ std::shared_ptr<const char[]> Joined(const std::string_view (&parts)[N], std::si
 // copy no line.
 struct IniLine {
     enum Kind { Other, Section, Key } kind = Other;
+    // The line end the line had in the file, written back as it was: a file may mix them,
+    // and a rewrite changes only the lines it means to. A line a write made takes the
+    // file's; the last line of a file may have none.
+    enum End : std::uint8_t { FileEnd, CrLf, Lf, Cr, None } end = FileEnd;
+    // A key line without "=": a name and no value, so that a read gives the default.
+    bool noValue = false;
     std::string_view text;              // the line as it stands, without its line end
     std::shared_ptr<const char[]> own;  // the text of a line a write made
     // Where in `text` the section or key name (trimmed) and the key value (trimmed, quotes
@@ -106,6 +112,9 @@ struct IniFile {
     std::string eol = "\r\n";
     bool exists = false;
     std::shared_ptr<const std::string> content;  // the text the lines were parsed from
+    // Ctrl-Z bytes that end the text (the end-of-file mark that DOS tools append): no part of
+    // a line, and still the file's last bytes after a write. A view of `content`.
+    std::string_view tail;
 };
 
 IniFile Parse(std::shared_ptr<const std::string> text) {
@@ -120,8 +129,14 @@ IniFile Parse(std::shared_ptr<const std::string> text) {
             file.eol = "\r";
         }
     }
+    std::string_view all(content);
+    std::size_t tailAt = all.size();
+    while (tailAt > 0 && all[tailAt - 1] == '\x1A') {
+        --tailAt;
+    }
+    file.tail = all.substr(tailAt);
+    all = all.substr(0, tailAt);
     // CR LF, LF and a lone CR each end a line.
-    const std::string_view all(content);
     file.lines.reserve(CountOf(all, '\n') + 1);
     ByteFinder<2> breaks(all, "\r\n");
     std::size_t pos = 0;
@@ -129,15 +144,19 @@ IniFile Parse(std::shared_ptr<const std::string> text) {
         const std::size_t end = breaks.Next(pos);
         const std::string_view raw =
             all.substr(pos, end == std::string_view::npos ? all.npos : end - pos);
+        IniLine::End lineEnd = IniLine::None;
         if (end == std::string_view::npos) {
             pos = all.size();
         } else if (all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n') {
             pos = end + 2;
+            lineEnd = IniLine::CrLf;
         } else {
             pos = end + 1;
+            lineEnd = all[end] == '\r' ? IniLine::Cr : IniLine::Lf;
         }
         IniLine& line = file.lines.emplace_back();
         line.text = raw;
+        line.end = lineEnd;
         const auto name = [&](std::string_view part) {
             line.nameAt = static_cast<std::size_t>(part.data() - raw.data());
             line.nameSize = part.size();
@@ -152,6 +171,7 @@ IniFile Parse(std::shared_ptr<const std::string> text) {
             line.kind = IniLine::Key;
             if (eq == std::string_view::npos) {
                 name(t);
+                line.noValue = true;
             } else {
                 name(TrimView(t.substr(0, eq)));
                 const std::string_view value = TrimView(t.substr(eq + 1));
@@ -182,7 +202,7 @@ public:
     // A copy with room for `room` more lines (and as many names) without a move.
     IndexedIni(const IndexedIni& other, std::size_t room)
         : file_{WithRoom(other.file_.lines, room), other.file_.eol, other.file_.exists,
-                other.file_.content},
+                other.file_.content, other.file_.tail},
           sections_(WithRoom(other.sections_, room)),
           keys_(WithRoom(other.keys_, room)),
           lastHeader_(other.lastHeader_),
@@ -605,16 +625,34 @@ private:
 
 // Writes the lines; `out` receives the text written.
 bool Save(const std::string& path, const IniFile& f, std::string& out) {
-    std::size_t size = 0;
-    for (const IniLine& line : f.lines) {
-        size += line.text.size() + f.eol.size();
+    const std::size_t count = f.lines.size();
+    const auto endOf = [&](std::size_t i) -> std::string_view {
+        switch (f.lines[i].end) {
+            case IniLine::CrLf:
+                return "\r\n";
+            case IniLine::Lf:
+                return "\n";
+            case IniLine::Cr:
+                return "\r";
+            case IniLine::None:
+                // Only the last line may go without one.
+                return i + 1 == count ? std::string_view() : std::string_view(f.eol);
+            case IniLine::FileEnd:
+                break;
+        }
+        return f.eol;
+    };
+    std::size_t size = f.tail.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        size += f.lines[i].text.size() + endOf(i).size();
     }
     out.clear();
     out.reserve(size);
-    for (std::size_t i = 0; i < f.lines.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         out += f.lines[i].text;
-        out += f.eol;
+        out += endOf(i);
     }
+    out += f.tail;
     return ReplaceFileContent(path, out);
 }
 
@@ -732,7 +770,9 @@ bool Apply(IndexedIni& indexed, const IniWrite& write) {
     if (k != std::string::npos) {
         // Keep the key as the file spells it; only the value changes.
         IniLine& line = indexed.Edit(false).lines[k];
+        const IniLine::End end = line.end;
         line = IniLine::Made(IniLine::Key, "", line.Name(), "=", value);
+        line.end = end;
         return true;
     }
     IniLine line = write.KeyLine();
@@ -1138,7 +1178,7 @@ const std::string& AttributesKeyOf(IniNames& names) {
 std::optional<std::string_view> ValueIn(const IndexedIni& f, std::string_view section,
                                         std::string_view key) {
     const std::size_t k = f.FindKey(section, key);
-    if (k == std::string::npos) {
+    if (k == std::string::npos || f.File().lines[k].noValue) {
         return std::nullopt;
     }
     return Unquoted(f.File().lines[k].Value());
@@ -1153,13 +1193,14 @@ std::optional<std::string> ReadHost(const std::string& file, std::string_view se
 }
 
 // Calls `visit` with each name of the sections (null `section`) or of the keys of
-// `section`, as views of `f`, in file order.
+// `section`, as views of `f`, in file order. An empty name ("[]", "=value") is left out: in
+// the NUL-separated list it would read as the list's end, and hide every name after it.
 template <typename Visit>
 void ForEachName(const IndexedIni& f, const char* section, Visit visit) {
     const IniFile& lines = f.File();
     if (section == nullptr) {
         for (const auto& line : lines.lines) {
-            if (line.kind == IniLine::Section) {
+            if (line.kind == IniLine::Section && !line.Name().empty()) {
                 visit(line.Name());
             }
         }
@@ -1171,7 +1212,7 @@ void ForEachName(const IndexedIni& f, const char* section, Visit visit) {
     }
     const std::size_t end = f.SectionEnd(h);
     for (std::size_t i = h + 1; i < end; ++i) {
-        if (lines.lines[i].kind == IniLine::Key) {
+        if (lines.lines[i].kind == IniLine::Key && !lines.lines[i].Name().empty()) {
             visit(lines.lines[i].Name());
         }
     }

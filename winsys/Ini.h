@@ -3,12 +3,17 @@
 // section and key names compare without regard to case; blanks around keys and values are
 // trimmed; one pair of enclosing double quotes is removed on reading; lines starting with
 // ";" are ignored; of two equal keys the first wins; at most size - 1 characters arrive;
-// a missing file, section or key gives the default. A null key lists the section's keys,
-// a null section lists the sections (each NUL-terminated, the list ended by a second NUL).
+// a missing file, section or key, and a key line without "=", give the default. A null key
+// lists the section's keys, a null section lists the sections (each NUL-terminated, the
+// list ended by a second NUL; an empty name, which would end the list early, is left out).
+// CR LF, LF and a lone CR each end a line; Ctrl-Z bytes that end the file are its
+// end-of-file mark, no part of its last line.
 // Writing replaces a value in place, appends a missing key at the end of its section and a
 // missing section at the end of the file, deletes a key (null value) or a whole section
 // (null key), creates the file when its folder exists and keeps every other line as it
-// was. A write replaces the file atomically (temporary file and rename).
+// was, byte for byte with its own line end (new lines take the file's CR LF, or its only
+// kind of line end), and the end-of-file mark last. A write replaces the file atomically
+// (temporary file and rename).
 //
 // A file is parsed once for as long as its text stays the same: each read still reads the
 // file, but a text it parsed before costs no new parse, and a section or key is found

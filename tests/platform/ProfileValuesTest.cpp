@@ -126,30 +126,33 @@ TEST_F(ProfileValuesTest, FilesOfEarlierVersionsReadAsBefore) {
     EXPECT_EQ(ReadValue(File("none.wdo"), "Section", "Key", "fallback"), "fallback");
 }
 
-// A profile composed in memory is byte for byte the file that the same writes make of an
-// empty file, key and section deletions, replaced values and names in other cases included.
-// The lists of a file's names end at a name that is empty ("[]", "=value"), as a reader of
-// the reader's NUL-separated list ends at its double NUL: what follows is not listed, and a
-// part does not take a key that follows as one the profile holds.
-TEST_F(ProfileValuesTest, NameListsEndAtAnEmptyName) {
+// A name that is empty ("[]", "=value", as a hand edit leaves them) is not listed, and the
+// names after it are: an empty name would end the NUL-separated list early, and a part would
+// then take every key after it as one the profile does not hold and silently not apply it.
+TEST_F(ProfileValuesTest, NameListsLeaveOutEmptyNamesOnly) {
     const std::string file = File("names.wdo");
     testing_support::WriteFile(file,
-                               "[Network]\r\nAdapter=1\r\n=lost\r\nIPAddress=10.0.0.1\r\n"
+                               "[Network]\r\nAdapter=1\r\n=stray\r\nIPAddress=10.0.0.1\r\n"
                                "[Printer]\r\n[]\r\n[Opera]\r\n");
     namespace util = platform::modUtilities;
-    EXPECT_EQ(util::GetProfileKeyNames(file, "Network"), std::vector<std::string>{"Adapter"});
-    EXPECT_EQ(util::GetProfileKeyList(file, "Network"), std::string("Adapter\0", 8));
-    EXPECT_EQ(util::GetProfileSectionNames(file), (std::vector<std::string>{"Network", "Printer"}));
+    EXPECT_EQ(util::GetProfileKeyNames(file, "Network"),
+              (std::vector<std::string>{"Adapter", "IPAddress"}));
+    EXPECT_EQ(util::GetProfileKeyList(file, "Network"), std::string("Adapter\0IPAddress\0", 18));
+    EXPECT_EQ(util::GetProfileSectionNames(file),
+              (std::vector<std::string>{"Network", "Printer", "Opera"}));
     const platform::profile::SectionKeys keys(file, "Network");
     EXPECT_TRUE(keys.Holds("ADAPTER"));
-    EXPECT_FALSE(keys.Holds("IPAddress"));
+    EXPECT_TRUE(keys.Holds("IPAddress"));
     EXPECT_FALSE(keys.Holds(""));
 
-    testing_support::WriteFile(file, "[Network]\r\n=first\r\nAdapter=1\r\n");
-    EXPECT_TRUE(util::GetProfileKeyNames(file, "Network").empty());
-    EXPECT_FALSE(platform::profile::SectionKeys(file, "Network").Holds("Adapter"));
+    testing_support::WriteFile(file, "[]\r\n=first\r\n[Network]\r\n=first\r\nAdapter=1\r\n");
+    EXPECT_EQ(util::GetProfileSectionNames(file), std::vector<std::string>{"Network"});
+    EXPECT_EQ(util::GetProfileKeyNames(file, "Network"), std::vector<std::string>{"Adapter"});
+    EXPECT_TRUE(platform::profile::SectionKeys(file, "Network").Holds("Adapter"));
 }
 
+// A profile composed in memory is byte for byte the file that the same writes make of an
+// empty file, key and section deletions, replaced values and names in other cases included.
 TEST_F(ProfileValuesTest, AMemoryProfileIsTheFileTheWriterWouldMake) {
     const struct {
         const char* section;

@@ -8,6 +8,7 @@
 #include <future>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/common/TestMachine.h"
 #include "winsys/FileSystem.h"
@@ -211,6 +212,65 @@ TEST_F(IniTest, EveryKindOfLineEndEndsALine) {
     WriteFile(file, "[A]\r\nK=1\r[B]\r\nK=2\r\n");
     EXPECT_EQ(Get("B", "K", "", file), "2");
     EXPECT_EQ(Get("A", "K", "", file), "1");
+}
+
+// A write changes only the lines it means to: every other line keeps its bytes and its own
+// line end in a file that mixes them (or was converted twice, CR CR LF), a last line without
+// a line end keeps going without one, and the Ctrl-Z that DOS tools put at the end stays the
+// last byte, no part of the line before it. New lines take the file's CR LF.
+TEST_F(IniTest, AWriteKeepsEveryOtherByte) {
+    const struct {
+        const char* what;
+        std::string before;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string after;
+    } cases[] = {
+        {"mixed line ends, a value replaced", "[A]\r\nK=1\nL=2\r\n[B]\nM=3\n", "A", "K", "9",
+         "[A]\r\nK=9\nL=2\r\n[B]\nM=3\n"},
+        {"mixed line ends, a key added", "[A]\nK=1\r\n[B]\nM=3\n", "A", "N", "5",
+         "[A]\nK=1\r\nN=5\r\n[B]\nM=3\n"},
+        {"CR CR LF", "[A]\r\r\nK=1\r\r\n[B]\r\r\nM=3\r\r\n", "B", "M", "4",
+         "[A]\r\r\nK=1\r\r\n[B]\r\r\nM=4\r\r\n"},
+        {"a lone CR inside a line", "[A]\r\nNote=a\rb\r\nK=1\r\n", "A", "K", "2",
+         "[A]\r\nNote=a\rb\r\nK=2\r\n"},
+        {"no line end after the last line, replaced", "[A]\r\nK=1", "A", "K", "2", "[A]\r\nK=2"},
+        {"no line end after the last line, a key added", "[A]\r\nK=1", "A", "N", "5",
+         "[A]\r\nK=1\r\nN=5\r\n"},
+        {"Ctrl-Z after the last line, a key added", "[A]\r\nK=1\r\n\x1A", "A", "N", "5",
+         "[A]\r\nK=1\r\nN=5\r\n\x1A"},
+        {"Ctrl-Z right after the last value, replaced", "[A]\r\nK=1\x1A", "A", "K", "2",
+         "[A]\r\nK=2\x1A"},
+        {"Ctrl-Z, a section added", "[A]\r\nK=1\r\n\x1A", "B", "M", "3",
+         "[A]\r\nK=1\r\n[B]\r\nM=3\r\n\x1A"},
+        {"Ctrl-Z, the last key deleted", "[A]\r\nK=1\r\nL=2\x1A", "A", "L", nullptr,
+         "[A]\r\nK=1\r\n\x1A"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file, c.before);
+        ASSERT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, file.c_str()));
+        EXPECT_EQ(ReadFile(file), c.after);
+    }
+}
+
+// What a read gives for the lines a hand edit leaves: the end-of-file mark is no part of the
+// last value; a key line without "=" has no value, so the read gives the default; an empty
+// name ("[]", "=x") is not listed, and does not hide the names after it.
+TEST_F(IniTest, ReadsOfHandEditedLines) {
+    WriteFile(file, "[]\r\n=x\r\n[A]\r\n=stray\r\nBare\r\nK=1\r\nLast=end\x1A");
+    EXPECT_EQ(Get("A", "Last", "", file), "end");
+    EXPECT_EQ(Get("A", "Bare", "default", file), "default");
+    EXPECT_EQ(Get("A", "K", "", file), "1");
+    EXPECT_EQ(Get(nullptr, nullptr, "", file), std::string("A\0", 2));
+    EXPECT_EQ(Get("A", nullptr, "", file), std::string("Bare\0K\0Last\0", 12));
+    EXPECT_EQ(ini::Read(file, "A", "Bare"), std::nullopt);
+    EXPECT_EQ(ini::Keys(file, "A"), (std::vector<std::string>{"Bare", "K", "Last"}));
+    // A value given to the bare key makes it a key like any other.
+    ASSERT_TRUE(WritePrivateProfileStringA("A", "Bare", "now", file.c_str()));
+    EXPECT_EQ(Get("A", "Bare", "default", file), "now");
+    EXPECT_EQ(ReadFile(file), "[]\r\n=x\r\n[A]\r\n=stray\r\nBare=now\r\nK=1\r\nLast=end\x1A");
 }
 
 // A long file is parsed once for all its reads, while a reader still sees every change made
