@@ -43,6 +43,7 @@ constexpr const char* kLoadSource = "clsWdoConfig:LoadConfigurationFile";
 constexpr const char* kSaveSource = "clsWdoConfig:SaveConfigurationFile";
 
 // The runtime's "Path/File access error": the target cannot be written.
+constexpr std::int32_t kErrDiskFull = 61;
 constexpr std::int32_t kErrPathFileAccess = 75;
 // The runtime's "Bad file name or number": the target is no file (a folder, FIFO or device).
 constexpr std::int32_t kErrBadFileName = 52;
@@ -187,6 +188,8 @@ int clsWdoConfig::SaveConfigurationFile(const std::string& file, const AddInColl
                     kErrBadFileName,
                     "'" + mFields.confFile + "' is no file; a profile is saved only into a file.",
                     kSaveSource);
+            case winsys::ReplaceError::DiskFull:
+                throw platform::RaisedError(kErrDiskFull, "Disk full", kSaveSource);
             default:
                 throw platform::RaisedError(kErrPathFileAccess, "Path/File access error",
                                             kSaveSource);
@@ -196,6 +199,12 @@ int clsWdoConfig::SaveConfigurationFile(const std::string& file, const AddInColl
         if (raised != nullptr && raised->Number() == kErrPathFileAccess) {
             platform::MsgBox(platform::modLocalization::GetMessageText(35, mFields.confFile) +
                                  "\r\n\r\n" + platform::modLocalization::GetMessageText(36),
+                             platform::vbExclamation, "Wendaro");
+        } else if (raised != nullptr && raised->Number() == kErrDiskFull) {
+            // Not the read-only advice: the file is fine, the disk has no room for the new one.
+            platform::modLogging::LogError(kSaveSource, kErrDiskFull, raised->Description());
+            platform::MsgBox(platform::modLocalization::GetMessageText(35, mFields.confFile) +
+                                 "\r\n\r\n" + raised->Description(),
                              platform::vbExclamation, "Wendaro");
         } else {
             const std::string description =

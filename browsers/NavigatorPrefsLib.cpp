@@ -32,6 +32,7 @@ constexpr std::int32_t kErrInvalidCall = 5;
 constexpr std::int32_t kErrOverflow = 6;
 constexpr std::int32_t kErrFileNotFound = 53;
 constexpr std::int32_t kErrDeviceIO = 57;
+constexpr std::int32_t kErrDiskFull = 61;
 constexpr std::int32_t kErrPermissionDenied = 70;
 constexpr std::int32_t kErrPathFileAccess = 75;
 constexpr std::int32_t kErrPathNotFound = 76;
@@ -49,6 +50,8 @@ RaisedError Error(std::int32_t number) {
             return RaisedError(number, "File not found", kSource);
         case kErrDeviceIO:
             return RaisedError(number, "Device I/O error", kSource);
+        case kErrDiskFull:
+            return RaisedError(number, "Disk full", kSource);
         case kErrPermissionDenied:
             return RaisedError(number, "Permission denied", kSource);
         case kErrPathFileAccess:
@@ -448,6 +451,8 @@ void ReplaceFile(const std::string& path, const std::string& content) {
         case winsys::ReplaceError::NotAFile:
         case winsys::ReplaceError::ReadOnly:
             throw Error(kErrPathFileAccess);
+        case winsys::ReplaceError::DiskFull:
+            throw Error(kErrDiskFull);
         case winsys::ReplaceError::WriteFailed:
             break;
     }

@@ -173,6 +173,15 @@ void RemoveStaleTemporaries(const std::string& file) {
     }
 }
 
+namespace {
+
+// What made a write fail, told from errno at once: the user can free room on a full disk.
+ReplaceError WriteFailure() {
+    return errno == ENOSPC || errno == EDQUOT ? ReplaceError::DiskFull : ReplaceError::WriteFailed;
+}
+
+}  // namespace
+
 ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
     struct stat old {};
     bool exists = false;
@@ -213,7 +222,7 @@ ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
         temporary.fd =
             ::open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, createMode);
         if (temporary.fd < 0) {
-            return ReplaceError::WriteFailed;
+            return WriteFailure();
         }
         temporary.named = named;
     }
@@ -223,11 +232,11 @@ ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
             (void)::fchown(temporary.fd, old.st_uid, old.st_gid);
         }
         if (::fchmod(temporary.fd, old.st_mode & 07777) != 0) {
-            return ReplaceError::WriteFailed;
+            return WriteFailure();
         }
     }
     if (!WriteAll(temporary.fd, content) || ::fsync(temporary.fd) != 0) {
-        return ReplaceError::WriteFailed;
+        return WriteFailure();
     }
     if (unnamed) {
         char self[32];
@@ -238,18 +247,18 @@ ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
         // A file of that name can only be this process's own leftover.
         if (!link()) {
             if (errno != EEXIST || std::remove(named.c_str()) != 0 || !link()) {
-                return ReplaceError::WriteFailed;
+                return WriteFailure();
             }
         }
         temporary.named = named;
     }
     if (::close(temporary.fd) != 0) {
         temporary.fd = -1;
-        return ReplaceError::WriteFailed;
+        return WriteFailure();
     }
     temporary.fd = -1;
     if (::rename(named.c_str(), file.c_str()) != 0) {
-        return ReplaceError::WriteFailed;
+        return WriteFailure();
     }
     temporary.named.clear();
     if (openFolder.Get() >= 0) {

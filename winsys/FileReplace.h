@@ -26,6 +26,7 @@ enum class ReplaceError {
     NotAFile,     // the path exists but is no regular file (a folder, FIFO or device)
     ReadOnly,     // the file exists and this process may not write it
     WriteFailed,  // the new content could not be written, flushed or put in place
+    DiskFull,     // the same, for want of room on the disk (or of the user's quota)
 };
 
 // Replaces the content of `file`. On any error the old file is as it was, byte for byte,

@@ -623,8 +623,9 @@ private:
     int fd_ = -1;
 };
 
-// Writes the lines; `out` receives the text written.
-bool Save(const std::string& path, const IniFile& f, std::string& out) {
+// Writes the lines; `out` receives the text written. The error is the one Windows gives:
+// a full disk, or access denied for every other failure.
+DWORD Save(const std::string& path, const IniFile& f, std::string& out) {
     const std::size_t count = f.lines.size();
     const auto endOf = [&](std::size_t i) -> std::string_view {
         switch (f.lines[i].end) {
@@ -653,7 +654,14 @@ bool Save(const std::string& path, const IniFile& f, std::string& out) {
         out += endOf(i);
     }
     out += f.tail;
-    return ReplaceFileContent(path, out);
+    switch (ReplaceFile(path, out)) {
+        case ReplaceError::None:
+            return ERROR_SUCCESS;
+        case ReplaceError::DiskFull:
+            return ERROR_DISK_FULL;
+        default:
+            return ERROR_ACCESS_DENIED;
+    }
 }
 
 // A line break inside a name or value would add lines of its own to the file (a forged
@@ -997,8 +1005,7 @@ bool WriteNow(const std::string& givenPath, bool windowsName, const std::vector<
         }
     }
     std::string text;
-    if (changed && !Save(path, edited->File(), text)) {
-        *error = ERROR_ACCESS_DENIED;
+    if (changed && (*error = Save(path, edited->File(), text)) != ERROR_SUCCESS) {
         tRead.Written(givenPath, nullptr);
         tRead.Written(path, nullptr);
         return false;

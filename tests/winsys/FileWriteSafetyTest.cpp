@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -308,6 +311,53 @@ TEST(FileWriteSafetyTest, AWriteThatFailsLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(testing_support::ReadFile(target), "old content");
     EXPECT_EQ(Mode(target) & 07777, 0600u);
     EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{"office.wdo"});
+}
+
+// A write that fails for want of room says so, so that the user is told to free some rather
+// than that the file is read-only; the old file stays as it was. The full disk is a small
+// file system mounted in a mount namespace of a child of its own (skipped where the system
+// allows no such namespace).
+TEST(FileWriteSafetyTest, AFullDiskIsToldApart) {
+    testing_support::TempDir dir;
+    const fs::path target = dir.Path() / "office.wdo";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // 0: as expected; 1: another result; 2: the old file changed; 77: no namespace here.
+        // Without root, a user namespace in which this user is root may mount one.
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        const auto put = [](const char* file, const std::string& text) {
+            const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+            const bool ok = fd >= 0 && ::write(fd, text.data(), text.size()) ==
+                                           static_cast<ssize_t>(text.size());
+            if (fd >= 0)
+                ::close(fd);
+            return ok;
+        };
+        if (uid == 0 ? ::unshare(CLONE_NEWNS) != 0
+                     : ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
+                           !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+                           !put("/proc/self/setgroups", "deny") ||
+                           !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            ::_exit(77);
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", dir.Path().c_str(), "tmpfs", 0, "size=64k") != 0)
+            ::_exit(77);
+        const int old = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (old < 0 || ::write(old, "old content", 11) != 11 || ::close(old) != 0)
+            ::_exit(1);
+        const ReplaceError full = ReplaceFile(target, std::string(256 * 1024, 'n'));
+        const bool kept = testing_support::ReadFile(target) == "old content";
+        const ReplaceError fits = ReplaceFile(target, "new content");
+        ::_exit(full != ReplaceError::DiskFull || fits != ReplaceError::None ? 1 : kept ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace for a small file system here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
