@@ -16,19 +16,21 @@ std::string KeyOf(const std::string& subKey) {
     return std::string(kPrinters) + "\\" + subKey;
 }
 
+// Whether the record stored for the printer makes it the default one on this machine.
+bool ClaimsDefault(const std::string& key) {
+    return CurrentMachine().Is9xFamily() &&
+           (service::ReadDword(key, "Attributes").value_or(0) & PRINTER_ATTRIBUTE_DEFAULT) != 0;
+}
+
 }  // namespace
 
-DWORD TakeDefaultAttribute(const std::string& subKey) {
-    if (!CurrentMachine().Is9xFamily()) {
-        return ERROR_SUCCESS;
-    }
+DWORD NameInWinIni(const std::string& subKey) {
     const std::string key = KeyOf(subKey);
-    const DWORD attributes = service::ReadDword(key, "Attributes").value_or(0);
-    if ((attributes & PRINTER_ATTRIBUTE_DEFAULT) == 0) {
+    if (!ClaimsDefault(key)) {
         return ERROR_SUCCESS;
     }
-    // WIN.INI first, flushed when the caller holds its writes: while it cannot be written
-    // the default printer stays the old one, and so do the other printers' attributes.
+    // WIN.INI first: while it cannot be written the default printer stays the old one, and
+    // so do the other printers' attributes.
     const std::string name = service::ReadText(key, "Name").value_or(subKey);
     const std::string driver = service::ReadText(key, "Printer Driver").value_or("");
     const std::string port = service::ReadText(key, "Port").value_or("");
@@ -36,6 +38,13 @@ DWORD TakeDefaultAttribute(const std::string& subKey) {
     if (!WriteProfileStringA("windows", "Device", device.c_str()) ||
         !WriteProfileStringA(nullptr, nullptr, nullptr)) {
         return GetLastError();
+    }
+    return ERROR_SUCCESS;
+}
+
+DWORD TakeFromOthers(const std::string& subKey) {
+    if (!ClaimsDefault(KeyOf(subKey))) {
+        return ERROR_SUCCESS;
     }
     // Only one printer is the default: the others lose the attribute.
     DWORD result = ERROR_SUCCESS;

@@ -14,10 +14,15 @@
 namespace winsys::printers9x {
 
 // Run by SetPrinterA after it has stored a record for the printer below `subKey` of the
-// printers key. Does nothing on the NT family or when the stored attributes lack
-// PRINTER_ATTRIBUTE_DEFAULT. ERROR_SUCCESS, or the error of the write that failed: when
-// WIN.INI cannot be written nothing else changes and Windows keeps its default printer;
-// when another printer cannot lose the attribute, WIN.INI already names the new one.
-[[nodiscard]] DWORD TakeDefaultAttribute(const std::string& subKey);
+// printers key, in this order. Both do nothing on the NT family or when the stored
+// attributes lack PRINTER_ATTRIBUTE_DEFAULT.
+//
+// Names the printer in [windows] Device, flushed when the caller holds its WIN.INI writes.
+// ERROR_SUCCESS, or the error of the write that failed: then WIN.INI is as it was, Windows
+// keeps its default printer and the caller puts the record back, so that nothing changes.
+[[nodiscard]] DWORD NameInWinIni(const std::string& subKey);
+// Takes the attribute from every other printer. ERROR_SUCCESS, or ERROR_CANTWRITE when
+// another printer cannot lose it: WIN.INI already names the new one.
+[[nodiscard]] DWORD TakeFromOthers(const std::string& subKey);
 
 }  // namespace winsys::printers9x

@@ -303,19 +303,30 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, BYTE* buffer, DWORD command) {
         return Fail(ERROR_INVALID_PRINTER_NAME);
     }
 
+    const std::string key = KeyOf(handle->subKey);
     std::string name;
     std::string port;
     std::vector<service::ValueWrite> writes;
+    // What the written values were, put back when the call fails after storing them.
+    std::vector<service::ValueWrite> previous;
     std::vector<std::pair<std::string, std::string>> details;
     // Only what differs is written: a call that changes nothing leaves the key alone.
+    auto change = [&](service::ValueWrite wanted, service::ValueWrite now) {
+        if (auto raw = service::ReadRaw(key, now.name)) {
+            now.type = raw->type;
+            now.bytes = std::move(raw->bytes);
+        }
+        writes.push_back(std::move(wanted));
+        previous.push_back(std::move(now));
+    };
     auto text = [&](const char* value, const std::string& now, const std::string& wanted) {
         if (now != wanted) {
-            writes.push_back(service::TextValue(value, wanted));
+            change(service::TextValue(value, wanted), service::TextValue(value, now));
         }
     };
     auto number = [&](const char* value, DWORD now, DWORD wanted) {
         if (now != wanted) {
-            writes.push_back(service::DwordValue(value, wanted));
+            change(service::DwordValue(value, wanted), service::DwordValue(value, now));
         }
     };
     if (level == 2) {
@@ -359,7 +370,7 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, BYTE* buffer, DWORD command) {
         number("dnsTimeout", current->deviceNotSelected, info->DeviceNotSelectedTimeout);
         number("txTimeout", current->transmissionRetry, info->TransmissionRetryTimeout);
     }
-    if (!writes.empty() && !service::WriteValues(KeyOf(handle->subKey), writes)) {
+    if (!writes.empty() && !service::WriteValues(key, writes)) {
         return Fail(ERROR_CANTWRITE);
     }
     // WIN.INI takes the port and the default printer in one rewrite.
@@ -368,8 +379,16 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, BYTE* buffer, DWORD command) {
         UpdateWinIniPort("PrinterPorts", current->name, port);
         UpdateWinIniPort("Devices", current->name, port);
     }
-    if (const DWORD error = printers9x::TakeDefaultAttribute(handle->subKey);
-        error != ERROR_SUCCESS) {
+    if (const DWORD error = printers9x::NameInWinIni(handle->subKey); error != ERROR_SUCCESS) {
+        // Windows kept its default printer, so the record goes back as it was: kept, its
+        // default attribute would make any later call that stores it take the default.
+        winIni.Discard();
+        if (!previous.empty() && !service::WriteValues(key, previous)) {
+            return Fail(ERROR_CANTWRITE);
+        }
+        return Fail(static_cast<LONG>(error));
+    }
+    if (const DWORD error = printers9x::TakeFromOthers(handle->subKey); error != ERROR_SUCCESS) {
         return Fail(static_cast<LONG>(error));
     }
     details.insert(details.begin(),

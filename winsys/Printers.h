@@ -20,7 +20,8 @@
 // user, and SetPrinterA through a handle opened without it, fail with ERROR_ACCESS_DENIED.
 // A changed port is also written to the printer's WIN.INI entries in [PrinterPorts] and
 // [Devices], as the spooler keeps them. SetPrinterA is journaled. On 95/98/ME a stored record
-// with PRINTER_ATTRIBUTE_DEFAULT makes the printer the default one (DefaultPrinter9x.h).
+// with PRINTER_ATTRIBUTE_DEFAULT makes the printer the default one (DefaultPrinter9x.h); when
+// WIN.INI cannot be written the call fails and leaves the printer as it was.
 
 #include "winsys/NetErrors.h"
 #include "winsys/WinTypes.h"

@@ -34,26 +34,44 @@ DWORD Attributes(const std::string& printer) {
     return service::ReadDword(kPrinters + printer, "Attributes").value_or(0xFFFFFFFF);
 }
 
-// Stores the printer's level-5 record with the attributes changed; the SetPrinterA result.
-BOOL StoreAttributes(const char* printer, DWORD attributes, const char* port = nullptr) {
+// Reads the printer's record at `level`, lets `change` alter it and stores it again; the
+// SetPrinterA result.
+template <typename Change>
+BOOL Store(const char* printer, DWORD level, Change change) {
     PRINTER_DEFAULTSA defaults;
     defaults.DesiredAccess = PRINTER_ALL_ACCESS;
     HANDLE handle = 0;
     EXPECT_TRUE(OpenPrinterA(printer, &handle, &defaults));
     DWORD needed = 0;
-    GetPrinterA(handle, 5, nullptr, 0, &needed);
+    GetPrinterA(handle, level, nullptr, 0, &needed);
     std::vector<std::uint64_t> words(needed / 8 + 1);
     auto* buffer = reinterpret_cast<BYTE*>(words.data());
-    EXPECT_TRUE(GetPrinterA(handle, 5, buffer, static_cast<DWORD>(words.size() * 8), &needed));
-    auto* info = reinterpret_cast<PRINTER_INFO_5A*>(buffer);
-    info->Attributes = attributes;
-    std::string newPort = port != nullptr ? port : "";
-    if (port != nullptr) {
-        info->pPortName = newPort.data();
-    }
-    const BOOL result = SetPrinterA(handle, 5, buffer, 0);
+    EXPECT_TRUE(GetPrinterA(handle, level, buffer, static_cast<DWORD>(words.size() * 8), &needed));
+    change(buffer);
+    const BOOL result = SetPrinterA(handle, level, buffer, 0);
     ClosePrinter(handle);
     return result;
+}
+
+// Stores the printer's level-5 record with the attributes changed, and the port when given.
+BOOL StoreAttributes(const char* printer, DWORD attributes, const char* port = nullptr) {
+    std::string newPort = port != nullptr ? port : "";
+    return Store(printer, 5, [&](BYTE* buffer) {
+        auto* info = reinterpret_cast<PRINTER_INFO_5A*>(buffer);
+        info->Attributes = attributes;
+        if (port != nullptr) {
+            info->pPortName = newPort.data();
+        }
+    });
+}
+
+// Stores the printer's level-2 record as read with another port, as a program that changes
+// only the port does.
+BOOL StorePort(const char* printer, const char* port) {
+    std::string newPort = port;
+    return Store(printer, 2, [&](BYTE* buffer) {
+        reinterpret_cast<PRINTER_INFO_2A*>(buffer)->pPortName = newPort.data();
+    });
 }
 
 struct Case {
@@ -104,18 +122,55 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string("T") + info.param.os + "_" + std::to_string(info.index);
     });
 
+std::string Port(const std::string& printer) {
+    return service::ReadText(kPrinters + printer, "Port").value_or("<missing>");
+}
+
+struct FailureCase {
+    const char* name;
+    const char* port;  // the port the failing record also carries; null: its own
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DefaultAttributeFailureTest : public ::testing::TestWithParam<FailureCase> {};
+
 // Windows' default printer is the one WIN.INI names: when that cannot be written the call
-// fails with the write's error and the other printer keeps the attribute.
-TEST(DefaultAttributeFailureTest, AWinIniThatCannotBeWrittenFailsTheCall) {
+// fails with the write's error and leaves both printers as they were, so that a later call
+// that stores the printer's record without asking for the default cannot make it the
+// default one.
+TEST_P(DefaultAttributeFailureTest, AWinIniThatCannotBeWrittenFailsTheCall) {
     TestMachine m("98");
     ASSERT_TRUE(SetFileAttributesA("C:\\WINDOWS\\WIN.INI", FILE_ATTRIBUTE_READONLY));
     const std::string before = Device();
+    const std::string winIni =
+        testing_support::ReadFile(ResolvePath(m->Identity().windowsDir + "\\WIN.INI"));
+    ASSERT_EQ(Attributes("Office Laser"), 0x240u);
+    const std::string port = Port("Office Laser");
 
-    EXPECT_FALSE(StoreAttributes("Office Laser", 0x244));
+    EXPECT_FALSE(StoreAttributes("Office Laser", 0x244, GetParam().port));
 
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
     EXPECT_EQ(Device(), before);
     EXPECT_EQ(Attributes("Front Desk Printer"), 0x44u);
+    EXPECT_EQ(Attributes("Office Laser"), 0x240u);
+    EXPECT_EQ(Port("Office Laser"), port);
+
+    // WIN.INI writable again: a port change alone keeps the default where it was.
+    ASSERT_TRUE(SetFileAttributesA("C:\\WINDOWS\\WIN.INI", FILE_ATTRIBUTE_NORMAL));
+    ASSERT_EQ(testing_support::ReadFile(ResolvePath(m->Identity().windowsDir + "\\WIN.INI")),
+              winIni);
+    EXPECT_TRUE(StorePort("Office Laser", "LPT2:"));
+    EXPECT_EQ(Device(), before);
+    EXPECT_EQ(Attributes("Office Laser"), 0x240u);
+    EXPECT_EQ(Attributes("Front Desk Printer"), 0x44u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, DefaultAttributeFailureTest,
+                         ::testing::Values(FailureCase{"AttributesOnly", nullptr},
+                                           FailureCase{"WithAPort", "LPT3:"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
