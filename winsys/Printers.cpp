@@ -373,12 +373,12 @@ BOOL SetPrinterA(HANDLE printer, DWORD level, BYTE* buffer, DWORD command) {
     if (!writes.empty() && !service::WriteValues(key, writes)) {
         return Fail(ERROR_CANTWRITE);
     }
-    // WIN.INI takes the port and the default printer in one rewrite.
+    // WIN.INI takes the port and the default printer in one rewrite. The entries are
+    // compared with the record, not with the key: a program may have written the key's
+    // "Port" itself, which the spooler never sees, before it stores the record.
     IniWriteBatch winIni;
-    if (port != current->port) {
-        UpdateWinIniPort("PrinterPorts", current->name, port);
-        UpdateWinIniPort("Devices", current->name, port);
-    }
+    UpdateWinIniPort("PrinterPorts", current->name, port);
+    UpdateWinIniPort("Devices", current->name, port);
     if (const DWORD error = printers9x::NameInWinIni(handle->subKey); error != ERROR_SUCCESS) {
         // Windows kept its default printer, so the record goes back as it was: kept, its
         // default attribute would make any later call that stores it take the default.

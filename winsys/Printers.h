@@ -18,9 +18,10 @@
 // Results: an unknown printer fails with ERROR_INVALID_PRINTER_NAME; opening for
 // administration (PRINTER_ACCESS_ADMINISTER, part of PRINTER_ALL_ACCESS) as a standard
 // user, and SetPrinterA through a handle opened without it, fail with ERROR_ACCESS_DENIED.
-// A changed port is also written to the printer's WIN.INI entries in [PrinterPorts] and
-// [Devices], as the spooler keeps them. SetPrinterA is journaled. On 95/98/ME a stored record
-// with PRINTER_ATTRIBUTE_DEFAULT makes the printer the default one (DefaultPrinter9x.h); when
+// The record's port is also written to the printer's WIN.INI entries in [PrinterPorts] and
+// [Devices] where they name another one, as the spooler keeps them (also when the key's
+// "Port" already held it). SetPrinterA is journaled. On 95/98/ME a stored record with
+// PRINTER_ATTRIBUTE_DEFAULT makes the printer the default one (DefaultPrinter9x.h); when
 // WIN.INI cannot be written the call fails and leaves the printer as it was.
 
 #include "winsys/NetErrors.h"

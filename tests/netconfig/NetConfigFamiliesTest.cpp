@@ -469,6 +469,58 @@ INSTANTIATE_TEST_SUITE_P(Cases, NetConfigProfilePrinterTest,
                                             ::testing::ValuesIn(kProfilePrinterCases)),
                          FamilyCaseName);
 
+// ---- the port an apply gives the profile's printer ---------------------------------------
+
+// The port field (the second) of a WIN.INI printer entry.
+std::string PortField(const std::string& entry) {
+    const std::size_t first = entry.find(',');
+    if (first == std::string::npos) {
+        return {};
+    }
+    const std::size_t second = entry.find(',', first + 1);
+    return entry.substr(first + 1,
+                        second == std::string::npos ? std::string::npos : second - first - 1);
+}
+
+class NetConfigPrinterPortTest
+    : public ::testing::TestWithParam<std::tuple<Family, bool /* EnableDefaultPrinter */>> {};
+
+// Every family writes the printer's "Port" value itself before it stores the printer's
+// record: WIN.INI's entries for the printer still follow, whether or not it becomes the
+// default, so that WIN.INI and the printer agree.
+TEST_P(NetConfigPrinterPortTest, ThePortReachesBothWinIniEntries) {
+    const auto& [family, enabled] = GetParam();
+    testing_support::TestMachine m(family.machine);
+    testing_support::ScriptedMessageBox boxes;
+    const auto config = family.make();
+    config->LoadConfiguration();
+    const std::string device = WinIni("windows", "Device");
+    ASSERT_EQ(PortField(WinIni("PrinterPorts", "Office Laser")), "\\\\PRINTSRV\\OfficeLaser");
+    ASSERT_EQ(PortField(WinIni("Devices", "Office Laser")), "\\\\PRINTSRV\\OfficeLaser");
+    config->DefaultPrinter("Office Laser");
+    config->PrinterPort("LPT2:");
+    config->EnableDefaultPrinter(enabled);
+    config->EnableAdvPrinterSettings(true);
+    config->PrinterCaptureDev("(None)");
+
+    EXPECT_TRUE(config->ApplyConfiguration().NotApplied().empty());
+
+    EXPECT_EQ(PortField(WinIni("PrinterPorts", "Office Laser")), "LPT2:");
+    EXPECT_EQ(PortField(WinIni("Devices", "Office Laser")), "LPT2:");
+    EXPECT_EQ(PortField(WinIni("PrinterPorts", "Front Desk Printer")), "LPT1:");
+    if (!enabled) {
+        EXPECT_EQ(WinIni("windows", "Device"), device);
+    }
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, NetConfigPrinterPortTest,
+                         ::testing::Combine(::testing::ValuesIn(Families()), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_Default" : "_PortOnly");
+                         });
+
 // ---- a profile saved where no adapter was installed ------------------------------------
 
 // What the profile holds for the adapter there: no address, no gateway, no server, all off.

@@ -182,6 +182,46 @@ TEST_F(PrintersTest, PortChangeReachesRegistryCallsAndWinIni) {
     EXPECT_EQ(sets[0].Get("port"), "LPT2:");
 }
 
+// The entry with its port (second field) replaced.
+std::string WithPort(const std::string& entry, const std::string& port) {
+    const std::size_t first = entry.find(',');
+    const std::size_t second = entry.find(',', first + 1);
+    return entry.substr(0, first + 1) + port +
+           (second == std::string::npos ? std::string() : entry.substr(second));
+}
+
+class PrinterPortWinIniTest : public ::testing::TestWithParam<const char*> {};
+
+// A program may write the printer key's "Port" itself before it stores the record (the
+// spooler never sees such a write): the record's port still reaches both WIN.INI entries.
+TEST_P(PrinterPortWinIniTest, APortTheKeyAlreadyHoldsStillReachesWinIni) {
+    TestMachine m(GetParam());
+    const std::string ports = WinIni("PrinterPorts", kNetwork);
+    const std::string devices = WinIni("Devices", kNetwork);
+    const std::string other = WinIni("PrinterPorts", kLocal);
+    const std::string device = WinIni("windows", "device");
+    ASSERT_NE(ports, "<missing>");
+    ASSERT_NE(devices, "<missing>");
+    ASSERT_TRUE(net_test::ImportReg("[HKEY_LOCAL_MACHINE\\" + std::string(kPrinters) + kNetwork +
+                                    "]\r\n\"Port\"=\"LPT2:\"\r\n"));
+    Printer printer(kNetwork, PRINTER_ALL_ACCESS);
+    ASSERT_TRUE(printer.ok());
+    Buffer buffer(0);
+    printer.Read(2, buffer);
+    ASSERT_EQ(std::string(reinterpret_cast<PRINTER_INFO_2A*>(buffer.get())->pPortName), "LPT2:");
+
+    ASSERT_TRUE(SetPrinterA(printer.get(), 2, buffer.get(), 0));
+
+    EXPECT_EQ(WinIni("PrinterPorts", kNetwork), WithPort(ports, "LPT2:"));
+    EXPECT_EQ(WinIni("Devices", kNetwork), WithPort(devices, "LPT2:"));
+    EXPECT_EQ(WinIni("PrinterPorts", kLocal), other);
+    EXPECT_EQ(WinIni("windows", "device"), device);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, PrinterPortWinIniTest,
+                         ::testing::Values("95", "98", "me", "nt4", "2000", "xp"),
+                         [](const auto& info) { return std::string("T") + info.param; });
+
 TEST_F(PrintersTest, LevelFiveChangesPortAttributesAndTimeouts) {
     Printer printer(kNetwork, PRINTER_ALL_ACCESS);
     ASSERT_TRUE(printer.ok());
