@@ -150,11 +150,21 @@ std::string Text(const char* text) {
 
 // Replaces the port (second field) of a WIN.INI printer entry, when the entry exists.
 void UpdateWinIniPort(const char* section, const std::string& printer, const std::string& port) {
-    char entry[1024];
-    GetProfileStringA(section, printer.c_str(), "", entry, sizeof entry);
-    std::string text = entry;
+    // Read whole, however long: a cut text written back would lose the entry's tail.
+    std::vector<char> entry(1024);
+    DWORD length = 0;
+    for (;;) {
+        length = GetProfileStringA(section, printer.c_str(), "", entry.data(),
+                                   static_cast<DWORD>(entry.size()));
+        if (length + 1 < entry.size()) {
+            break;
+        }
+        entry.resize(entry.size() * 2);
+    }
+    const std::string text(entry.data(), length);
     std::size_t first = text.find(',');
-    if (text.empty() || first == std::string::npos) {
+    // A NUL inside the entry could not be written back.
+    if (text.empty() || first == std::string::npos || text.find('\0') != std::string::npos) {
         return;
     }
     std::size_t second = text.find(',', first + 1);

@@ -190,6 +190,25 @@ std::string WithPort(const std::string& entry, const std::string& port) {
            (second == std::string::npos ? std::string() : entry.substr(second));
 }
 
+// An entry longer than any buffer a caller would offer keeps its tail when its port changes.
+TEST_F(PrintersTest, ALongEntryKeepsItsTail) {
+    const std::string tail = "," + std::string(3000, 't');
+    ASSERT_TRUE(WriteProfileStringA("PrinterPorts", kNetwork,
+                                    ("winspool,\\\\PRINTSRV\\OfficeLaser,15,45" + tail).c_str()));
+    Printer printer(kNetwork, PRINTER_ALL_ACCESS);
+    ASSERT_TRUE(printer.ok());
+    Buffer buffer(0);
+    printer.Read(2, buffer);
+    std::string port = "LPT2:";
+    reinterpret_cast<PRINTER_INFO_2A*>(buffer.get())->pPortName = port.data();
+
+    ASSERT_TRUE(SetPrinterA(printer.get(), 2, buffer.get(), 0));
+
+    EXPECT_EQ(ini::Read(m.HostPath("C:\\WINDOWS\\WIN.INI"), "PrinterPorts", kNetwork),
+              "winspool,LPT2:,15,45" + tail);
+    EXPECT_EQ(WinIni("Devices", kNetwork), "winspool,LPT2:");
+}
+
 class PrinterPortWinIniTest : public ::testing::TestWithParam<const char*> {};
 
 // A program may write the printer key's "Port" itself before it stores the record (the
