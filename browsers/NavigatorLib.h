@@ -15,9 +15,11 @@
 // one LoadConfiguration or ApplyConfiguration. Ports are held as text and become numbers
 // (by the leading-number rule, 0 to 65,535) only when written; a port that is no number or
 // does not fit makes the apply fail with message 33, and the file then keeps its previous
-// content. An apply leaves alone what already says what the settings say: a value the file
-// holds, an empty one it does not hold, and a stored connection type (such as 4,
-// automatic detection) that reads as the connection settings held.
+// content. A rewrite that fails (reported by the store) drops the edits as well: nothing
+// writes them later, and the profile folder is not kept locked. An apply leaves alone what
+// already says what the settings say: a value the file holds, an empty one it does not
+// hold, and a stored connection type (such as 4, automatic detection) that reads as the
+// connection settings held.
 //
 // Failures: each one that ApplyConfiguration, LoadConfigurationFile or
 // SaveConfigurationFile returns has its ERROR line in the debug log, written here or by
@@ -246,7 +248,6 @@ private:
     std::string mstrMissingReported;
     // The property whose number the running apply could not write.
     std::string mstrFailedSetting;
-
 };
 
 }  // namespace browsers

@@ -207,7 +207,7 @@ BrowserResult NavigatorLib::ApplyConfiguration() {
             mobjPrefs->ClosePrefsFile();
             BrowserFailure failure;
             failure.step = "ApplyConfiguration: " + mstrCurrentProfile;
-            failure.description = "The preference file " + path + " could not be read.";
+            failure.description = "The preference file " + path + " could not be opened.";
             failure.source = kApplySource;
             failure.shown = true;
             result.failures.push_back(std::move(failure));
@@ -232,7 +232,11 @@ BrowserResult NavigatorLib::ApplyConfiguration() {
         mobjPrefs->ClosePrefsFile();
         if (mobjPrefs->Failures() > 0) {
             // The store has logged and shown each failure itself; the file may not hold
-            // the settings, so the object stays marked and a later apply tries again.
+            // the settings, so the object stays marked and a later apply tries again. The
+            // store still holds the edits and the folder's lock after a failed rewrite: they
+            // are dropped, so that nothing writes them later (when the store goes away)
+            // over what the browser saved since, and no other apply waits for the lock.
+            mobjPrefs->DiscardPrefsFile();
             BrowserFailure failure;
             failure.step = "ApplyConfiguration: " + mstrCurrentProfile;
             failure.description = "The preference file could not be written.";
@@ -243,10 +247,8 @@ BrowserResult NavigatorLib::ApplyConfiguration() {
         }
     } catch (const std::exception& error) {
         if (opened) {
-            // The store rewrites its file on every saving close; opening the file again
-            // for reading drops the edits made before the error, so it keeps its content.
-            mobjPrefs->OpenPrefsFile(path, false);
-            mobjPrefs->ClosePrefsFile();
+            // The edits made before the error are dropped, so the file keeps its content.
+            mobjPrefs->DiscardPrefsFile();
         }
         BrowserFailure failure =
             FailureOf(error, "ApplyConfiguration: " + mstrCurrentProfile, kApplySource);

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
 #include "platform/modLogging.h"
+#include "winsys/FileLock.h"
 #include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
 #include "winsys/WinTypes.h"
@@ -461,7 +463,7 @@ void ReplaceFile(const std::string& path, const std::string& content) {
 
 }  // namespace
 
-NavigatorPrefsLib::NavigatorPrefsLib() = default;
+NavigatorPrefsLib::NavigatorPrefsLib(int lockWaitMs) : mintLockWaitMs(lockWaitMs) {}
 
 NavigatorPrefsLib::~NavigatorPrefsLib() {
     try {
@@ -481,10 +483,23 @@ void NavigatorPrefsLib::LockFolder(const std::string& path) {
     if (!fs::is_directory(folder, ec)) {
         return;  // the read fails and reports it
     }
-    mintFolderLock = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (mintFolderLock >= 0) {
-        ::flock(mintFolderLock, LOCK_EX);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return;
     }
+    // Bounded: a holder that never lets go (a hung program) must fail this apply, not hang
+    // it and every apply that waits behind it.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(mintLockWaitMs);
+    if (!winsys::FlockUntil(fd, deadline)) {
+        ::close(fd);
+        const std::size_t slash = path.find_last_of('\\');
+        const std::string name = slash == std::string::npos ? path : path.substr(0, slash);
+        throw RaisedError(
+            kErrPermissionDenied,
+            "Permission denied: the folder " + name + " stayed locked by another program", kSource);
+    }
+    mintFolderLock = fd;
 }
 
 void NavigatorPrefsLib::UnlockFolder() {
@@ -539,13 +554,18 @@ void NavigatorPrefsLib::ClosePrefsFile() {
             }
             ReplaceFile(mstrFile, content);
         }
-        mobjLines.reset();
-        mstrFile.clear();
-        UnlockFolder();
+        DiscardPrefsFile();
     } catch (...) {
         Fail("clsNavigatorPrefs:ClosePrefsFile - ",
              "Error in clsNavigatorPrefs:closePrefsFile:", std::current_exception());
     }
+}
+
+void NavigatorPrefsLib::DiscardPrefsFile() {
+    mobjLines.reset();
+    mstrFile.clear();
+    mblnWritePrefsOnClose = false;
+    UnlockFolder();
 }
 
 std::size_t NavigatorPrefsLib::GetIndex(const std::string& key) {

@@ -30,11 +30,19 @@
 #include <string>
 #include <vector>
 
+#include "winsys/ApplyLock.h"
+
 namespace browsers {
+
+// Another program's store holds a profile folder only while it applies a profile, so an
+// open for saving waits for it as long as an apply waits for another program's apply.
+inline constexpr int kFolderLockWaitMs = winsys::kApplyLockWaitMs;
 
 class NavigatorPrefsLib {
 public:
-    NavigatorPrefsLib();
+    // `lockWaitMs`: how long an open for saving waits for the profile folder that another
+    // program's store holds.
+    explicit NavigatorPrefsLib(int lockWaitMs = kFolderLockWaitMs);
     // Closes an open store; one opened for saving rewrites its file.
     ~NavigatorPrefsLib();
     NavigatorPrefsLib(const NavigatorPrefsLib&) = delete;
@@ -43,10 +51,15 @@ public:
     // Reads the file at `path` (a path of the machine) into the line list. An empty path
     // shows "Could not locate Netscape preference file." and changes nothing. Opening
     // again while open replaces path, flag and lines without writing the earlier lines.
+    // Opening for saving first locks the file's folder; when another program still holds
+    // it after `lockWaitMs`, the open fails (reported as any failed read: no lines).
     void OpenPrefsFile(const std::string& path, bool WritePrefsOnClose);
     // Rewrites the file when it was opened for saving, then forgets path and lines. A
     // failed rewrite keeps both, so the store stays open and a later close tries again.
     void ClosePrefsFile();
+    // Forgets path and lines without writing anything and releases the folder: the file
+    // keeps what it holds, and no later close (the destructor's) writes the lines.
+    void DiscardPrefsFile();
 
     // The value of the first line for `name`: a string literal's text, or any other value
     // up to the closing parenthesis without the blanks around it; "" when there is none.
@@ -76,6 +89,7 @@ private:
 
     // While the store is open for saving, its folder is locked against the stores of other
     // programs, so that a rewrite never drops settings another program saved after our read.
+    // Raises when the lock cannot be had within mintLockWaitMs.
     void LockFolder(const std::string& path);
     void UnlockFolder();
 
@@ -85,6 +99,7 @@ private:
     bool mblnWritePrefsOnClose = false;
     int mintFailures = 0;
     int mintFolderLock = -1;  // descriptor of the locked folder, -1 when none is held
+    int mintLockWaitMs;
 };
 
 }  // namespace browsers

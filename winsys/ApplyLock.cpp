@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -13,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "winsys/FileLock.h"
 #include "winsys/Machine.h"
 
 namespace winsys {
@@ -51,29 +51,6 @@ std::shared_ptr<ApplyLock::State> StateOf(const std::string& path) {
         state->path = path;
     }
     return state;
-}
-
-// Polls for the flock as the registry waits for its own (short sleeps first, growing to
-// 100 ms), so that the wait can end; `busy` is called before the first sleep.
-bool FlockUntil(int fd, Clock::time_point deadline, const std::function<void()>& busy) {
-    auto delay = std::chrono::milliseconds(1);
-    bool told = false;
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK)
-            return false;
-        if (!told && busy)
-            busy();
-        told = true;
-        const auto now = Clock::now();
-        if (now >= deadline)
-            return false;
-        std::this_thread::sleep_for(std::min<Clock::duration>(delay, deadline - now));
-        delay = std::min(delay * 2, std::chrono::milliseconds(100));
-    }
 }
 
 int OpenLockFile(const std::string& path) {

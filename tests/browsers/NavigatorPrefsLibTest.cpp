@@ -1,6 +1,9 @@
 #include "browsers/NavigatorPrefsLib.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -531,6 +534,94 @@ TEST_F(NavigatorPrefsLibTest, FailedRewriteKeepsTheStoreOpenAndTheFileIntact) {
         ASSERT_TRUE(winsys::SetFileAttributesA(kPrefs, winsys::FILE_ATTRIBUTE_NORMAL));
     }
     EXPECT_EQ(Read(), Lines({"user_pref(\"x\", 2);", "// end"}));
+}
+
+// Another open file description of the folder, so that its flock stands against the store's
+// as another program's would.
+class FolderHolder {
+public:
+    explicit FolderHolder(const fs::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~FolderHolder() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    FolderHolder(const FolderHolder&) = delete;
+    FolderHolder& operator=(const FolderHolder&) = delete;
+    // Whether the folder's lock could be had at once.
+    bool TryLock() { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+    void Unlock() { ::flock(fd_, LOCK_UN); }
+
+private:
+    int fd_;
+};
+
+TEST_F(NavigatorPrefsLibTest, DiscardingAfterAFailedRewriteWritesNothingLaterAndFreesTheFolder) {
+    const std::string original = Lines({"user_pref(\"x\", 1);", "// end"});
+    Write(original);
+    ASSERT_TRUE(winsys::SetFileAttributesA(kPrefs, winsys::FILE_ATTRIBUTE_READONLY));
+    FolderHolder other(Host().parent_path());
+    {
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, true);
+        store.SaveSettingInt("x", 2);
+        store.ClosePrefsFile();
+        ASSERT_EQ(store.Failures(), 1);
+        EXPECT_FALSE(other.TryLock()) << "still open for saving";
+        store.DiscardPrefsFile();
+        EXPECT_TRUE(other.TryLock());
+        other.Unlock();
+        // What another program writes meanwhile stays, also when the store goes away.
+        ASSERT_TRUE(winsys::SetFileAttributesA(kPrefs, winsys::FILE_ATTRIBUTE_NORMAL));
+        Write(Lines({"user_pref(\"x\", 3);", "// end"}));
+    }
+    EXPECT_EQ(Read(), Lines({"user_pref(\"x\", 3);", "// end"}));
+    EXPECT_EQ(Prompts(), std::vector<std::string>{
+                             "Error in clsNavigatorPrefs:closePrefsFile:Path/File access error"});
+}
+
+// A folder that another program keeps locked fails an open for saving once the wait runs
+// out, as a file that cannot be read does; reading does not wait for it.
+TEST_F(NavigatorPrefsLibTest, AFolderLockedByAnotherProgramFailsAnOpenForSaving) {
+    const std::string original = Lines({"user_pref(\"x\", 1);", "// end"});
+    Write(original);
+    FolderHolder other(Host().parent_path());
+    ASSERT_TRUE(other.TryLock());
+    const std::string denied =
+        "Permission denied: the folder C:\\Netscape\\Users\\john stayed locked by another "
+        "program";
+    {
+        NavigatorPrefsLib store(50);
+        store.OpenPrefsFile(kPrefs, false);
+        EXPECT_EQ(store.Failures(), 0);
+        EXPECT_EQ(store.GetSetting("x"), "1");
+        store.ClosePrefsFile();
+
+        store.OpenPrefsFile(kPrefs, true);
+        EXPECT_EQ(store.Failures(), 1);
+        EXPECT_EQ(store.GetSetting("x"), "");
+        store.SaveSettingInt("x", 2);
+        store.ClosePrefsFile();
+        EXPECT_EQ(Read(), original);
+
+        // Once the other program lets go, the store has it.
+        other.Unlock();
+        store.OpenPrefsFile(kPrefs, true);
+        EXPECT_EQ(store.Failures(), 0);
+        EXPECT_FALSE(other.TryLock());
+        store.SaveSettingInt("x", 2);
+        store.ClosePrefsFile();
+        EXPECT_EQ(store.Failures(), 0);
+        EXPECT_TRUE(other.TryLock());
+    }
+    EXPECT_EQ(Read(), Lines({"user_pref(\"x\", 2);", "// end"}));
+    const std::vector<std::string> prompts = Prompts();
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts[0], "Error in clsNavigatorPrefs:openPrefsFile:" + denied);
+    const std::vector<std::string> errors = ErrorLines();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0], "clsNavigatorPrefs:OpenPrefsFile - " + denied);
 }
 
 TEST_F(NavigatorPrefsLibTest, ClosingAClosedStoreDoesNothing) {

@@ -2,7 +2,10 @@
 // preference carries which setting, the connection kind, port numbers, the change mark and
 // the failures of an apply.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "winsys/FileSystem.h"
 
@@ -622,6 +625,30 @@ TEST_F(NavigatorSettings, APrefsFileThatCannotBeRewrittenIsReportedAndStaysMarke
     EXPECT_TRUE(lib->IsModified()) << "a later apply must try again";
     EXPECT_EQ(ns_test::ReadMachineFile(kPrefs), before);
     EXPECT_FALSE(boxes.ShownBoxes().empty());
+}
+
+// After a rewrite that failed and was reported, the edits are gone: the object writes them
+// neither when it goes away (over what the browser saved since) nor holds the profile
+// folder's lock, which another program's apply waits for.
+TEST_F(NavigatorSettings, AFailedRewriteIsDroppedAndFreesTheProfileFolder) {
+    Prepare("4.79", kFullPrefs);
+    ASSERT_TRUE(winsys::SetFileAttributesA(kPrefs.c_str(), winsys::FILE_ATTRIBUTE_READONLY));
+    lib->HTTPAddress("changed.example.com");
+    ASSERT_FALSE(lib->ApplyConfiguration().Succeeded());
+    const std::size_t shown = boxes.ShownBoxes().size();
+
+    const int folder = ::open(winsys::ResolvePath(kPrefs).parent_path().c_str(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    EXPECT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0) << "the failed apply still holds the folder";
+    ::close(folder);
+
+    ASSERT_TRUE(winsys::SetFileAttributesA(kPrefs.c_str(), winsys::FILE_ATTRIBUTE_NORMAL));
+    const std::string browserSaved = ns_test::PrefsText({"// saved by the browser", "// end"});
+    ns_test::WriteMachineFile(kPrefs, browserSaved);
+    lib.reset();
+    EXPECT_EQ(ns_test::ReadMachineFile(kPrefs), browserSaved);
+    EXPECT_EQ(boxes.ShownBoxes().size(), shown) << "nothing more is reported";
 }
 
 TEST_F(NavigatorSettings, ProfileWithoutPrefsFileShowsMessage32AndClearsTheMark) {
