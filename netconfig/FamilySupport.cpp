@@ -37,6 +37,12 @@ void StepRecorder::Run(Setting setting, const std::string& step,
     }
 }
 
+bool StepRecorder::Failed(Setting setting) const {
+    return std::any_of(mFailures.begin(), mFailures.end(), [setting](const StepFailure& failure) {
+        return failure.setting == setting;
+    });
+}
+
 ApplyResult StepRecorder::Take() {
     ApplyResult result;
     result.failures = std::exchange(mFailures, {});

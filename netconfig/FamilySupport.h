@@ -49,6 +49,8 @@ public:
     void Run(Setting setting, const std::string& step, const std::function<void()>& operation);
     // Forgets what was recorded (failures of Set operations called outside an apply).
     void Clear() { mFailures.clear(); }
+    // Whether a failure of `setting` was recorded since the last Clear or Take.
+    [[nodiscard]] bool Failed(Setting setting) const;
     // What was recorded since the last Clear or Take; the recorder is empty afterwards.
     [[nodiscard]] ApplyResult Take();
 

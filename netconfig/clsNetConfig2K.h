@@ -85,7 +85,8 @@ private:
     std::string AdapterDnsKey() const;  // the same key, named with "Tcpip"
     std::string AdapterNetBTKey() const;
 
-    // Announces the adapter's addresses to Windows once per apply.
+    // Announces the adapter's addresses to Windows once per apply, once this apply's
+    // gateway, address and mask steps have stored their values.
     void SetIPAddressAndMask(Setting cause, const char* step);
     // Writes "NameServerList" with both WINS servers; a failure is recorded against `setting`.
     void WriteNameServerList(Setting setting);

@@ -260,13 +260,30 @@ void clsNetConfig2K::SetIPMask() {
     SetIPAddressAndMask(Setting::IPMask, "SetIPMask");
 }
 
-// Tells Windows the adapter's new addresses, once per apply: the first of the gateway,
-// address and mask steps that runs does it. A refusal means the address and mask did not go
-// live, so it is told against the address (else the mask) when this apply writes it: the
-// gateway step runs first, and its own value is written all the same.
+// Tells Windows the adapter's new addresses, once per apply, and only once they are stored:
+// the live addresses must not run ahead of the registry, which the adapter goes back to at
+// the next start. A step whose own value was not stored announces nothing; the gateway and
+// address steps leave the announcement to the address and mask steps still to come in this
+// apply; an address or mask that could not be stored keeps the old ones live. A refusal
+// means the address and mask did not go live, so it is told against the address (else the
+// mask) when this apply writes it.
 void clsNetConfig2K::SetIPAddressAndMask(Setting cause, const char* step) {
-    if (mblnDhcpNotified) {
+    if (mblnDhcpNotified || mRecorder.Failed(cause)) {
         return;
+    }
+    const bool addressStillToStore =
+        (cause == Setting::DefaultGateway &&
+         (IsMarked(Setting::IPAddress) || IsMarked(Setting::IPMask))) ||
+        (cause == Setting::IPAddress && IsMarked(Setting::IPMask));
+    if (addressStillToStore) {
+        return;
+    }
+    for (const Setting unstored : {Setting::IPAddress, Setting::IPMask}) {
+        if (mRecorder.Failed(unstored)) {
+            Log("SetIPAddressAndMask: nothing announced, " + std::string(SettingName(unstored)) +
+                " was not stored");
+            return;
+        }
     }
     const Setting refused = IsMarked(Setting::IPAddress) ? Setting::IPAddress
                             : IsMarked(Setting::IPMask)  ? Setting::IPMask

@@ -3,8 +3,11 @@
 // with their messages; the multi-string images; failed steps reported as failures.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "platform/modUtilities.h"
 #include "tests/common/TestMachine.h"
 #include "tests/netconfig/NetConfigTestSupport.h"
+#include "winsys/Dhcp.h"
 #include "winsys/Ini.h"
 #include "winsys/Machine.h"
 #include "winsys/NetApi.h"
@@ -110,14 +114,14 @@ TEST_F(NetConfig2KApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrd
         "SetHost:RC = 1",
         "SetDHCPEnabled",
         "SetDefaultGateway = 10.0.0.1,10.0.0.254",
-        notice,
-        notice,
         "SetIPAddress = " + S("10.0.0.5\0"
                               "10.0.0.6\0",
                               18),
         "SetIPMask = " + S("255.255.255.0\0"
                            "255.255.0.0\0",
                            26),
+        notice,
+        notice,
         "SetLMHostFile",
         "SetDNSServers",
         "SetWINSEnabled",
@@ -222,7 +226,9 @@ TEST_F(NetConfig2KApplyTest, ASecondApplyWithoutEditsWritesOnlyTheAdvancedPrinte
     EXPECT_EQ(NewEvents().size(), before);
 }
 
-TEST_F(NetConfig2KApplyTest, TheAddressesAreAnnouncedOnceDuringTheGatewayStep) {
+// The addresses go live only once they are stored: the gateway and address steps leave the
+// announcement to the mask step that follows them.
+TEST_F(NetConfig2KApplyTest, TheAddressesAreAnnouncedOnceAfterTheMaskIsStored) {
     config_.DefaultGateway("10.0.0.1");
     config_.IPAddress(
         S("10.0.0.5\0"
@@ -233,10 +239,16 @@ TEST_F(NetConfig2KApplyTest, TheAddressesAreAnnouncedOnceDuringTheGatewayStep) {
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
 
     const auto lines = SetLines();
-    const auto gateway = std::find(lines.begin(), lines.end(), "SetDefaultGateway = 10.0.0.1");
-    ASSERT_NE(gateway, lines.end());
-    EXPECT_EQ(*(gateway + 1), std::string("SetIPAddressAndMask[") + kGuidA + "]:RC = 0");
-    EXPECT_EQ((gateway + 2)->rfind("SetIPAddress = ", 0), 0u);
+    const auto mask =
+        std::find(lines.begin(), lines.end(), "SetIPMask = " + S("255.255.255.0\0", 14));
+    ASSERT_NE(mask, lines.end());
+    ASSERT_NE(mask + 1, lines.end());
+    EXPECT_EQ(*(mask + 1), std::string("SetIPAddressAndMask[") + kGuidA + "]:RC = 0");
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.rfind("SetIPAddressAndMask", 0) == 0;
+                            }),
+              1);
     const auto notices = JournalOf(m_, "DhcpNotifyConfigChange");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].Get("address"), "10.0.0.5");
@@ -909,9 +921,9 @@ TEST(NetConfig2KApplyFailureTest, ARefusedAddressNoticeIsReportedAgainstItsStep)
     EXPECT_NE(errors[0].find("RC = 87"), std::string::npos);
 }
 
-// After a profile is loaded the gateway, address and mask are all marked, and the gateway's
-// step announces the addresses: a refusal is still told against the address that did not go
-// live, not against the gateway, which was written.
+// After a profile is loaded the gateway, address and mask are all marked, and the mask's
+// step announces the addresses: a refusal is told against the address that did not go live,
+// not against the gateway, which was written.
 TEST(NetConfig2KApplyFailureTest, ARefusedAddressNoticeNamesTheAddressNotTheGateway) {
     testing_support::TestMachine m("xp");
     PreferAdapter(kNameA);
@@ -928,6 +940,74 @@ TEST(NetConfig2KApplyFailureTest, ARefusedAddressNoticeNamesTheAddressNotTheGate
     EXPECT_EQ(result.failures[0].code, 87);
     EXPECT_EQ(AdapterValue("DefaultGateway"), S("10.0.0.1\0\0", 10));
 }
+
+// The registry refuses to store one value (as when another program holds it): the address
+// announcement must not make live what the registry does not hold, which the adapter would
+// drop again at the next start.
+struct UnstoredAddressCase {
+    const char* name;
+    const char* refused;  // the registry value whose write fails
+    bool gatewayOnly;     // only the gateway changed, not the address and mask
+    std::vector<Setting> notApplied;
+    bool announced;
+};
+
+void PrintTo(const UnstoredAddressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Every later write of the value `name` fails, whichever key it belongs to.
+void RefuseWritesOf(const std::filesystem::path& registry, const std::string& name) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(registry.c_str(), &db), SQLITE_OK);
+    const std::string when = "WHEN CAST(NEW.name AS TEXT) = '" + name + "' BEGIN " +
+                             "SELECT RAISE(ABORT, 'refused'); END;";
+    const std::string sql = "CREATE TRIGGER refuse_insert BEFORE INSERT ON vals " + when +
+                            "CREATE TRIGGER refuse_update BEFORE UPDATE ON vals " + when;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+class NetConfig2KUnstoredAddressTest : public NetConfig2KApplyTest,
+                                       public ::testing::WithParamInterface<UnstoredAddressCase> {};
+
+TEST_P(NetConfig2KUnstoredAddressTest, OnlyStoredAddressesAreAnnounced) {
+    const UnstoredAddressCase& c = GetParam();
+    config_.DefaultGateway("10.0.0.1");
+    if (!c.gatewayOnly) {
+        config_.IPAddress(S("10.0.0.5\0", 9));
+        config_.IPMask(S("255.255.0.0\0", 12));
+    }
+    RefuseWritesOf(m_->Folder() / "registry.db", c.refused);
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    EXPECT_EQ(result.NotApplied(), c.notApplied);
+    const auto notices = JournalOf(m_, "DhcpNotifyConfigChange");
+    if (!c.announced) {
+        EXPECT_TRUE(notices.empty());
+        return;
+    }
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].Get("address"), "10.0.0.5");
+    const auto live = winsys::LiveAdapterAddresses(kGuidA);
+    ASSERT_EQ(live.size(), 1u);
+    EXPECT_EQ(live[0].address, "10.0.0.5");
+    EXPECT_EQ(live[0].mask, "255.255.0.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetConfig2KUnstoredAddressTest,
+    ::testing::Values(
+        UnstoredAddressCase{"AddressRefused", "IPAddress", false, {Setting::IPAddress}, false},
+        UnstoredAddressCase{"MaskRefused", "SubnetMask", false, {Setting::IPMask}, false},
+        UnstoredAddressCase{
+            "GatewayAloneRefused", "DefaultGateway", true, {Setting::DefaultGateway}, false},
+        // The address and mask are stored: they go live, the gateway is reported.
+        UnstoredAddressCase{
+            "GatewayRefused", "DefaultGateway", false, {Setting::DefaultGateway}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetConfig2KApplyTest, WithoutADefaultPrinterNoPortLandsInThePrintersKeyItself) {
     config_.DefaultPrinter("");  // no such printer: stored, not marked
