@@ -1,5 +1,6 @@
 #include "winsys/Registry.h"
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -102,6 +103,47 @@ LONG CopyName(const std::string& found, char* name, DWORD* cchName) {
 
 }  // namespace
 
+std::string RegistryOpenFailure(int code, int systemError, const std::string& detail) {
+    const std::string notWritable =
+        "registry.db cannot be read (" + detail + "): the machine's folder must be writable";
+    const std::string full =
+        "registry.db cannot be opened: the file system that holds it is full (" + detail +
+        "); free some space there, then try again";
+    switch (code & 0xFF) {
+        // Even reading a WAL database writes its -wal and -shm files beside it: a folder that
+        // cannot be written is no damage.
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+            return notWritable;
+        case SQLITE_FULL:
+            return full;
+        // A -shm file that cannot grow is reported as an I/O error: errno tells a full file
+        // system (or a used-up quota) and a folder that cannot be written from a failing disk.
+        case SQLITE_IOERR:
+            switch (systemError) {
+                case ENOSPC:
+                case EDQUOT:
+                    return full;
+                case EACCES:
+                case EPERM:
+                case EROFS:
+                    return notWritable;
+                default:
+                    return "registry.db cannot be read or written (" + detail +
+                           "); check the disk and the file system that hold the machine's "
+                           "folder, then try again";
+            }
+        case SQLITE_NOMEM:
+            return "there is not enough memory to open registry.db (" + detail + ")";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program holds registry.db (" + detail + "); try again when it is done";
+        default:
+            return "registry.db is damaged (" + detail + ")";
+    }
+}
+
 struct Registry::Statements {
     Statement findChild;
     Statement findRoot;
@@ -177,21 +219,21 @@ Registry::Registry(Machine& machine, const std::filesystem::path& dbFile, bool c
     // taking it for a blank one would show an empty machine and write into a foreign file.
     std::string damage;
     int code = SQLITE_OK;
+    int systemError = 0;
     {
         Statement tables(db_,
                          "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
                          "name IN ('keys', 'vals')");
         if (!tables.valid() || tables.Step() != SQLITE_ROW) {
             damage = sqlite3_errmsg(db_);
-            code = sqlite3_errcode(db_) & 0xFF;
+            code = sqlite3_extended_errcode(db_);
+            systemError = sqlite3_system_errno(db_);
         } else if (tables.Int(0) != 2 && !create) {
             damage = "it holds no registry";
         }
     }
-    // Even reading a WAL database writes its -wal and -shm files beside it: a folder that
-    // cannot be written is no damage.
-    if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN) {
-        fail("registry.db cannot be read (" + damage + "): the machine's folder must be writable");
+    if (code != SQLITE_OK) {
+        fail(RegistryOpenFailure(code, systemError, damage));
     }
     if (!damage.empty()) {
         fail("registry.db is damaged (" + damage + ")");
@@ -203,7 +245,7 @@ Registry::Registry(Machine& machine, const std::filesystem::path& dbFile, bool c
         (create && sqlite3_exec(db_, kSchema, nullptr, nullptr, &error) != SQLITE_OK)) {
         std::string what = error ? error : "unknown error";
         sqlite3_free(error);
-        fail("registry.db is damaged (" + what + ")");
+        fail(RegistryOpenFailure(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_), what));
     }
     stmts_ = std::make_unique<Statements>(db_);
     if (!stmts_->findChild.valid() || !stmts_->setValue.valid() || !stmts_->enumValue.valid()) {

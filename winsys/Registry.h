@@ -35,12 +35,19 @@ struct FILETIME {
     DWORD dwHighDateTime = 0;
 };
 
+// Why a registry database cannot be used, for a person: the words that follow "cannot be
+// used: ". `code` is SQLite's result code (primary or extended), `systemError` the errno of
+// the system call that failed (0: none), `detail` SQLite's message. Only what SQLite finds
+// malformed is called damaged: a full file system, a disk error or a folder that cannot be
+// written each say what to do instead, since deleting the file would lose a sound registry.
+std::string RegistryOpenFailure(int code, int systemError, const std::string& detail);
+
 class Registry {
 public:
     // Opens the registry database in `dbFile`. Only with `create` (a machine being made) is a
     // missing file made and are the registry's tables added; otherwise a file without them
     // (empty, or another program's database) is refused. Throws MachineError when the file
-    // is not a registry database.
+    // is not a registry database or cannot be opened (RegistryOpenFailure says why).
     Registry(Machine& machine, const std::filesystem::path& dbFile, bool create = false);
     ~Registry();
     Registry(const Registry&) = delete;

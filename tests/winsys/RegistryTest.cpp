@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -594,4 +596,38 @@ TEST(Registry, AReadScopeOpensTheKeysOfItsMoment) {
     EXPECT_EQ(leaf(), "(2)");
     remake("fourth");
     EXPECT_EQ(leaf(), "fourth");
+}
+
+// Why a registry cannot be opened: only a file SQLite finds malformed is called damaged. A
+// full file system, a failing disk or a folder that cannot be written leave a sound registry
+// that must not be deleted, so each says what to do instead.
+TEST(Registry, AnOpenFailureIsCalledDamageOnlyWhenTheFileIsMalformed) {
+    const struct {
+        const char* label;
+        int code;
+        int systemError;
+        const char* says;  // part of the text
+        bool damaged;
+    } cases[] = {
+        {"-shm cannot grow, no space", SQLITE_IOERR_SHMSIZE, ENOSPC, "free some space", false},
+        {"write with no space", SQLITE_IOERR_WRITE, ENOSPC, "free some space", false},
+        {"quota used up", SQLITE_IOERR_WRITE, EDQUOT, "free some space", false},
+        {"database full", SQLITE_FULL, 0, "free some space", false},
+        {"read error of the disk", SQLITE_IOERR_READ, EIO, "check the disk", false},
+        {"I/O error without errno", SQLITE_IOERR, 0, "check the disk", false},
+        {"read-only file system", SQLITE_IOERR_SHMOPEN, EROFS, "must be writable", false},
+        {"read-only database", SQLITE_READONLY, 0, "must be writable", false},
+        {"no -wal file can be made", SQLITE_CANTOPEN, EACCES, "must be writable", false},
+        {"held by another program", SQLITE_BUSY, 0, "another program", false},
+        {"no memory", SQLITE_NOMEM, 0, "not enough memory", false},
+        {"malformed", SQLITE_CORRUPT, 0, "registry.db is damaged", true},
+        {"not a database", SQLITE_NOTADB, 0, "registry.db is damaged", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string text = RegistryOpenFailure(c.code, c.systemError, "SQLite's words");
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find("(SQLite's words)"), std::string::npos) << text;
+        EXPECT_EQ(text.find("damaged") != std::string::npos, c.damaged) << text;
+    }
 }
