@@ -41,6 +41,27 @@ void Trace(const char* text) {
     platform::modLogging::LogMessage(text, platform::modLogging::LOG_DEBUG);
 }
 
+// Whether a failed read found no value (or no key) rather than one it could not read.
+bool IsMissing(std::int32_t error) {
+    return error == static_cast<std::int32_t>(winsys::ERROR_FILE_NOT_FOUND);
+}
+
+// Whether a text holds a "%NAME%" that Windows would expand.
+bool NamesAVariable(const std::string& text) {
+    std::size_t open = text.find('%');
+    while (open != std::string::npos) {
+        const std::size_t close = text.find('%', open + 1);
+        if (close == std::string::npos) {
+            return false;
+        }
+        if (close > open + 1) {
+            return true;
+        }
+        open = close;
+    }
+    return false;
+}
+
 std::vector<std::uint8_t> FourBytes(std::uint8_t first) {
     return {first, 0, 0, 0};
 }
@@ -230,8 +251,7 @@ void InternetExplorerLib::WriteValue(const char* procedure, const char* key, con
         return;
     }
     const auto* text = std::get_if<std::string>(&value);
-    if (absentIsEmpty && text != nullptr && text->empty() &&
-        mobjRegistry.LastError() == static_cast<std::int32_t>(winsys::ERROR_FILE_NOT_FOUND)) {
+    if (absentIsEmpty && text != nullptr && text->empty() && IsMissing(mobjRegistry.LastError())) {
         return;
     }
     RecordFailure(procedure, std::string(procedure) + ": " + name, result,
@@ -363,9 +383,17 @@ void InternetExplorerLib::GetDefaultHomePage() {
 
 void InternetExplorerLib::GetConnectViaLAN() {
     Trace("clsExplorer - getConnectVIALan");
-    platform::RegValue value;
-    mblnConnectViaLAN = ReadValue(kInternetSettings, "EnableAutoDial", value) &&
-                        !value.bytes.empty() && value.bytes[0] == 0;
+    // Windows never dials where the value (or its key) is not there: that is the local
+    // network. A value there but unreadable says nothing, and reads as dialling.
+    mobjRegistry.Cd(kInternetSettings);
+    if (mobjRegistry.LastError() == 0) {
+        const platform::RegValue value = mobjRegistry.ValueOf("EnableAutoDial");
+        if (mobjRegistry.LastError() == 0) {
+            mblnConnectViaLAN = !value.bytes.empty() && value.bytes[0] == 0;
+            return;
+        }
+    }
+    mblnConnectViaLAN = IsMissing(mobjRegistry.LastError());
 }
 
 void InternetExplorerLib::GetDUNList() {
@@ -446,13 +474,18 @@ void InternetExplorerLib::GetDisablePWDCache() {
 
 // A stored text that already says what the members say stays as it is, byte for byte
 // (its order, blanks and any entries this program does not hold): an apply must not change
-// what it did not change.
+// what it did not change. Both sides are taken apart from nothing, so that a server only
+// the members hold (a SOCKS server, which a text without one leaves as it was) counts as
+// a change, and a member the text cannot hold (a port without its address, the other
+// protocols' servers beside one for all) does not.
 void InternetExplorerLib::SetProxyAddresses() {
     std::string stored;
     if (ReadStoredText(kInternetSettings, "ProxyServer", stored)) {
-        ProxyServers read = mudtProxy;
+        ProxyServers read;
         browsers::SplitProxyServer(TrimBlanks(stored), read);
-        if (read == mudtProxy) {
+        ProxyServers written;
+        browsers::SplitProxyServer(BuildProxyServer(), written);
+        if (read == written) {
             return;
         }
     }
@@ -479,8 +512,27 @@ void InternetExplorerLib::SetProxyExceptions() {
                ProxyOverrideText());
 }
 
+// An unchanged start page stays as it is, its type included: one kept as REG_EXPAND_SZ
+// ("%USERPROFILE%\start.htm") has to go on being expanded, and where there is none, no
+// empty one is made. A changed page stays expandable while it still names a variable.
 void InternetExplorerLib::SetDefaultHomePage() {
-    WriteValue("SetDefaultHomePage", kMain, "Start Page", platform::kRegTypeString,
+    mobjRegistry.Cd(kMain);
+    const platform::RegValue stored = mobjRegistry.ValueOf("Start Page");
+    const std::int32_t readError = mobjRegistry.LastError();
+    winsys::DWORD storedType = winsys::REG_NONE;
+    if (readError == 0) {
+        storedType = mobjRegistry.StoredType("Start Page");
+        const bool text = storedType == winsys::REG_SZ || storedType == winsys::REG_EXPAND_SZ;
+        if (text && stored.text == mstrDefaultHomePage) {
+            return;
+        }
+    } else if (IsMissing(readError) && mstrDefaultHomePage.empty()) {
+        return;
+    }
+    const bool expandable =
+        storedType == winsys::REG_EXPAND_SZ && NamesAVariable(mstrDefaultHomePage);
+    WriteValue("SetDefaultHomePage", kMain, "Start Page",
+               expandable ? platform::kRegTypeExpandString : platform::kRegTypeString,
                mstrDefaultHomePage);
 }
 
@@ -556,7 +608,7 @@ void InternetExplorerLib::SetAutoConfigURL() {
     }
     mobjRegistry.DeleteValue("AutoConfigURL");
     const std::int32_t result = mobjRegistry.LastError();
-    if (result != 0 && result != static_cast<std::int32_t>(winsys::ERROR_FILE_NOT_FOUND)) {
+    if (result != 0 && !IsMissing(result)) {
         RecordFailure("SetAutoConfigURL", "SetAutoConfigURL: AutoConfigURL", result,
                       std::string("The registry value AutoConfigURL of ") + kInternetSettings +
                           " could not be deleted (error " + std::to_string(result) + ").");

@@ -328,6 +328,17 @@ RegValue clsEasyRegistry::ValueOf(const std::string& name, std::int32_t& valueTy
     return RecordOf(type, data);
 }
 
+winsys::DWORD clsEasyRegistry::StoredType(const std::string& name) {
+    if (!mstrCurrentKey.empty() && !Reopen(winsys::KEY_QUERY_VALUE)) {
+        return winsys::REG_NONE;
+    }
+    DWORD type = winsys::REG_NONE;
+    const LONG result =
+        winsys::RegQueryValueExA(mlngKey, name.c_str(), nullptr, &type, nullptr, nullptr);
+    Check(result);
+    return result == winsys::ERROR_SUCCESS ? type : winsys::REG_NONE;
+}
+
 void clsEasyRegistry::ValueOf(const std::string& name, std::int32_t valueType,
                               const RegWriteValue& value) {
     // Everything is checked and converted before the key is touched, so a refused value
@@ -335,14 +346,15 @@ void clsEasyRegistry::ValueOf(const std::string& name, std::int32_t valueType,
     std::vector<BYTE> data;
     DWORD type = winsys::REG_NONE;
     switch (valueType) {
-        case kRegTypeString: {
+        case kRegTypeString:
+        case kRegTypeExpandString: {
             const auto* text = std::get_if<std::string>(&value);
             if (text == nullptr) {
                 RaiseTypeMismatch();
             }
             data.assign(text->begin(), text->end());
             data.push_back(0);
-            type = winsys::REG_SZ;
+            type = valueType == kRegTypeString ? winsys::REG_SZ : winsys::REG_EXPAND_SZ;
             break;
         }
         case kRegTypeBinary:

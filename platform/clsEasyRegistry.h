@@ -45,6 +45,9 @@ constexpr std::int32_t kRegTypeString = 0;
 constexpr std::int32_t kRegTypeBinary = 1;
 constexpr std::int32_t kRegTypeDword = 2;
 constexpr std::int32_t kRegTypeMultiString = 3;
+// Written only: text that Windows expands (%NAME%) when it reads it (REG_EXPAND_SZ). A
+// read gives such a value the code of text; StoredType tells the two apart.
+constexpr std::int32_t kRegTypeExpandString = 4;
 
 // Error numbers.
 constexpr std::int32_t kRegErrApiCall = static_cast<std::int32_t>(0x80040100u);
@@ -70,8 +73,11 @@ public:
     // Read: sets valueType to 1 for REG_BINARY, 2 for REG_DWORD, 0 for every other type.
     RegValue ValueOf(const std::string& name, std::int32_t& valueType);
     RegValue ValueOf(const std::string& name);
-    // Write with type code 0-3.
+    // Write with type code 0-4.
     void ValueOf(const std::string& name, std::int32_t valueType, const RegWriteValue& value);
+    // The registry's own type of a value of the current key (REG_SZ, REG_EXPAND_SZ, ...);
+    // REG_NONE, with LastError saying why, when the value cannot be read.
+    winsys::DWORD StoredType(const std::string& name);
 
     // nullopt is the no-list result.
     std::optional<std::vector<std::string>> DirKey();

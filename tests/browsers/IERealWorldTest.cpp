@@ -1,10 +1,14 @@
 // Internet Explorer settings as users really have them: exceptions after "<local>", proxy
 // texts with empty entries and blanks, a DefaultConnectionSettings value too short for the
-// detection flag. An apply that changed one setting leaves every other value byte for byte.
+// detection flag, values that are not there, a start page kept as REG_EXPAND_SZ. An apply
+// that changed one setting leaves every other value byte for byte.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "browsers/InternetExplorerLib.h"
 #include "tests/browsers/IETestSupport.h"
@@ -128,5 +132,158 @@ TEST_F(IERealWorldTest, DetectionWithoutItsValueReportsTheRealCause) {
     EXPECT_NE(errors[0].find("(2)"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[0].find("(0)"), std::string::npos) << errors[0];
 }
+
+// --- A profile's section applied to a machine as it is ---------------------------------------
+
+// A value as it should be stored afterwards; no type for a value that must not be there.
+struct Stored {
+    const char* key;
+    const char* name;
+    std::optional<winsys::DWORD> type;
+    std::string bytes = {};
+};
+
+struct MachineCase {
+    const char* name;
+    const char* os;
+    std::vector<std::pair<const char*, std::string>> values;  // REGEDIT4 assignments
+    std::string section;                                      // of [Internet Explorer]
+    std::vector<Stored> expected;
+};
+
+void PrintTo(const MachineCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A REG_EXPAND_SZ value in REGEDIT4 form: hex(2): and the text's bytes with their NUL.
+std::string ExpandSz(const std::string& name, const std::string& text) {
+    std::string line = "\"" + name + "\"=hex(2):";
+    char hex[4];
+    for (const char c : SzBytes(text)) {
+        std::snprintf(hex, sizeof hex, "%02x,", static_cast<unsigned char>(c));
+        line += hex;
+    }
+    line.pop_back();
+    return line;
+}
+
+const std::string kUserStartPage = "%USERPROFILE%\\start.htm";
+
+class IEMachineApplyTest : public ::testing::TestWithParam<MachineCase> {};
+
+// As the profile document does it: the machine's settings, then the profile's over them,
+// marked and applied.
+TEST_P(IEMachineApplyTest, WritesWhatTheProfileChangedAndNothingElse) {
+    const MachineCase& c = GetParam();
+    testing_support::TestMachine m(c.os);
+    for (const auto& [key, assignment] : c.values) {
+        SetValue(key, assignment);
+    }
+    InternetExplorerLib ie;
+    ie.LoadConfiguration();
+    ie_test::ProfileFile file("[Internet Explorer]\n" + c.section);
+    ASSERT_TRUE(ie.LoadConfigurationFile(file.Path()).Succeeded());
+    ie.IsModified(true);
+    ASSERT_TRUE(ie.ApplyConfiguration().Succeeded());
+
+    for (const Stored& e : c.expected) {
+        SCOPED_TRACE(e.name);
+        const auto value = Raw(e.key, e.name);
+        if (!e.type.has_value()) {
+            EXPECT_FALSE(value.has_value());
+            continue;
+        }
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(value->type, *e.type);
+        EXPECT_EQ(value->bytes, e.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IEMachineApplyTest,
+    ::testing::ValuesIn(std::vector<MachineCase>{
+        // A SOCKS server the stored text lacks is a change, also where the other servers
+        // are the same.
+        {"SocksJoinsTheStoredServerOnXp",
+         "xp",
+         {{kInternetSettings, "\"ProxyServer\"=\"http=a:80\""}},
+         "ProxyServer=http=a:80;socks=s:1080\n",
+         {{kInternetSettings, "ProxyServer", winsys::REG_SZ, SzBytes("http=a:80;socks=s:1080")}}},
+        {"SocksAloneWhereNoProxyWasOn2000",
+         "2000",
+         {{kInternetSettings, "\"ProxyServer\"=\"\""},
+          {kInternetSettings, "\"ProxyEnable\"=hex:00,00,00,00"}},
+         "ProxyServer=socks=s:1080\nProxyEnable=1\n",
+         {{kInternetSettings, "ProxyServer", winsys::REG_SZ, SzBytes("socks=s:1080")},
+          {kInternetSettings, "ProxyEnable", winsys::REG_BINARY, Bytes({1, 0, 0, 0})}}},
+        {"SocksAloneWhereNoProxyWasOn98",
+         "98",
+         {{kInternetSettings, "\"ProxyServer\"=\"\""}},
+         "ProxyServer=socks=s:1080\nProxyEnable=1\n",
+         {{kInternetSettings, "ProxyServer", winsys::REG_SZ, SzBytes("socks=s:1080")}}},
+        // The same servers in another order and with blanks: the text stays as it is.
+        {"SameServersKeepTheirText",
+         "xp",
+         {{kInternetSettings, "\"ProxyServer\"=\" http=p:80;;socks=k:1080; ftp=f:21 \""}},
+         "ProxyServer=ftp=f:21;http=p:80;socks=k:1080\n",
+         {{kInternetSettings, "ProxyServer", winsys::REG_SZ,
+           SzBytes(" http=p:80;;socks=k:1080; ftp=f:21 ")}}},
+        // One server for all cannot hold the SOCKS server the list had: the text changes.
+        {"OneForAllReplacesAListWithSocks",
+         "xp",
+         {{kInternetSettings, "\"ProxyServer\"=\"http=p:80;socks=k:1080\""}},
+         "ProxyServer=p:80\n",
+         {{kInternetSettings, "ProxyServer", winsys::REG_SZ, SzBytes("p:80")}}},
+        // No EnableAutodial is Windows never dialling: a profile that does not speak of
+        // dialling does not switch it on.
+        {"NoAutoDialStaysTheLocalNetworkOnXp",
+         "xp",
+         {{kInternetSettings, "\"EnableAutodial\"=-"}},
+         "ProxyServer=newproxy:3128\n",
+         {{kInternetSettings, "EnableAutodial", winsys::REG_BINARY, Bytes({0, 0, 0, 0})}}},
+        {"NoAutoDialStaysTheLocalNetworkOn2000",
+         "2000",
+         {{kInternetSettings, "\"EnableAutodial\"=-"}},
+         "ProxyServer=newproxy:3128\n",
+         {{kInternetSettings, "EnableAutodial", winsys::REG_BINARY, Bytes({0, 0, 0, 0})}}},
+        {"NoAutoDialButTheProfileDials",
+         "xp",
+         {{kInternetSettings, "\"EnableAutodial\"=-"}},
+         "EnableAutoDial=1\n",
+         {{kInternetSettings, "EnableAutodial", winsys::REG_BINARY, Bytes({1, 0, 0, 0})}}},
+        // A start page Windows expands stays so, unchanged or still naming a variable.
+        {"ExpandableStartPageUnchanged",
+         "xp",
+         {{kMain, ExpandSz("Start Page", kUserStartPage)}},
+         "ProxyServer=newproxy:3128\n",
+         {{kMain, "Start Page", winsys::REG_EXPAND_SZ, SzBytes("%USERPROFILE%\\start.htm")}}},
+        {"ExpandableStartPageChangedToAnotherVariable",
+         "xp",
+         {{kMain, ExpandSz("Start Page", kUserStartPage)}},
+         "DefHomePage=%HOMEDRIVE%\\home.htm\n",
+         {{kMain, "Start Page", winsys::REG_EXPAND_SZ, SzBytes("%HOMEDRIVE%\\home.htm")}}},
+        {"ExpandableStartPageChangedToAnAddress",
+         "2000",
+         {{kMain, ExpandSz("Start Page", kUserStartPage)}},
+         "DefHomePage=http://new.example.com/\n",
+         {{kMain, "Start Page", winsys::REG_SZ, SzBytes("http://new.example.com/")}}},
+        {"PlainStartPageStaysPlain",
+         "xp",
+         {},
+         "DefHomePage=%TEMP%\\x.htm\n",
+         {{kMain, "Start Page", winsys::REG_SZ, SzBytes("%TEMP%\\x.htm")}}},
+        // No start page is not an empty one: nothing is made unless the profile names one.
+        {"NoStartPageStaysNone",
+         "xp",
+         {{kMain, "\"Start Page\"=-"}},
+         "ProxyServer=newproxy:3128\n",
+         {{kMain, "Start Page", std::nullopt}}},
+        {"NoStartPageGetsTheProfilesOne",
+         "98",
+         {{kMain, "\"Start Page\"=-"}},
+         "DefHomePage=http://new.example.com/\n",
+         {{kMain, "Start Page", winsys::REG_SZ, SzBytes("http://new.example.com/")}}},
+    }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -211,7 +211,13 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const auto& ie) { EXPECT_TRUE(ie.ConnectViaLAN()); }},
         RegistryCase{"AutoDialOne", [] { Settings("\"EnableAutodial\"=hex:01,00,00,00"); },
                      [](const auto& ie) { EXPECT_FALSE(ie.ConnectViaLAN()); }},
+        // Windows never dials without the value (or its key): the local network. A value
+        // there without a first byte says nothing and reads as dialling.
         RegistryCase{"AutoDialMissing", [] { Settings("\"EnableAutodial\"=-"); },
+                     [](const auto& ie) { EXPECT_TRUE(ie.ConnectViaLAN()); }},
+        RegistryCase{"AutoDialKeyMissing", [] { ie_test::DeleteKey(kInternetSettings); },
+                     [](const auto& ie) { EXPECT_TRUE(ie.ConnectViaLAN()); }},
+        RegistryCase{"AutoDialEmpty", [] { Settings("\"EnableAutodial\"=hex:"); },
                      [](const auto& ie) { EXPECT_FALSE(ie.ConnectViaLAN()); }},
         RegistryCase{"ScriptOfSpaces", [] { Settings("\"AutoConfigURL\"=\"   \""); },
                      [](const auto& ie) {

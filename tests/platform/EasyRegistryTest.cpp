@@ -272,6 +272,25 @@ TEST_F(EasyRegistryTest, ReadAtTheRootFails) {
     EXPECT_EQ(record.text, "");
 }
 
+// A read gives every kind of text the code of text; StoredType tells them apart.
+TEST_F(EasyRegistryTest, StoredTypeIsTheRegistrysOwn) {
+    PutValue(HKEY_LOCAL_MACHINE, kTestKey, "Expand", winsys::REG_EXPAND_SZ, B("%A%\0"sv));
+    clsEasyRegistry reg;
+    reg.SuppressErrors(true);
+    reg.Cd(kTestPath);
+    std::int32_t code = -1;
+    EXPECT_EQ(reg.ValueOf("Expand", code).text, "%A%");
+    EXPECT_EQ(code, platform::kRegTypeString);
+    EXPECT_EQ(reg.StoredType("Expand"), winsys::REG_EXPAND_SZ);
+    EXPECT_EQ(reg.LastError(), 0);
+    EXPECT_EQ(reg.StoredType("Name"), winsys::REG_SZ);
+    EXPECT_EQ(reg.StoredType("Nothing"), winsys::REG_NONE);
+    EXPECT_EQ(reg.LastError(), winsys::ERROR_FILE_NOT_FOUND);
+    reg.Cd(kMissingPath);
+    EXPECT_EQ(reg.StoredType("Name"), winsys::REG_NONE);
+    EXPECT_NE(reg.LastError(), 0);
+}
+
 // ---- Value conversions: writing ----------------------------------------------------------
 
 struct WriteCase {
@@ -296,6 +315,8 @@ TEST_F(EasyRegistryTest, WriteConvertsOrRefusesBeforeTouchingTheKey) {
         {"largest number", 2, 4294967295.0, 0, winsys::REG_DWORD, Bytes{0xFF, 0xFF, 0xFF, 0xFF}},
         {"multi-string bytes unchanged", 3, B("a\0b\0\0"sv), 0, winsys::REG_MULTI_SZ,
          B("a\0b\0\0"sv)},
+        {"expandable text", 4, std::string("%TEMP%\\a"), 0, winsys::REG_EXPAND_SZ,
+         B("%TEMP%\\a\0"sv)},
         {"fraction", 2, 1.5, kRegErrTypeMismatch, 0, {}},
         {"negative", 2, -1.0, kRegErrTypeMismatch, 0, {}},
         {"one above the largest", 2, 4294967296.0, kRegErrTypeMismatch, 0, {}},
@@ -306,6 +327,7 @@ TEST_F(EasyRegistryTest, WriteConvertsOrRefusesBeforeTouchingTheKey) {
         {"bytes given as text", 0, Bytes{0x41}, kRegErrTypeMismatch, 0, {}},
         {"text given as bytes", 1, std::string("x"), kRegErrTypeMismatch, 0, {}},
         {"text given as multi-string", 3, std::string("a"), kRegErrTypeMismatch, 0, {}},
+        {"bytes given as expandable text", 4, Bytes{0x41}, kRegErrTypeMismatch, 0, {}},
         {"type code 5", 5, std::string("x"), kRegErrNoSuchType, 0, {}},
         {"type code -1", -1, 1.0, kRegErrNoSuchType, 0, {}},
     };
