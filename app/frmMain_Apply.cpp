@@ -22,6 +22,7 @@
 #include "app/clsWdoConfig.h"
 #include "app/frmMain.h"
 #include "app/frmRestart.h"
+#include "browsers/InternetExplorerLib.h"
 #include "netconfig/INetConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/modLocalization.h"
@@ -170,16 +171,22 @@ int TabOf(BrowserPart part) {
 }
 
 // The control of a browser tab that shows the property a failure names.
-QString BrowserControl(BrowserPart part, const std::string& property) {
+QString BrowserControl(const frmMain& window, BrowserPart part, const std::string& property) {
+    // The connection method is the option button of the value that was written.
+    if (part == BrowserPart::InternetExplorer && property == "ConnectViaLAN" && window.mobjIE)
+        return window.mobjIE->ConnectViaLAN() ? QStringLiteral("optOption(1)")
+                                              : QStringLiteral("optOption(0)");
     struct Entry {
         BrowserPart part;
         const char* property;
         const char* control;
     };
     static const Entry kControls[] = {
-        {BrowserPart::InternetExplorer, "CurrentDUN", "optOption(0)"},
-        {BrowserPart::InternetExplorer, "ConnectViaLAN", "optOption(1)"},
-        {BrowserPart::InternetExplorer, "HTTPAddress", "chkOption(9)"},
+        // The dial-up list has no caption of its own; it is named by its frame, whichever
+        // connection method was chosen.
+        {BrowserPart::InternetExplorer, "CurrentDUN", "fraFrame(2)"},
+        // One registry value holds the servers of every protocol: the proxy frame's rows.
+        {BrowserPart::InternetExplorer, "HTTPAddress", "fraFrame(4)"},
         {BrowserPart::InternetExplorer, "ProxyEnabled", "chkOption(9)"},
         {BrowserPart::InternetExplorer, "ProxyExceptions", "lblLabel(18)"},
         {BrowserPart::InternetExplorer, "DefaultHomePage", "lblLabel(19)"},
@@ -204,7 +211,7 @@ QString BrowserControl(BrowserPart part, const std::string& property) {
 // "HTTP (Netscape)" for one setting of a browser tab, "Netscape" for the part as a whole.
 std::string BrowserCaption(const frmMain& window, BrowserPart part, const std::string& property) {
     const std::string tab = PlainCaption(window.SSTab()->tabText(TabOf(part)));
-    const std::string caption = ControlCaption(window, BrowserControl(part, property));
+    const std::string caption = ControlCaption(window, BrowserControl(window, part, property));
     return caption.empty() ? tab : caption + " (" + tab + ")";
 }
 

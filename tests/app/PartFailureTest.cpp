@@ -81,6 +81,12 @@ void AddInWithoutApplySettings(testing_support::TestMachine&) {
     InstallAddIn("Time Keeper", "TestAddIn.NoApply", "*", "1");
 }
 
+void WithoutInternetSettings(testing_support::TestMachine&) {
+    ASSERT_TRUE(testing_support::ImportReg(
+        "[-HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
+        "Settings]"));
+}
+
 // The browser rows switch the General section off, so that only the browser is applied.
 const PartCase kPartCases[] = {
     {"Clean",
@@ -105,10 +111,36 @@ const PartCase kPartCases[] = {
      {{"Enabled Sections", "General", "0"},
       {"Opera", "DefHomePage", "{ESCAPED}http://a.example/\\nInjected Key=evil"}},
      "Opera"},
+    // The dial-up list is named by its frame, not by a connection method the user may not
+    // have chosen.
     {"StandardUserDialUp",
      [](testing_support::TestMachine& m) { m->SetStandardUser(true); },
-     {{"Enabled Sections", "General", "0"}, {"Internet Explorer", "DialupISP", "Office VPN"}},
-     "Connect to the Internet using a MODEM (Internet Explorer)"},
+     {{"Enabled Sections", "General", "0"},
+      {"Internet Explorer", "EnableAutoDial", "0"},
+      {"Internet Explorer", "DialupISP", "Office VPN"}},
+     "Connection Method (Internet Explorer)"},
+    // Without Internet Settings nothing of it is written: each setting by its own control,
+    // the connection method by the option that was chosen.
+    {"NoInternetSettingsByModem",
+     WithoutInternetSettings,
+     {{"Enabled Sections", "General", "0"},
+      {"Internet Explorer", "ProxyServer", "p:80"},
+      {"Internet Explorer", "ProxyEnable", "1"},
+      {"Internet Explorer", "ProxyOverride", "a.example.com"},
+      {"Internet Explorer", "EnableAutoDial", "1"},
+      {"Internet Explorer", "AutoDetectSettings", "0"}},
+     "Proxy Settings (Internet Explorer), Use proxy to access the Internet (Internet Explorer), "
+     "Do not use proxy server for addresses beginning with (Internet Explorer), Connect to the "
+     "Internet using a MODEM (Internet Explorer)"},
+    {"NoInternetSettingsByNetwork",
+     WithoutInternetSettings,
+     {{"Enabled Sections", "General", "0"},
+      {"Internet Explorer", "ProxyEnable", "0"},
+      {"Internet Explorer", "EnableAutoDial", "0"},
+      {"Internet Explorer", "AutoDetectSettings", "0"}},
+     "Proxy Settings (Internet Explorer), Use proxy to access the Internet (Internet Explorer), "
+     "Do not use proxy server for addresses beginning with (Internet Explorer), Connect to the "
+     "Internet using a local area network (Internet Explorer)"},
     {"FailingAddIn", FailingAddIn, {{"Enabled Sections", "General", "0"}}, "Failing"},
     {"AddInWithoutApplySettings",
      AddInWithoutApplySettings,
