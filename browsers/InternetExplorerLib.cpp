@@ -517,8 +517,12 @@ void InternetExplorerLib::SetProxyExceptions() {
 // empty one is made. A changed page stays expandable while it still names a variable.
 void InternetExplorerLib::SetDefaultHomePage() {
     mobjRegistry.Cd(kMain);
-    const platform::RegValue stored = mobjRegistry.ValueOf("Start Page");
-    const std::int32_t readError = mobjRegistry.LastError();
+    std::int32_t readError = mobjRegistry.LastError();
+    platform::RegValue stored;
+    if (readError == 0) {
+        stored = mobjRegistry.ValueOf("Start Page");
+        readError = mobjRegistry.LastError();
+    }
     winsys::DWORD storedType = winsys::REG_NONE;
     if (readError == 0) {
         storedType = mobjRegistry.StoredType("Start Page");

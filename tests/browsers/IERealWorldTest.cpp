@@ -146,8 +146,9 @@ struct Stored {
 struct MachineCase {
     const char* name;
     const char* os;
-    std::vector<std::pair<const char*, std::string>> values;  // REGEDIT4 assignments
-    std::string section;                                      // of [Internet Explorer]
+    // REGEDIT4 assignments to a key; without a key, a whole REGEDIT4 text.
+    std::vector<std::pair<const char*, std::string>> values;
+    std::string section;  // of [Internet Explorer]
     std::vector<Stored> expected;
 };
 
@@ -177,7 +178,11 @@ TEST_P(IEMachineApplyTest, WritesWhatTheProfileChangedAndNothingElse) {
     const MachineCase& c = GetParam();
     testing_support::TestMachine m(c.os);
     for (const auto& [key, assignment] : c.values) {
-        SetValue(key, assignment);
+        if (key == nullptr) {
+            ie_test::ImportReg(assignment);
+        } else {
+            SetValue(key, assignment);
+        }
     }
     InternetExplorerLib ie;
     ie.LoadConfiguration();
@@ -276,6 +281,11 @@ INSTANTIATE_TEST_SUITE_P(
         {"NoStartPageStaysNone",
          "xp",
          {{kMain, "\"Start Page\"=-"}},
+         "ProxyServer=newproxy:3128\n",
+         {{kMain, "Start Page", std::nullopt}}},
+        {"NoMainKeyStaysNone",
+         "2000",
+         {{nullptr, "[-" + std::string(kMain) + "]"}},
          "ProxyServer=newproxy:3128\n",
          {{kMain, "Start Page", std::nullopt}}},
         {"NoStartPageGetsTheProfilesOne",
