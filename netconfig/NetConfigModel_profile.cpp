@@ -333,7 +333,7 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
 
     const SectionReader net(file, kNetwork);
     // The settings the window shows per adapter: addresses and masks, gateways, DNS and WINS
-    // servers, and the DNS, DHCP and WINS switches.
+    // servers, the WINS scope, and the DNS, DHCP and WINS switches.
     const SectionReader adapter(file, kNetwork, holdsAdapterValues);
     adapter.List("IPAddress", mstrIPAddress, sep);
     adapter.List("IPMask", mstrIPMask, sep);
@@ -345,7 +345,7 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
     net.Text("LMHostFile", mstrLMHostFile);
     adapter.Text("NameServer1", mstrWINSServer1);
     adapter.Text("NameServer2", mstrWINSServer2);
-    net.Text("ScopeID", mstrScopeID);
+    adapter.Text("ScopeID", mstrScopeID);
     adapter.Flag("EnableDNS", mblnDNSEnabled);
     net.Text("ComputerName", mstrComputerName);
     net.Text("ComputerDescription", mstrComputerDescription);

@@ -526,16 +526,14 @@ INSTANTIATE_TEST_SUITE_P(Families, NetConfigPrinterPortTest,
 // What the profile holds for the adapter there: no address, no gateway, no server, all off.
 constexpr const char* kNoAdapterValues =
     "IPAddress=0.0.0.0\nIPMask=0.0.0.0\nDefaultGateway=\nNameServer=\nNameServer1=\n"
-    "NameServer2=\nEnableDNS=0\nDHCP=0\nWINS=0\n";
+    "NameServer2=\nScopeID=NOADAPTERSCOPE\nEnableDNS=0\nDHCP=0\nWINS=0\n";
 
 std::vector<std::string> AdapterValues(const netconfig::INetConfig& c) {
-    return {c.IPAddress(),
-            c.IPMask(),
-            c.DefaultGateway(),
-            c.DNSServers(),
-            c.WINSServer1(),
-            c.WINSServer2(),
-            Flag(c.DNSEnabled()) + Flag(c.DHCPEnabled()) + Flag(c.WINSEnabled())};
+    return {
+        c.IPAddress(),      c.IPMask(),
+        c.DefaultGateway(), c.DNSServers(),
+        c.WINSServer1(),    c.WINSServer2(),
+        c.ScopeID(),        Flag(c.DNSEnabled()) + Flag(c.DHCPEnabled()) + Flag(c.WINSEnabled())};
 }
 
 struct AdapterKeyCase {
@@ -581,6 +579,7 @@ TEST_P(NetConfigNoAdapterProfileTest, OnlyAProfileOfAnAdapterGivesAnAdapterValue
         EXPECT_EQ(config->CurrentAdapter(), 0);
         EXPECT_EQ(config->DefaultGateway(), "");
         EXPECT_EQ(Flag(config->DHCPEnabled()) + Flag(config->WINSEnabled()), "00");
+        EXPECT_EQ(config->ScopeID(), "NOADAPTERSCOPE");
     }
     EXPECT_EQ(config->Host(), "newhost");
     EXPECT_EQ(config->DomainName(), "new.example");
