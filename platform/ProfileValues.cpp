@@ -310,7 +310,10 @@ bool SectionKeys::Holds(std::string_view key) const {
     for (std::size_t at = 0; at < names.size();) {
         const std::size_t end = names.find('\0', at);
         if (winsys::EqualsNoCase(names.substr(at, end - at), key)) {
-            return true;
+            // A key line without "=" is listed but has no value: it holds no more than a
+            // missing key does. No value read from a line holds a line break.
+            const std::string absent = "\n";
+            return ReadIniValue(file_, section_, std::string(key), absent) != absent;
         }
         at = end + 1;
     }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -170,6 +172,21 @@ HostPathState LookOf(const struct stat& st) {
     state.folderExists = true;
     state.folderIsDirectory = true;
     return state;
+}
+
+// A number of the machine's record of files, none when the text is no such number (a hand
+// edit): such an entry counts as not given, rather than stopping whoever asked.
+std::optional<DWORD> RecordNumber(const std::string& text, int base) {
+    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, base);
+    if (end != text.c_str() + text.size() || errno == ERANGE || value > 0xFFFFFFFFull) {
+        return std::nullopt;
+    }
+    return static_cast<DWORD>(value);
 }
 
 // files.ini of the current machine.
@@ -379,9 +396,9 @@ DWORD FileAttributesOfKey(const std::string& key, const std::string& host,
         return INVALID_FILE_ATTRIBUTES;
     }
     const bool folder = state.directory;
-    std::string stored = ini::Read(FilesIni(), key, "Attributes", "");
-    DWORD attributes = stored.empty() ? (folder ? 0 : FILE_ATTRIBUTE_ARCHIVE)
-                                      : static_cast<DWORD>(std::stoul(stored, nullptr, 0));
+    const std::optional<DWORD> stored =
+        RecordNumber(ini::Read(FilesIni(), key, "Attributes", ""), 0);
+    DWORD attributes = stored ? *stored : folder ? 0 : FILE_ATTRIBUTE_ARCHIVE;
     if (folder) {
         attributes |= FILE_ATTRIBUTE_DIRECTORY;
     } else if (::access(host.c_str(), W_OK) != 0) {
@@ -478,9 +495,11 @@ std::vector<char> BuildVersionBlock(const std::string& key) {
         if (item.size() != 8) {
             continue;
         }
-        auto lang = static_cast<WORD>(std::stoul(item.substr(0, 4), nullptr, 16));
-        auto cp = static_cast<WORD>(std::stoul(item.substr(4, 4), nullptr, 16));
-        translations.emplace_back(lang, cp);
+        const std::optional<DWORD> lang = RecordNumber(item.substr(0, 4), 16);
+        const std::optional<DWORD> cp = RecordNumber(item.substr(4), 16);
+        if (lang && cp) {
+            translations.emplace_back(static_cast<WORD>(*lang), static_cast<WORD>(*cp));
+        }
     }
     std::vector<std::pair<std::string, std::string>> strings;
     for (const auto& name : ini::Keys(files, key)) {

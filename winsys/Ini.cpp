@@ -112,8 +112,9 @@ struct IniFile {
     std::string eol = "\r\n";
     bool exists = false;
     std::shared_ptr<const std::string> content;  // the text the lines were parsed from
-    // Ctrl-Z bytes that end the text (the end-of-file mark that DOS tools append): no part of
-    // a line, and still the file's last bytes after a write. A view of `content`.
+    // The Ctrl-Z that ends the text (the end-of-file mark that DOS tools append), with what
+    // follows it (more of them, line ends): no part of a line, and still the file's last
+    // bytes after a write. A view of `content`.
     std::string_view tail;
 };
 
@@ -129,10 +130,17 @@ IniFile Parse(std::shared_ptr<const std::string> text) {
             file.eol = "\r";
         }
     }
+    // The end-of-file mark is the first Ctrl-Z after which the text holds nothing but more of
+    // them and line ends (an editor may end the line after it).
     std::string_view all(content);
     std::size_t tailAt = all.size();
-    while (tailAt > 0 && all[tailAt - 1] == '\x1A') {
-        --tailAt;
+    for (std::size_t at = all.size(); at > 0;) {
+        const char c = all[--at];
+        if (c == '\x1A') {
+            tailAt = at;
+        } else if (c != '\r' && c != '\n') {
+            break;
+        }
     }
     file.tail = all.substr(tailAt);
     all = all.substr(0, tailAt);

@@ -6,8 +6,8 @@
 // a missing file, section or key, and a key line without "=", give the default. A null key
 // lists the section's keys, a null section lists the sections (each NUL-terminated, the
 // list ended by a second NUL; an empty name, which would end the list early, is left out).
-// CR LF, LF and a lone CR each end a line; Ctrl-Z bytes that end the file are its
-// end-of-file mark, no part of its last line.
+// CR LF, LF and a lone CR each end a line; a Ctrl-Z followed by nothing but line ends (or
+// more of them) is the file's end-of-file mark, no part of its last line.
 // Writing replaces a value in place, appends a missing key at the end of its section and a
 // missing section at the end of the file, deletes a key (null value) or a whole section
 // (null key), creates the file when its folder exists and keeps every other line as it

@@ -129,20 +129,25 @@ TEST_F(ProfileValuesTest, FilesOfEarlierVersionsReadAsBefore) {
 // A name that is empty ("[]", "=value", as a hand edit leaves them) is not listed, and the
 // names after it are: an empty name would end the NUL-separated list early, and a part would
 // then take every key after it as one the profile does not hold and silently not apply it.
+// A key line without "=" is listed but holds nothing: a part leaves its setting as it is,
+// where it would empty it for a key present and empty.
 TEST_F(ProfileValuesTest, NameListsLeaveOutEmptyNamesOnly) {
     const std::string file = File("names.wdo");
     testing_support::WriteFile(file,
                                "[Network]\r\nAdapter=1\r\n=stray\r\nIPAddress=10.0.0.1\r\n"
-                               "[Printer]\r\n[]\r\n[Opera]\r\n");
+                               "NameServer\r\nEmpty=\r\n[Printer]\r\n[]\r\n[Opera]\r\n");
     namespace util = platform::modUtilities;
     EXPECT_EQ(util::GetProfileKeyNames(file, "Network"),
-              (std::vector<std::string>{"Adapter", "IPAddress"}));
-    EXPECT_EQ(util::GetProfileKeyList(file, "Network"), std::string("Adapter\0IPAddress\0", 18));
+              (std::vector<std::string>{"Adapter", "IPAddress", "NameServer", "Empty"}));
+    EXPECT_EQ(util::GetProfileKeyList(file, "Network"),
+              std::string("Adapter\0IPAddress\0NameServer\0Empty\0", 35));
     EXPECT_EQ(util::GetProfileSectionNames(file),
               (std::vector<std::string>{"Network", "Printer", "Opera"}));
     const platform::profile::SectionKeys keys(file, "Network");
     EXPECT_TRUE(keys.Holds("ADAPTER"));
     EXPECT_TRUE(keys.Holds("IPAddress"));
+    EXPECT_TRUE(keys.Holds("empty"));
+    EXPECT_FALSE(keys.Holds("NameServer"));
     EXPECT_FALSE(keys.Holds(""));
 
     testing_support::WriteFile(file, "[]\r\n=first\r\n[Network]\r\n=first\r\nAdapter=1\r\n");

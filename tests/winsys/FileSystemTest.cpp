@@ -111,6 +111,33 @@ TEST(FileSystem, AttributesAreKeptByTheMachine) {
     EXPECT_TRUE(GetFileAttributesA("C:\\") & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A hand-edited record of files with an entry that is no number stops nobody: the entry
+// counts as not given.
+TEST(FileSystem, EntriesOfTheRecordThatAreNoNumbersCountAsNotGiven) {
+    TestMachine m("xp");
+    WriteFile(m->DriveRoot('C') / "a.txt", "x");
+    WriteFile(m->DriveRoot('C') / "app.exe", "x");
+    ASSERT_TRUE(SetFileAttributesA("C:\\a.txt", FILE_ATTRIBUTE_HIDDEN));
+    SetFileVersionResource("C:\\APP.EXE", {{0x0409, 0x04B0}},
+                           {{"040904B0\\ProductVersion", "1.2.3.4"}});
+    for (const char* attributes : {"read-only", "0x1FFFFFFFF", "-1", "1x"}) {
+        SCOPED_TRACE(attributes);
+        ASSERT_TRUE(ini::Write(m->StatePath("files.ini"), "C:\\A.TXT", "Attributes", attributes));
+        EXPECT_EQ(GetFileAttributesA("C:\\a.txt"), FILE_ATTRIBUTE_ARCHIVE);
+    }
+    ASSERT_TRUE(
+        ini::Write(m->StatePath("files.ini"), "C:\\APP.EXE", "Translation", "zzzz04B0, 040904B0"));
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeA("C:\\app.exe", &handle);
+    ASSERT_GT(size, 0u);
+    std::vector<char> block(size);
+    ASSERT_TRUE(GetFileVersionInfoA("C:\\app.exe", 0, size, block.data()));
+    const void* p = nullptr;
+    unsigned len = 0;
+    ASSERT_TRUE(VerQueryValueA(block.data(), "\\VarFileInfo\\Translation", &p, &len));
+    EXPECT_EQ(len, 4u);
+}
+
 TEST(FileSystem, VersionResourcesAnswerTheirQueries) {
     TestMachine m("xp");
     WriteFile(m->DriveRoot('C') / "app.exe", "x");

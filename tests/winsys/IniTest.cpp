@@ -246,6 +246,12 @@ TEST_F(IniTest, AWriteKeepsEveryOtherByte) {
          "[A]\r\nK=1\r\n[B]\r\nM=3\r\n\x1A"},
         {"Ctrl-Z, the last key deleted", "[A]\r\nK=1\r\nL=2\x1A", "A", "L", nullptr,
          "[A]\r\nK=1\r\n\x1A"},
+        {"Ctrl-Z with a line end after it, replaced", "[A]\r\nK=1\x1A\r\n", "A", "K", "2",
+         "[A]\r\nK=2\x1A\r\n"},
+        {"Ctrl-Z on a line of its own, a key added", "[A]\r\nK=1\r\n\x1A\r\n", "A", "N", "5",
+         "[A]\r\nK=1\r\nN=5\r\n\x1A\r\n"},
+        {"Ctrl-Z inside the text is a byte like any other", "[A]\r\nK=1\x1A2\r\n", "A", "N",
+         "5", "[A]\r\nK=1\x1A2\r\nN=5\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,6 +267,9 @@ TEST_F(IniTest, AWriteKeepsEveryOtherByte) {
 TEST_F(IniTest, ReadsOfHandEditedLines) {
     WriteFile(file, "[]\r\n=x\r\n[A]\r\n=stray\r\nBare\r\nK=1\r\nLast=end\x1A");
     EXPECT_EQ(Get("A", "Last", "", file), "end");
+    WriteFile(file, "[A]\r\nLast=end\x1A\r\n");
+    EXPECT_EQ(Get("A", "Last", "", file), "end");
+    WriteFile(file, "[]\r\n=x\r\n[A]\r\n=stray\r\nBare\r\nK=1\r\nLast=end\x1A");
     EXPECT_EQ(Get("A", "Bare", "default", file), "default");
     EXPECT_EQ(Get("A", "K", "", file), "1");
     EXPECT_EQ(Get(nullptr, nullptr, "", file), std::string("A\0", 2));
