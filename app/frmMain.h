@@ -185,6 +185,7 @@ public:
     void NICSelected();
     void EnableNICControls(bool enable);
     void ShowDHCPAndWINS(netconfig::INetConfig& net);
+    void HoldStaticAddresses();
     void DHCPToggled(bool on);
     void WINSToggled(bool on);
     void DefaultPrinterSelected();

@@ -630,13 +630,48 @@ void frmMain::EnableNICControls(bool enable) {
 void frmMain::ShowDHCPAndWINS(netconfig::INetConfig& net) {
     const bool wins = net.WINSEnabled();
     const bool dhcp = net.DHCPEnabled();
+    const bool dhcpShownBefore = chkOption(2)->isChecked();
     ui::SetChecked(chkOption(3), wins);
     ui::SetChecked(chkOption(2), dhcp);
-    if (net.WINSEnabled() == wins && net.DHCPEnabled() == dhcp)
-        return;
-    // The handlers changed the settings only, not the boxes, which show the pair already.
-    net.WINSEnabled(wins);
-    net.DHCPEnabled(dhcp);
+    if (net.WINSEnabled() != wins || net.DHCPEnabled() != dhcp) {
+        // The handlers changed the settings only, not the boxes, which show the pair already.
+        net.WINSEnabled(wins);
+        net.DHCPEnabled(dhcp);
+    }
+    // With the DHCP box ticked already its handler did not run: the static texts just shown
+    // are held as a tick would hold them, whatever the box showed before.
+    const bool staticShown = !(txtField(2)->text().isEmpty() && txtField(3)->text().isEmpty() &&
+                               txtField(4)->text().isEmpty());
+    if (dhcp && dhcpShownBefore && staticShown)
+        HoldStaticAddresses();
+}
+
+// An adapter on DHCP has no static address, mask or gateway of its own: the boxes are emptied
+// and their texts held for switching DHCP off again, and the part gets empty lists, not only
+// the shown entry emptied. The entries behind it would otherwise be written beside DHCP and
+// announced as live, the first pair silently gone. The arrays keep the whole lists, so that
+// switching DHCP off in the window gives them back.
+void frmMain::HoldStaticAddresses() {
+    const std::string address = ui::FromQString(txtField(2)->text());
+    const std::string mask = ui::FromQString(txtField(3)->text());
+    const std::string gateway = ui::FromQString(txtField(4)->text());
+    const auto addresses = mvarIPAddresses;
+    const auto masks = mvarIPMasks;
+    for (int box : {2, 3, 4})
+        ui::SetText(txtField(box), QString());
+    mvarIPAddresses = addresses;
+    mvarIPMasks = masks;
+    netconfig::INetConfig& net = NetworkPart();
+    const auto none = modIPAddress::MergeIPPairs({}, {}, modIPAddress::FamilyDelimiter(mstrOSTag));
+    if (net.IPAddress() != none.addresses)
+        net.IPAddress(none.addresses);
+    if (net.IPMask() != none.masks)
+        net.IPMask(none.masks);
+    if (!net.DefaultGateway().empty())
+        net.DefaultGateway("");
+    mstrSavedIPAddress = address;
+    mstrSavedIPMask = mask;
+    mstrSavedGateway = gateway;
 }
 
 void frmMain::DHCPToggled(bool on) {
@@ -651,14 +686,7 @@ void frmMain::DHCPToggled(bool on) {
     ui::SetFieldEnabled(txtField(4), editable);
     cboList(1)->setEnabled(editable);
     if (!editable) {
-        const std::string address = ui::FromQString(txtField(2)->text());
-        const std::string mask = ui::FromQString(txtField(3)->text());
-        const std::string gateway = ui::FromQString(txtField(4)->text());
-        for (int box : {2, 3, 4})
-            ui::SetText(txtField(box), QString());
-        mstrSavedIPAddress = address;
-        mstrSavedIPMask = mask;
-        mstrSavedGateway = gateway;
+        HoldStaticAddresses();
     } else {
         // Each box's change handling stores into the saved texts: take them first.
         const std::string address = mstrSavedIPAddress;

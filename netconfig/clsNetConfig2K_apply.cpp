@@ -271,6 +271,11 @@ void clsNetConfig2K::SetIPAddressAndMask(Setting cause, const char* step) {
     if (mblnDhcpNotified || mRecorder.Failed(cause)) {
         return;
     }
+    // An adapter on DHCP takes its addresses from the server; a static one is never made live.
+    if (mblnDHCPEnabled) {
+        Log("SetIPAddressAndMask: nothing announced, DHCP is on");
+        return;
+    }
     const bool addressStillToStore =
         (cause == Setting::DefaultGateway &&
          (IsMarked(Setting::IPAddress) || IsMarked(Setting::IPMask))) ||

@@ -39,6 +39,10 @@ const char* const kXpCard =
     "{6E3F2C11-1111-4A11-9111-000000000001}";
 const char* const kNt4Card =
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\E100B1\\Parameters\\Tcpip";
+const char* const k9xCard =
+    "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\NetTrans\\0000";
+// The network card of 95/98/ME comes after the dial-up adapter.
+const char* const kCard9x = "Intel(R) PRO/100 VE Network Connection";
 
 std::string Text(app::frmMain& window, int box) {
     return ui::FromQString(window.txtField(box)->text());
@@ -81,6 +85,24 @@ TEST_F(FourAddressTest, EachEntryShowsItsPairAndAnEditKeepsTheFourthEntry) {
     Window().cboList(1)->setCurrentIndex(0);
     Type(&Window(), Box(2), "10.0.0.11");
     EXPECT_EQ(Net().IPAddress(), BarsToNuls("10.0.0.11|10.0.0.22|10.0.0.3|10.0.0.4||"));
+}
+
+// DHCP on leaves the part no static list at all, not the list without the shown pair; switched
+// off again, the whole list is back.
+TEST_F(FourAddressTest, DhcpHoldsTheWholeListAndGivesItBack) {
+    const std::string gateway = Net().DefaultGateway();
+    gui_testing::Click(&Window(), QStringLiteral("chkOption(2)"));
+    ASSERT_TRUE(Net().DHCPEnabled());
+    EXPECT_EQ(Net().IPAddress(), BarsToNuls("|"));
+    EXPECT_EQ(Net().IPMask(), BarsToNuls("|"));
+    EXPECT_EQ(Net().DefaultGateway(), "");
+    EXPECT_EQ(Text(Window(), 2), "");
+
+    gui_testing::Click(&Window(), QStringLiteral("chkOption(2)"));
+    EXPECT_EQ(Net().IPAddress(), BarsToNuls("10.0.0.1|10.0.0.2|10.0.0.3|10.0.0.4||"));
+    EXPECT_EQ(Net().IPMask(), BarsToNuls("255.0.0.0|255.255.0.0|255.255.255.0|255.255.255.128||"));
+    EXPECT_EQ(Net().DefaultGateway(), gateway);
+    EXPECT_EQ(Text(Window(), 2), "10.0.0.1");
 }
 
 // The mended join: clearing address 1 moves every later address up together with its mask,
@@ -303,6 +325,59 @@ TEST(AddressEntryWindowTest, ListsDifferingOnlyBehindTheShownPairAreAppliedWhole
         for (const netconfig::Setting list :
              {netconfig::Setting::IPAddress, netconfig::Setting::IPMask})
             EXPECT_EQ(std::count(marks.begin(), marks.end(), list), 0);
+    }
+}
+
+// A profile with DHCP on gives the adapter no static address, mask or gateway, on every family
+// and whether the machine was on DHCP before or not: never its list with the first pair gone,
+// and no static address announced as live.
+TEST(AddressEntryWindowTest, ADhcpProfileLeavesNoStaticAddressWhateverTheMachineHadBefore) {
+    const struct {
+        const char* family;
+        const char* card;
+        const char* adapter;
+    } cards[] = {{"xp", kXpCard, nullptr},
+                 {"2000", kXpCard, nullptr},
+                 {"nt4", kNt4Card, nullptr},
+                 {"98", k9xCard, kCard9x}};
+    for (const auto& card : cards) {
+        for (const bool dhcpBefore : {false, true}) {
+            SCOPED_TRACE(std::string(card.family) +
+                         (dhcpBefore ? ", DHCP before" : ", static before"));
+            MainWindowHarness harness(card.family);
+            // The restart that NT 4.0 and 95/98/ME ask for is not what this test is about.
+            harness.Dialogs().AllowUnexpected = true;
+            if (card.adapter != nullptr)
+                harness.SaveSetting("Options", "LastNICApplied", card.adapter);
+            ASSERT_TRUE(harness.Start());
+            app::frmMain& window = harness.Window();
+            auto apply = [&](const char* name, const char* dhcp, const char* addresses,
+                             const char* masks, const char* gateway) {
+                const std::string path = harness.HostFile(name);
+                app_testing::MakeProfile(path, {{"Network", "DHCP", dhcp},
+                                                {"Network", "WINS", "0"},
+                                                {"Network", "IPAddress", addresses},
+                                                {"Network", "IPMask", masks},
+                                                {"Network", "DefaultGateway", gateway}});
+                EXPECT_TRUE(window.OpenConfigurationFile(path));
+                window.ApplyCurrentConfiguration();
+                EXPECT_FALSE(window.mblnApplyFailed);
+                EXPECT_TRUE(gui_testing::TriggerAction(&window, "mnuView(0)"));
+            };
+            apply("before.wdo", dhcpBefore ? "1" : "0", "10.1.1.1", "255.0.0.0", "10.1.1.254");
+            ASSERT_EQ(window.mobjNetConfig->DHCPEnabled(), dhcpBefore);
+            const auto announced =
+                app_testing::JournalEvents(harness.Machine().Get(), "DhcpNotifyConfigChange");
+
+            apply("dhcp.wdo", "1", "10.0.0.5,10.0.0.6", "255.0.0.0,255.255.0.0", "10.0.0.1");
+            EXPECT_TRUE(window.mobjNetConfig->DHCPEnabled());
+            const std::string written = app_testing::RegExport(harness.Machine().Get(), card.card);
+            for (const char* stale : {"10.0.0.", "10.1.1."})
+                EXPECT_EQ(written.find(stale), std::string::npos) << stale << "\n" << written;
+            EXPECT_EQ(app_testing::JournalEvents(harness.Machine().Get(), "DhcpNotifyConfigChange")
+                          .size(),
+                      announced.size());
+        }
     }
 }
 

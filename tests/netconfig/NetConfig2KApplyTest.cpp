@@ -257,6 +257,19 @@ TEST_F(NetConfig2KApplyTest, TheAddressesAreAnnouncedOnceAfterTheMaskIsStored) {
                                            19));
 }
 
+// An adapter on DHCP takes its addresses from the server: a static list the part still holds is
+// stored, but never made live.
+TEST_F(NetConfig2KApplyTest, WithDhcpOnNoAddressIsAnnounced) {
+    config_.DHCPEnabled(true);
+    config_.IPAddress(S("10.0.0.5\0", 9));
+    config_.IPMask(S("255.0.0.0\0", 10));
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(AdapterValue("EnableDHCP"), S("\1\0\0\0", 4));
+    EXPECT_TRUE(JournalOf(m_, "DhcpNotifyConfigChange").empty());
+}
+
 TEST_F(NetConfig2KApplyTest, AnEmptyAddressIsWrittenAsZerosAndNothingIsAnnounced) {
     config_.IPAddress("");
 
