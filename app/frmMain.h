@@ -183,6 +183,9 @@ public:
     // Fills the General tab from mobjNetConfig; clears the part's marks unless loading.
     void InitializeNICControls();
     void NICSelected();
+    // While a profile loads: shows the running values of the adapter it chose, when that is
+    // another one than the adapter shown, and leaves the part as the profile made it.
+    void ShowChosenAdapterAsItRuns(netconfig::INetConfig& net);
     void EnableNICControls(bool enable);
     void ShowDHCPAndWINS(netconfig::INetConfig& net);
     void HoldStaticAddresses();

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QValidator>
 #include <exception>
@@ -437,6 +438,8 @@ void frmMain::InitializeNICControls() {
     Log("InitializeNICControls");
     try {
         netconfig::INetConfig& net = NetworkPart();
+        if (mblnLoading)
+            ShowChosenAdapterAsItRuns(net);
         const std::string delimiter = modIPAddress::FamilyDelimiter(mstrOSTag);
         const auto shownBefore =
             modIPAddress::MergeIPPairs(mvarIPAddresses, mvarIPMasks, delimiter);
@@ -582,6 +585,26 @@ void frmMain::NICSelected() {
     } catch (const std::exception& error) {
         LogFailure("NICSelected", error);
     }
+}
+
+// The boxes show what the adapter shown before has; the part's setters mark a setting only
+// where a shown value changes. A profile that chose another adapter is therefore first
+// compared with that adapter's running values, shown here without any change being kept:
+// what the profile holds and that adapter lacks is then marked and applied, whatever the
+// adapter shown before had.
+void frmMain::ShowChosenAdapterAsItRuns(netconfig::INetConfig& net) {
+    const std::int16_t chosen = net.CurrentAdapter();
+    QComboBox* adapters = cboList(0);
+    if (chosen < 0 || chosen >= adapters->count() || chosen == adapters->currentIndex())
+        return;
+    const auto loaded = net.KeepState();
+    {
+        const QScopedValueRollback refreshing(mblnRefreshing, true);
+        net.CurrentAdapter(chosen);
+        // While loading, choosing the adapter shows the part's values without reading them.
+        ui::SetIndex(adapters, chosen);
+    }
+    net.RestoreState(*loaded);
 }
 
 // --- Enabling rules ----------------------------------------------------------------------------

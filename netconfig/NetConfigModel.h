@@ -290,8 +290,12 @@ private:
     // The sections themselves; errors are raised as RaisedError.
     void ReadProfileSections(const std::string& file);
     void WriteProfileSections(const std::string& file);
-    // The Adapter key's rule: pattern in braces, "index:" and a number, or a display name.
+    // Makes the adapter the Adapter key names current, reading its running values when it
+    // is another one than the current adapter.
     void ChooseAdapterFromProfile(const std::string& value);
+    // The Adapter key's rule: pattern in braces, "index:" and a number, or a display name;
+    // adapter 0 when nothing matches.
+    std::int16_t AdapterNamedInProfile(const std::string& value) const;
     // Whether the Adapter key holds what a profile saved without any adapter holds.
     bool NamesNoAdapter(const std::string& value) const;
 

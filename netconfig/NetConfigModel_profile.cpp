@@ -274,30 +274,40 @@ void NetConfigModel::ChooseAdapterFromProfile(const std::string& value) {
     if (mintCurrentAdapter == -1 || !mvarAdapterList) {
         return;
     }
+    const std::int16_t chosen = AdapterNamedInProfile(value);
+    // Another adapter brings its own running values, as choosing it in the window does:
+    // the keys that follow go over them, and a key the profile leaves out keeps that
+    // adapter's value instead of handing it the one shown before.
+    if (chosen != mintCurrentAdapter) {
+        CurrentAdapter(chosen);
+    }
+}
+
+std::int16_t NetConfigModel::AdapterNamedInProfile(const std::string& value) const {
     const auto& names = *mvarAdapterList;
-    mintCurrentAdapter = 0;
     if (value.size() >= 2 && value.front() == '{' && value.back() == '}') {
         const std::string pattern = value.substr(1, value.size() - 2);
         for (std::size_t i = 0; i < names.size(); ++i) {
             if (Like(names[i], pattern)) {
-                mintCurrentAdapter = static_cast<std::int16_t>(i);
-                return;
+                return static_cast<std::int16_t>(i);
             }
         }
-        return;
+        return 0;
     }
     if (value.size() >= 6 && winsys::EqualsNoCase(value.substr(0, 6), "index:")) {
         const long long index = platform::RoundHalfEven(platform::LeadingNumber(value.substr(6)));
         if (index >= 0 && static_cast<std::size_t>(index) < names.size()) {
-            mintCurrentAdapter = static_cast<std::int16_t>(index);
+            return static_cast<std::int16_t>(index);
         }
-        return;
+        return 0;
     }
+    std::int16_t chosen = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == value) {
-            mintCurrentAdapter = static_cast<std::int16_t>(i);
+            chosen = static_cast<std::int16_t>(i);
         }
     }
+    return chosen;
 }
 
 bool NetConfigModel::NamesNoAdapter(const std::string& value) const {

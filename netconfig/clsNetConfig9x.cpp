@@ -102,6 +102,9 @@ std::unique_ptr<INIC> clsNetConfig9x::MakeAdapterEnumerator() {
 void clsNetConfig9x::RefreshAdapterSettings() {
     GetIPAddress();
     GetIPMask();
+    // An adapter without a DefaultGateway value has no gateway; the one read for the adapter
+    // before must not pass to it (the Dial-Up Adapter keeps none).
+    mstrDefaultGateway.clear();
     GetDefaultGateway();
     GetDHCPEnabled();
     GetWINSEnabled();

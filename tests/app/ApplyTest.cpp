@@ -17,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/IAddIn.h"
@@ -468,6 +469,175 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProfilePrinterApplyTest,
                              return std::string(std::get<0>(info.param)) + "_" +
                                     std::get<1>(info.param).name;
                          });
+
+// --- A profile for another adapter than the one shown ------------------------------------------
+
+const char* const kXpWireless =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\Interfaces\\"
+    "{6E3F2C11-2222-4A22-9222-000000000002}";
+const char* const kNt4Second =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\El90x2\\Parameters\\Tcpip";
+const char* const k9xDialUp =
+    "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\NetTrans\\0001";
+
+std::string Sz(const char* name, const char* list) {
+    return std::string("\"") + name + "\"=" + app_testing::MultiSz(BarsToNuls(list));
+}
+
+struct OtherAdapterCase {
+    const char* name;
+    const char* templateName;
+    const char* lastApplied;  // the adapter shown first; null: adapter 0
+    const char* adapter;      // the profile's Adapter
+    std::vector<std::pair<const char*, const char*>> keys;  // the rest of [Network]
+    std::vector<const char*> firstKeys;                     // the adapter shown first
+    const char* chosenKey;
+    std::vector<std::string> chosenHolds;  // its values afterwards, the kept ones among them
+    std::vector<std::string> announced;    // addresses told to the running system
+};
+
+void PrintTo(const OtherAdapterCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Each template's first adapter has fixed addresses, the other one takes them from DHCP.
+// The profile's values equal what the first adapter shows where they can, and its keys
+// leave some of the chosen adapter's settings out.
+const OtherAdapterCase kOtherAdapterCases[] = {
+    {"xp_Addresses",
+     "xp",
+     nullptr,
+     "Wireless Network Connection",
+     {{"IPAddress", "10.9.9.9"},
+      {"IPMask", "255.255.255.0"},
+      {"DefaultGateway", "192.168.10.1"},
+      {"NameServer", "192.168.10.2,192.168.10.3"},
+      {"DHCP", "0"}},
+     {kXpCard,
+      "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters\\"
+      "Interfaces\\Tcpip_{6E3F2C11-1111-4A11-9111-000000000001}"},
+     kXpWireless,
+     {"\"EnableDHCP\"=dword:00000000", Sz("IPAddress", "10.9.9.9||"),
+      Sz("SubnetMask", "255.255.255.0||"), Sz("DefaultGateway", "192.168.10.1||"),
+      "\"NameServer\"=\"192.168.10.2,192.168.10.3\""},
+     {"10.9.9.9"}},
+    {"xp_OneWinsServer",
+     "xp",
+     nullptr,
+     "Wireless Network Connection",
+     {{"NameServer1", "10.20.30.5"}, {"WINS", "1"}},
+     {kXpCard,
+      "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters\\"
+      "Interfaces\\Tcpip_{6E3F2C11-1111-4A11-9111-000000000001}"},
+     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters\\Interfaces\\"
+     "Tcpip_{6E3F2C11-2222-4A22-9222-000000000002}",
+     {Sz("NameServerList", "10.20.30.5||")},
+     {}},
+    {"xp_MaskOnly",
+     "xp",
+     nullptr,
+     "Wireless Network Connection",
+     {{"IPMask", "255.255.0.0"}},
+     {kXpCard},
+     kXpWireless,
+     {"\"EnableDHCP\"=dword:00000001", Sz("IPAddress", "0.0.0.0||")},
+     {}},
+    {"nt4_Addresses",
+     "nt4",
+     nullptr,
+     "[2] 3Com EtherLink XL 10/100 PCI",
+     {{"IPAddress", "10.9.9.9"},
+      {"IPMask", "255.255.255.0"},
+      {"DefaultGateway", "192.168.20.1"},
+      {"DHCP", "0"}},
+     {kNt4Card, "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Adapters\\E100B1"},
+     kNt4Second,
+     {"\"EnableDHCP\"=dword:00000000", Sz("IPAddress", "10.9.9.9||"),
+      Sz("SubnetMask", "255.255.255.0||"), Sz("DefaultGateway", "192.168.20.1||")},
+     {}},
+    {"nt4_MaskOnly",
+     "nt4",
+     nullptr,
+     "[2] 3Com EtherLink XL 10/100 PCI",
+     {{"IPMask", "255.255.0.0"}},
+     {kNt4Card},
+     kNt4Second,
+     {"\"EnableDHCP\"=dword:00000001", Sz("IPAddress", "0.0.0.0||")},
+     {}},
+    {"98_Addresses",
+     "98",
+     "Intel(R) PRO/100 VE Network Connection",
+     "Dial-Up Adapter",
+     {{"IPAddress", "10.9.9.9"},
+      {"IPMask", "255.255.255.0"},
+      {"DefaultGateway", "192.168.1.1"},
+      {"DHCP", "0"}},
+     {k9xCard},
+     k9xDialUp,
+     {"\"IPAddress\"=\"10.9.9.9\"", "\"IPMask\"=\"255.255.255.0\"",
+      "\"DefaultGateway\"=\"192.168.1.1\""},
+     {}},
+    {"98_MaskOnly",
+     "98",
+     "Intel(R) PRO/100 VE Network Connection",
+     "Dial-Up Adapter",
+     {{"IPMask", "255.255.0.0"}},
+     {k9xCard},
+     k9xDialUp,
+     {"\"IPAddress\"=\"0.0.0.0\""},
+     {}},
+};
+
+class OtherAdapterProfileTest : public ::testing::TestWithParam<OtherAdapterCase> {};
+
+// The adapter the profile names gets what the profile holds, also where that equals what
+// the adapter shown first has, and keeps its own value for every key the profile leaves
+// out; the adapter shown first stays as it was.
+TEST_P(OtherAdapterProfileTest, TheChosenAdapterGetsTheProfileOverItsOwnValues) {
+    const OtherAdapterCase& c = GetParam();
+    ApplyFixture f(c.templateName, c.lastApplied);
+    const std::string profile = "C:\\adapter.wdo";
+    std::vector<std::tuple<const char*, const char*, const char*>> edits = {
+        {"Network", nullptr, nullptr},
+        {"Enabled Sections", "Internet Explorer", "0"},
+        {"Enabled Sections", "Netscape Navigator", "0"},
+        {"Enabled Sections", "Opera", "0"},
+        {"Advanced", "AutoApply", "0"},
+        {"Network", "Adapter", c.adapter}};
+    for (const auto& [key, value] : c.keys)
+        edits.emplace_back("Network", key, value);
+    app_testing::MakeProfile(profile, edits);
+    std::vector<std::string> firstBefore;
+    for (const char* key : c.firstKeys)
+        firstBefore.push_back(f.Export(key));
+    const std::string chosenBefore = f.Export(c.chosenKey);
+
+    // Some families ask about a restart after new addresses; not what is looked at here.
+    f.Harness().Dialogs().AllowUnexpected = true;
+
+    ASSERT_TRUE(f.Window().OpenConfigurationFile(profile));
+    f.Harness().Boxes().Answer(platform::vbYes);
+    f.Window().ApplyCurrentConfiguration();
+
+    for (std::size_t i = 0; i < c.firstKeys.size(); ++i)
+        EXPECT_EQ(f.Export(c.firstKeys[i]), firstBefore[i]) << c.firstKeys[i];
+    const std::string chosen = f.Export(c.chosenKey);
+    for (const std::string& line : c.chosenHolds)
+        EXPECT_TRUE(Holds(chosen, line)) << line << "\nbefore:\n"
+                                         << chosenBefore << "after:\n"
+                                         << chosen;
+    std::vector<std::string> announced;
+    for (const auto& entry :
+         app_testing::JournalEvents(f.Harness().Machine().Get(), "DhcpNotifyConfigChange")) {
+        EXPECT_EQ(entry.Get("adapter"), "{6E3F2C11-2222-4A22-9222-000000000002}");
+        announced.push_back(entry.Get("address"));
+    }
+    EXPECT_EQ(announced, c.announced);
+    EXPECT_EQ(testing_support::Setting("Options", "LastNICApplied"), c.adapter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtherAdapterProfileTest, ::testing::ValuesIn(kOtherAdapterCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Invalid addresses --------------------------------------------------------------------------
 

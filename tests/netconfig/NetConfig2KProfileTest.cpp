@@ -369,18 +369,25 @@ TEST_F(NetConfig2KProfileTest, IgnoreAsAPatternFindsAnAdapterNamedIgnore) {
     EXPECT_GT(config.CurrentAdapter(), 0);
 }
 
-TEST_F(NetConfig2KProfileTest, AnotherAdapterIsChosenWithoutReadingItsValues) {
+// Another adapter brings its own running values: "{IGNORE}" keeps its address, not the
+// one read for the adapter current before.
+TEST_F(NetConfig2KProfileTest, AnotherAdapterIsChosenWithItsOwnRunningValues) {
+    PreferAdapter(kNameB);
+    netconfig::clsNetConfig2K running;
+    running.LoadConfiguration();
     PreferAdapter(kNameA);
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
-    const std::string addressOfA = config.IPAddress();
+    ASSERT_NE(config.IPAddress(), running.IPAddress());
     Write(std::string("[Network]\nAdapter=") + kNameB + "\nIPAddress={IGNORE}\nIPMask=\n");
 
     ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
 
     EXPECT_EQ(config.CurrentAdapter(), AdapterIndex(config, kNameB));
-    EXPECT_EQ(config.IPAddress(), addressOfA);
+    EXPECT_EQ(config.IPAddress(), running.IPAddress());
+    EXPECT_EQ(config.DHCPEnabled(), running.DHCPEnabled());
     EXPECT_EQ(config.IPMask(), "");
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
 }
 
 TEST(NetConfig2KProfileNoAdapterTest, WithoutAdaptersTheAdapterKeySaysSoAndIsIgnored) {

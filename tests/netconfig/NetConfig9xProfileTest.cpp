@@ -124,18 +124,25 @@ TEST_F(NetConfig9xProfileTest, LoadingTakesTheLogonOptionsButNoDomainAccount) {
     EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
 }
 
-TEST_F(NetConfig9xProfileTest, TheChosenAdapterIsNotReadAgainFromTheRunningSystem) {
+// Another adapter brings its own running values: "{IGNORE}" keeps the Dial-Up Adapter's
+// address, not the card's read before, and only its settings are read.
+TEST_F(NetConfig9xProfileTest, AnotherChosenAdapterIsReadFromTheRunningSystem) {
     Write("[Network]\nAdapter=index:0\nIPAddress={IGNORE}\nIPMask=255.0.0.0\n");
+    ASSERT_EQ(config_.DefaultGateway(), "192.168.1.1");  // the card's
 
     ASSERT_TRUE(config_.LoadConfigurationFile(File()).ok);
 
     EXPECT_EQ(config_.CurrentAdapter(), 0);
-    EXPECT_EQ(config_.IPAddress(), "192.168.1.20");  // the card's, read before
+    EXPECT_EQ(config_.IPAddress(), "0.0.0.0");  // the Dial-Up Adapter's
     EXPECT_EQ(config_.IPMask(), "255.0.0.0");
+    EXPECT_EQ(config_.DefaultGateway(), "");                  // it has none
     EXPECT_EQ(config_.LMHostFile(), "C:\\WINDOWS\\LMHOSTS");  // not in the file: kept
     EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
     EXPECT_FALSE(config_.ResetRequired());
-    EXPECT_EQ(LinesAfter(m_, "LoadConfigurationFile"), std::vector<std::string>{});
+    EXPECT_EQ(LinesAfter(m_, "LoadConfigurationFile"),
+              (std::vector<std::string>{"GetIPAddress", "GetIPMask", "GetDefaultGateway",
+                                        "GetDHCPEnabled", "GetWINSEnabled", "GetWINSServer1",
+                                        "GetWINSServer2"}));
 }
 
 TEST_F(NetConfig9xProfileTest, AValueThatCannotBeEvaluatedEndsTheLoadWithAnError) {
