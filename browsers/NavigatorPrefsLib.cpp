@@ -134,12 +134,15 @@ void RefuseLineBreaks(const std::string& name, const std::string& value) {
     }
 }
 
+bool EndsInComment(std::string_view line, bool inComment);
+
 // The number of lines after `first` that continue its statement: a hand-edited file may
 // split a preference over lines ('user_pref("network.proxy.http",' and the value on the next
 // line). Replacing only the first line would leave the rest as text no statement holds, which
 // the browser cannot read. The statement's lines run up to one that ends with ");"; a line
-// that starts another statement or a comment first, or none within a few lines, means that
-// the line stands alone, and nothing more is taken.
+// that starts another statement or a comment first, one that opens or closes a block comment
+// (taken away with the statement, it would change what the lines below it are), or none
+// within a few lines, means that the line stands alone, and nothing more is taken.
 std::size_t ContinuationLines(const std::vector<std::string>& lines, std::size_t first) {
     constexpr std::size_t kMostLines = 8;
     const auto trimmed = [](const std::string& line) {
@@ -162,6 +165,9 @@ std::size_t ContinuationLines(const std::vector<std::string>& lines, std::size_t
             if (text.rfind(start, 0) == 0) {
                 return 0;
             }
+        }
+        if (EndsInComment(text, false) || !EndsInComment(text, true)) {
+            return 0;
         }
         if (endsStatement(text)) {
             return at - first;
