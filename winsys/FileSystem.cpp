@@ -4,8 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -177,16 +175,8 @@ HostPathState LookOf(const struct stat& st) {
 // A number of the machine's record of files, none when the text is no such number (a hand
 // edit): such an entry counts as not given, rather than stopping whoever asked.
 std::optional<DWORD> RecordNumber(const std::string& text, int base) {
-    if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ') {
-        return std::nullopt;
-    }
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text.c_str(), &end, base);
-    if (end != text.c_str() + text.size() || errno == ERANGE || value > 0xFFFFFFFFull) {
-        return std::nullopt;
-    }
-    return static_cast<DWORD>(value);
+    const auto value = WholeNumber(text, base, 0xFFFFFFFFull);
+    return value ? std::optional<DWORD>(static_cast<DWORD>(*value)) : std::nullopt;
 }
 
 // files.ini of the current machine.

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -39,14 +37,8 @@ std::optional<DWORD> Number(const fs::path& ini, const char* section, const char
     if (!text || text->empty()) {
         return std::nullopt;
     }
-    // strtoull alone would take blanks and a sign before the digits, and stop at junk.
-    if (std::isdigit(static_cast<unsigned char>(text->front()))) {
-        errno = 0;
-        char* end = nullptr;
-        const unsigned long long value = std::strtoull(text->c_str(), &end, 0);
-        if (errno == 0 && end == text->c_str() + text->size() && value <= max) {
-            return static_cast<DWORD>(value);
-        }
+    if (const auto value = WholeNumber(*text, 0, max)) {
+        return static_cast<DWORD>(*value);
     }
     throw MachineError("The machine in " + folder.string() + " is damaged: machine.ini [" +
                        section + "] " + key + " is not a number from 0 to " + std::to_string(max) +

@@ -1,5 +1,9 @@
 #include "winsys/Text.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
 #include "winsys/WinTypes.h"
 
 namespace winsys {
@@ -238,6 +242,21 @@ DWORD GetLastError() {
 }
 void SetLastError(DWORD code) {
     tLastError = code;
+}
+
+std::optional<unsigned long long> WholeNumber(const std::string& text, int base,
+                                              unsigned long long max) {
+    const auto first = static_cast<unsigned char>(text.empty() ? ' ' : text.front());
+    if (!(base == 16 ? std::isxdigit(first) : std::isdigit(first))) {
+        return std::nullopt;
+    }
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, base);
+    if (errno != 0 || end != text.c_str() + text.size() || value > max) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace winsys

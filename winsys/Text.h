@@ -125,4 +125,11 @@ std::string AnsiFromHostPath(std::string_view host);
 // Whether a folder's entry names the 1252 name, without regard to case.
 bool HostNameEqualsNoCase(std::string_view host, std::string_view ansi);
 
+// The value of a text that is wholly one unsigned number in `base` as C reads it (base 0:
+// decimal, hexadecimal after "0x", octal after a leading "0"), at most `max`; nullopt for
+// any other text. strtoull alone would take blanks and a sign before the digits, and stop
+// at junk.
+std::optional<unsigned long long> WholeNumber(const std::string& text, int base,
+                                              unsigned long long max);
+
 }  // namespace winsys
