@@ -479,18 +479,19 @@ void InternetExplorerLib::GetDisablePWDCache() {
 // a change, and a member the text cannot hold (a port without its address, the other
 // protocols' servers beside one for all) does not.
 void InternetExplorerLib::SetProxyAddresses() {
+    const std::string text = BuildProxyServer();
     std::string stored;
     if (ReadStoredText(kInternetSettings, "ProxyServer", stored)) {
         ProxyServers read;
         browsers::SplitProxyServer(TrimBlanks(stored), read);
         ProxyServers written;
-        browsers::SplitProxyServer(BuildProxyServer(), written);
+        browsers::SplitProxyServer(text, written);
         if (read == written) {
             return;
         }
     }
     WriteValue("SetProxyAddresses", kInternetSettings, "ProxyServer", platform::kRegTypeString,
-               BuildProxyServer());
+               text);
 }
 
 void InternetExplorerLib::SetProxyEnabled() {

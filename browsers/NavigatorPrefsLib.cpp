@@ -276,20 +276,6 @@ PrefValue ParseValue(const std::string& line, const std::string& key) {
     return value;
 }
 
-// The number of lines after `first` that belong to its statement: none when the line holds
-// its whole value, else the lines that continue it (see ContinuationLines).
-std::size_t StatementLines(const std::vector<std::string>& lines, std::size_t first,
-                           const std::string& key) {
-    try {
-        // A literal whose closing parenthesis stands on a later line ends there.
-        if (ParseValue(lines[first], key).closed) {
-            return 0;
-        }
-    } catch (const RaisedError&) {
-    }
-    return ContinuationLines(lines, first);
-}
-
 // The value of the statement that begins on line `first`, read over the lines that continue
 // it as the browser reads it; raises as ParseValue does when it has none. `continuation`, when
 // given, receives the number of lines after `first` that belong to the statement (set before
@@ -689,8 +675,13 @@ void NavigatorPrefsLib::DeleteSetting(const std::string& name) {
         const std::string key = SearchKey(name);
         const std::size_t index = GetIndex(key);
         if (index > 0) {
-            // The whole statement goes, so that no part of a split one is left behind.
-            const std::size_t continuation = StatementLines(*mobjLines, index - 1, key);
+            // The whole statement goes, so that no part of a split one is left behind (a
+            // statement without a value still tells how many lines it spans).
+            std::size_t continuation = 0;
+            try {
+                (void)StatementValue(*mobjLines, index - 1, key, &continuation);
+            } catch (const RaisedError&) {
+            }
             mobjLines->erase(
                 mobjLines->begin() + static_cast<std::ptrdiff_t>(index - 1),
                 mobjLines->begin() + static_cast<std::ptrdiff_t>(index + continuation));
