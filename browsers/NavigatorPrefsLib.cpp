@@ -156,7 +156,9 @@ std::size_t ContinuationLines(const std::vector<std::string>& lines, std::size_t
     const auto endsStatement = [](const std::string& text) {
         return text.size() >= 2 && text.compare(text.size() - 2, 2, ");") == 0;
     };
-    if (endsStatement(trimmed(lines[first]))) {
+    // A line that opens a block comment it does not close has the lines below it in the
+    // comment, not in its statement.
+    if (endsStatement(trimmed(lines[first])) || EndsInComment(lines[first], false)) {
         return 0;
     }
     for (std::size_t at = first + 1; at < lines.size() && at <= first + kMostLines; ++at) {
@@ -305,16 +307,17 @@ PrefValue StatementValue(const std::vector<std::string>& lines, std::size_t firs
     return ParseValue(statement, key);
 }
 
-// Whether a block comment is still open at the end of `line`, which begins inside one when
-// `inComment` is set. Strings are skipped, so that "http://a/*" opens nothing, and a line
-// comment ends the line's code.
-bool EndsInComment(std::string_view line, bool inComment) {
+// Where the block comment that is still open at the end of `line` begins (0 when the line
+// begins inside it, as `inComment` says), or npos when none is open there. Strings are
+// skipped, so that "http://a/*" opens nothing, and a line comment ends the line's code.
+std::size_t OpenCommentStart(std::string_view line, bool inComment) {
+    std::size_t opened = inComment ? 0 : std::string_view::npos;
     for (std::size_t at = 0; at < line.size(); ++at) {
         const char c = line[at];
         const char next = at + 1 < line.size() ? line[at + 1] : '\0';
-        if (inComment) {
+        if (opened != std::string_view::npos) {
             if (c == '*' && next == '/') {
-                inComment = false;
+                opened = std::string_view::npos;
                 ++at;
             }
         } else if (c == '"' || c == '\'') {
@@ -324,13 +327,27 @@ bool EndsInComment(std::string_view line, bool inComment) {
                 }
             }
         } else if (c == '/' && next == '/') {
-            return false;
+            return std::string_view::npos;
         } else if (c == '/' && next == '*') {
-            inComment = true;
+            opened = at;
             ++at;
         }
     }
-    return inComment;
+    return opened;
+}
+
+// Whether a block comment is still open at the end of `line`, which begins inside one when
+// `inComment` is set.
+bool EndsInComment(std::string_view line, bool inComment) {
+    return OpenCommentStart(line, inComment) != std::string_view::npos;
+}
+
+// The text of a statement's line from the block comment it opens and leaves open: the
+// line's statement may go, but the comment must stay open, or the lines below it would
+// turn from comment into settings.
+std::string OpenCommentTail(std::string_view line) {
+    const std::size_t start = OpenCommentStart(line, false);
+    return start == std::string_view::npos ? std::string() : std::string(line.substr(start));
 }
 
 // For each line, whether it begins inside a block comment /* ... */: the browser reads
@@ -622,6 +639,13 @@ void NavigatorPrefsLib::PlaceLine(const std::string& name, const std::string& va
     const std::string line = PrefLine(name, literal ? Literal(value) : value);
     if (index > 0) {
         const std::size_t position = index;
+        const std::string tail = OpenCommentTail(lines[position - 1]);
+        if (!tail.empty()) {
+            // Such a statement has no continuation (see ContinuationLines).
+            lines[position - 1] = tail;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position - 1), line);
+            return;
+        }
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(position),
                     lines.begin() + static_cast<std::ptrdiff_t>(position + continuation));
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(position - 1));
@@ -681,6 +705,11 @@ void NavigatorPrefsLib::DeleteSetting(const std::string& name) {
             try {
                 (void)StatementValue(*mobjLines, index - 1, key, &continuation);
             } catch (const RaisedError&) {
+            }
+            const std::string tail = OpenCommentTail((*mobjLines)[index - 1]);
+            if (!tail.empty()) {
+                (*mobjLines)[index - 1] = tail;
+                return;
             }
             mobjLines->erase(
                 mobjLines->begin() + static_cast<std::ptrdiff_t>(index - 1),
