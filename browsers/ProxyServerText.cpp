@@ -85,8 +85,8 @@ void SplitProxyServer(const std::string& text, ProxyServers& servers) {
     servers.SecureAddress.clear();
     servers.SecurePort.clear();
 
-    // Every entry is read: empty ones (";;") are skipped and the blanks around each are
-    // dropped, so "http=p:80; https=s:443" gives both servers.
+    // Every entry is read: empty ones (";;") are skipped and the blanks around each entry
+    // and each of its parts are dropped, so "http=p:80; https = s:443" gives both servers.
     std::size_t start = 0;
     while (start < list.size()) {
         const std::size_t end = list.find(';', start);
@@ -96,7 +96,9 @@ void SplitProxyServer(const std::string& text, ProxyServers& servers) {
             continue;
         }
         std::string port;
-        const std::string protocol = winsys::UpperAnsi(ParseProxyServer(address, port));
+        const std::string protocol = winsys::UpperAnsi(TrimBlanks(ParseProxyServer(address, port)));
+        address = TrimBlanks(address);
+        port = TrimBlanks(port);
         if (protocol == "HTTP") {
             servers.HTTPAddress = address;
             servers.HTTPPort = port;

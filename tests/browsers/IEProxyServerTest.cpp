@@ -142,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                   Expect(false, "proxy1", "80", "proxy2", "21", "", "", "", "")},
         SplitCase{"BlanksAroundEntriesDropped", "http=proxy1:80; https=proxy3:443 ;",
                   Expect(false, "proxy1", "80", "", "", "", "", "proxy3", "443")},
+        SplitCase{"BlanksAroundPartsDropped", "http = proxy1 : 80;https =proxy3: 443",
+                  Expect(false, "proxy1", "80", "", "", "", "", "proxy3", "443")},
         SplitCase{"LeadingEmptyEntrySkipped", ";;ftp=proxy2:21",
                   Expect(false, "", "", "proxy2", "21", "", "", "", "")},
         SplitCase{"TrailingSemicolon", "ftp=proxy2:21;",
