@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/modAPI.h"
 #include "winsys/Text.h"
 
 namespace app {
@@ -160,6 +161,26 @@ bool IsLonePath(const std::string& argument) {
            (LooksLikeHostPath(argument) && IsPlainProfileToken(argument));
 }
 
+// A relative profile path given alone the Windows way ("save.wdo", "help\x.wdo"): it holds
+// no "/", so no switch was written in it, however its name begins. Read as the Windows way
+// has it, "save.wdo" would save the configuration over the file "wdo".
+bool IsLoneWindowsProfile(const std::string& argument) {
+    return IsPlainProfileToken(argument) && argument.find_first_of("/\"") == std::string::npos &&
+           argument[0] != '\\' && argument[1] != ':';
+}
+
+// That path as a token no switch reads: completed from the current folder, as opening it
+// would complete it.
+std::string LoneWindowsProfileToken(const std::string& argument) {
+    std::string folder = platform::modAPI::GetCurrentDir();
+    if (folder.empty())
+        return argument;
+    const char separator = folder[0] == '/' ? '/' : '\\';
+    if (folder.back() != separator)
+        folder += separator;
+    return folder + argument;
+}
+
 // The colon spelling "/load:VALUE" of a value switch, split into the switch with its
 // value and what follows the value. The value runs to the end of the argument, "/" and all,
 // unless a blank and another switch follow it (as in "/pwd:x /hidden", a Windows-way text,
@@ -291,6 +312,9 @@ std::vector<std::string> TokensFromArguments(const std::vector<std::string>& arg
         } else if (IsLonePath(argument)) {
             tokens.push_back(PathToken(argument));
             continue;
+        } else if (IsLoneWindowsProfile(argument)) {
+            tokens.push_back(LoneWindowsProfileToken(argument));
+            continue;
         }
         for (std::string& token : TokenizeCommandLine(windowsWay, maxArgs - tokens.size()))
             tokens.push_back(std::move(token));
@@ -380,7 +404,7 @@ std::string MaskedArguments(const std::vector<std::string>& arguments) {
         if (const ColonArgument colon = SplitColonArgument(argument); colon.row != nullptr) {
             out += "/" + MaskedToken(colon.token);
             windowsWay = colon.rest;
-        } else if (IsLonePath(argument)) {
+        } else if (IsLonePath(argument) || IsLoneWindowsProfile(argument)) {
             out += argument;
             continue;
         }

@@ -20,8 +20,11 @@
 //    argument that names an existing file ending in ".wdo", and a profile path written the
 //    host's way ("reboot-lab/Lab.wdo") stay one token, made absolute, so that the token
 //    begins with "/" and no switch matches it (a lone profile named help.wdo that exists
-//    opens; the bare name of one that does not exist on the host still reads as the Windows
-//    way has it).
+//    opens);
+//  - a relative profile path written the Windows way and given alone without any "/"
+//    ("save.wdo") is completed from the current folder: a profile whose name begins like a
+//    switch is that profile, not the switch, also when it does not exist (it is then told
+//    as missing; read as a switch, "save.wdo" would save over the file "wdo").
 //
 // The pwd value never reaches a log line: MaskedLine and MaskedToken put asterisks in its
 // place, in a Windows-way text up to the next switch.

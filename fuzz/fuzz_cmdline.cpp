@@ -42,6 +42,8 @@ void LookUpEverySwitch(const std::vector<std::string>& tokens) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A lone relative profile is completed from the machine's current folder.
+    fuzzing::UseMachine();
     const std::string text = fuzzing::Text(data, size);
     LookUpEverySwitch(app::TokenizeCommandLine(text));
     CheckMasked(app::MaskedLine(text));

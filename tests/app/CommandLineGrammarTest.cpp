@@ -158,7 +158,6 @@ TEST_F(ArgumentTokensTest, WindowsWayArgumentsKeepTheirGrammar) {
     EXPECT_EQ(app::TokensFromArguments({"/Apply/Hidden", "\"C:\\x y.wdo\""}),
               (Tokens{"Apply", "Hidden", "C:\\x y.wdo"}));
     EXPECT_EQ(app::TokensFromArguments({"/"}), Tokens{});
-    EXPECT_EQ(app::TokensFromArguments({"help.wdo"}), Tokens{"help.wdo"});
     // Eleven switches: the eleventh is dropped.
     std::vector<std::string> many(11, "/x");
     many.back() = "/apply";
@@ -178,8 +177,11 @@ TEST_F(ArgumentTokensTest, ExistingRelativeProfileBecomesAbsolute) {
     EXPECT_EQ(app::FindSwitchToken("hidden", nested), "");
     EXPECT_EQ(bare, Tokens{(dir.Path() / "help.wdo").string()});
     EXPECT_EQ(app::FindSwitchToken("help", bare), "");
-    // A bare name the host does not have keeps the Windows way: it reads as the switch.
-    EXPECT_EQ(app::FindSwitchToken("about", missing), "about.wdo");
+    // A bare name the host does not have is still no switch: the current folder completes it.
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_TRUE(app::IsPlainProfileToken(missing[0]));
+    EXPECT_EQ(missing[0].substr(missing[0].size() - 10), "\\about.wdo");
+    EXPECT_EQ(app::FindSwitchToken("about", missing), "");
 }
 
 // The colon spelling, host paths after a path switch whatever their folders are called or

@@ -192,14 +192,31 @@ TEST_F(CommandLineProcessTest, WindowsWayEdgeCases) {
     EXPECT_EQ(Setting("Recent", "File1"), "C:\\Profiles\\lab.wdo");
 }
 
-// A longer word that begins with a switch is that switch; a profile named help.wdo given by
-// its bare name alone is the switch help (the Windows way) when the host has no such file.
+// A longer word that begins with a switch is that switch. A profile path given alone whose
+// name begins like a switch is that profile, whether or not it exists: read as switches,
+// "save.wdo" would save the configuration over the file "wdo", "apply.wdo" apply it.
 TEST_F(CommandLineProcessTest, PrefixesOfSwitchNames) {
     ProcessRun run = Start({"/Hiddenly"});
     ASSERT_TRUE(run.ended);
-    run = Start({"help.wdo"});
+
+    const fs::path lost = m.HostPath("C:\\wdo");
+    testing_support::WriteFile(lost, "notes\r\n");
+    for (const char* name : {"save.wdo", "apply.wdo", "print.wdo", "help.wdo", "export.wdo"}) {
+        run = Start({name});
+        ASSERT_TRUE(run.ended) << name;
+        EXPECT_NE(run.errors.find("could not be opened"), std::string::npos) << name << run.errors;
+        EXPECT_EQ(testing_support::ReadFile(lost), "notes\r\n") << name;
+    }
+    EXPECT_TRUE(Events("WinHelp").empty());
+    EXPECT_TRUE(Events("PrintJob").empty());
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), testing_support::kMissing);
+
+    // The machine's current folder completes a relative one, as File > Open does.
+    MakeProfile("C:\\Profiles\\hidden.wdo");
+    run = Start({"Profiles\\hidden.wdo"});
     ASSERT_TRUE(run.ended);
-    EXPECT_EQ(Events("WinHelp").size(), 1u);
+    EXPECT_EQ(run.errors.find("could not be opened"), std::string::npos) << run.errors;
+    EXPECT_EQ(Setting("Recent", "File1"), "C:\\Profiles\\hidden.wdo");
 }
 
 TEST_F(CommandLineProcessTest, AccountSaveExportPrintAndApply) {
