@@ -92,6 +92,9 @@ constexpr MessageEntry kMessages[] = {
     {81,
      "The file '{%0}' cannot be passed to Wendaro: its name holds a double quote (\"), which "
      "a command line cannot carry. Rename the file and try again."},
+    {82,
+     "The file '{%0}' cannot be passed to Wendaro: its name begins or ends with a blank, which "
+     "Wendaro drops from the name of a file it is given. Rename the file and try again."},
 };
 
 }  // namespace

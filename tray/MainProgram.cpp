@@ -15,7 +15,20 @@ namespace tray {
 namespace {
 
 constexpr int kFileMissingMessage = 12;
-constexpr int kPathUnfitMessage = 81;
+constexpr int kPathQuoteMessage = 81;
+constexpr int kPathBlankMessage = 82;
+
+// The message that tells why a profile's path cannot be handed to the main program, 0 when
+// it can.
+int UnfitPathMessage(const std::string& profile) {
+    if (profile.find('"') != std::string::npos) {
+        return kPathQuoteMessage;
+    }
+    if (!profile.empty() && (profile.front() == ' ' || profile.back() == ' ')) {
+        return kPathBlankMessage;
+    }
+    return 0;
+}
 
 bool FileFound(const std::string& path) {
     try {
@@ -65,7 +78,7 @@ std::string FindMainProgram() {
 }
 
 bool FitsCommandLine(const std::string& profile) {
-    return profile.find('"') == std::string::npos;
+    return UnfitPathMessage(profile) == 0;
 }
 
 std::string ProgramOnCommandLine(const std::string& mainPath) {
@@ -75,7 +88,7 @@ std::string ProgramOnCommandLine(const std::string& mainPath) {
         return mainPath;
     }
     // Unquoted, the machine would try "C:\Program" first, and any program there would run.
-    return FitsCommandLine(mainPath) ? "\"" + mainPath + "\"" : "";
+    return mainPath.find('"') == std::string::npos ? "\"" + mainPath + "\"" : "";
 }
 
 std::string OpenCommandLine(const std::string& mainPath) {
@@ -113,14 +126,17 @@ std::string QuickApplyCommandLine(const std::string& mainPath, const std::string
 }
 
 bool ProfileExists(const std::string& path) {
-    return FileFound(path);
+    // The look-up matches wildcards, which no Windows file name holds: a name with them is a
+    // pattern that other files may match, and names no profile (the main program says so).
+    const std::size_t slash = path.find_last_of("\\/");
+    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+    return path.find_first_of("*?", name) == std::string::npos && FileFound(path);
 }
 
 bool CheckProfileToStart(const std::string& path) {
     // Before the existence check, which takes a name with a double quote for no file at all.
-    const int refusal = !FitsCommandLine(path) ? kPathUnfitMessage
-                        : !ProfileExists(path) ? kFileMissingMessage
-                                               : 0;
+    const int unfit = UnfitPathMessage(path);
+    const int refusal = unfit != 0 ? unfit : !ProfileExists(path) ? kFileMissingMessage : 0;
     if (refusal == 0) {
         return true;
     }

@@ -14,7 +14,9 @@ std::string FindMainProgram();
 // Whether a profile's path can be handed to the main program: its command line has no way
 // to carry a double quote (each one opens or closes a quoted part and is dropped), so a
 // path holding one would come apart there and its pieces read as switches ("/reboot").
-// A Windows file name never holds one; a host's can.
+// A Windows file name never holds one; a host's can. Nor can it carry a blank at either end
+// of the path, which the main program drops from the value of /Load (a host file "lab.wdo "
+// would be taken for "lab.wdo").
 bool FitsCommandLine(const std::string& profile);
 
 // The main program's path as the first word of a command line: quoted when it holds a
@@ -42,7 +44,8 @@ std::string QuickApplyCommandLine(const std::string& mainPath, const std::string
 bool ProfileExists(const std::string& path);
 
 // Whether a profile the user picked can be handed to the main program; when not, a box says
-// why (message 81: its name holds a double quote; message 12: no such file) and false.
+// why (message 81: its name holds a double quote; 82: it begins or ends with a blank; 12: no such
+// file) and false.
 bool CheckProfileToStart(const std::string& path);
 
 }  // namespace tray

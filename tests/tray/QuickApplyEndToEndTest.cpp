@@ -150,22 +150,30 @@ TEST(QuickApplyEndToEnd, QuickApplyHandsTheMainProgramAnAccentedProfileNameIntac
 }
 
 // A host file name can hold a double quote, which the main program's command line cannot
-// carry: the path would come apart there and its pieces act as switches. Such a profile is
-// refused by Quick Apply and by its recent item, with a message, and the main program never
-// starts; a path with switch-like folders but no quote still reaches it whole.
-TEST(QuickApplyEndToEnd, AProfileNameWithADoubleQuoteStartsNothingAndIsTold) {
+// carry: the path would come apart there and its pieces act as switches; or end in a blank,
+// which the main program drops (beside "lab.wdo ", "lab.wdo" would be applied). Such a
+// profile is refused by Quick Apply and by its recent item, with a message, and the main
+// program never starts; a path with switch-like folders but no quote still reaches it whole.
+TEST(QuickApplyEndToEnd, AProfileNameThatCannotPassWholeStartsNothingAndIsTold) {
     const std::filesystem::path wdo = std::filesystem::path(WENDARO_BINARY_DIR) / "app" / "Wdo";
     if (!std::filesystem::exists(wdo)) {
         GTEST_SKIP() << "the main program Wdo is not built in this tree";
     }
+    const std::string quote =
+        "' cannot be passed to Wendaro: its name holds a double quote (\"), which a command "
+        "line cannot carry. Rename the file and try again.";
+    const std::string blank =
+        "' cannot be passed to Wendaro: its name begins or ends with a blank, which Wendaro "
+        "drops from the name of a file it is given. Rename the file and try again.";
     struct Case {
         const char* name;
-        bool refused;
+        const std::string* refusal;  // the message's end, or null: started
     };
     const Case cases[] = {
-        {"a\" /reboot /force \"b.wdo", true},
-        {"say \"hello\" now.wdo", true},
-        {"a /reboot /force b.wdo", false},
+        {"a\" /reboot /force \"b.wdo", &quote},
+        {"say \"hello\" now.wdo", &quote},
+        {"lab.wdo ", &blank},
+        {"a /reboot /force b.wdo", nullptr},
     };
     for (const auto& c : cases) {
         TestMachine m("xp");
@@ -174,6 +182,9 @@ TEST(QuickApplyEndToEnd, AProfileNameWithADoubleQuoteStartsNothingAndIsTold) {
         testing_support::WriteFile(
             profile,
             testing_support::ReadFile(std::filesystem::path(WENDARO_TEST_DATA) / "hotel.wdo"));
+        // The file the main program would take a refused one for.
+        testing_support::WriteFile(home.Path() / "lab" / "lab.wdo",
+                                   testing_support::ReadFile(profile));
         SetRecentFiles(m, {profile}, false);
         RegisterAppPath(wdo.string());
         ::setenv("WENDARO_PROGRAM_DIR", m.ProgramDir().c_str(), 1);
@@ -196,7 +207,7 @@ TEST(QuickApplyEndToEnd, AProfileNameWithADoubleQuoteStartsNothingAndIsTold) {
         }
         EXPECT_TRUE(m.JournalEntries("ExitWindowsEx").empty()) << c.name;
         EXPECT_TRUE(m.JournalEntries("SetSystemPowerState").empty()) << c.name;
-        if (!c.refused) {
+        if (c.refusal == nullptr) {
             EXPECT_EQ(starts.size(), 2u) << c.name;
             EXPECT_EQ(Setting("Options", "LastFileApplied"),
                       std::filesystem::path(profile).filename().string());
@@ -207,10 +218,7 @@ TEST(QuickApplyEndToEnd, AProfileNameWithADoubleQuoteStartsNothingAndIsTold) {
         EXPECT_EQ(Setting("Options", "LastFileApplied"), testing_support::kMissing) << c.name;
         ASSERT_EQ(boxes.ShownBoxes().size(), 2u) << c.name;
         for (const auto& box : boxes.ShownBoxes()) {
-            EXPECT_EQ(box.prompt, "The file '" + profile +
-                                      "' cannot be passed to Wendaro: its name holds a double "
-                                      "quote (\"), which a command line cannot carry. Rename "
-                                      "the file and try again.");
+            EXPECT_EQ(box.prompt, "The file '" + profile + *c.refusal);
             EXPECT_EQ(box.title, "WdoSysTray");
             EXPECT_EQ(box.buttons, platform::vbExclamation + platform::vbOKOnly);
         }

@@ -133,8 +133,9 @@ TEST(TrayMainProgram, NotFoundDisablesOpenAndQuickApplyAndShowsNoRecentItems) {
 }
 
 // The main program's line drops every double quote and cuts at "/" outside quotes, so a
-// quote in the path would let the rest of the name act as switches: no line is made for it.
-TEST(TrayMainProgram, APathWithADoubleQuoteGetsNoCommandLine) {
+// quote in the path would let the rest of the name act as switches; and it drops the blanks
+// at either end of a path, so "lab.wdo " would open "lab.wdo": no line is made for either.
+TEST(TrayMainProgram, APathThatCannotPassWholeGetsNoCommandLine) {
     struct Case {
         const char* profile;
         bool fits;
@@ -146,6 +147,9 @@ TEST(TrayMainProgram, APathWithADoubleQuoteGetsNoCommandLine) {
         {"C:\\Profiles\\Office.wdo", true},
         {"/home/me/a /reboot /force b.wdo", true},
         {"/home/me/it's [lab] & more.wdo", true},
+        {"/home/me/lab.wdo ", false},
+        {" C:\\Profiles\\Office.wdo", false},
+        {"/home/me/ lab .wdo", true},
     };
     const std::string main = "C:\\Program Files\\Wendaro\\Wdo.exe";
     const std::string started = "\"" + main + "\"";
@@ -158,6 +162,26 @@ TEST(TrayMainProgram, APathWithADoubleQuoteGetsNoCommandLine) {
         EXPECT_EQ(tray::QuickApplyCommandLine(main, c.profile, tray::ApplyEnding::Reboot),
                   c.fits ? started + " /Load " + quoted + " /Apply /Hidden /Reboot" : "")
             << c.profile;
+    }
+}
+
+// A picked profile is there only as a file of that very name: "*" and "?" are no wildcards
+// for it (the main program would open no such file), and a folder is no profile.
+TEST(TrayMainProgram, AProfileExistsOnlyUnderItsOwnName) {
+    TestMachine m("xp");
+    testing_support::TempDir home;
+    testing_support::WriteFile(home.Path() / "lab.wdo", "[Enabled Sections]\r\n");
+    std::filesystem::create_directories(home.Path() / "dir.wdo");
+    const struct {
+        const char* name;
+        bool exists;
+    } cases[] = {{"lab.wdo", true},
+                 {"*.wdo", false},
+                 {"l?b.wdo", false},
+                 {"dir.wdo", false},
+                 {"none.wdo", false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(tray::ProfileExists((home.Path() / c.name).string()), c.exists) << c.name;
     }
 }
 
