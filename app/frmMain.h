@@ -248,6 +248,8 @@ public:
     void IPAddressChanged(std::string text);
     void IPMaskChanged(std::string text);
     void GatewayChanged(std::string text);
+    // Forgets the lists held while DHCP is on (an address or mask box changed).
+    void DropHeldIPLists();
     // The entry of the IP lists chosen in cboList(1), from 0.
     int SelectedIPEntry() const;
     // Writes the joined IP address and mask lists into the network part.
@@ -262,6 +264,11 @@ public:
     std::string mstrSavedIPAddress;
     std::string mstrSavedIPMask;
     std::string mstrSavedGateway;
+    // The whole address and mask lists held with the saved texts while DHCP is on: a fill
+    // or adapter selection replaces the arrays from the part's emptied lists meanwhile.
+    // Dropped when an address or mask box changes, as the saved texts are replaced then.
+    std::vector<std::string> mvarHeldIPAddresses;
+    std::vector<std::string> mvarHeldIPMasks;
     // --- end General tab ---
 
     // ------------------------------------------------------------------------------------

@@ -60,12 +60,18 @@ void frmMain::MarkLoadedIPLists(const modIPAddress::AddressPairs& shownBefore) {
     UpdateStatusBar(NetworkPart().ResetRequired() ? kStatusChangedRestart : kStatusChanged);
 }
 
+void frmMain::DropHeldIPLists() {
+    mvarHeldIPAddresses.clear();
+    mvarHeldIPMasks.clear();
+}
+
 void frmMain::IPAddressChanged(std::string text) {
     if (text == kNoAddress) {
         ui::SetText(txtField(2), QString());
         text.clear();
     }
     mstrSavedIPAddress = text;
+    DropHeldIPLists();
     const auto entry = static_cast<std::size_t>(SelectedIPEntry());
     if (mvarIPAddresses.size() <= entry)
         mvarIPAddresses.resize(entry + 1);
@@ -79,6 +85,7 @@ void frmMain::IPMaskChanged(std::string text) {
         text.clear();
     }
     mstrSavedIPMask = text;
+    DropHeldIPLists();
     const auto entry = static_cast<std::size_t>(SelectedIPEntry());
     if (mvarIPMasks.size() <= entry)
         mvarIPMasks.resize(entry + 1);

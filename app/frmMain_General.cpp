@@ -695,6 +695,8 @@ void frmMain::HoldStaticAddresses() {
     mstrSavedIPAddress = address;
     mstrSavedIPMask = mask;
     mstrSavedGateway = gateway;
+    mvarHeldIPAddresses = addresses;
+    mvarHeldIPMasks = masks;
 }
 
 void frmMain::DHCPToggled(bool on) {
@@ -715,6 +717,12 @@ void frmMain::DHCPToggled(bool on) {
         const std::string address = mstrSavedIPAddress;
         const std::string mask = mstrSavedIPMask;
         const std::string gateway = mstrSavedGateway;
+        // The entries behind the shown pair come back with it, also after a profile's fill
+        // replaced the arrays from the part's emptied lists.
+        if (!mvarHeldIPAddresses.empty() || !mvarHeldIPMasks.empty()) {
+            mvarIPAddresses = mvarHeldIPAddresses;
+            mvarIPMasks = mvarHeldIPMasks;
+        }
         ui::SetText(txtField(2), ui::ToQString(address));
         ui::SetText(txtField(3), ui::ToQString(mask));
         ui::SetText(txtField(4), ui::ToQString(gateway));

@@ -19,6 +19,7 @@
 #include "netconfig/INetConfig.h"
 #include "netconfig/clsNetConfig2K.h"
 #include "platform/MessageBox.h"
+#include "platform/ProfileValues.h"
 #include "platform/modLocalization.h"
 #include "platform/modUtilities.h"
 #include "tests/app/DialogTestSupport.h"
@@ -378,6 +379,58 @@ TEST(AddressEntryWindowTest, ADhcpProfileLeavesNoStaticAddressWhateverTheMachine
                           .size(),
                       announced.size());
         }
+    }
+}
+
+// A profile with DHCP on that still holds static lists (saved on a machine that kept them):
+// switching DHCP off in the window gives back every pair, not only the one that was shown,
+// and a save writes them all.
+TEST(AddressEntryWindowTest, ClearingDhcpAfterOpeningAProfileGivesBackEveryStaticPair) {
+    const struct {
+        const char* family;
+        const char* adapter;
+    } cards[] = {{"xp", nullptr}, {"2000", nullptr}, {"nt4", nullptr}, {"98", kCard9x}};
+    for (const auto& card : cards) {
+        SCOPED_TRACE(card.family);
+        MainWindowHarness harness(card.family);
+        if (card.adapter != nullptr)
+            harness.SaveSetting("Options", "LastNICApplied", card.adapter);
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        app_testing::ShowActive(window);
+        const std::string path = harness.HostFile("dhcp.wdo");
+        app_testing::MakeProfile(path, {{"Network", "DHCP", "1"},
+                                        {"Network", "WINS", "0"},
+                                        {"Network", "IPAddress", "192.168.20.40,192.168.20.41"},
+                                        {"Network", "IPMask", "255.255.255.0,255.255.0.0"},
+                                        {"Network", "DefaultGateway", "192.168.20.1"},
+                                        {"Advanced", "AutoApply", "0"}});
+        ASSERT_TRUE(window.OpenConfigurationFile(path));
+        ASSERT_TRUE(window.chkOption(2)->isChecked());
+        EXPECT_EQ(Text(window, 2), "");
+
+        gui_testing::Click(&window, QStringLiteral("chkOption(2)"));
+        EXPECT_EQ(Text(window, 2), "192.168.20.40");
+        EXPECT_EQ(Text(window, 3), "255.255.255.0");
+        EXPECT_EQ(Text(window, 4), "192.168.20.1");
+        window.cboList(1)->setCurrentIndex(1);
+        EXPECT_EQ(Text(window, 2), "192.168.20.41");
+        EXPECT_EQ(Text(window, 3), "255.255.0.0");
+
+        const std::string delimiter = app::modIPAddress::FamilyDelimiter(window.mstrOSTag);
+        auto listed = [](const std::string& list, const std::string& delimiter) {
+            return app::modIPAddress::MergeIP(app::modIPAddress::SplitIP(list, delimiter, 0), ",");
+        };
+        EXPECT_EQ(listed(window.mobjNetConfig->IPAddress(), delimiter),
+                  "192.168.20.40,192.168.20.41");
+        EXPECT_EQ(listed(window.mobjNetConfig->IPMask(), delimiter), "255.255.255.0,255.255.0.0");
+        const std::string saved = harness.HostFile("static.wdo");
+        ASSERT_TRUE(window.SaveConfigurationFile(saved));
+        EXPECT_EQ(listed(platform::profile::ReadValue(saved, "Network", "IPAddress"), ","),
+                  "192.168.20.40,192.168.20.41");
+        EXPECT_EQ(listed(platform::profile::ReadValue(saved, "Network", "IPMask"), ","),
+                  "255.255.255.0,255.255.0.0");
+        EXPECT_EQ(platform::profile::ReadValue(saved, "Network", "DHCP"), "0");
     }
 }
 
