@@ -269,6 +269,8 @@ public:
     // Dropped when an address or mask box changes, as the saved texts are replaced then.
     std::vector<std::string> mvarHeldIPAddresses;
     std::vector<std::string> mvarHeldIPMasks;
+    // Set while InitializeNICControls runs, whose adapter selections end in its own marks.
+    bool mblnFillingNICControls = false;
     // --- end General tab ---
 
     // ------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QValidator>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 
 #include "app/DomainAccount.h"
@@ -436,6 +437,7 @@ void frmMain::BuildGeneralTab() {
 
 void frmMain::InitializeNICControls() {
     Log("InitializeNICControls");
+    const QScopedValueRollback filling(mblnFillingNICControls, true);
     try {
         netconfig::INetConfig& net = NetworkPart();
         if (mblnLoading)
@@ -556,9 +558,15 @@ void frmMain::NICSelected() {
             mblnShowNICWarning = false;
         }
         const auto selected = static_cast<std::int16_t>(cboList(0)->currentIndex());
+        // The boxes' handlers write the adapter's values just read back into the part, which
+        // marks them as if the user had changed them. Outside a fill (which clears every
+        // mark at its end) the part keeps what it read, with the marks it had.
+        std::unique_ptr<platform::PartState> asRead;
         if (!mblnLoading) {
             mblnRefreshing = true;
             net.CurrentAdapter(selected);
+            if (!mblnFillingNICControls)
+                asRead = net.KeepState();
         } else {
             mblnRefreshing = false;
             net.CurrentAdapterNoRefresh(selected);
@@ -580,6 +588,8 @@ void frmMain::NICSelected() {
         ui::SetText(txtField(8), ui::ToQString(net.WINSServer2()));
         ShowDHCPAndWINS(net);
         EnableNICControls(cboList(0)->currentText() != kUnknownAdapter);
+        if (asRead != nullptr)
+            net.RestoreState(*asRead);
         if (!mblnLoading)
             mblnRefreshing = false;
     } catch (const std::exception& error) {

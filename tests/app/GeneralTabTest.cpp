@@ -20,6 +20,7 @@
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "tests/common/RegistrySupport.h"
+#include "tests/netconfig/NetConfigTestSupport.h"
 #include "ui/AnsiText.h"
 #include "ui/ControlValue.h"
 #include "ui/FormSupport.h"
@@ -102,6 +103,43 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyCase{"nt4", "192.168.20.14", "255.255.255.0", "192.168.20.1"},
                       FamilyCase{"98", "192.168.1.20", "255.255.255.0", "192.168.1.1"}),
     [](const auto& info) { return std::string(info.param.templateName); });
+
+// Choosing another adapter and then the first again shows each one's values as the system has
+// them and marks none of them: the apply then writes and announces nothing. A change the user
+// made before keeps its mark.
+TEST_P(GeneralFillTest, ChoosingAnotherAdapterAndBackMarksNothingTheUserDidNotChange) {
+    const FamilyCase& family = GetParam();
+    MainWindowHarness harness(family.templateName);
+    ASSERT_TRUE(StartOn(harness, CardOf(family.templateName)));
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    QComboBox* adapters = window.cboList(0);
+    ASSERT_GT(adapters->count(), 1);
+    const int first = adapters->currentIndex();
+    auto marks = [&window] {
+        return netconfig::NetConfigModelTestAccess::Marks(
+            dynamic_cast<const netconfig::NetConfigModel&>(*window.mobjNetConfig));
+    };
+
+    adapters->setCurrentIndex((first + 1) % adapters->count());
+    EXPECT_EQ(marks(), std::vector<netconfig::Setting>{});
+    adapters->setCurrentIndex(first);
+    EXPECT_EQ(Text(window, 2), family.address);
+    EXPECT_EQ(Text(window, 4), family.gateway);
+    EXPECT_EQ(marks(), std::vector<netconfig::Setting>{});
+    EXPECT_FALSE(window.mobjNetConfig->ResetRequired());
+    const std::string before = app_testing::RegExport(harness.Machine().Get(), kSystem);
+    const auto journal = winsys::ReadJournal(harness.Machine().Get()).size();
+    EXPECT_TRUE(window.mobjNetConfig->ApplyConfiguration().Succeeded());
+    EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
+    EXPECT_EQ(winsys::ReadJournal(harness.Machine().Get()).size(), journal);
+
+    Type(&window, Name("txtField", 11), "front desk");
+    adapters->setCurrentIndex((first + 1) % adapters->count());
+    adapters->setCurrentIndex(first);
+    EXPECT_EQ(marks(), std::vector<netconfig::Setting>{netconfig::Setting::ComputerDescription});
+    EXPECT_EQ(window.mobjNetConfig->ComputerDescription(), "front desk");
+}
 
 // A machine without adapters and printers: the placeholders, and every per-adapter control
 // disabled even while DNS is on.
