@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "netconfig/INetConfig.h"
 #include "platform/modLogging.h"
@@ -17,6 +18,7 @@ using platform::modLogging::LogMessage;
 
 const std::string kNul(1, '\0');
 const char* const kNoMask = "0.0.0.0";
+const int kWINSServerMessage = 83;
 
 std::string TrimBlanks(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -139,6 +141,15 @@ std::optional<AddressProblem> FirstInvalidAddress(const netconfig::INetConfig& c
     if (const std::string servers = config.DNSServers();
         scope.dnsServers && !IsValidIPList(servers, ","))
         return AddressProblem{5, -1, 23, servers};
+    // Without WINS the servers are not written. Each box holds one address: a list in it
+    // would reach the machine as separate servers or not at all.
+    if (scope.winsServers && config.WINSEnabled()) {
+        for (const auto& [field, server] :
+             {std::pair{7, config.WINSServer1()}, std::pair{8, config.WINSServer2()}}) {
+            if (!IsValidIPAddress(server))
+                return AddressProblem{field, -1, kWINSServerMessage, server};
+        }
+    }
     return std::nullopt;
 }
 
@@ -154,6 +165,9 @@ int LeaveCheckMessage(int field, const std::string& text) {
             return IsValidIPList(text, ",") ? 0 : 22;
         case 5:
             return IsValidIPList(text, ",") ? 0 : 23;
+        case 7:
+        case 8:
+            return IsValidIPAddress(text) ? 0 : kWINSServerMessage;
         default:
             return 0;
     }

@@ -40,9 +40,9 @@ AddressPairs MergeIPPairs(const std::vector<std::string>& addresses,
                           const std::vector<std::string>& masks, const std::string& delimiter);
 
 // An address value the network part must not write: the General tab's box that shows it
-// (2 IP address, 3 mask, 4 gateways, 5 DNS servers), the entry of the part's IP address or
-// mask list (-1 for the other two), the number of the message that asks for a valid one,
-// and the value as the part holds it (empty for a missing mask).
+// (2 IP address, 3 mask, 4 gateways, 5 DNS servers, 7 and 8 the WINS servers), the entry of
+// the part's IP address or mask list (-1 for the other boxes), the number of the message that asks
+// for a valid one, and the value as the part holds it (empty for a missing mask).
 struct AddressProblem {
     int field = 0;
     int entry = -1;
@@ -50,24 +50,27 @@ struct AddressProblem {
     std::string text;
 };
 
-// Which values to check: the IP addresses with their masks and the gateways, and the DNS
-// servers.
+// Which values to check: the IP addresses with their masks and the gateways, the DNS
+// servers, and the WINS servers.
 struct AddressScope {
     bool addresses = true;
     bool dnsServers = true;
+    bool winsServers = true;
 };
 
 // The first value in `scope` that the part would write although it is no valid address, in
-// the order entry by entry (address, then its mask), gateways, DNS servers; nothing when all
-// are valid. Values are taken exactly as the part holds them, blanks included, since that is
-// what reaches the machine. An empty value is valid, except the mask of an address: an
-// address whose mask is missing, empty or "0.0.0.0" has no mask.
+// the order entry by entry (address, then its mask), gateways, DNS servers, WINS server 1 and
+// 2; nothing when all are valid. Values are taken exactly as the part holds them, blanks
+// included, since that is what reaches the machine. An empty value is valid, except the mask
+// of an address: an address whose mask is missing, empty or "0.0.0.0" has no mask. Each WINS
+// server is one address, and is checked only while WINS is enabled (else none is written).
 std::optional<AddressProblem> FirstInvalidAddress(const netconfig::INetConfig& config,
                                                   const std::string& delimiter,
                                                   AddressScope scope = {});
 
 // The message number of the check made when box `field` is left (20 IP address, 21 mask,
-// 22 gateways, 23 DNS servers), or 0 when the text passes or the box has no check.
+// 22 gateways, 23 DNS servers, 82 a WINS server), or 0 when the text passes or the box has
+// no check.
 int LeaveCheckMessage(int field, const std::string& text);
 
 }  // namespace app::modIPAddress

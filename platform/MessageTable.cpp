@@ -95,6 +95,7 @@ constexpr MessageEntry kMessages[] = {
     {82,
      "The file '{%0}' cannot be passed to Wendaro: its name begins or ends with a blank, which "
      "Wendaro drops from the name of a file it is given. Rename the file and try again."},
+    {83, "Please enter a valid WINS Server address (e.g. 192.168.101.5)."},
 };
 
 }  // namespace

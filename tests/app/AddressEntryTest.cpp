@@ -1,12 +1,14 @@
 // Splitting and joining the IP address and mask lists, and the checks of address values.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/modIPAddress.h"
 #include "netconfig/clsNetConfig2K.h"
 #include "netconfig/clsNetConfig9x.h"
+#include "netconfig/clsNetConfigNT.h"
 #include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 
@@ -106,7 +108,7 @@ TEST(AddressEntryTest, PairJoinOfListsWithoutGapsIsMergeIPOfEach) {
     }
 }
 
-TEST(AddressEntryTest, LeaveChecksOfTheFourAddressBoxes) {
+TEST(AddressEntryTest, LeaveChecksOfTheAddressBoxes) {
     struct Case {
         int field;
         std::string text;
@@ -125,7 +127,13 @@ TEST(AddressEntryTest, LeaveChecksOfTheFourAddressBoxes) {
         {4, "", 0},
         {5, "10.0.0.1, 10.0.0.2", 23},
         {5, "10.0.0.1,10.0.0.2", 0},
-        {7, "not an address", 0},
+        {7, "not an address", 83},
+        {7, "10.0.0.1, 10.0.0.2", 83},
+        {7, "", 0},
+        {7, "10.0.0.9", 0},
+        {8, "0010.0.0.1", 83},
+        {8, "192.168.10.6", 0},
+        {9, "not an address", 0},
     };
     for (const Case& each : cases) {
         EXPECT_EQ(LeaveCheckMessage(each.field, each.text), each.message)
@@ -218,6 +226,69 @@ TEST(AddressEntryTest, FirstInvalidAddressTakesTheValuesAsTheyWillBeWritten) {
         EXPECT_EQ(problem->entry, each.entry);
         EXPECT_EQ(problem->messageId, each.field == 2 ? 20 : 21);
         EXPECT_EQ(problem->text, each.text);
+    }
+}
+
+// Each WINS server is one address, checked as the IP address box checks its value; a list
+// in one box would reach the machine as separate servers (2000/XP/2003 turn every comma into
+// an entry of their list) or as a value Windows cannot use. Without WINS none is written.
+TEST(AddressEntryTest, FirstInvalidAddressChecksEachWinsServer) {
+    struct Case {
+        std::string server1;
+        std::string server2;
+        int field;  // 0: nothing invalid
+    };
+    const Case cases[] = {
+        {"10.0.0.1, 10.0.0.2", "192.168.10.6", 7},
+        {"10.0.0.1,10.0.0.2", "", 7},
+        {"10.0.0.1;10.0.0.2", "", 7},
+        {"256.1.1.1", "", 7},
+        {"1.2.3", "", 7},
+        {"0010.0.0.1", "", 7},
+        {"10. 0.0.1", "", 7},
+        {"+1.2.3.4", "", 7},
+        {"wins.example.com", "", 7},
+        {"10.0.0.1", "1.2.3", 8},
+        {"", "256.1.1.1", 8},
+        {"256.1.1.1", "1.2.3", 7},
+        // Leading zeros are written in plain decimal, as in the other boxes.
+        {"010.001.002.003", "192.168.010.006", 0},
+        {"10.0.0.1", "192.168.10.6", 0},
+        {"", "", 0},
+    };
+    for (const char* os : {"xp", "2000", "nt4", "98"}) {
+        testing_support::TestMachine machine(os);
+        const bool family9x = std::string(os) == "98";
+        std::unique_ptr<netconfig::INetConfig> config;
+        if (family9x)
+            config = std::make_unique<netconfig::clsNetConfig9x>();
+        else if (std::string(os) == "nt4")
+            config = std::make_unique<netconfig::clsNetConfigNT>();
+        else
+            config = std::make_unique<netconfig::clsNetConfig2K>();
+        config->LoadConfiguration();
+        const std::string delimiter = family9x || std::string(os) == "nt4" ? "," : kNul;
+        config->IPAddress("192.168.1.5");
+        config->IPMask("255.255.255.0");
+        config->DefaultGateway("");
+        config->DNSServers("");
+        for (const Case& each : cases) {
+            SCOPED_TRACE(std::string(os) + " [" + each.server1 + "] [" + each.server2 + "]");
+            config->WINSEnabled(true);
+            config->WINSServer1(each.server1);
+            config->WINSServer2(each.server2);
+            ASSERT_FALSE(FirstInvalidAddress(*config, delimiter, {true, true, false}).has_value());
+            const auto problem = FirstInvalidAddress(*config, delimiter);
+            ASSERT_EQ(problem.has_value(), each.field != 0);
+            if (problem.has_value()) {
+                EXPECT_EQ(problem->field, each.field);
+                EXPECT_EQ(problem->entry, -1);
+                EXPECT_EQ(problem->messageId, 83);
+                EXPECT_EQ(problem->text, each.field == 7 ? each.server1 : each.server2);
+            }
+            config->WINSEnabled(false);
+            EXPECT_FALSE(FirstInvalidAddress(*config, delimiter).has_value());
+        }
     }
 }
 

@@ -575,6 +575,24 @@ TEST(AddressEntryWindowTest, AnInvalidValueStopsApplyAndSaveAndIsShownWhereItCan
              harness.Window().SSTab()->setCurrentIndex(4);
          },
          20, "IP: 4", 2, "10.0.0"},
+        {"WinsServerWithACommaFromAProfile",
+         [](MainWindowHarness& harness) {
+             const std::string path = Profile(harness, "wins-list.wdo",
+                                              {{"Network", "WINS", "1"},
+                                               {"Network", "NameServer1", "10.0.0.1, 10.0.0.2"},
+                                               {"Network", "NameServer2", "192.168.10.6"}});
+             ASSERT_TRUE(harness.Window().OpenConfigurationFile(path));
+         },
+         83, "IP: 1", 7, "10.0.0.1, 10.0.0.2"},
+        {"SecondWinsServerWithLeadingZerosTooMany",
+         [](MainWindowHarness& harness) {
+             const std::string path = Profile(harness, "wins-zeros.wdo",
+                                              {{"Network", "WINS", "1"},
+                                               {"Network", "NameServer1", "010.001.002.003"},
+                                               {"Network", "NameServer2", "0010.0.0.1"}});
+             ASSERT_TRUE(harness.Window().OpenConfigurationFile(path));
+         },
+         83, "IP: 1", 8, "0010.0.0.1"},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
@@ -608,7 +626,8 @@ TEST(AddressEntryWindowTest, TheFourthAddressCorrectedWhereItWasShownIsApplied) 
 }
 
 // What the apply and the save leave out, or what the user cannot reach, stops neither: a
-// DNS list while DNS is off, and any value while the General section is off.
+// DNS list while DNS is off, a WINS server while WINS is off, and any value while the
+// General section is off.
 TEST(AddressEntryWindowTest, ValuesThatAreNotWrittenOrCannotBeReachedStopNothing) {
     struct Unreached {
         const char* name;
@@ -625,6 +644,15 @@ TEST(AddressEntryWindowTest, ValuesThatAreNotWrittenOrCannotBeReachedStopNothing
              EXPECT_FALSE(harness.Window().txtField(5)->isEnabled());
          },
          23},
+        {"WinsServerWhileWinsIsOff",
+         [](MainWindowHarness& harness) {
+             const std::string path =
+                 Profile(harness, "wins-off.wdo",
+                         {{"Network", "WINS", "0"}, {"Network", "NameServer1", "256.1.1.1"}});
+             ASSERT_TRUE(harness.Window().OpenConfigurationFile(path));
+             EXPECT_FALSE(harness.Window().txtField(7)->isEnabled());
+         },
+         83},
         {"GeneralSectionOff",
          [](MainWindowHarness& harness) {
              Type(&harness.Window(), Box(4), "10.0.0.1,,10.0.0.2");

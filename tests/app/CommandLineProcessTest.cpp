@@ -601,6 +601,27 @@ TEST_F(CommandLineProcessTest, AMissingMaskIsNeverMadeUp) {
     }
 }
 
+// A WINS server box holds one address. A list in it would reach 2000/XP as separate servers
+// (every comma an entry), pushing the second server out of the pair: the apply refuses it, as
+// it refuses an invalid DNS list, and writes nothing.
+TEST_F(CommandLineProcessTest, AWinsServerThatIsNoAddressIsNeverWritten) {
+    const char* const netbt =
+        "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters";
+    const std::string before = app_testing::RegExport(m.Get(), netbt);
+    MakeProfile("C:\\Profiles\\wins.wdo", {{"Network", "Adapter", "Local Area Connection"},
+                                           {"Network", "WINS", "1"},
+                                           {"Network", "NameServer1", "10.0.0.1, 10.0.0.2"},
+                                           {"Network", "NameServer2", "192.168.10.6"}});
+    ProcessRun run = Start({"/load", "C:\\Profiles\\wins.wdo", "/apply", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(
+        run.errors.find("Wendaro: Please enter a valid WINS Server address (e.g. 192.168.101.5)."),
+        std::string::npos)
+        << run.errors;
+    EXPECT_EQ(app_testing::RegExport(m.Get(), netbt), before);
+}
+
 TEST_F(CommandLineProcessTest, FailedHiddenRunEndsNonZeroAndSaysWhat) {
     ProcessRun run = Start({"/load", "C:\\Profiles\\missing.wdo", "/hidden"});
     ASSERT_TRUE(run.ended);
