@@ -126,12 +126,23 @@ std::vector<std::string> ListEntries(const std::string& list, std::string_view s
     return entries;
 }
 
-std::string CommaList(const std::string& text) {
-    std::string list;
-    for (const auto& entry : ListEntries(text, " ,")) {
-        list += list.empty() ? entry : "," + entry;
+std::string JoinedEntries(const std::string& list, std::string_view separators, char joiner) {
+    std::string joined;
+    for (const auto& entry : ListEntries(list, separators)) {
+        if (!joined.empty()) {
+            joined += joiner;
+        }
+        joined += entry;
     }
-    return list;
+    return joined;
+}
+
+std::string CommaList(const std::string& text) {
+    return JoinedEntries(text, " ,", ',');
+}
+
+std::string BlankList(const std::string& text) {
+    return JoinedEntries(text, " ,", ' ');
 }
 
 std::vector<std::uint8_t> MultiStringImage(const std::vector<std::string>& entries) {

@@ -79,10 +79,20 @@ std::string DecimalAddresses(const std::string& text);
 // The non-empty entries of a list whose entries are separated by any of `separators`.
 std::vector<std::string> ListEntries(const std::string& list, std::string_view separators);
 
+// The non-empty entries of `list` (separated by any of `separators`), each as it stands,
+// joined by single `joiner`s: a run of separators counts as one, and none is left at either
+// end.
+std::string JoinedEntries(const std::string& list, std::string_view separators, char joiner);
+
 // A server list as Windows keeps it in one text, with blanks, commas or both between the
 // servers, as the settings hold it: its non-empty entries separated by single commas. Windows
 // takes a doubled or trailing blank as no entry, and so must the list the window checks.
 std::string CommaList(const std::string& text);
+
+// The other way round, for a list Windows keeps separated by blanks (the DNS suffix search
+// order): the non-empty entries of a list with commas, blanks or both between them, separated
+// by single blanks. A blank per comma would leave an empty entry wherever a blank followed one.
+std::string BlankList(const std::string& text);
 
 // The REG_MULTI_SZ image: every entry followed by a NUL, one more NUL at the end; no entry
 // at all gives the two NULs of an empty multi-string. Entries must not be empty: one

@@ -374,7 +374,7 @@ void clsNetConfig2K::SetScopeID() {
 void clsNetConfig2K::SetSearchList() {
     Log("SetSearchList");
     WriteValue(Setting::SearchList, "SetSearchList", kTcpipKey, "SearchList",
-               platform::kRegTypeString, ReplaceChar(mstrSearchList, ',', ' '));
+               platform::kRegTypeString, BlankList(mstrSearchList));
 }
 
 // ---- printers ------------------------------------------------------------------------

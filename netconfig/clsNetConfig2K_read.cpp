@@ -152,8 +152,8 @@ void clsNetConfig2K::GetScopeID() {
 void clsNetConfig2K::GetSearchList() {
     Log("getSearchList");
     platform::RegValue value;
-    mstrSearchList = ReadValue(kTcpipKey, "SearchList", value) ? ReplaceChar(value.text, ' ', ',')
-                                                               : std::string();
+    mstrSearchList =
+        ReadValue(kTcpipKey, "SearchList", value) ? CommaList(value.text) : std::string();
 }
 
 void clsNetConfig2K::GetDNSEnabled() {

@@ -117,7 +117,7 @@ void clsNetConfigNT::SetDNSServers() {
 
 void clsNetConfigNT::SetSearchList() {
     WriteValue(Setting::SearchList, "SetSearchList", kTcpipKey, "SearchList",
-               platform::kRegTypeString, ReplaceChar(mstrSearchList, ',', ' '));
+               platform::kRegTypeString, BlankList(mstrSearchList));
 }
 
 void clsNetConfigNT::SetDNSEnabled() {

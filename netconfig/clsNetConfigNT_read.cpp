@@ -142,8 +142,7 @@ void clsNetConfigNT::GetScopeID() {
 void clsNetConfigNT::GetSearchList() {
     Log("getSearchList");
     platform::RegValue value;
-    mstrSearchList =
-        ReadValue(kTcpipKey, "SearchList", value) ? ReplaceChar(value.text, ' ', ',') : "";
+    mstrSearchList = ReadValue(kTcpipKey, "SearchList", value) ? CommaList(value.text) : "";
 }
 
 void clsNetConfigNT::GetDNSEnabled() {

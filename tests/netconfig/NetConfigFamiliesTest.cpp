@@ -1,7 +1,7 @@
 // What the three network families share, run for each of them: a new object, change marks
 // and ResetFlags, the computer names Windows can use, the default printer made through
-// WIN.INI (NT 4.0 and 2000/XP/2003), profiles that cannot be loaded or saved, and the port
-// of the printer a profile chooses.
+// WIN.INI (NT 4.0 and 2000/XP/2003), the DNS suffix search order, profiles that cannot be loaded or
+// saved, and the port of the printer a profile chooses.
 
 #include <gtest/gtest.h>
 
@@ -273,6 +273,87 @@ TEST_P(NetConfigPropertiesTest, AddressesWithLeadingZerosAreWrittenInPlainDecima
     ASSERT_EQ(notices.size(), std::string(GetParam().name) == "Win2K" ? 1u : 0u);
     for (const auto& notice : notices)
         EXPECT_EQ(notice.Get("address"), "10.1.2.3");
+}
+
+// ---- the DNS suffix search order ---------------------------------------------------------
+
+// NT 4.0 and 2000/XP/2003 keep the search order separated by blanks, the settings by commas;
+// 95/98/ME keep it as the settings hold it. Neither way may make an empty entry, which the
+// next save would keep as a doubled comma: a run of separators counts as one, and none is
+// left at either end. The entries themselves stay as they are.
+struct SearchListCase {
+    const char* name;
+    const char* held;       // SearchList as the setter receives it
+    const char* blankForm;  // written by NT 4.0 and 2000/XP/2003
+    const char* readBack;   // SearchList read again from there
+};
+
+const SearchListCase kSearchLists[] = {
+    {"One", "example.com", "example.com", "example.com"},
+    {"Two", "example.com,corp.example.com", "example.com corp.example.com",
+     "example.com,corp.example.com"},
+    {"BlankAfterTheComma", "example.com, corp.example.com", "example.com corp.example.com",
+     "example.com,corp.example.com"},
+    {"TwoBlanks", "a.com  b.com", "a.com b.com", "a.com,b.com"},
+    {"DoubledComma", "a.com,,b.com", "a.com b.com", "a.com,b.com"},
+    {"CommasAtBothEnds", ",a.com,b.com,", "a.com b.com", "a.com,b.com"},
+    {"OnlySeparators", ", ,", "", ""},
+    {"Empty", "", "", ""},
+    {"UnusualCharactersStay", "Corp_1.Example-2.com,x.y", "Corp_1.Example-2.com x.y",
+     "Corp_1.Example-2.com,x.y"},
+};
+
+void PrintTo(const SearchListCase& c, std::ostream* os) {
+    *os << c.name << " [" << c.held << "]";
+}
+
+class NetConfigSearchListTest
+    : public ::testing::TestWithParam<std::tuple<Family, SearchListCase>> {};
+
+TEST_P(NetConfigSearchListTest, NoEmptyEntryOnTheWayToWindowsOrBack) {
+    const auto& [family, c] = GetParam();
+    testing_support::TestMachine m(family.machine);
+    const bool family9x = std::string(family.name) == "Win9x";
+    const auto config = family.make();
+    config->LoadConfiguration();
+    config->SearchList(c.held);
+
+    EXPECT_TRUE(config->ApplyConfiguration().Succeeded());
+
+    // 95/98/ME write the held text unchanged, so it reads back the same.
+    EXPECT_EQ(testing_support::RegistryText(family9x ? kMstcp : kTcpipParameters, "SearchList"),
+              family9x ? config->SearchList() : std::string(c.blankForm));
+    const auto again = family.make();
+    again->LoadConfiguration();
+    EXPECT_EQ(again->SearchList(), family9x ? config->SearchList() : std::string(c.readBack));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, NetConfigSearchListTest,
+                         ::testing::Combine(::testing::ValuesIn(Families()),
+                                            ::testing::ValuesIn(kSearchLists)),
+                         FamilyCaseName);
+
+// What Windows itself may hold: blanks in any number, and commas, which it also takes as
+// separators.
+TEST(SearchListReadTest, ASearchOrderAsWindowsHoldsItReadsWithoutEmptyEntries) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"a.test b.test", "a.test,b.test"},   {"a.test  b.test", "a.test,b.test"},
+        {" a.test b.test ", "a.test,b.test"}, {"a.test, b.test", "a.test,b.test"},
+        {"a.test,b.test", "a.test,b.test"},   {"   ", ""},
+    };
+    for (const Family& family : Families()) {
+        if (std::string(family.name) == "Win9x")
+            continue;
+        for (const auto& [stored, read] : cases) {
+            SCOPED_TRACE(std::string(family.name) + " [" + stored + "]");
+            testing_support::TestMachine m(family.machine);
+            ASSERT_TRUE(ImportReg(std::string("[") + kTcpipParameters + "]\n\"SearchList\"=\"" +
+                                  stored + "\"\n"));
+            const auto config = family.make();
+            config->LoadConfiguration();
+            EXPECT_EQ(config->SearchList(), read);
+        }
+    }
 }
 
 // ---- the default printer in WIN.INI ----------------------------------------------------
