@@ -151,8 +151,8 @@ bool frmMain::CheckNetworkAddresses() {
     // in effect and that the user cannot correct there: it is left as it stands.
     auto usable = [this](int box) { return txtField(box)->isEnabledTo(fraFrame(0)); };
     const std::string delimiter = modIPAddress::FamilyDelimiter(mstrOSTag);
-    const auto problem =
-        modIPAddress::FirstInvalidAddress(*mobjNetConfig, delimiter, {usable(2), usable(5)});
+    const auto problem = modIPAddress::FirstInvalidAddress(*mobjNetConfig, delimiter,
+                                                           {usable(2), usable(5), usable(7)});
     if (!problem.has_value())
         return true;
     platform::modLogging::LogMessage(
