@@ -388,6 +388,7 @@ private:
     bool LoadFromCommandLine(const std::string& path);
     void ReportApplyFailures();
     void ReportSaveWithoutAddIns();
+    void ReportSaveWithoutUnreadSettings();
     std::string NotLoadedAddIns() const;
     // "a, b, c"
     static std::string JoinNames(const std::vector<std::string>& names);

@@ -1,9 +1,9 @@
 // The command line of the main program: its tokens, the switch lookup and the switches run
 // in their fixed order. A hidden run never shows the window; when something it asked for
 // failed (a profile not opened, an apply with steps not applied, a save, export or print
-// that failed, an apply or save while an add-in could not be loaded) it says what on
-// standard error and the program ends with status 1. An apply after a load that failed is
-// not carried out.
+// that failed, an apply or save while an add-in could not be loaded, a save that left out
+// Netscape settings that could not be read) it says what on standard error and the program
+// ends with status 1. An apply after a load that failed is not carried out.
 
 #include <exception>
 #include <iostream>
@@ -16,6 +16,7 @@
 #include "app/frmMain.h"
 #include "app/frmRestart.h"
 #include "browsers/BrowserText.h"
+#include "browsers/NavigatorLib.h"
 #include "netconfig/INetConfig.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
@@ -208,6 +209,17 @@ void frmMain::ReportSaveWithoutAddIns() {
                              ".");
 }
 
+// Netscape settings that could not be read were left out of the profile rather than saved
+// as values the profile does not have; the profile lacks them, as it lacks the section of an
+// add-in that could not be loaded.
+void frmMain::ReportSaveWithoutUnreadSettings() {
+    const clsWdoConfig& document = Document();
+    if (mobjNN && document.NNInstalled() && document.ApplyNN() && mobjNN->SettingsUnread())
+        RecordCommandFailure("The profile was saved without the Netscape settings of profile '" +
+                             mobjNN->CurrentProfile() +
+                             "' that could not be read from its preference file.");
+}
+
 // On a system the program does not serve nothing the command line asks for is done: a run
 // that asked for anything but hidden and force failed.
 void frmMain::RefuseCommandLine() {
@@ -255,8 +267,10 @@ bool frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool
             NetPart().NTDomainPassword(value);
             break;
         case SwitchId::Save:
-            if (SaveConfigurationFile(value))
+            if (SaveConfigurationFile(value)) {
                 ReportSaveWithoutAddIns();
+                ReportSaveWithoutUnreadSettings();
+            }
             break;
         case SwitchId::Export:
             try {

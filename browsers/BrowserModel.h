@@ -248,6 +248,7 @@ public:
     // Whether the member was loaded (never when saving).
     bool Transfer(const char* key, std::string& member);
     bool Transfer(const char* key, bool& member);
+    bool Saving() const { return direction_ == Direction::Save; }
 
     const BrowserResult& Result() const { return result_; }
     // Result(), after writing the ERROR line of each failure to the debug log.

@@ -24,11 +24,15 @@
 // Failures: each one that ApplyConfiguration, LoadConfigurationFile or
 // SaveConfigurationFile returns has its ERROR line in the debug log, written here or by
 // the preference-file store. A key of the profile section that cannot be read or written
-// spoils only itself; a failed load is also shown, a failed save is not.
+// spoils only itself; a failed load is also shown, a failed save is not. A profile section
+// that names another listed profile reads that profile's preferences first; its keys go
+// over them. When the current profile's prefs.js cannot be read, the settings it did not
+// give are left out of a saved section (SettingsUnread tells the caller).
 //
 // Log name "NavigatorLib"; error sources "clsNavigator".
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "browsers/BrowserModel.h"
@@ -75,6 +79,12 @@ struct NavigatorValues {
     std::string mstrEMailSMTPLogin;
     std::string mstrEMailOrganization;
     bool mblnEMailLeaveMailOnServer = false;
+    // Whether the current profile's preference file could not be read (or none is listed):
+    // the settings then hold start values, not the profile's own.
+    bool mblnSettingsUnread = false;
+    // While they are unread, the profile keys whose setting was given since, loaded from a
+    // profile file or changed through its setter: a save writes only these.
+    std::set<std::string> mcolGivenKeys;
 };
 
 class NavigatorLib : public BrowserModel, private NavigatorValues {
@@ -86,25 +96,39 @@ public:
     NavigatorLib& operator=(const NavigatorLib&) = delete;
 
     std::string EMailFullName() const override { return mstrEMailFullName; }
-    void EMailFullName(const std::string& value) override { Store(mstrEMailFullName, value); }
+    void EMailFullName(const std::string& value) override {
+        Store("EMailFullName", mstrEMailFullName, value);
+    }
     std::string EMailAddr() const override { return mstrEMailAddr; }
-    void EMailAddr(const std::string& value) override { Store(mstrEMailAddr, value); }
+    void EMailAddr(const std::string& value) override { Store("EMailAddr", mstrEMailAddr, value); }
     std::string EMailReplyToAddr() const override { return mstrEMailReplyToAddr; }
-    void EMailReplyToAddr(const std::string& value) override { Store(mstrEMailReplyToAddr, value); }
+    void EMailReplyToAddr(const std::string& value) override {
+        Store("EMailReplyToAddr", mstrEMailReplyToAddr, value);
+    }
     std::string EMailPOP3Server() const override { return mstrEMailPOP3Server; }
-    void EMailPOP3Server(const std::string& value) override { Store(mstrEMailPOP3Server, value); }
+    void EMailPOP3Server(const std::string& value) override {
+        Store("EMailPOP3Server", mstrEMailPOP3Server, value);
+    }
     std::string EMailPOP3Login() const override { return mstrEMailPOP3Login; }
-    void EMailPOP3Login(const std::string& value) override { Store(mstrEMailPOP3Login, value); }
+    void EMailPOP3Login(const std::string& value) override {
+        Store("EMailPOP3Login", mstrEMailPOP3Login, value);
+    }
     std::string EMailSMTPServer() const override { return mstrEMailSMTPServer; }
-    void EMailSMTPServer(const std::string& value) override { Store(mstrEMailSMTPServer, value); }
+    void EMailSMTPServer(const std::string& value) override {
+        Store("EMailSMTPServer", mstrEMailSMTPServer, value);
+    }
     std::string EMailSMTPLogin() const override { return mstrEMailSMTPLogin; }
-    void EMailSMTPLogin(const std::string& value) override { Store(mstrEMailSMTPLogin, value); }
+    void EMailSMTPLogin(const std::string& value) override {
+        Store("EMailSMTPLogin", mstrEMailSMTPLogin, value);
+    }
     std::string EMailOrganization() const override { return mstrEMailOrganization; }
     void EMailOrganization(const std::string& value) override {
-        Store(mstrEMailOrganization, value);
+        Store("EMailOrganization", mstrEMailOrganization, value);
     }
     bool EMailLeaveMailOnServer() const override { return mblnEMailLeaveMailOnServer; }
-    void EMailLeaveMailOnServer(bool value) override { Store(mblnEMailLeaveMailOnServer, value); }
+    void EMailLeaveMailOnServer(bool value) override {
+        Store("EMailLeaveMailOnServer", mblnEMailLeaveMailOnServer, value);
+    }
 
     // The profile names in the order found; the object's own list.
     const platform::Collection* ProfileList() const override { return &mobjProfiles; }
@@ -113,47 +137,79 @@ public:
     void CurrentProfile(const std::string& value) override;
 
     std::string ProxyExceptions() const override { return mstrProxyExceptions; }
-    void ProxyExceptions(const std::string& value) override { Store(mstrProxyExceptions, value); }
+    void ProxyExceptions(const std::string& value) override {
+        Store("NNPROXYOVERRIDE", mstrProxyExceptions, value);
+    }
     bool ProxyEnabled() const override { return mblnProxyEnabled; }
-    void ProxyEnabled(bool value) override { Store(mblnProxyEnabled, value); }
+    void ProxyEnabled(bool value) override { Store("NNPROXYENABLE", mblnProxyEnabled, value); }
     std::string HTTPAddress() const override { return mstrHTTPAddress; }
-    void HTTPAddress(const std::string& value) override { Store(mstrHTTPAddress, value); }
+    void HTTPAddress(const std::string& value) override {
+        Store("NNHTTPADDRESS", mstrHTTPAddress, value);
+    }
     std::string HTTPPort() const override { return mstrHTTPPort; }
-    void HTTPPort(const std::string& value) override { Store(mstrHTTPPort, value); }
+    void HTTPPort(const std::string& value) override { Store("NNHTTPPORT", mstrHTTPPort, value); }
     std::string FTPAddress() const override { return mstrFTPAddress; }
-    void FTPAddress(const std::string& value) override { Store(mstrFTPAddress, value); }
+    void FTPAddress(const std::string& value) override {
+        Store("NNFTPADDRESS", mstrFTPAddress, value);
+    }
     std::string FTPPort() const override { return mstrFTPPort; }
-    void FTPPort(const std::string& value) override { Store(mstrFTPPort, value); }
+    void FTPPort(const std::string& value) override { Store("NNFTPPORT", mstrFTPPort, value); }
     std::string GopherAddress() const override { return mstrGopherAddress; }
-    void GopherAddress(const std::string& value) override { Store(mstrGopherAddress, value); }
+    void GopherAddress(const std::string& value) override {
+        Store("NNGOPHERADDRESS", mstrGopherAddress, value);
+    }
     std::string GopherPort() const override { return mstrGopherPort; }
-    void GopherPort(const std::string& value) override { Store(mstrGopherPort, value); }
+    void GopherPort(const std::string& value) override {
+        Store("NNGOPHERPORT", mstrGopherPort, value);
+    }
     std::string SecureAddress() const override { return mstrSecureAddress; }
-    void SecureAddress(const std::string& value) override { Store(mstrSecureAddress, value); }
+    void SecureAddress(const std::string& value) override {
+        Store("NNSSLADDRESS", mstrSecureAddress, value);
+    }
     std::string SecurePort() const override { return mstrSecurePort; }
-    void SecurePort(const std::string& value) override { Store(mstrSecurePort, value); }
+    void SecurePort(const std::string& value) override {
+        Store("NNSSLPORT", mstrSecurePort, value);
+    }
     std::string SocksAddress() const override { return mstrSocksAddress; }
-    void SocksAddress(const std::string& value) override { Store(mstrSocksAddress, value); }
+    void SocksAddress(const std::string& value) override {
+        Store("NNSOCKSADDRESS", mstrSocksAddress, value);
+    }
     std::string SocksPort() const override { return mstrSocksPort; }
-    void SocksPort(const std::string& value) override { Store(mstrSocksPort, value); }
+    void SocksPort(const std::string& value) override {
+        Store("NNSOCKSPORT", mstrSocksPort, value);
+    }
     std::string SocksVersion() const override { return mstrSocksVersion; }
-    void SocksVersion(const std::string& value) override { Store(mstrSocksVersion, value); }
+    void SocksVersion(const std::string& value) override {
+        Store("NNSOCKSVERSION", mstrSocksVersion, value);
+    }
     std::string WAISAddress() const override { return mstrWAISAddress; }
-    void WAISAddress(const std::string& value) override { Store(mstrWAISAddress, value); }
+    void WAISAddress(const std::string& value) override {
+        Store("NNWAISADDRESS", mstrWAISAddress, value);
+    }
     std::string WAISPort() const override { return mstrWAISPort; }
-    void WAISPort(const std::string& value) override { Store(mstrWAISPort, value); }
+    void WAISPort(const std::string& value) override { Store("NNWAISPORT", mstrWAISPort, value); }
 
     std::string AutoConfigURL() const override { return mstrAutoConfigURL; }
-    void AutoConfigURL(const std::string& value) override { Store(mstrAutoConfigURL, value); }
+    void AutoConfigURL(const std::string& value) override {
+        Store("NNAUTOCONFIGURL", mstrAutoConfigURL, value);
+    }
     // Held and marked only: neither prefs.js nor a profile file carries it.
     bool IgnoreLocalAddresses() const override { return mblnIgnoreLocalAddresses; }
     void IgnoreLocalAddresses(bool value) override { Store(mblnIgnoreLocalAddresses, value); }
     std::string DefaultHomePage() const override { return mstrDefaultHomePage; }
-    void DefaultHomePage(const std::string& value) override { Store(mstrDefaultHomePage, value); }
+    void DefaultHomePage(const std::string& value) override {
+        Store("NNDEFHOMEPAGE", mstrDefaultHomePage, value);
+    }
     bool ConnectViaLAN() const override { return mblnConnectViaLAN; }
-    void ConnectViaLAN(bool value) override { Store(mblnConnectViaLAN, value); }
+    void ConnectViaLAN(bool value) override {
+        Store("NNDIRECTCONNECTION", mblnConnectViaLAN, value);
+    }
 
     void LoadConfiguration() override;
+    // Whether the last read of the current profile's preference file failed (or found none
+    // to read), so that settings not given since hold no value of the profile: a save
+    // leaves their keys out.
+    bool SettingsUnread() const { return mblnSettingsUnread; }
     [[nodiscard]] BrowserResult ApplyConfiguration() override;
     [[nodiscard]] BrowserResult LoadConfigurationFile(const std::string& file) override;
     [[nodiscard]] BrowserResult SaveConfigurationFile(const std::string& file) override;
@@ -197,6 +253,23 @@ private:
     void SetAutoConfigURL() override;
     void GetConnectViaLAN() override;
     void SetConnectViaLAN() override;
+
+    // Store for a setting the profile section carries under `key`: a changed value is one
+    // given, whether or not the preference file could be read.
+    template <typename T>
+    void Store(const char* key, T& member, const T& value) {
+        if (!(member == value)) {
+            mcolGivenKeys.insert(key);
+        }
+        BrowserModel::Store(member, value);
+    }
+    using BrowserModel::Store;
+    // After a read that failed or found no file: no setting holds the profile's value.
+    void MarkSettingsUnread();
+    // Makes the profile a profile file names current: another profile that is listed brings
+    // its own settings, which the section's keys then go over; any other name is taken as
+    // it is.
+    void ChooseProfileFromSection(std::string name);
 
     // A trace line (level Debug) under the class's log name.
     static void Debug(const std::string& text);

@@ -155,17 +155,29 @@ void NavigatorLib::LoadConfiguration() {
             Debug("Close Prefs File");
             opened = false;
             mobjPrefs->ClosePrefsFile();
+            mblnSettingsUnread = false;
+            mcolGivenKeys.clear();
+        } else {
+            MarkSettingsUnread();
         }
         ResetFlags();
     } catch (const std::exception& error) {
         if (opened) {
             mobjPrefs->ClosePrefsFile();  // opened for reading: closing writes nothing
         }
+        MarkSettingsUnread();
         const std::string description = DescriptionOf(error);
         LogMessage("NavigatorLib:LoadConfiguration - " + description, LOG_ERROR);
         platform::MsgBox("Error in NavigatorLib:loadConfiguration:" + description,
                          platform::vbExclamation, platform::kDefaultCaption);
     }
+}
+
+// The settings keep what they held (the start values, or another profile's), but none of it
+// passes for this profile's own: a save leaves their keys out.
+void NavigatorLib::MarkSettingsUnread() {
+    mblnSettingsUnread = true;
+    mcolGivenKeys.clear();
 }
 
 BrowserResult NavigatorLib::ApplyConfiguration() {

@@ -2,10 +2,12 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "browsers/NavigatorLib.h"
 #include "platform/MessageBox.h"
 #include "winsys/Ini.h"
+#include "winsys/Text.h"
 
 namespace browsers {
 
@@ -58,39 +60,65 @@ BrowserResult NavigatorLib::LoadConfigurationFile(const std::string& file) {
 }
 
 void NavigatorLib::TransferProfileSection(ProfileSection& section) {
-    // A profile named by nothing but blanks (or not at all) is the first one found; a
-    // name given is taken as it is, without switching to it.
-    if (section.Transfer("NNPROFILE", mstrCurrentProfile) && mobjProfiles.Count() > 0 &&
-        mstrCurrentProfile.find_first_not_of(' ') == std::string::npos) {
-        mstrCurrentProfile = mobjProfiles.Item(1L);
+    std::string named = mstrCurrentProfile;
+    if (section.Transfer("NNPROFILE", named)) {
+        ChooseProfileFromSection(std::move(named));
     }
-    section.Transfer("NNPROXYENABLE", mblnProxyEnabled);
-    section.Transfer("NNDIRECTCONNECTION", mblnConnectViaLAN);
-    section.Transfer("NNAUTOCONFIGURL", mstrAutoConfigURL);
-    section.Transfer("NNPROXYOVERRIDE", mstrProxyExceptions);
-    section.Transfer("NNHTTPADDRESS", mstrHTTPAddress);
-    section.Transfer("NNHTTPPORT", mstrHTTPPort);
-    section.Transfer("NNFTPADDRESS", mstrFTPAddress);
-    section.Transfer("NNFTPPORT", mstrFTPPort);
-    section.Transfer("NNGOPHERADDRESS", mstrGopherAddress);
-    section.Transfer("NNGOPHERPORT", mstrGopherPort);
-    section.Transfer("NNSSLADDRESS", mstrSecureAddress);
-    section.Transfer("NNSSLPORT", mstrSecurePort);
-    section.Transfer("NNSOCKSADDRESS", mstrSocksAddress);
-    section.Transfer("NNSOCKSPORT", mstrSocksPort);
-    section.Transfer("NNSOCKSVERSION", mstrSocksVersion);
-    section.Transfer("NNWAISADDRESS", mstrWAISAddress);
-    section.Transfer("NNWAISPORT", mstrWAISPort);
-    section.Transfer("NNDEFHOMEPAGE", mstrDefaultHomePage);
-    section.Transfer("EMailFullName", mstrEMailFullName);
-    section.Transfer("EMailAddr", mstrEMailAddr);
-    section.Transfer("EMailReplyToAddr", mstrEMailReplyToAddr);
-    section.Transfer("EMailPOP3Server", mstrEMailPOP3Server);
-    section.Transfer("EMailPOP3Login", mstrEMailPOP3Login);
-    section.Transfer("EMailSMTPServer", mstrEMailSMTPServer);
-    section.Transfer("EMailSMTPLogin", mstrEMailSMTPLogin);
-    section.Transfer("EMailOrganization", mstrEMailOrganization);
-    section.Transfer("EMailLeaveMailOnServer", mblnEMailLeaveMailOnServer);
+    // A setting that the preference file did not give, and nothing gave since, holds no
+    // value of the profile: its key is left out, so that the saved profile leaves that
+    // setting as it is wherever it is applied.
+    const auto transfer = [this, &section](const char* key, auto& member) {
+        if (section.Saving() && mblnSettingsUnread && mcolGivenKeys.count(key) == 0) {
+            return;
+        }
+        if (section.Transfer(key, member)) {
+            mcolGivenKeys.insert(key);
+        }
+    };
+    transfer("NNPROXYENABLE", mblnProxyEnabled);
+    transfer("NNDIRECTCONNECTION", mblnConnectViaLAN);
+    transfer("NNAUTOCONFIGURL", mstrAutoConfigURL);
+    transfer("NNPROXYOVERRIDE", mstrProxyExceptions);
+    transfer("NNHTTPADDRESS", mstrHTTPAddress);
+    transfer("NNHTTPPORT", mstrHTTPPort);
+    transfer("NNFTPADDRESS", mstrFTPAddress);
+    transfer("NNFTPPORT", mstrFTPPort);
+    transfer("NNGOPHERADDRESS", mstrGopherAddress);
+    transfer("NNGOPHERPORT", mstrGopherPort);
+    transfer("NNSSLADDRESS", mstrSecureAddress);
+    transfer("NNSSLPORT", mstrSecurePort);
+    transfer("NNSOCKSADDRESS", mstrSocksAddress);
+    transfer("NNSOCKSPORT", mstrSocksPort);
+    transfer("NNSOCKSVERSION", mstrSocksVersion);
+    transfer("NNWAISADDRESS", mstrWAISAddress);
+    transfer("NNWAISPORT", mstrWAISPort);
+    transfer("NNDEFHOMEPAGE", mstrDefaultHomePage);
+    transfer("EMailFullName", mstrEMailFullName);
+    transfer("EMailAddr", mstrEMailAddr);
+    transfer("EMailReplyToAddr", mstrEMailReplyToAddr);
+    transfer("EMailPOP3Server", mstrEMailPOP3Server);
+    transfer("EMailPOP3Login", mstrEMailPOP3Login);
+    transfer("EMailSMTPServer", mstrEMailSMTPServer);
+    transfer("EMailSMTPLogin", mstrEMailSMTPLogin);
+    transfer("EMailOrganization", mstrEMailOrganization);
+    transfer("EMailLeaveMailOnServer", mblnEMailLeaveMailOnServer);
+}
+
+// A profile named by nothing but blanks is the first one found. Another listed profile is
+// read first, as choosing it in the window does: a key the section leaves out then keeps
+// that profile's own setting instead of handing it the one read for the profile current
+// before. Loading leaves the change mark as it was. An unknown name is only taken: applying
+// it reports that no preference file is known for it.
+void NavigatorLib::ChooseProfileFromSection(std::string name) {
+    if (mobjProfiles.Count() > 0 && name.find_first_not_of(' ') == std::string::npos) {
+        name = mobjProfiles.Item(1L);
+    }
+    if (mobjProfiles.Contains(name) && !winsys::EqualsNoCase(name, mstrCurrentProfile)) {
+        const bool marked = IsModified();
+        CurrentProfile(name);
+        IsModified(marked);
+    }
+    mstrCurrentProfile = std::move(name);
 }
 
 }  // namespace browsers

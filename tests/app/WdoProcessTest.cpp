@@ -303,6 +303,38 @@ TEST(WdoProcess, AnAddInThatCannotBeLoadedFailsTheApplyAndTheSave) {
     }
 }
 
+// A current Netscape profile whose prefs.js cannot be read holds no values of its own: a
+// save leaves those settings out of the profile, so that applying it elsewhere leaves them
+// as they are, and fails the run as a save without an add-in's section does. A report still
+// goes out.
+TEST(WdoProcess, NetscapeSettingsThatCouldNotBeReadAreLeftOutOfASave) {
+    testing_support::TestMachine machine("xp");
+    const fs::path prefs = machine->DriveRoot('C') / "Documents and Settings" / "jsmith" /
+                           "Application Data" / "Mozilla" / "Profiles" / "default" /
+                           "k2m4x1yz.slt" / "prefs.js";
+    ASSERT_TRUE(fs::exists(prefs));
+    fs::rename(prefs, prefs.string() + ".moved");
+    const std::string saved = (machine.Folder() / "saved.wdo").string();
+    const std::string report = (machine.Folder() / "report.txt").string();
+
+    const ProcessRun save = RunWdo(machine, {"/Save", saved, "/Hidden"});
+    ASSERT_TRUE(save.ended);
+    EXPECT_EQ(save.status, 1) << save.errors;
+    EXPECT_NE(save.errors.find("Wdo: The profile was saved without the Netscape settings of "
+                               "profile 'default' that could not be read"),
+              std::string::npos)
+        << save.errors;
+    const std::string text = testing_support::ReadFile(saved);
+    const std::size_t section = text.find("[Netscape Navigator]\r\n");
+    ASSERT_NE(section, std::string::npos) << text;
+    EXPECT_EQ(text.substr(section, text.find('[', section + 1) - section),
+              "[Netscape Navigator]\r\nNNPROFILE=default\r\n");
+
+    const ProcessRun exported = RunWdo(machine, {"/Export", report, "/Hidden"});
+    ASSERT_TRUE(exported.ended);
+    EXPECT_EQ(exported.status, 0) << exported.errors;
+}
+
 // Profiles and reports at host paths whose names hold letters above ASCII keep those names
 // (UTF-8, as the host names files); a profile the program saved on the drive opens again in
 // any case; a name with a character outside code page 1252 is refused, never written as

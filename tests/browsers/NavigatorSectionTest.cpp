@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "tests/browsers/NavigatorTestSupport.h"
 #include "tests/common/TestMachine.h"
+#include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
 
 namespace {
@@ -210,12 +213,18 @@ struct ProfileKeyCase {
     const char* name;
     const char* value;  // null: the key is missing
     const char* current;
+    const char* httpAddress;  // afterwards; "unsaved" is the value held before
 };
 
 class NavigatorSectionProfile : public NavigatorSection,
                                 public ::testing::WithParamInterface<ProfileKeyCase> {};
 
-TEST_P(NavigatorSectionProfile, ChoosesTheCurrentProfileWithoutReloading) {
+// Another listed profile brings its own settings; the current one and an unknown name read
+// nothing.
+TEST_P(NavigatorSectionProfile, ChoosesTheCurrentProfile) {
+    ns_test::WriteMachineFile(
+        "C:\\P1\\prefs.js",
+        ns_test::PrefsText({"user_pref(\"network.proxy.http\", \"proxy-one\");", "// end"}));
     lib->CurrentProfile("second");
     lib->HTTPAddress("unsaved");
     Lines lines = {"NNHTTPADDRESS={IGNORE}"};
@@ -224,17 +233,20 @@ TEST_P(NavigatorSectionProfile, ChoosesTheCurrentProfileWithoutReloading) {
     }
     ASSERT_TRUE(lib->LoadConfigurationFile(ProfileFile(lines)).Succeeded());
     EXPECT_EQ(lib->CurrentProfile(), GetParam().current);
-    EXPECT_EQ(lib->HTTPAddress(), "unsaved");  // nothing was read from prefs.js
+    EXPECT_EQ(lib->HTTPAddress(), GetParam().httpAddress);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, NavigatorSectionProfile,
-                         ::testing::Values(ProfileKeyCase{"Named", "first", "first"},
-                                           ProfileKeyCase{"Empty", "", "first"},
-                                           ProfileKeyCase{"Missing", nullptr, "second"},
-                                           ProfileKeyCase{"Blanks", "\"   \"", "first"},
-                                           ProfileKeyCase{"Ignored", "{IGNORE}", "second"},
-                                           ProfileKeyCase{"Unknown", "elsewhere", "elsewhere"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavigatorSectionProfile,
+    ::testing::Values(ProfileKeyCase{"Named", "first", "first", "proxy-one"},
+                      ProfileKeyCase{"NamedInOtherCase", "FIRST", "FIRST", "proxy-one"},
+                      ProfileKeyCase{"Empty", "", "first", "proxy-one"},
+                      ProfileKeyCase{"Missing", nullptr, "second", "unsaved"},
+                      ProfileKeyCase{"Blanks", "\"   \"", "first", "proxy-one"},
+                      ProfileKeyCase{"Ignored", "{IGNORE}", "second", "unsaved"},
+                      ProfileKeyCase{"TheCurrentOne", "second", "second", "unsaved"},
+                      ProfileKeyCase{"Unknown", "elsewhere", "elsewhere", "unsaved"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavigatorSection, UnknownProfileFromAFileCannotBeApplied) {
     ASSERT_TRUE(lib->LoadConfigurationFile(ProfileFile({"NNPROFILE=elsewhere"})).Succeeded());
@@ -262,6 +274,7 @@ TEST_F(NavigatorSection, SaveReportsAFileThatCannotBeWritten) {
 }
 
 TEST_F(NavigatorSection, DamagedValueSpoilsOnlyItsKeyAndIsShown) {
+    lib->CurrentProfile("second");
     lib->AutoConfigURL("http://held/p.pac");
     const std::string file =
         ProfileFile({"NNPROFILE=second", "NNPROXYENABLE=1", "NNAUTOCONFIGURL=IsWindowsXP(broken",
@@ -310,5 +323,178 @@ TEST_P(NavigatorSectionOs, ValueForTheRunningWindowsVersion) {
 INSTANTIATE_TEST_SUITE_P(Cases, NavigatorSectionOs,
                          ::testing::Values(OsCase{"xp", true}, OsCase{"2000", false},
                                            OsCase{"98", false}, OsCase{"2003", false}));
+
+// --- A profile naming another Netscape profile ----------------------------------------------
+
+// Each profile's own settings: a proxy, a home page and a mail identity.
+std::string OwnPrefs(const std::string& name) {
+    return ns_test::PrefsText(
+        {"# Mozilla User Preferences", "",
+         "user_pref(\"browser.startup.homepage\", \"http://" + name + "/\");",
+         "user_pref(\"mail.identity.useremail\", \"me@" + name + ".example\");",
+         "user_pref(\"network.proxy.http\", \"" + name + "-proxy\");",
+         "user_pref(\"network.proxy.type\", 1);"});
+}
+
+struct NamedProfileCase {
+    const char* name;
+    const char* version;
+    Lines lines;  // the section; each names "work" while "home" is current
+};
+
+void PrintTo(const NamedProfileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavigatorNamedProfile : public ::testing::TestWithParam<NamedProfileCase> {
+protected:
+    void SetUp() override {
+        ns_test::InstallNetscape(GetParam().version);
+        if (std::string(GetParam().version) >= "6") {
+            ns_test::WriteMozillaRegistry({{"home", {}, {}}, {"work", {}, {}}});
+            homePrefs = ns_test::AddSaltedProfile("home", OwnPrefs("home"));
+            workPrefs = ns_test::AddSaltedProfile("work", OwnPrefs("work"));
+        } else {
+            ns_test::SetBiffCurrentUser("home");
+            ns_test::AddBiffUser("home", "C:\\H\\mail\\popstate.dat");
+            ns_test::AddBiffUser("work", "C:\\W\\mail\\popstate.dat");
+            ns_test::WriteMachineFile(homePrefs, OwnPrefs("home"));
+            ns_test::WriteMachineFile(workPrefs, OwnPrefs("work"));
+        }
+        lib = std::make_unique<NavigatorLib>(&warning);
+        lib->LoadConfiguration();
+    }
+
+    testing_support::TestMachine m{"xp"};
+    testing_support::TempDir dir;
+    testing_support::ScriptedMessageBox boxes;
+    ns_test::ScriptedWarning warning;
+    std::string homePrefs = "C:\\H\\prefs.js";
+    std::string workPrefs = "C:\\W\\prefs.js";
+    std::unique_ptr<NavigatorLib> lib;
+};
+
+// The keys the section leaves out keep the named profile's own settings, in what the object
+// holds, in a profile saved from it and in the named profile's prefs.js after an apply; the
+// current profile's prefs.js is not touched.
+TEST_P(NavigatorNamedProfile, KeysLeftOutKeepThatProfilesOwnSettings) {
+    ASSERT_EQ(lib->CurrentProfile(), "home");
+    ASSERT_EQ(lib->DefaultHomePage(), "http://home/");
+    const std::string homeBefore = ns_test::ReadMachineFile(homePrefs);
+    std::string text = "[Netscape Navigator]\r\n";
+    for (const auto& line : GetParam().lines) {
+        text += line + "\r\n";
+    }
+    const auto profile = dir.Path() / "named.wdo";
+    testing_support::WriteFile(profile, text);
+
+    ASSERT_TRUE(lib->LoadConfigurationFile(profile.string()).Succeeded());
+    EXPECT_EQ(lib->CurrentProfile(), "work");
+    EXPECT_EQ(lib->HTTPAddress(), "newproxy");
+    EXPECT_EQ(lib->DefaultHomePage(), "http://work/");
+    EXPECT_EQ(lib->EMailAddr(), "me@work.example");
+    EXPECT_FALSE(lib->IsModified());  // loading leaves the mark as it was
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+
+    const std::string saved = (dir.Path() / "saved.wdo").string();
+    ASSERT_TRUE(lib->SaveConfigurationFile(saved).Succeeded());
+    EXPECT_EQ(winsys::ini::Read(saved, "Netscape Navigator", "NNDEFHOMEPAGE", ""), "http://work/");
+    EXPECT_EQ(winsys::ini::Read(saved, "Netscape Navigator", "EMailAddr", ""), "me@work.example");
+
+    lib->IsModified(true);
+    ASSERT_TRUE(lib->ApplyConfiguration().Succeeded());
+    const std::string work = ns_test::ReadMachineFile(workPrefs);
+    EXPECT_NE(work.find("\"http://work/\""), std::string::npos) << work;
+    EXPECT_NE(work.find("\"me@work.example\""), std::string::npos) << work;
+    EXPECT_NE(work.find("\"newproxy\""), std::string::npos) << work;
+    EXPECT_EQ(work.find("http://home/"), std::string::npos) << work;
+    EXPECT_EQ(work.find("me@home.example"), std::string::npos) << work;
+    EXPECT_EQ(ns_test::ReadMachineFile(homePrefs), homeBefore);
+}
+
+const Lines kOfficeShape = {
+    "NNPROFILE=work",         "NNPROXYENABLE=1", "NNDIRECTCONNECTION=0",  "NNAUTOCONFIGURL=",
+    "NNHTTPADDRESS=newproxy", "NNHTTPPORT=3128", "NNSSLADDRESS=newproxy", "NNSSLPORT=3128"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavigatorNamedProfile,
+    ::testing::Values(
+        NamedProfileCase{"Mozilla_ProxyOnly",
+                         "7.1",
+                         {"NNPROFILE=work", "NNHTTPADDRESS=newproxy", "NNHTTPPORT=3128"}},
+        NamedProfileCase{"Mozilla_NoMailKeys", "7.1", kOfficeShape},
+        NamedProfileCase{"Netscape4_ProxyOnly",
+                         "4.79",
+                         {"NNPROFILE=work", "NNHTTPADDRESS=newproxy", "NNHTTPPORT=3128"}},
+        NamedProfileCase{"Netscape4_NoMailKeys", "4.79", kOfficeShape},
+        NamedProfileCase{"Netscape4_IgnoredKeys",
+                         "4.79",
+                         {"NNPROFILE=work", "NNHTTPADDRESS=newproxy", "NNDEFHOMEPAGE={IGNORE}",
+                          "EMailAddr={IGNORE}"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- A preference file that could not be read -----------------------------------------------
+
+struct UnreadCase {
+    const char* name;
+    // Makes the current profile's prefs.js unreadable after the profile search found it.
+    void (*spoil)(const std::string& prefsPath);
+};
+
+void PrintTo(const UnreadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavigatorUnreadPrefs : public NavigatorSection,
+                             public ::testing::WithParamInterface<UnreadCase> {};
+
+// What was not read is no value of the profile: a save leaves its key out (so applying the
+// profile leaves that setting as it is), while what a profile file or a setter gave since is
+// saved. Once the file reads again, every key is saved.
+TEST_P(NavigatorUnreadPrefs, SavesOnlyTheSettingsGivenSince) {
+    const std::string prefs = ns_test::ReadMachineFile("C:\\P1\\prefs.js");
+    GetParam().spoil("C:\\P1\\prefs.js");
+    lib->LoadConfiguration();
+    EXPECT_TRUE(lib->SettingsUnread());
+    EXPECT_FALSE(boxes.ShownBoxes().empty());  // the failed read is told
+
+    const std::string saved = (dir.Path() / "saved.wdo").string();
+    ASSERT_TRUE(lib->SaveConfigurationFile(saved).Succeeded());
+    EXPECT_EQ(winsys::ini::Keys(saved, "Netscape Navigator"), (Lines{"NNPROFILE"}));
+    EXPECT_EQ(winsys::ini::Read(saved, "Netscape Navigator", "NNPROFILE", ""), "first");
+
+    // A setter that stores what is held gives nothing; one that changes it does.
+    lib->EMailAddr(lib->EMailAddr());
+    lib->EMailOrganization("Example Ltd");
+    ASSERT_TRUE(lib->LoadConfigurationFile(ProfileFile({"NNHTTPADDRESS=loaded", "NNPROXYENABLE=0",
+                                                        "NNDEFHOMEPAGE={IGNORE}"}))
+                    .Succeeded());
+    ASSERT_TRUE(lib->SaveConfigurationFile(saved).Succeeded());
+    EXPECT_EQ(winsys::ini::Keys(saved, "Netscape Navigator"),
+              (Lines{"NNPROFILE", "NNPROXYENABLE", "NNHTTPADDRESS", "EMailOrganization"}));
+
+    std::filesystem::remove_all(winsys::ResolvePath("C:\\P1\\prefs.js"));
+    ns_test::WriteMachineFile("C:\\P1\\prefs.js", prefs);
+    lib->LoadConfiguration();
+    EXPECT_FALSE(lib->SettingsUnread());
+    const std::string again = (dir.Path() / "again.wdo").string();
+    ASSERT_TRUE(lib->SaveConfigurationFile(again).Succeeded());
+    EXPECT_EQ(winsys::ini::Keys(again, "Netscape Navigator"), kKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NavigatorUnreadPrefs,
+                         ::testing::Values(UnreadCase{"Moved",
+                                                      [](const std::string& path) {
+                                                          std::filesystem::remove(
+                                                              winsys::ResolvePath(path));
+                                                      }},
+                                           UnreadCase{"FolderInItsPlace",
+                                                      [](const std::string& path) {
+                                                          const auto host =
+                                                              winsys::ResolvePath(path);
+                                                          std::filesystem::remove(host);
+                                                          std::filesystem::create_directory(host);
+                                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
