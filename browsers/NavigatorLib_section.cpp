@@ -108,12 +108,16 @@ void NavigatorLib::TransferProfileSection(ProfileSection& section) {
 // read first, as choosing it in the window does: a key the section leaves out then keeps
 // that profile's own setting instead of handing it the one read for the profile current
 // before. Loading leaves the change mark as it was. An unknown name is only taken: applying
-// it reports that no preference file is known for it.
+// it reports that no preference file is known for it, and a save writes only the keys given
+// since.
 void NavigatorLib::ChooseProfileFromSection(std::string name) {
     if (mobjProfiles.Count() > 0 && name.find_first_not_of(' ') == std::string::npos) {
         name = mobjProfiles.Item(1L);
     }
-    if (mobjProfiles.Contains(name) && !winsys::EqualsNoCase(name, mstrCurrentProfile)) {
+    if (!mobjProfiles.Contains(name)) {
+        // What is held was read for another profile, if for any: none of it is this one's.
+        MarkSettingsUnread();
+    } else if (!winsys::EqualsNoCase(name, mstrCurrentProfile)) {
         const bool marked = IsModified();
         CurrentProfile(name);
         IsModified(marked);

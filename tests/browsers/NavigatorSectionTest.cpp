@@ -234,6 +234,8 @@ TEST_P(NavigatorSectionProfile, ChoosesTheCurrentProfile) {
     ASSERT_TRUE(lib->LoadConfigurationFile(ProfileFile(lines)).Succeeded());
     EXPECT_EQ(lib->CurrentProfile(), GetParam().current);
     EXPECT_EQ(lib->HTTPAddress(), GetParam().httpAddress);
+    // An unknown profile's settings were read nowhere.
+    EXPECT_EQ(lib->SettingsUnread(), GetParam().current == std::string("elsewhere"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
