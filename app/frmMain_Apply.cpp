@@ -227,8 +227,11 @@ std::vector<std::string> NotAppliedNames(const frmMain& window, const ApplyRepor
         AddOnce(names, PlainCaption(window.SSTab()->tabText(0)));
     for (const Setting setting : report.network.NotApplied())
         AddOnce(names, NetworkCaption(window, setting));
-    for (const ApplyReport::BrowserFailure& browser : report.browsers)
+    for (const ApplyReport::BrowserFailure& browser : report.browsers) {
         AddOnce(names, BrowserCaption(window, browser.part, browser.failure.setting));
+        if (browser.failure.partNotWritten)
+            AddOnce(names, BrowserCaption(window, browser.part, {}));
+    }
     for (const std::string& addIn : report.addIns)
         AddOnce(names, addIn);
     return names;

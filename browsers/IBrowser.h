@@ -34,13 +34,15 @@ namespace browsers {
 
 // One step that did not take effect.
 struct BrowserFailure {
-    std::string step;          // what was being done, e.g. "SetDUN: DefaultInternet"
-    std::int32_t number = 0;   // the error's number or the call's result code
-    std::string description;   // for the debug log and the message the caller shows
-    std::string source;        // log name and operation, joined by ":"
-    bool shown = false;        // the implementation has already shown it to the user
-    std::string setting = {};  // the property whose value was not applied ("HTTPPort",
-                               // "CurrentDUN"); empty when the failure is the whole part's
+    std::string step;             // what was being done, e.g. "SetDUN: DefaultInternet"
+    std::int32_t number = 0;      // the error's number or the call's result code
+    std::string description;      // for the debug log and the message the caller shows
+    std::string source;           // log name and operation, joined by ":"
+    bool shown = false;           // the implementation has already shown it to the user
+    std::string setting = {};     // the property whose value was not applied ("HTTPPort",
+                                  // "CurrentDUN"); empty when the failure is the whole part's
+    bool partNotWritten = false;  // the setting's failure kept every other one of the part
+                                  // from being written
 };
 
 struct BrowserResult {

@@ -266,6 +266,7 @@ BrowserResult NavigatorLib::ApplyConfiguration() {
             FailureOf(error, "ApplyConfiguration: " + mstrCurrentProfile, kApplySource);
         failure.shown = true;
         failure.setting = mstrFailedSetting;
+        failure.partNotWritten = true;  // the file was left as it was
         AddLoggedFailure(result, std::move(failure));
         platform::MsgBox(
             platform::modLocalization::GetMessageText(kMsgApplyFailed, mstrCurrentProfile),

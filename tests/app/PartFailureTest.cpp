@@ -96,7 +96,7 @@ const PartCase kPartCases[] = {
     {"NetscapePortNoNumber",
      [](testing_support::TestMachine&) {},
      {{"Enabled Sections", "General", "0"}, {"Netscape Navigator", "NNHTTPPORT", "abc"}},
-     "HTTP (Netscape)"},
+     "HTTP (Netscape), Netscape"},
     {"ReadOnlyPrefs",
      [](testing_support::TestMachine&) { ReadOnly(kPrefs); },
      {{"Enabled Sections", "General", "0"},

@@ -148,10 +148,11 @@ struct ApplyCase {
     const char* source;  // of the one failure returned
     bool shown;          // the class (or the store) has shown it already
     bool staysMarked;
-    const char* errorPart;  // in the one ERROR line the apply leaves
-    bool loggedByStore;     // the line is the store's own, not the failure's
-    const char* setting;    // the property the failure names, "" for the whole part
-    std::size_t boxes = 1;  // message boxes shown when the failure is shown
+    const char* errorPart;        // in the one ERROR line the apply leaves
+    bool loggedByStore;           // the line is the store's own, not the failure's
+    const char* setting;          // the property the failure names, "" for the whole part
+    std::size_t boxes = 1;        // message boxes shown when the failure is shown
+    bool partNotWritten = false;  // the failing setting kept the others from being written
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* os) {
@@ -174,6 +175,7 @@ TEST_P(BrowserApplyFailureTest, TheFailureIsReturnedAndLoggedOnce) {
     EXPECT_EQ(failure.source, c.source);
     EXPECT_EQ(failure.shown, c.shown);
     EXPECT_EQ(failure.setting, c.setting);
+    EXPECT_EQ(failure.partNotWritten, c.partNotWritten);
     EXPECT_EQ(browser->IsModified(), c.staysMarked);
     EXPECT_EQ(env.boxes.ShownBoxes().size(), c.shown ? c.boxes : 0u);
 
@@ -254,12 +256,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "clsNavigator:ApplyConfiguration", true, true,
                   "Overflow: network.proxy.http_port is \"65536\", above 65535. (6) : "
                   "clsNavigator:ApplyConfiguration",
-                  false, "HTTPPort"},
+                  false, "HTTPPort", 1, true},
         ApplyCase{"NavigatorPortNoNumber", NavigatorPortNoNumber, "clsNavigator:ApplyConfiguration",
                   true, true,
                   "Type mismatch: network.proxy.ssl_port is \"abc\", which is not a number. (13) : "
                   "clsNavigator:ApplyConfiguration",
-                  false, "SecurePort"},
+                  false, "SecurePort", 1, true},
         // The store has logged and shown its own failure; the class adds no second line.
         ApplyCase{"NavigatorPrefsReadOnly", NavigatorPrefsReadOnly,
                   "clsNavigator:ApplyConfiguration", true, true,
