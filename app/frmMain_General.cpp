@@ -558,15 +558,23 @@ void frmMain::NICSelected() {
             mblnShowNICWarning = false;
         }
         const auto selected = static_cast<std::int16_t>(cboList(0)->currentIndex());
-        // The boxes' handlers write the adapter's values just read back into the part, which
-        // marks them as if the user had changed them. Outside a fill (which clears every
-        // mark at its end) the part keeps what it read, with the marks it had.
+        // The boxes' handlers write the adapter's values just read back into the part (as
+        // the fill does, "0.0.0.0" as no address), which marks them as if the user had
+        // changed them. Outside a fill (which clears every mark at its end) the part keeps
+        // the marks it had.
         std::unique_ptr<platform::PartState> asRead;
         if (!mblnLoading) {
             mblnRefreshing = true;
             net.CurrentAdapter(selected);
-            if (!mblnFillingNICControls)
+            if (!mblnFillingNICControls) {
                 asRead = net.KeepState();
+                // The static texts held while DHCP is on were the adapter shown before:
+                // switching DHCP off here must give this adapter's own.
+                mstrSavedIPAddress.clear();
+                mstrSavedIPMask.clear();
+                mstrSavedGateway.clear();
+                DropHeldIPLists();
+            }
         } else {
             mblnRefreshing = false;
             net.CurrentAdapterNoRefresh(selected);
@@ -589,7 +597,7 @@ void frmMain::NICSelected() {
         ShowDHCPAndWINS(net);
         EnableNICControls(cboList(0)->currentText() != kUnknownAdapter);
         if (asRead != nullptr)
-            net.RestoreState(*asRead);
+            net.RestoreMarks(*asRead);
         if (!mblnLoading)
             mblnRefreshing = false;
     } catch (const std::exception& error) {

@@ -69,7 +69,7 @@ std::optional<AddressProblem> FirstInvalidAddress(const netconfig::INetConfig& c
                                                   AddressScope scope = {});
 
 // The message number of the check made when box `field` is left (20 IP address, 21 mask,
-// 22 gateways, 23 DNS servers, 82 a WINS server), or 0 when the text passes or the box has
+// 22 gateways, 23 DNS servers, 83 a WINS server), or 0 when the text passes or the box has
 // no check.
 int LeaveCheckMessage(int field, const std::string& text);
 

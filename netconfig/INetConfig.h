@@ -189,6 +189,8 @@ public:
     // such a copy back; a state that another kind of object made is ignored.
     virtual std::unique_ptr<platform::PartState> KeepState() const = 0;
     virtual void RestoreState(const platform::PartState& state) = 0;
+    // Puts back only the marks and ResetRequired of such a copy; the values stay.
+    virtual void RestoreMarks(const platform::PartState& state) = 0;
     virtual void GetAdapterList() = 0;
 
     // Reading the running system, in the interface's order.

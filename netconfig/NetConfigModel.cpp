@@ -562,4 +562,11 @@ void NetConfigModel::RestoreState(const platform::PartState& state) {
     }
 }
 
+void NetConfigModel::RestoreMarks(const platform::PartState& state) {
+    if (const auto* kept = dynamic_cast<const platform::PartStateOf<KeptNetConfig>*>(&state)) {
+        mblnMarks = kept->values.marks;
+        mblnResetRequired = kept->values.values.mblnResetRequired;
+    }
+}
+
 }  // namespace netconfig

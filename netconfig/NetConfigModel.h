@@ -195,6 +195,7 @@ public:
     // Every value, the chosen adapter and the change marks.
     std::unique_ptr<platform::PartState> KeepState() const override;
     void RestoreState(const platform::PartState& state) override;
+    void RestoreMarks(const platform::PartState& state) override;
     void GetAdapterList() override;
     // PrinterPort from the Port value of the default printer's key, when there is one (the
     // capture settings come from profiles only).

@@ -434,6 +434,64 @@ TEST(AddressEntryWindowTest, ClearingDhcpAfterOpeningAProfileGivesBackEveryStati
     }
 }
 
+// An adapter on DHCP chosen by hand: switching DHCP off there shows that adapter's own static
+// values (none on these machines), neither "0.0.0.0" nor what the adapter shown before held
+// (the running one's, or a profile's held lists), and the addresses then pass the check of a
+// save or an apply.
+TEST(AddressEntryWindowTest, ClearingDhcpOnAChosenAdapterGivesThatAdaptersOwnStaticValues) {
+    const struct {
+        const char* family;
+        const char* start;   // the adapter shown first
+        const char* chosen;  // an adapter on DHCP, without static values
+        bool profile;        // a DHCP profile with static lists is opened first
+    } cases[] = {
+        {"xp", nullptr, "Wireless Network Connection", false},
+        {"xp", nullptr, "Wireless Network Connection", true},
+        {"98", kCard9x, "Dial-Up Adapter", false},
+        {"98", kCard9x, "Dial-Up Adapter", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + (c.profile ? " profile" : ""));
+        MainWindowHarness harness(c.family);
+        if (c.start != nullptr)
+            harness.SaveSetting("Options", "LastNICApplied", c.start);
+        ASSERT_TRUE(harness.Start());
+        app::frmMain& window = harness.Window();
+        app_testing::ShowActive(window);
+        if (c.profile) {
+            const std::string path = harness.HostFile("dhcp.wdo");
+            app_testing::MakeProfile(path,
+                                     {{"Network", "DHCP", "1"},
+                                      {"Network", "WINS", "0"},
+                                      {"Network", "IPAddress", "10.0.0.1,10.0.0.2,10.0.0.3"},
+                                      {"Network", "IPMask", "255.0.0.0,255.255.0.0,255.255.255.0"},
+                                      {"Network", "DefaultGateway", "10.0.0.254"},
+                                      {"Advanced", "AutoApply", "0"}});
+            ASSERT_TRUE(window.OpenConfigurationFile(path));
+        }
+        QComboBox* adapters = window.cboList(0);
+        const int chosen = adapters->findText(QString::fromLatin1(c.chosen));
+        ASSERT_GE(chosen, 0);
+        ASSERT_NE(chosen, adapters->currentIndex());
+        adapters->setCurrentIndex(chosen);
+        ASSERT_TRUE(window.chkOption(2)->isChecked());
+
+        gui_testing::Click(&window, QStringLiteral("chkOption(2)"));
+        ASSERT_FALSE(window.chkOption(2)->isChecked());
+        for (int box : {2, 3, 4})
+            EXPECT_EQ(Text(window, box), "") << box;
+        window.cboList(1)->setCurrentIndex(1);
+        EXPECT_EQ(Text(window, 2), "");
+        for (const std::string& list :
+             {window.mobjNetConfig->IPAddress(), window.mobjNetConfig->IPMask(),
+              window.mobjNetConfig->DefaultGateway()}) {
+            EXPECT_EQ(list.find_first_of("123456789"), std::string::npos) << list;
+        }
+        EXPECT_TRUE(window.CheckNetworkAddresses());
+        EXPECT_TRUE(harness.Boxes().ShownBoxes().empty());
+    }
+}
+
 // Another adapter chosen while a profile is shown: the warning, not modal, once per start;
 // the running system shown: no warning.
 TEST(AddressEntryWindowTest, AdapterChangeWarnsOnceWhileAProfileIsShown) {
