@@ -161,24 +161,32 @@ bool IsLonePath(const std::string& argument) {
            (LooksLikeHostPath(argument) && IsPlainProfileToken(argument));
 }
 
-// A relative profile path given alone the Windows way ("save.wdo", "help\x.wdo"): it holds
-// no "/", so no switch was written in it, however its name begins. Read as the Windows way
-// has it, "save.wdo" would save the configuration over the file "wdo".
-bool IsLoneWindowsProfile(const std::string& argument) {
-    return IsPlainProfileToken(argument) && argument.find_first_of("/\"") == std::string::npos &&
-           argument[0] != '\\' && argument[1] != ':';
+// A relative profile path given alone the Windows way ("save.wdo", "help\x.wdo", quoted or
+// with blanks around it): it holds no "/", so no switch was written in it, however its name
+// begins. Read as the Windows way has it, "save.wdo" would save the configuration over the
+// file "wdo". Its text without the quotes and the blanks around it (which Windows drops from
+// a file name), or "" when the argument is no such path.
+std::string LoneWindowsProfile(const std::string& argument) {
+    if (argument.find('/') != std::string::npos)
+        return {};
+    std::string text = TrimBlanks(WithoutQuotes(argument));
+    if (!IsPlainProfileToken(text) || text[0] == '\\' || text[1] == ':')
+        return {};
+    return text;
 }
 
-// That path as a token no switch reads: completed from the current folder, as opening it
-// would complete it.
-std::string LoneWindowsProfileToken(const std::string& argument) {
+// That path as a token no switch reads: the shell's file when the shell's folder has it,
+// else completed from the machine's current folder, as opening it would complete it.
+std::string LoneWindowsProfileToken(const std::string& path) {
+    if (NamesProfileFile(path))
+        return PathToken(path);
     std::string folder = platform::modAPI::GetCurrentDir();
     if (folder.empty())
-        return argument;
+        return path;
     const char separator = folder[0] == '/' ? '/' : '\\';
     if (folder.back() != separator)
         folder += separator;
-    return folder + argument;
+    return folder + path;
 }
 
 // The colon spelling "/load:VALUE" of a value switch, split into the switch with its
@@ -312,8 +320,8 @@ std::vector<std::string> TokensFromArguments(const std::vector<std::string>& arg
         } else if (IsLonePath(argument)) {
             tokens.push_back(PathToken(argument));
             continue;
-        } else if (IsLoneWindowsProfile(argument)) {
-            tokens.push_back(LoneWindowsProfileToken(argument));
+        } else if (const std::string lone = LoneWindowsProfile(argument); !lone.empty()) {
+            tokens.push_back(LoneWindowsProfileToken(lone));
             continue;
         }
         for (std::string& token : TokenizeCommandLine(windowsWay, maxArgs - tokens.size()))
@@ -404,7 +412,7 @@ std::string MaskedArguments(const std::vector<std::string>& arguments) {
         if (const ColonArgument colon = SplitColonArgument(argument); colon.row != nullptr) {
             out += "/" + MaskedToken(colon.token);
             windowsWay = colon.rest;
-        } else if (IsLonePath(argument) || IsLoneWindowsProfile(argument)) {
+        } else if (IsLonePath(argument) || !LoneWindowsProfile(argument).empty()) {
             out += argument;
             continue;
         }

@@ -171,11 +171,13 @@ TEST_F(ArgumentTokensTest, ExistingRelativeProfileBecomesAbsolute) {
     fs::current_path(dir.Path());
     const Tokens nested = app::TokensFromArguments({"hidden/x.wdo"});
     const Tokens bare = app::TokensFromArguments({"help.wdo"});
+    const Tokens quoted = app::TokensFromArguments({" \"help.wdo\" "});
     const Tokens missing = app::TokensFromArguments({"about.wdo"});
     fs::current_path(before);
     EXPECT_EQ(nested, Tokens{(dir.Path() / "hidden" / "x.wdo").string()});
     EXPECT_EQ(app::FindSwitchToken("hidden", nested), "");
     EXPECT_EQ(bare, Tokens{(dir.Path() / "help.wdo").string()});
+    EXPECT_EQ(quoted, bare);
     EXPECT_EQ(app::FindSwitchToken("help", bare), "");
     // A bare name the host does not have is still no switch: the current folder completes it.
     ASSERT_EQ(missing.size(), 1u);

@@ -201,7 +201,8 @@ TEST_F(CommandLineProcessTest, PrefixesOfSwitchNames) {
 
     const fs::path lost = m.HostPath("C:\\wdo");
     testing_support::WriteFile(lost, "notes\r\n");
-    for (const char* name : {"save.wdo", "apply.wdo", "print.wdo", "help.wdo", "export.wdo"}) {
+    for (const char* name : {"save.wdo", "apply.wdo", "print.wdo", "help.wdo", "export.wdo",
+                             "\"save.wdo\"", "apply.wdo ", " \"print.wdo\" ", "\"help\\x.wdo\""}) {
         run = Start({name});
         ASSERT_TRUE(run.ended) << name;
         EXPECT_NE(run.errors.find("could not be opened"), std::string::npos) << name << run.errors;
