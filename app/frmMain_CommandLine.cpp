@@ -214,7 +214,14 @@ void frmMain::ReportSaveWithoutAddIns() {
 // add-in that could not be loaded.
 void frmMain::ReportSaveWithoutUnreadSettings() {
     const clsWdoConfig& document = Document();
-    if (mobjNN && document.NNInstalled() && document.ApplyNN() && mobjNN->SettingsUnread())
+    if (!mobjNN || !document.NNInstalled() || !document.ApplyNN() || !mobjNN->SettingsUnread())
+        return;
+    // Without any Netscape profile there is no name to give, nor a file that failed.
+    if (mobjNN->CurrentProfile().empty())
+        RecordCommandFailure(
+            "The profile was saved without the Netscape settings, as no "
+            "Netscape profile was found to read them from.");
+    else
         RecordCommandFailure("The profile was saved without the Netscape settings of profile '" +
                              mobjNN->CurrentProfile() +
                              "' that could not be read from its preference file.");

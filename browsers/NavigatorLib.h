@@ -26,8 +26,10 @@
 // the preference-file store. A key of the profile section that cannot be read or written
 // spoils only itself; a failed load is also shown, a failed save is not. A profile section
 // that names another listed profile reads that profile's preferences first; its keys go
-// over them. When the current profile's prefs.js cannot be read, the settings it did not
-// give are left out of a saved section (SettingsUnread tells the caller).
+// over them. A setting whose value could not be read from the current profile's prefs.js
+// (every one, when the file could not be read) is left out of a saved section and is not
+// written by an apply, until it is given (SettingsUnread tells the caller); reading to
+// compare during an apply tells nothing.
 //
 // Log name "NavigatorLib"; error sources "clsNavigator".
 
@@ -79,12 +81,12 @@ struct NavigatorValues {
     std::string mstrEMailSMTPLogin;
     std::string mstrEMailOrganization;
     bool mblnEMailLeaveMailOnServer = false;
-    // Whether the current profile's preference file could not be read (or none is listed):
-    // the settings then hold start values, not the profile's own.
-    bool mblnSettingsUnread = false;
-    // While they are unread, the profile keys whose setting was given since, loaded from a
-    // profile file or changed through its setter: a save writes only these.
-    std::set<std::string> mcolGivenKeys;
+    // The profile keys whose setting holds no value of the current profile: its line of
+    // the preference file could not be read (every key, when the file could not be read or
+    // none is listed), and it was not given since, loaded from a profile file or changed
+    // through its setter. A save leaves these keys out, and an apply leaves their
+    // preferences as they are.
+    std::set<std::string> mcolUnreadKeys;
 };
 
 class NavigatorLib : public BrowserModel, private NavigatorValues {
@@ -206,10 +208,9 @@ public:
     }
 
     void LoadConfiguration() override;
-    // Whether the last read of the current profile's preference file failed (or found none
-    // to read), so that settings not given since hold no value of the profile: a save
-    // leaves their keys out.
-    bool SettingsUnread() const { return mblnSettingsUnread; }
+    // Whether some setting holds no value of the current profile, its value (or the whole
+    // preference file) not read and not given since: a save leaves its key out.
+    bool SettingsUnread() const { return !mcolUnreadKeys.empty(); }
     [[nodiscard]] BrowserResult ApplyConfiguration() override;
     [[nodiscard]] BrowserResult LoadConfigurationFile(const std::string& file) override;
     [[nodiscard]] BrowserResult SaveConfigurationFile(const std::string& file) override;
@@ -255,17 +256,21 @@ private:
     void SetConnectViaLAN() override;
 
     // Store for a setting the profile section carries under `key`: a changed value is one
-    // given, whether or not the preference file could be read.
+    // given, whether or not its preference could be read.
     template <typename T>
     void Store(const char* key, T& member, const T& value) {
         if (!(member == value)) {
-            mcolGivenKeys.insert(key);
+            mcolUnreadKeys.erase(key);
         }
         BrowserModel::Store(member, value);
     }
     using BrowserModel::Store;
     // After a read that failed or found no file: no setting holds the profile's value.
     void MarkSettingsUnread();
+    bool Unread(const char* key) const { return mcolUnreadKeys.count(key) > 0; }
+    // Reads the preference that holds the setting of `key`; a value that cannot be read
+    // (reported by the store) marks the key unread.
+    std::string ReadPref(const char* key, const char* pref);
     // Makes the profile a profile file names current: another profile that is listed brings
     // its own settings, which the section's keys then go over; any other name is taken as
     // it is.
@@ -294,13 +299,16 @@ private:
     bool AddProfile(const std::string& name, const std::string& prefsFile);
 
     // Reads one mail preference into `member`.
-    void ReadMailPref(const char* procedure, const char* pref, std::string& member);
-    void WriteMailPref(const char* procedure, const char* pref, const std::string& value);
+    void ReadMailPref(const char* procedure, const char* key, const char* pref,
+                      std::string& member);
+    void WriteMailPref(const char* procedure, const char* key, const char* pref,
+                       const std::string& value);
+    // The writers below leave the preference of an unread key as it is.
     // Writes a port or version text as a number from 0 to 65,535; raises when it is none.
-    void WriteNumberPref(const char* pref, const std::string& text);
+    void WriteNumberPref(const char* key, const char* pref, const std::string& text);
     // Writes a text preference, except an empty value where the file has none (an absent
     // preference reads as empty): an apply adds nothing that does not change a setting.
-    void WriteTextPref(const char* pref, const std::string& value);
+    void WriteTextPref(const char* key, const char* pref, const std::string& value);
     // The prefs.js listed for the current profile; empty when it has none.
     std::string CurrentPrefsPath() const;
     // Whether the preference file at `path` is not there. The first time for a path it
@@ -308,6 +316,9 @@ private:
     bool PrefsFileMissing(const std::string& path);
     // The 28 keys of [Netscape Navigator], in their fixed order, in the section's direction.
     void TransferProfileSection(ProfileSection& section);
+    // Calls `visit(key, member)` for the 27 keys after NNPROFILE, in their fixed order.
+    template <typename Visit>
+    void ForEachSetting(Visit&& visit);
 
     std::unique_ptr<platform::clsEasyRegistry> mobjRegistry;
     std::unique_ptr<NavigatorPrefsLib> mobjPrefs;

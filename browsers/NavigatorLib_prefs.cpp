@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -134,6 +135,8 @@ void NavigatorLib::LoadConfiguration() {
             mobjPrefs->ClosePrefsFile();
         }
         if (opened) {
+            // A value that cannot be read marks its own key again.
+            mcolUnreadKeys.clear();
             Debug("Read Settings");
             GetProxyAddresses();
             GetProxyExceptions();
@@ -155,8 +158,6 @@ void NavigatorLib::LoadConfiguration() {
             Debug("Close Prefs File");
             opened = false;
             mobjPrefs->ClosePrefsFile();
-            mblnSettingsUnread = false;
-            mcolGivenKeys.clear();
         } else {
             MarkSettingsUnread();
         }
@@ -171,13 +172,6 @@ void NavigatorLib::LoadConfiguration() {
         platform::MsgBox("Error in NavigatorLib:loadConfiguration:" + description,
                          platform::vbExclamation, platform::kDefaultCaption);
     }
-}
-
-// The settings keep what they held (the start values, or another profile's), but none of it
-// passes for this profile's own: a save leaves their keys out.
-void NavigatorLib::MarkSettingsUnread() {
-    mblnSettingsUnread = true;
-    mcolGivenKeys.clear();
 }
 
 BrowserResult NavigatorLib::ApplyConfiguration() {
@@ -279,104 +273,122 @@ BrowserResult NavigatorLib::ApplyConfiguration() {
 
 // --- Reading ----------------------------------------------------------------------------
 
+std::string NavigatorLib::ReadPref(const char* key, const char* pref) {
+    const int failures = mobjPrefs->Failures();
+    std::string value = mobjPrefs->GetSetting(pref);
+    if (mobjPrefs->Failures() > failures) {
+        mcolUnreadKeys.insert(key);
+    } else {
+        mcolUnreadKeys.erase(key);
+    }
+    return value;
+}
+
 void NavigatorLib::GetProxyAddresses() {
     Debug("getProxyAddresses");
-    mstrHTTPAddress = mobjPrefs->GetSetting("network.proxy.http");
-    mstrHTTPPort = mobjPrefs->GetSetting("network.proxy.http_port");
-    mstrFTPAddress = mobjPrefs->GetSetting("network.proxy.ftp");
-    mstrFTPPort = mobjPrefs->GetSetting("network.proxy.ftp_port");
-    mstrSecureAddress = mobjPrefs->GetSetting("network.proxy.ssl");
-    mstrSecurePort = mobjPrefs->GetSetting("network.proxy.ssl_port");
-    mstrGopherAddress = mobjPrefs->GetSetting("network.proxy.gopher");
-    mstrGopherPort = mobjPrefs->GetSetting("network.proxy.gopher_port");
+    mstrHTTPAddress = ReadPref("NNHTTPADDRESS", "network.proxy.http");
+    mstrHTTPPort = ReadPref("NNHTTPPORT", "network.proxy.http_port");
+    mstrFTPAddress = ReadPref("NNFTPADDRESS", "network.proxy.ftp");
+    mstrFTPPort = ReadPref("NNFTPPORT", "network.proxy.ftp_port");
+    mstrSecureAddress = ReadPref("NNSSLADDRESS", "network.proxy.ssl");
+    mstrSecurePort = ReadPref("NNSSLPORT", "network.proxy.ssl_port");
+    mstrGopherAddress = ReadPref("NNGOPHERADDRESS", "network.proxy.gopher");
+    mstrGopherPort = ReadPref("NNGOPHERPORT", "network.proxy.gopher_port");
     if (Version() < 6.0f) {
-        mstrSocksAddress = mobjPrefs->GetSetting("network.hosts.socks_server");
-        mstrSocksPort = mobjPrefs->GetSetting("network.hosts.socks_serverport");
+        mstrSocksAddress = ReadPref("NNSOCKSADDRESS", "network.hosts.socks_server");
+        mstrSocksPort = ReadPref("NNSOCKSPORT", "network.hosts.socks_serverport");
     } else {
-        mstrSocksAddress = mobjPrefs->GetSetting("network.proxy.socks");
-        mstrSocksPort = mobjPrefs->GetSetting("network.proxy.socks_port");
-        mstrSocksVersion = mobjPrefs->GetSetting("network.proxy.socks_version");
+        mstrSocksAddress = ReadPref("NNSOCKSADDRESS", "network.proxy.socks");
+        mstrSocksPort = ReadPref("NNSOCKSPORT", "network.proxy.socks_port");
+        mstrSocksVersion = ReadPref("NNSOCKSVERSION", "network.proxy.socks_version");
         if (mstrSocksVersion.empty()) {
             mstrSocksVersion = "5";
         }
     }
-    mstrWAISAddress = mobjPrefs->GetSetting("network.proxy.wais");
-    mstrWAISPort = mobjPrefs->GetSetting("network.proxy.wais_port");
+    mstrWAISAddress = ReadPref("NNWAISADDRESS", "network.proxy.wais");
+    mstrWAISPort = ReadPref("NNWAISPORT", "network.proxy.wais_port");
 }
 
 void NavigatorLib::GetProxyExceptions() {
     Debug("getProxyExceptions");
-    mstrProxyExceptions = mobjPrefs->GetSetting("network.proxy.no_proxies_on");
+    mstrProxyExceptions = ReadPref("NNPROXYOVERRIDE", "network.proxy.no_proxies_on");
 }
 
 void NavigatorLib::GetConnectViaLAN() {
     Debug("getConnectViaLAN");
-    mblnConnectViaLAN = mobjPrefs->GetSetting("network.proxy.type").empty();
+    mblnConnectViaLAN = ReadPref("NNDIRECTCONNECTION", "network.proxy.type").empty();
 }
 
 void NavigatorLib::GetProxyEnabled() {
     Debug("getProxyEnabled");
-    mblnProxyEnabled = mobjPrefs->GetSetting("network.proxy.type") == "1";
+    mblnProxyEnabled = ReadPref("NNPROXYENABLE", "network.proxy.type") == "1";
 }
 
 void NavigatorLib::GetDefaultHomePage() {
     Debug("getDeafultHomePage");
-    mstrDefaultHomePage = mobjPrefs->GetSetting("browser.startup.homepage");
+    mstrDefaultHomePage = ReadPref("NNDEFHOMEPAGE", "browser.startup.homepage");
 }
 
 void NavigatorLib::GetAutoConfigURL() {
     Debug("getAutoConfigURL");
-    mstrAutoConfigURL = mobjPrefs->GetSetting("network.proxy.autoconfig_url");
+    mstrAutoConfigURL = ReadPref("NNAUTOCONFIGURL", "network.proxy.autoconfig_url");
 }
 
-void NavigatorLib::ReadMailPref(const char* procedure, const char* pref, std::string& member) {
+void NavigatorLib::ReadMailPref(const char* procedure, const char* key, const char* pref,
+                                std::string& member) {
     Debug(procedure);
-    member = mobjPrefs->GetSetting(pref);
+    member = ReadPref(key, pref);
 }
 
 void NavigatorLib::GetEMailFullName() {
-    ReadMailPref("GetEMailFullName", "mail.identity.username", mstrEMailFullName);
+    ReadMailPref("GetEMailFullName", "EMailFullName", "mail.identity.username", mstrEMailFullName);
 }
 
 void NavigatorLib::GetEMailAddr() {
-    ReadMailPref("GetEMailAddr", "mail.identity.useremail", mstrEMailAddr);
+    ReadMailPref("GetEMailAddr", "EMailAddr", "mail.identity.useremail", mstrEMailAddr);
 }
 
 void NavigatorLib::GetEMailReplyToAddr() {
-    ReadMailPref("GetEMailReplyToAddr", "mail.identity.reply_to", mstrEMailReplyToAddr);
+    ReadMailPref("GetEMailReplyToAddr", "EMailReplyToAddr", "mail.identity.reply_to",
+                 mstrEMailReplyToAddr);
 }
 
 void NavigatorLib::GetEMailPOP3Server() {
-    ReadMailPref("GetEMailPOP3Server", "network.hosts.pop_server", mstrEMailPOP3Server);
+    ReadMailPref("GetEMailPOP3Server", "EMailPOP3Server", "network.hosts.pop_server",
+                 mstrEMailPOP3Server);
 }
 
 void NavigatorLib::GetEMailPOP3Login() {
-    ReadMailPref("GetEMailPOP3Login", "mail.pop_name", mstrEMailPOP3Login);
+    ReadMailPref("GetEMailPOP3Login", "EMailPOP3Login", "mail.pop_name", mstrEMailPOP3Login);
 }
 
 void NavigatorLib::GetEMailSMTPServer() {
-    ReadMailPref("GetEMailSMTPServer", "network.hosts.smtp_server", mstrEMailSMTPServer);
+    ReadMailPref("GetEMailSMTPServer", "EMailSMTPServer", "network.hosts.smtp_server",
+                 mstrEMailSMTPServer);
 }
 
 void NavigatorLib::GetEMailSMTPLogin() {
-    ReadMailPref("GetEMailSMTPLogin", "mail.smtp_name", mstrEMailSMTPLogin);
+    ReadMailPref("GetEMailSMTPLogin", "EMailSMTPLogin", "mail.smtp_name", mstrEMailSMTPLogin);
 }
 
 void NavigatorLib::GetEMailOrganization() {
-    ReadMailPref("GetEMailOrganization", "mail.identity.organization", mstrEMailOrganization);
+    ReadMailPref("GetEMailOrganization", "EMailOrganization", "mail.identity.organization",
+                 mstrEMailOrganization);
 }
 
 void NavigatorLib::GetEMailLeaveMailOnServer() {
     Debug("GetEMailLeaveMailOnServer");
-    mblnEMailLeaveMailOnServer = LowerAnsi(mobjPrefs->GetSetting("mail.leave_on_server")) == "true";
+    mblnEMailLeaveMailOnServer =
+        LowerAnsi(ReadPref("EMailLeaveMailOnServer", "mail.leave_on_server")) == "true";
 }
 
 // --- Writing ----------------------------------------------------------------------------
 
 // A number that the file already holds as typed (an absent one as empty) is not written
 // again, so an apply that changed something else leaves its line, or its absence, as it is.
-void NavigatorLib::WriteNumberPref(const char* pref, const std::string& text) {
-    if (mobjPrefs->GetSetting(pref) == text) {
+// A line whose value cannot be read is written over only when the setting was given.
+void NavigatorLib::WriteNumberPref(const char* key, const char* pref, const std::string& text) {
+    if (Unread(key) || mobjPrefs->ReadSetting(pref) == text) {
         return;
     }
     std::int32_t number = 0;
@@ -389,8 +401,8 @@ void NavigatorLib::WriteNumberPref(const char* pref, const std::string& text) {
     mobjPrefs->SaveSettingInt(pref, number);
 }
 
-void NavigatorLib::WriteTextPref(const char* pref, const std::string& value) {
-    if (value.empty() && mobjPrefs->GetSetting(pref).empty()) {
+void NavigatorLib::WriteTextPref(const char* key, const char* pref, const std::string& value) {
+    if (Unread(key) || (value.empty() && mobjPrefs->ReadSetting(pref) == std::string())) {
         return;
     }
     mobjPrefs->SaveSettingStr(pref, value);
@@ -398,100 +410,108 @@ void NavigatorLib::WriteTextPref(const char* pref, const std::string& value) {
 
 void NavigatorLib::SetProxyAddresses() {
     Debug("setProxyAddresses");
-    WriteTextPref("network.proxy.http", mstrHTTPAddress);
-    WriteNumberPref("network.proxy.http_port", mstrHTTPPort);
-    WriteTextPref("network.proxy.ftp", mstrFTPAddress);
-    WriteNumberPref("network.proxy.ftp_port", mstrFTPPort);
-    WriteTextPref("network.proxy.gopher", mstrGopherAddress);
-    WriteNumberPref("network.proxy.gopher_port", mstrGopherPort);
-    WriteTextPref("network.proxy.ssl", mstrSecureAddress);
-    WriteNumberPref("network.proxy.ssl_port", mstrSecurePort);
+    WriteTextPref("NNHTTPADDRESS", "network.proxy.http", mstrHTTPAddress);
+    WriteNumberPref("NNHTTPPORT", "network.proxy.http_port", mstrHTTPPort);
+    WriteTextPref("NNFTPADDRESS", "network.proxy.ftp", mstrFTPAddress);
+    WriteNumberPref("NNFTPPORT", "network.proxy.ftp_port", mstrFTPPort);
+    WriteTextPref("NNGOPHERADDRESS", "network.proxy.gopher", mstrGopherAddress);
+    WriteNumberPref("NNGOPHERPORT", "network.proxy.gopher_port", mstrGopherPort);
+    WriteTextPref("NNSSLADDRESS", "network.proxy.ssl", mstrSecureAddress);
+    WriteNumberPref("NNSSLPORT", "network.proxy.ssl_port", mstrSecurePort);
     if (Version() < 6.0f) {
-        WriteTextPref("network.hosts.socks_server", mstrSocksAddress);
-        WriteNumberPref("network.hosts.socks_serverport", mstrSocksPort);
+        WriteTextPref("NNSOCKSADDRESS", "network.hosts.socks_server", mstrSocksAddress);
+        WriteNumberPref("NNSOCKSPORT", "network.hosts.socks_serverport", mstrSocksPort);
     } else {
-        WriteTextPref("network.proxy.socks", mstrSocksAddress);
-        WriteNumberPref("network.proxy.socks_port", mstrSocksPort);
-        WriteNumberPref("network.proxy.socks_version", mstrSocksVersion);
+        WriteTextPref("NNSOCKSADDRESS", "network.proxy.socks", mstrSocksAddress);
+        WriteNumberPref("NNSOCKSPORT", "network.proxy.socks_port", mstrSocksPort);
+        WriteNumberPref("NNSOCKSVERSION", "network.proxy.socks_version", mstrSocksVersion);
     }
-    WriteTextPref("network.proxy.wais", mstrWAISAddress);
-    WriteNumberPref("network.proxy.wais_port", mstrWAISPort);
+    WriteTextPref("NNWAISADDRESS", "network.proxy.wais", mstrWAISAddress);
+    WriteNumberPref("NNWAISPORT", "network.proxy.wais_port", mstrWAISPort);
 }
 
 void NavigatorLib::SetProxyExceptions() {
-    WriteTextPref("network.proxy.no_proxies_on", mstrProxyExceptions);
+    WriteTextPref("NNPROXYOVERRIDE", "network.proxy.no_proxies_on", mstrProxyExceptions);
 }
 
 void NavigatorLib::SetConnectViaLAN() {
-    if (mblnConnectViaLAN) {
+    if (mblnConnectViaLAN && !Unread("NNDIRECTCONNECTION")) {
         mobjPrefs->DeleteSetting("network.proxy.type");
     }
 }
 
 void NavigatorLib::SetProxyEnabled() {
-    if (mblnProxyEnabled) {
+    if (mblnProxyEnabled && !Unread("NNPROXYENABLE")) {
         mobjPrefs->SaveSettingInt("network.proxy.type", 1);
     }
 }
 
 void NavigatorLib::SetDefaultHomePage() {
     Debug("setDefaultHomePage");
-    WriteTextPref("browser.startup.homepage", mstrDefaultHomePage);
+    WriteTextPref("NNDEFHOMEPAGE", "browser.startup.homepage", mstrDefaultHomePage);
 }
 
 void NavigatorLib::SetAutoConfigURL() {
     // A stored type that also reads as neither the local network nor the proxy (2, or 4 for
-    // automatic detection, say) already says what the settings say: it stays.
-    const std::string stored = mobjPrefs->GetSetting("network.proxy.type");
-    const bool neither = !stored.empty() && stored != "1";
-    if (!mblnConnectViaLAN && !mblnProxyEnabled && !neither) {
+    // automatic detection, say) already says what the settings say: it stays. While either
+    // setting the type holds is unread, which of the three it is stays unknown.
+    const std::optional<std::string> stored = mobjPrefs->ReadSetting("network.proxy.type");
+    const bool neither = stored && !stored->empty() && *stored != "1";
+    const bool known = !Unread("NNDIRECTCONNECTION") && !Unread("NNPROXYENABLE");
+    if (known && !mblnConnectViaLAN && !mblnProxyEnabled && !neither) {
         mobjPrefs->SaveSettingInt("network.proxy.type", 2);
     }
-    WriteTextPref("network.proxy.autoconfig_url", mstrAutoConfigURL);
+    WriteTextPref("NNAUTOCONFIGURL", "network.proxy.autoconfig_url", mstrAutoConfigURL);
 }
 
-void NavigatorLib::WriteMailPref(const char* procedure, const char* pref,
+void NavigatorLib::WriteMailPref(const char* procedure, const char* key, const char* pref,
                                  const std::string& value) {
     Debug(procedure);
-    WriteTextPref(pref, value);
+    WriteTextPref(key, pref, value);
 }
 
 void NavigatorLib::SetEMailFullName() {
-    WriteMailPref("SetEMailFullName", "mail.identity.username", mstrEMailFullName);
+    WriteMailPref("SetEMailFullName", "EMailFullName", "mail.identity.username", mstrEMailFullName);
 }
 
 void NavigatorLib::SetEMailAddr() {
-    WriteMailPref("SetEMailAddr", "mail.identity.useremail", mstrEMailAddr);
+    WriteMailPref("SetEMailAddr", "EMailAddr", "mail.identity.useremail", mstrEMailAddr);
 }
 
 void NavigatorLib::SetEMailReplyToAddr() {
-    WriteMailPref("SetEMailReplyToAddr", "mail.identity.reply_to", mstrEMailReplyToAddr);
+    WriteMailPref("SetEMailReplyToAddr", "EMailReplyToAddr", "mail.identity.reply_to",
+                  mstrEMailReplyToAddr);
 }
 
 void NavigatorLib::SetEMailPOP3Server() {
-    WriteMailPref("SetEMailPOP3Server", "network.hosts.pop_server", mstrEMailPOP3Server);
+    WriteMailPref("SetEMailPOP3Server", "EMailPOP3Server", "network.hosts.pop_server",
+                  mstrEMailPOP3Server);
 }
 
 void NavigatorLib::SetEMailPOP3Login() {
-    WriteMailPref("SetEMailPOP3Login", "mail.pop_name", mstrEMailPOP3Login);
+    WriteMailPref("SetEMailPOP3Login", "EMailPOP3Login", "mail.pop_name", mstrEMailPOP3Login);
 }
 
 void NavigatorLib::SetEMailSMTPServer() {
-    WriteMailPref("SetEMailSMTPServer", "network.hosts.smtp_server", mstrEMailSMTPServer);
+    WriteMailPref("SetEMailSMTPServer", "EMailSMTPServer", "network.hosts.smtp_server",
+                  mstrEMailSMTPServer);
 }
 
 void NavigatorLib::SetEMailSMTPLogin() {
-    WriteMailPref("SetEMailSMTPLogin", "mail.smtp_name", mstrEMailSMTPLogin);
+    WriteMailPref("SetEMailSMTPLogin", "EMailSMTPLogin", "mail.smtp_name", mstrEMailSMTPLogin);
 }
 
 void NavigatorLib::SetEMailOrganization() {
-    WriteMailPref("SetEMailOrganization", "mail.identity.organization", mstrEMailOrganization);
+    WriteMailPref("SetEMailOrganization", "EMailOrganization", "mail.identity.organization",
+                  mstrEMailOrganization);
 }
 
 void NavigatorLib::SetEMailLeaveMailOnServer() {
     Debug("SetEMailLeaveMailOnServer");
     // Off is what an absent flag reads as: nothing is added for it.
-    if (!mblnEMailLeaveMailOnServer && mobjPrefs->GetSetting("mail.leave_on_server").empty()) {
+    if (Unread("EMailLeaveMailOnServer") ||
+        (!mblnEMailLeaveMailOnServer &&
+         mobjPrefs->ReadSetting("mail.leave_on_server") == std::string())) {
         return;
     }
     mobjPrefs->SaveSettingBoolean("mail.leave_on_server", mblnEMailLeaveMailOnServer);

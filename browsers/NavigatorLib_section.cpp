@@ -59,6 +59,37 @@ BrowserResult NavigatorLib::LoadConfigurationFile(const std::string& file) {
     return result;
 }
 
+template <typename Visit>
+void NavigatorLib::ForEachSetting(Visit&& visit) {
+    visit("NNPROXYENABLE", mblnProxyEnabled);
+    visit("NNDIRECTCONNECTION", mblnConnectViaLAN);
+    visit("NNAUTOCONFIGURL", mstrAutoConfigURL);
+    visit("NNPROXYOVERRIDE", mstrProxyExceptions);
+    visit("NNHTTPADDRESS", mstrHTTPAddress);
+    visit("NNHTTPPORT", mstrHTTPPort);
+    visit("NNFTPADDRESS", mstrFTPAddress);
+    visit("NNFTPPORT", mstrFTPPort);
+    visit("NNGOPHERADDRESS", mstrGopherAddress);
+    visit("NNGOPHERPORT", mstrGopherPort);
+    visit("NNSSLADDRESS", mstrSecureAddress);
+    visit("NNSSLPORT", mstrSecurePort);
+    visit("NNSOCKSADDRESS", mstrSocksAddress);
+    visit("NNSOCKSPORT", mstrSocksPort);
+    visit("NNSOCKSVERSION", mstrSocksVersion);
+    visit("NNWAISADDRESS", mstrWAISAddress);
+    visit("NNWAISPORT", mstrWAISPort);
+    visit("NNDEFHOMEPAGE", mstrDefaultHomePage);
+    visit("EMailFullName", mstrEMailFullName);
+    visit("EMailAddr", mstrEMailAddr);
+    visit("EMailReplyToAddr", mstrEMailReplyToAddr);
+    visit("EMailPOP3Server", mstrEMailPOP3Server);
+    visit("EMailPOP3Login", mstrEMailPOP3Login);
+    visit("EMailSMTPServer", mstrEMailSMTPServer);
+    visit("EMailSMTPLogin", mstrEMailSMTPLogin);
+    visit("EMailOrganization", mstrEMailOrganization);
+    visit("EMailLeaveMailOnServer", mblnEMailLeaveMailOnServer);
+}
+
 void NavigatorLib::TransferProfileSection(ProfileSection& section) {
     std::string named = mstrCurrentProfile;
     if (section.Transfer("NNPROFILE", named)) {
@@ -67,41 +98,20 @@ void NavigatorLib::TransferProfileSection(ProfileSection& section) {
     // A setting that the preference file did not give, and nothing gave since, holds no
     // value of the profile: its key is left out, so that the saved profile leaves that
     // setting as it is wherever it is applied.
-    const auto transfer = [this, &section](const char* key, auto& member) {
-        if (section.Saving() && mblnSettingsUnread && mcolGivenKeys.count(key) == 0) {
+    ForEachSetting([this, &section](const char* key, auto& member) {
+        if (section.Saving() && Unread(key)) {
             return;
         }
         if (section.Transfer(key, member)) {
-            mcolGivenKeys.insert(key);
+            mcolUnreadKeys.erase(key);
         }
-    };
-    transfer("NNPROXYENABLE", mblnProxyEnabled);
-    transfer("NNDIRECTCONNECTION", mblnConnectViaLAN);
-    transfer("NNAUTOCONFIGURL", mstrAutoConfigURL);
-    transfer("NNPROXYOVERRIDE", mstrProxyExceptions);
-    transfer("NNHTTPADDRESS", mstrHTTPAddress);
-    transfer("NNHTTPPORT", mstrHTTPPort);
-    transfer("NNFTPADDRESS", mstrFTPAddress);
-    transfer("NNFTPPORT", mstrFTPPort);
-    transfer("NNGOPHERADDRESS", mstrGopherAddress);
-    transfer("NNGOPHERPORT", mstrGopherPort);
-    transfer("NNSSLADDRESS", mstrSecureAddress);
-    transfer("NNSSLPORT", mstrSecurePort);
-    transfer("NNSOCKSADDRESS", mstrSocksAddress);
-    transfer("NNSOCKSPORT", mstrSocksPort);
-    transfer("NNSOCKSVERSION", mstrSocksVersion);
-    transfer("NNWAISADDRESS", mstrWAISAddress);
-    transfer("NNWAISPORT", mstrWAISPort);
-    transfer("NNDEFHOMEPAGE", mstrDefaultHomePage);
-    transfer("EMailFullName", mstrEMailFullName);
-    transfer("EMailAddr", mstrEMailAddr);
-    transfer("EMailReplyToAddr", mstrEMailReplyToAddr);
-    transfer("EMailPOP3Server", mstrEMailPOP3Server);
-    transfer("EMailPOP3Login", mstrEMailPOP3Login);
-    transfer("EMailSMTPServer", mstrEMailSMTPServer);
-    transfer("EMailSMTPLogin", mstrEMailSMTPLogin);
-    transfer("EMailOrganization", mstrEMailOrganization);
-    transfer("EMailLeaveMailOnServer", mblnEMailLeaveMailOnServer);
+    });
+}
+
+// The settings keep what they held (the start values, or another profile's), but none of it
+// passes for this profile's own: a save leaves their keys out, an apply their preferences.
+void NavigatorLib::MarkSettingsUnread() {
+    ForEachSetting([this](const char* key, const auto&) { mcolUnreadKeys.insert(key); });
 }
 
 // A profile named by nothing but blanks is the first one found. Another listed profile is

@@ -577,21 +577,25 @@ void NavigatorPrefsLib::DiscardPrefsFile() {
     UnlockFolder();
 }
 
+std::size_t NavigatorPrefsLib::FindIndex(const std::string& key) const {
+    if (!mobjLines) {
+        throw Error(kErrObjectNotSet);
+    }
+    std::size_t index = 0;
+    bool inComment = false;
+    for (const std::string& line : *mobjLines) {
+        ++index;
+        if (!inComment && LineBeginsWith(line, key)) {
+            return index;
+        }
+        inComment = EndsInComment(line, inComment);
+    }
+    return 0;
+}
+
 std::size_t NavigatorPrefsLib::GetIndex(const std::string& key) {
     try {
-        if (!mobjLines) {
-            throw Error(kErrObjectNotSet);
-        }
-        std::size_t index = 0;
-        bool inComment = false;
-        for (const std::string& line : *mobjLines) {
-            ++index;
-            if (!inComment && LineBeginsWith(line, key)) {
-                return index;
-            }
-            inComment = EndsInComment(line, inComment);
-        }
-        return 0;
+        return FindIndex(key);
     } catch (...) {
         Fail("clsNavigatorPrefs:GetIndex - ",
              "Error in clsNavigatorPrefs:getIndex:", std::current_exception());
@@ -611,6 +615,19 @@ std::string NavigatorPrefsLib::GetSetting(const std::string& name) {
         Fail("clsNavigatorPrefs:GetSetting - ",
              "Error in clsNavigatorPrefs:getSetting:", std::current_exception());
         return {};
+    }
+}
+
+std::optional<std::string> NavigatorPrefsLib::ReadSetting(const std::string& name) const {
+    try {
+        const std::string key = SearchKey(name);
+        const std::size_t index = FindIndex(key);
+        if (index == 0) {
+            return std::string();
+        }
+        return StatementValue(*mobjLines, index - 1, key).text;
+    } catch (...) {
+        return std::nullopt;
     }
 }
 

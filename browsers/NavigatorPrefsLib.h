@@ -19,10 +19,10 @@
 // replaced and deleted whole. A new line never goes inside a block comment.
 //
 // Failures never reach the caller: each operation logs an ERROR line and shows a message
-// box, then ends; GetSetting then gives "". A store counts as open once OpenPrefsFile got a
-// non-empty path, also when reading the file failed; such a store has no lines, so its
-// reads give "" and its writes add nothing, and its saving close leaves the file on disk
-// untouched (it never writes lines that were not read from that file).
+// box, then ends; GetSetting then gives "" (ReadSetting, which reports nothing, gives none). A
+// store counts as open once OpenPrefsFile got a non-empty path, also when reading the file failed;
+// such a store has no lines, so its reads give "" and its writes add nothing, and its saving close
+// leaves the file on disk untouched (it never writes lines that were not read from that file).
 
 #include <cstdint>
 #include <exception>
@@ -64,6 +64,10 @@ public:
     // The value of the first line for `name`: a string literal's text, or any other value
     // up to the closing parenthesis without the blanks around it; "" when there is none.
     std::string GetSetting(const std::string& name);
+    // The value GetSetting gives, or none when the line for `name` holds no value that can
+    // be read (or the store holds no lines). Nothing is logged, shown or counted: a caller
+    // that only compares before writing reports nothing about a line it leaves alone.
+    std::optional<std::string> ReadSetting(const std::string& name) const;
     // Replace the first line for `name`, or insert a new one before the last line; a line
     // that already holds the value stays as it is. A name with a control character or a new
     // value with a CR or LF is refused (reported as a failure).
@@ -81,6 +85,8 @@ public:
 private:
     // 1-based position of the first line that begins with `key`; 0 when none.
     std::size_t GetIndex(const std::string& key);
+    // The same without reporting: raises when the store holds no lines.
+    std::size_t FindIndex(const std::string& key) const;
     // Replaces or inserts the line of `name` with `value` (a string literal or a value
     // written as it stands).
     void PlaceLine(const std::string& name, const std::string& value, bool literal);

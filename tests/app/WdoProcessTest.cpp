@@ -335,6 +335,122 @@ TEST(WdoProcess, NetscapeSettingsThatCouldNotBeReadAreLeftOutOfASave) {
     EXPECT_EQ(exported.status, 0) << exported.errors;
 }
 
+// The [Netscape Navigator] section of a profile file, as it stands.
+std::string NetscapeSection(const std::string& file) {
+    const std::string text = testing_support::ReadFile(file);
+    const std::size_t section = text.find("[Netscape Navigator]\r\n");
+    if (section == std::string::npos)
+        return {};
+    return text.substr(section, text.find('[', section + 1) - section);
+}
+
+// One value of prefs.js that cannot be read (an unclosed text) is no value of the profile: a
+// save leaves its key out and says so, an apply that does not give it leaves its line as it
+// is and succeeds, and one that gives it writes it.
+TEST(WdoProcess, NetscapeValueThatCouldNotBeReadIsNeitherSavedNorApplied) {
+    const std::string damaged = "user_pref(\"mail.identity.username\", \"John Smith);";
+    struct Case {
+        const char* name;
+        std::string profile;  // the [Netscape Navigator] lines of the profile to load, if any
+        bool apply;
+        int status;
+        const char* failure;    // on standard error; null: no "Wdo: " line
+        const char* savedName;  // EMailFullName in the saved profile; null: left out
+        const char* prefsName;  // the user name line of prefs.js afterwards
+    } cases[] = {
+        {"Save", "", false, 1,
+         "Wdo: The profile was saved without the Netscape settings of profile 'default' that "
+         "could not be read",
+         nullptr, damaged.c_str()},
+        {"SaveGiven", "EMailFullName=Jane Roe\r\n", false, 0, nullptr, "Jane Roe", damaged.c_str()},
+        {"ApplyOther", "NNDEFHOMEPAGE=http://f/\r\n", true, 0, nullptr, nullptr, damaged.c_str()},
+        {"ApplyGiven", "EMailFullName=Jane Roe\r\n", true, 0, nullptr, "Jane Roe",
+         "user_pref(\"mail.identity.username\", \"Jane Roe\");"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestMachine machine("xp");
+        const fs::path prefs = machine->DriveRoot('C') / "Documents and Settings" / "jsmith" /
+                               "Application Data" / "Mozilla" / "Profiles" / "default" /
+                               "k2m4x1yz.slt" / "prefs.js";
+        std::string text = testing_support::ReadFile(prefs);
+        const std::size_t at = text.find("\"John Smith\");");
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, 14, "\"John Smith);");
+        testing_support::WriteFile(prefs, text);
+        const std::string saved = (machine.Folder() / "saved.wdo").string();
+        std::vector<std::string> arguments;
+        if (!c.profile.empty()) {
+            const std::string profile = (machine.Folder() / "given.wdo").string();
+            testing_support::WriteFile(profile, "[Netscape Navigator]\r\n" + c.profile);
+            arguments = {"/Load", profile};
+        }
+        arguments.push_back(c.apply ? "/Apply" : "/Save");
+        if (!c.apply)
+            arguments.push_back(saved);
+        arguments.push_back("/Hidden");
+
+        const ProcessRun run = RunWdo(machine, arguments);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        if (c.failure != nullptr)
+            EXPECT_NE(run.errors.find(c.failure), std::string::npos) << run.errors;
+        else
+            EXPECT_EQ(run.errors.find("Wdo: "), std::string::npos) << run.errors;
+        if (!c.apply) {
+            const std::string section = NetscapeSection(saved);
+            EXPECT_NE(section.find("NNDEFHOMEPAGE=http://intranet.example.com/\r\n"),
+                      std::string::npos)
+                << section;
+            if (c.savedName != nullptr)
+                EXPECT_NE(section.find(std::string("EMailFullName=") + c.savedName + "\r\n"),
+                          std::string::npos)
+                    << section;
+            else
+                EXPECT_EQ(section.find("EMailFullName"), std::string::npos) << section;
+        }
+        const std::string after = testing_support::ReadFile(prefs);
+        EXPECT_NE(after.find(c.prefsName), std::string::npos) << after;
+        if (c.apply)
+            EXPECT_EQ(after.find("http://f/") != std::string::npos,
+                      c.profile.find("http://f/") != std::string::npos)
+                << after;
+    }
+}
+
+// A save says that Netscape settings were left out only when some were: not when every one
+// was given since by the profile loaded, and, with no Netscape profile found at all, without
+// naming a profile.
+TEST(WdoProcess, NetscapeSaveTellsOnlyOfSettingsLeftOut) {
+    testing_support::TestMachine machine("xp");
+    const fs::path mozilla = machine->DriveRoot('C') / "Documents and Settings" / "jsmith" /
+                             "Application Data" / "Mozilla";
+    const fs::path prefs = mozilla / "Profiles" / "default" / "k2m4x1yz.slt" / "prefs.js";
+    const std::string base = (machine.Folder() / "base.wdo").string();
+    const std::string saved = (machine.Folder() / "saved.wdo").string();
+    const ProcessRun first = RunWdo(machine, {"/Save", base, "/Hidden"});
+    ASSERT_TRUE(first.ended);
+    ASSERT_EQ(first.status, 0) << first.errors;
+
+    fs::rename(prefs, prefs.string() + ".moved");
+    const ProcessRun given = RunWdo(machine, {"/Load", base, "/Save", saved, "/Hidden"});
+    ASSERT_TRUE(given.ended);
+    EXPECT_EQ(given.status, 0) << given.errors;
+    EXPECT_EQ(given.errors.find("Wdo: "), std::string::npos) << given.errors;
+    EXPECT_EQ(NetscapeSection(saved), NetscapeSection(base));
+
+    fs::rename(prefs.string() + ".moved", prefs);
+    fs::remove(mozilla / "registry.dat");
+    const ProcessRun none = RunWdo(machine, {"/Save", saved, "/Hidden"});
+    ASSERT_TRUE(none.ended);
+    EXPECT_EQ(none.status, 1) << none.errors;
+    EXPECT_NE(none.errors.find("Wdo: The profile was saved without the Netscape settings, as no "
+                               "Netscape profile was found to read them from."),
+              std::string::npos)
+        << none.errors;
+    EXPECT_EQ(none.errors.find("profile ''"), std::string::npos) << none.errors;
+}
+
 // Profiles and reports at host paths whose names hold letters above ASCII keep those names
 // (UTF-8, as the host names files); a profile the program saved on the drive opens again in
 // any case; a name with a character outside code page 1252 is refused, never written as

@@ -170,6 +170,36 @@ TEST_F(NavigatorPrefsLibTest, DamagedLineIsReportedAndReadsEmpty) {
     }
 }
 
+// A read only to compare tells nothing: a damaged line gives no value, yet shows, logs and
+// counts nothing, and a readable or absent one gives what GetSetting gives.
+TEST_F(NavigatorPrefsLibTest, ReadSettingReportsNothing) {
+    const struct {
+        const char* line;
+        std::optional<std::string> value;
+    } cases[] = {
+        {"user_pref(\"m\", 12;", std::nullopt},
+        {"user_pref(\"m\" 12);", std::nullopt},
+        {"user_pref(\"m\", \");", std::nullopt},
+        {"user_pref(\"m\", \"a\");", std::string("a")},
+        {"user_pref(\"m\", 12);", std::string("12")},
+        {"user_pref(\"other\", 1);", std::string()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write(Lines({c.line, "// end"}));
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, false);
+        EXPECT_EQ(store.ReadSetting("m"), c.value);
+        EXPECT_EQ(store.Failures(), 0);
+        store.ClosePrefsFile();
+    }
+    NavigatorPrefsLib closed;
+    EXPECT_EQ(closed.ReadSetting("m"), std::nullopt);
+    EXPECT_EQ(closed.Failures(), 0);
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
 TEST_F(NavigatorPrefsLibTest, WritersPlaceTheirLineByTheOldLinesPosition) {
     const std::string a = "user_pref(\"a\", \"1\");";
     const std::string b = "user_pref(\"b\", \"2\");";

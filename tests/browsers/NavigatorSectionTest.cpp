@@ -499,4 +499,162 @@ INSTANTIATE_TEST_SUITE_P(Cases, NavigatorUnreadPrefs,
                                                       }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What was not read is no value of the profile, also when every key was given since: a
+// profile file that gives them all leaves nothing out.
+TEST_P(NavigatorUnreadPrefs, NothingIsLeftOutOnceEveryKeyWasGiven) {
+    GetParam().spoil("C:\\P1\\prefs.js");
+    lib->LoadConfiguration();
+    ASSERT_TRUE(lib->SettingsUnread());
+    Lines given;
+    for (const std::string& key : kKeys) {
+        if (key != "NNPROFILE") {
+            given.push_back(key + "=1");
+        }
+    }
+    ASSERT_TRUE(lib->LoadConfigurationFile(ProfileFile(given)).Succeeded());
+    EXPECT_FALSE(lib->SettingsUnread());
+    const std::string saved = (dir.Path() / "saved.wdo").string();
+    ASSERT_TRUE(lib->SaveConfigurationFile(saved).Succeeded());
+    EXPECT_EQ(winsys::ini::Keys(saved, "Netscape Navigator"), kKeys);
+}
+
+// --- A value of prefs.js that could not be read ---------------------------------------------
+
+struct DamagedPrefCase {
+    const char* name;
+    const char* line;     // the damaged line in the current profile's prefs.js
+    Lines keys;           // the keys of the settings it holds
+    Lines given;          // profile lines that give those settings
+    const char* written;  // what prefs.js holds once they were given and applied
+};
+
+void PrintTo(const DamagedPrefCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavigatorDamagedPref : public NavigatorSection,
+                             public ::testing::WithParamInterface<DamagedPrefCase> {
+protected:
+    void SetUp() override {
+        NavigatorSection::SetUp();
+        ns_test::WriteMachineFile("C:\\P1\\prefs.js", Prefs());
+        lib->LoadConfiguration();
+        shownAtLoad = boxes.ShownBoxes().size();
+    }
+
+    static std::string Prefs() {
+        return ns_test::PrefsText({"// one", kOrganization, GetParam().line, "// end"});
+    }
+
+    static constexpr const char* kOrganization =
+        "user_pref(\"mail.identity.organization\", \"Example Ltd\");";
+    std::size_t shownAtLoad = 0;
+};
+
+// A key whose value could not be read is left out of a save, as the settings of a file that
+// could not be read are, until a profile file gives it.
+TEST_P(NavigatorDamagedPref, IsLeftOutOfASaveUntilGiven) {
+    EXPECT_GT(shownAtLoad, 0u);  // the failed read is told
+    EXPECT_TRUE(lib->SettingsUnread());
+    const std::string saved = (dir.Path() / "saved.wdo").string();
+    ASSERT_TRUE(lib->SaveConfigurationFile(saved).Succeeded());
+    Lines expected;
+    for (const std::string& key : kKeys) {
+        if (std::find(GetParam().keys.begin(), GetParam().keys.end(), key) ==
+            GetParam().keys.end()) {
+            expected.push_back(key);
+        }
+    }
+    EXPECT_EQ(winsys::ini::Keys(saved, "Netscape Navigator"), expected);
+    EXPECT_EQ(winsys::ini::Read(saved, "Netscape Navigator", "EMailOrganization", ""),
+              "Example Ltd");
+
+    ASSERT_TRUE(lib->LoadConfigurationFile(ProfileFile(GetParam().given)).Succeeded());
+    EXPECT_FALSE(lib->SettingsUnread());
+    const std::string again = (dir.Path() / "again.wdo").string();
+    ASSERT_TRUE(lib->SaveConfigurationFile(again).Succeeded());
+    EXPECT_EQ(winsys::ini::Keys(again, "Netscape Navigator"), kKeys);
+}
+
+// An apply that does not give the setting leaves its line as it is, writes the rest, tells
+// nothing and succeeds.
+TEST_P(NavigatorDamagedPref, ApplyLeavesItsLineAlone) {
+    ASSERT_TRUE(
+        lib->LoadConfigurationFile(ProfileFile({"NNHTTPADDRESS=new.example.com"})).Succeeded());
+    lib->IsModified(true);
+    const auto result = lib->ApplyConfiguration();
+    EXPECT_TRUE(result.Succeeded()) << result.failures[0].description;
+    EXPECT_EQ(boxes.ShownBoxes().size(), shownAtLoad);
+    const std::string file = ns_test::ReadMachineFile("C:\\P1\\prefs.js");
+    EXPECT_NE(file.find(std::string(GetParam().line) + "\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("user_pref(\"network.proxy.http\", \"new.example.com\");"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find(kOrganization), std::string::npos) << file;
+    EXPECT_FALSE(lib->IsModified());
+}
+
+// Once a profile file gives the setting, an apply writes it over the damaged line.
+TEST_P(NavigatorDamagedPref, ApplyWritesItOnceGiven) {
+    ASSERT_TRUE(lib->LoadConfigurationFile(ProfileFile(GetParam().given)).Succeeded());
+    lib->IsModified(true);
+    const auto result = lib->ApplyConfiguration();
+    EXPECT_TRUE(result.Succeeded()) << result.failures[0].description;
+    EXPECT_EQ(boxes.ShownBoxes().size(), shownAtLoad);
+    const std::string file = ns_test::ReadMachineFile("C:\\P1\\prefs.js");
+    EXPECT_EQ(file.find(std::string(GetParam().line) + "\r\n"), std::string::npos) << file;
+    EXPECT_NE(file.find(GetParam().written), std::string::npos) << file;
+    EXPECT_NE(file.find(kOrganization), std::string::npos) << file;
+}
+
+// The connection type holds two settings: while one of them is unread, which type the file
+// should hold stays unknown, and the damaged line stays.
+TEST_F(NavigatorSection, ConnectionTypeStaysWhileHalfOfItIsUnread) {
+    const std::string damaged = "user_pref(\"network.proxy.type\" 1);";
+    ns_test::WriteMachineFile("C:\\P1\\prefs.js",
+                              ns_test::PrefsText({"// one", damaged, "// end"}));
+    lib->LoadConfiguration();
+    ASSERT_TRUE(lib->LoadConfigurationFile(ProfileFile({"NNDIRECTCONNECTION=0"})).Succeeded());
+    lib->IsModified(true);
+    ASSERT_TRUE(lib->ApplyConfiguration().Succeeded());
+    const std::string file = ns_test::ReadMachineFile("C:\\P1\\prefs.js");
+    EXPECT_NE(file.find(damaged + "\r\n"), std::string::npos) << file;
+    EXPECT_EQ(file.find("\"network.proxy.type\", "), std::string::npos) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NavigatorDamagedPref,
+    ::testing::Values(DamagedPrefCase{"UnclosedText",
+                                      "user_pref(\"mail.identity.username\", \"John Smith);",
+                                      {"EMailFullName"},
+                                      {"EMailFullName=Jane Roe"},
+                                      "user_pref(\"mail.identity.username\", \"Jane Roe\");"},
+                      DamagedPrefCase{"EmptiedByTheProfile",
+                                      "user_pref(\"browser.startup.homepage\" \"http://home/\");",
+                                      {"NNDEFHOMEPAGE"},
+                                      {"NNDEFHOMEPAGE="},
+                                      "user_pref(\"browser.startup.homepage\", \"\");"},
+                      DamagedPrefCase{"Port",
+                                      "user_pref(\"network.proxy.http_port\" 8080);",
+                                      {"NNHTTPPORT"},
+                                      {"NNHTTPPORT=3128"},
+                                      "user_pref(\"network.proxy.http_port\", 3128);"},
+                      DamagedPrefCase{"ConnectionType",
+                                      "user_pref(\"network.proxy.type\" 1);",
+                                      {"NNPROXYENABLE", "NNDIRECTCONNECTION"},
+                                      {"NNPROXYENABLE=1", "NNDIRECTCONNECTION=0"},
+                                      "user_pref(\"network.proxy.type\", 1);"},
+                      DamagedPrefCase{"Flag",
+                                      "user_pref(\"mail.leave_on_server\" true);",
+                                      {"EMailLeaveMailOnServer"},
+                                      {"EMailLeaveMailOnServer=1"},
+                                      "user_pref(\"mail.leave_on_server\", true);"},
+                      DamagedPrefCase{
+                          "StatementWithoutValue",
+                          "user_pref(\"network.proxy.no_proxies_on\",",
+                          {"NNPROXYOVERRIDE"},
+                          {"NNPROXYOVERRIDE=localhost"},
+                          "user_pref(\"network.proxy.no_proxies_on\", \"localhost\");"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
