@@ -222,6 +222,13 @@ protected:
     // Change marks.
     bool IsMarked(Setting setting) const { return mblnMarks.test(static_cast<int>(setting)); }
     void Mark(Setting setting) { mblnMarks.set(static_cast<int>(setting)); }
+    // The settings just read again from the running system hold no change of the user's:
+    // their marks go (a mark left from the adapter shown before would write the new
+    // adapter's own values back, or the emptied lists of one on DHCP over its stored ones).
+    void Unmark(std::initializer_list<Setting> settings) {
+        for (const Setting setting : settings)
+            mblnMarks.reset(static_cast<int>(setting));
+    }
     void ClearMarks();
 
     // The adapter's settings key (AdapterKeys(CurrentAdapter)); empty when there is none.

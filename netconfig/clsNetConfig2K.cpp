@@ -61,6 +61,9 @@ void clsNetConfig2K::RefreshAdapterSettings() {
     GetWINSServer1();
     GetWINSServer2();
     GetWINSEnabled();
+    Unmark({Setting::DNSEnabled, Setting::DNSServers, Setting::IPAddress, Setting::IPMask,
+            Setting::DefaultGateway, Setting::DHCPEnabled, Setting::WINSServer1,
+            Setting::WINSServer2, Setting::WINSEnabled});
 }
 
 std::string clsNetConfig2K::AdapterKey() const {

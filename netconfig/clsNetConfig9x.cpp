@@ -110,6 +110,10 @@ void clsNetConfig9x::RefreshAdapterSettings() {
     GetWINSEnabled();
     GetWINSServer1();
     GetWINSServer2();
+    // The scope's mark goes too: the WINS and DHCP switches mark it along with the servers,
+    // and on 98/ME it would write the scope held for the adapter before into this one's key.
+    Unmark({Setting::IPAddress, Setting::IPMask, Setting::DefaultGateway, Setting::DHCPEnabled,
+            Setting::WINSEnabled, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID});
 }
 
 std::string clsNetConfig9x::AdapterKey() const {

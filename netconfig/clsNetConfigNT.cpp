@@ -52,6 +52,8 @@ void clsNetConfigNT::RefreshAdapterSettings() {
     GetWINSServer1();
     GetWINSServer2();
     GetWINSEnabled();
+    Unmark({Setting::IPAddress, Setting::IPMask, Setting::DefaultGateway, Setting::DHCPEnabled,
+            Setting::WINSServer1, Setting::WINSServer2, Setting::WINSEnabled});
 }
 
 std::string clsNetConfigNT::AdapterTcpipKey() const {

@@ -134,11 +134,61 @@ TEST_P(GeneralFillTest, ChoosingAnotherAdapterAndBackMarksNothingTheUserDidNotCh
     EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
     EXPECT_EQ(winsys::ReadJournal(harness.Machine().Get()).size(), journal);
 
+    // Values typed for this adapter, then another adapter chosen and this one again: the
+    // system's values are shown again, and none of them is marked or written.
+    ASSERT_TRUE(Type(&window, Name("txtField", 2), "192.168.77.77"));
+    ASSERT_TRUE(Type(&window, Name("txtField", 4), "192.168.77.1"));
+    // DHCP or WINS (whichever may be switched here) on and off again marks them, with the
+    // WINS servers and the scope: none of that belongs to the adapter chosen next.
+    const QString toggle = window.chkOption(2)->isEnabled() ? QStringLiteral("chkOption(2)")
+                                                            : QStringLiteral("chkOption(3)");
+    ASSERT_TRUE(Click(&window, toggle));
+    ASSERT_TRUE(Click(&window, toggle));
+    EXPECT_NE(marks(), std::vector<netconfig::Setting>{});
+    // NT 4.0 keeps one scope for the machine, which the WINS switch marks whatever the
+    // adapter; 98 keeps one per adapter.
+    auto adapterMarks = [&marks] {
+        std::vector<netconfig::Setting> kept = marks();
+        std::erase(kept, netconfig::Setting::ScopeID);
+        return kept;
+    };
+    adapters->setCurrentIndex((first + 1) % adapters->count());
+    EXPECT_EQ(adapterMarks(), std::vector<netconfig::Setting>{});
+    // Applied while the other adapter is shown, nothing of the first reaches it.
+    EXPECT_TRUE(window.mobjNetConfig->ApplyConfiguration().Succeeded());
+    EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
+    EXPECT_EQ(winsys::ReadJournal(harness.Machine().Get()).size(), journal);
+    adapters->setCurrentIndex(first);
+    EXPECT_EQ(Text(window, 2), family.address);
+    EXPECT_EQ(Text(window, 4), family.gateway);
+    EXPECT_EQ(adapterMarks(), std::vector<netconfig::Setting>{});
+    EXPECT_TRUE(window.mobjNetConfig->ApplyConfiguration().Succeeded());
+    EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
+    EXPECT_EQ(winsys::ReadJournal(harness.Machine().Get()).size(), journal);
+
     Type(&window, Name("txtField", 11), "front desk");
     adapters->setCurrentIndex((first + 1) % adapters->count());
     adapters->setCurrentIndex(first);
     EXPECT_EQ(marks(), std::vector<netconfig::Setting>{netconfig::Setting::ComputerDescription});
     EXPECT_EQ(window.mobjNetConfig->ComputerDescription(), "front desk");
+}
+
+// 95/98/ME: switching DHCP on the Dial-Up Adapter marks WINS, its servers and the scope,
+// which 98 keeps per adapter; the network card chosen next must keep its own scope.
+TEST(GeneralTabTest, ASwitchOnOneAdapterWritesNothingIntoTheNextOnesKey) {
+    MainWindowHarness harness("98");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    ASSERT_EQ(window.cboList(0)->currentText(), "Dial-Up Adapter");
+    ASSERT_TRUE(Click(&window, QStringLiteral("chkOption(2)")));
+    ASSERT_TRUE(Click(&window, QStringLiteral("chkOption(2)")));
+    const std::string before = app_testing::RegExport(harness.Machine().Get(), kSystem);
+    const int card = window.cboList(0)->findText(QStringLiteral("Intel"), Qt::MatchStartsWith);
+    ASSERT_GE(card, 0);
+    window.cboList(0)->setCurrentIndex(card);
+    EXPECT_TRUE(window.mobjNetConfig->ApplyConfiguration().Succeeded());
+    EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
 }
 
 // A machine without adapters and printers: the placeholders, and every per-adapter control

@@ -186,7 +186,8 @@ TEST_F(NetConfig2KCurrentAdapterTest, ChoosingAnotherAdapterReadsItsSettingsWith
     EXPECT_EQ(config_.CurrentAdapter(), b_);
     EXPECT_EQ(config_.IPAddress(), std::string("172.16.0.9\0", 11));
     EXPECT_TRUE(config_.DHCPEnabled());
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::IPAddress});
+    // The typed value is gone, and its mark with it: B's own address is no change.
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{});
 }
 
 TEST_F(NetConfig2KCurrentAdapterTest, NoRefreshChoosesWithoutReading) {

@@ -201,7 +201,8 @@ TEST_F(NTCurrentAdapterTest, ChoosingAnotherAdapterReadsItsOwnSettingsWithoutMar
     EXPECT_EQ(config_.WINSServer2(), "172.16.0.20");
     EXPECT_TRUE(config_.WINSEnabled());
     EXPECT_EQ(config_.DNSServers(), dnsServers);  // global, not read again
-    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{Setting::IPAddress});
+    // The typed value is gone, and its mark with it: B's own address is no change.
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config_), std::vector<Setting>{});
     // The re-reading runs in its fixed order.
     const auto lines = LogTexts(m_, "Debug");
     const std::vector<std::string> tail(lines.end() - 7, lines.end());
