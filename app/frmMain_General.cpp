@@ -583,6 +583,15 @@ void frmMain::NICSelected() {
         mvarIPAddresses = modIPAddress::SplitIP(net.IPAddress(), delimiter, 3);
         mvarIPMasks = modIPAddress::SplitIP(net.IPMask(), delimiter, 3);
         const int entry = cboList(1)->currentIndex();
+        // "0.0.0.0" is no address: the boxes store it as empty. The entries not shown now
+        // become so here, since an edit of the shown one writes them back with it; the shown
+        // one becomes so through its box, which stores the lists.
+        for (auto* entries : {&mvarIPAddresses, &mvarIPMasks}) {
+            for (std::size_t at = 0; at < entries->size(); ++at) {
+                if (static_cast<int>(at) != entry && (*entries)[at] == "0.0.0.0")
+                    (*entries)[at].clear();
+            }
+        }
         auto entryOf = [entry](const std::vector<std::string>& entries) {
             return entry >= 0 && entry < static_cast<int>(entries.size()) ? entries[entry]
                                                                           : std::string();

@@ -444,11 +444,14 @@ TEST(AddressEntryWindowTest, ClearingDhcpOnAChosenAdapterGivesThatAdaptersOwnSta
         const char* start;   // the adapter shown first
         const char* chosen;  // an adapter on DHCP, without static values
         bool profile;        // a DHCP profile with static lists is opened first
+        int entry = 0;       // the address entry shown when the adapter is chosen
     } cases[] = {
         {"xp", nullptr, "Wireless Network Connection", false},
         {"xp", nullptr, "Wireless Network Connection", true},
+        {"xp", nullptr, "Wireless Network Connection", false, 1},
         {"98", kCard9x, "Dial-Up Adapter", false},
         {"98", kCard9x, "Dial-Up Adapter", true},
+        {"98", kCard9x, "Dial-Up Adapter", false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.family) + (c.profile ? " profile" : ""));
@@ -469,6 +472,7 @@ TEST(AddressEntryWindowTest, ClearingDhcpOnAChosenAdapterGivesThatAdaptersOwnSta
                                       {"Advanced", "AutoApply", "0"}});
             ASSERT_TRUE(window.OpenConfigurationFile(path));
         }
+        window.cboList(1)->setCurrentIndex(c.entry);
         QComboBox* adapters = window.cboList(0);
         const int chosen = adapters->findText(QString::fromLatin1(c.chosen));
         ASSERT_GE(chosen, 0);
@@ -487,6 +491,13 @@ TEST(AddressEntryWindowTest, ClearingDhcpOnAChosenAdapterGivesThatAdaptersOwnSta
               window.mobjNetConfig->DefaultGateway()}) {
             EXPECT_EQ(list.find_first_of("123456789"), std::string::npos) << list;
         }
+        EXPECT_TRUE(window.CheckNetworkAddresses());
+        EXPECT_TRUE(harness.Boxes().ShownBoxes().empty());
+
+        // An address typed for the entry shown passes too: the entries not shown when the
+        // adapter was chosen hold no "0.0.0.0" either.
+        ASSERT_TRUE(Type(&window, QStringLiteral("txtField(2)"), "10.5.5.6"));
+        ASSERT_TRUE(Type(&window, QStringLiteral("txtField(3)"), "255.255.255.0"));
         EXPECT_TRUE(window.CheckNetworkAddresses());
         EXPECT_TRUE(harness.Boxes().ShownBoxes().empty());
     }
