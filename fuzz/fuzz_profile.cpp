@@ -31,6 +31,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static browsers::InternetExplorerLib ie;
     static browsers::NavigatorLib netscape(nullptr);
     static browsers::OperaLib opera;
+    // Each input is loaded into the parts as the program loads a profile: into what they
+    // read from the running system, not into what the input before left (another adapter
+    // or Netscape profile chosen, which the next input would read again).
+    static const auto nt5Read = nt5.KeepState();
+    static const auto nt4Read = nt4.KeepState();
+    static const auto win9xRead = win9x.KeepState();
+    static const auto ieRead = ie.KeepState();
+    static const auto netscapeRead = netscape.KeepState();
+    static const auto operaRead = opera.KeepState();
+    nt5.RestoreState(*nt5Read);
+    nt4.RestoreState(*nt4Read);
+    win9x.RestoreState(*win9xRead);
+    ie.RestoreState(*ieRead);
+    netscape.RestoreState(*netscapeRead);
+    opera.RestoreState(*operaRead);
     fuzzing::WriteMachineFile(file, fuzzing::Text(data, size));
 
     {
