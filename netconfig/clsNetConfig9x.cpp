@@ -110,10 +110,14 @@ void clsNetConfig9x::RefreshAdapterSettings() {
     GetWINSEnabled();
     GetWINSServer1();
     GetWINSServer2();
-    // The scope's mark goes too: the WINS and DHCP switches mark it along with the servers,
-    // and on 98/ME it would write the scope held for the adapter before into this one's key.
     Unmark({Setting::IPAddress, Setting::IPMask, Setting::DefaultGateway, Setting::DHCPEnabled,
-            Setting::WINSEnabled, Setting::WINSServer1, Setting::WINSServer2, Setting::ScopeID});
+            Setting::WINSEnabled, Setting::WINSServer1, Setting::WINSServer2});
+    if (mintWinSockVersion != 1) {
+        // 98 and ME keep the scope per adapter: the one held for the adapter before (marked
+        // along with WINS and DHCP by their switches) must not be written into this one's
+        // key. 95 keeps one for the machine, whose mark stays.
+        Unmark({Setting::ScopeID});
+    }
 }
 
 std::string clsNetConfig9x::AdapterKey() const {

@@ -191,6 +191,24 @@ TEST(GeneralTabTest, ASwitchOnOneAdapterWritesNothingIntoTheNextOnesKey) {
     EXPECT_EQ(app_testing::RegExport(harness.Machine().Get(), kSystem), before);
 }
 
+// 95 keeps one scope for the machine: a value typed for it is applied whatever adapter is
+// chosen after (98 and ME keep one per adapter; see above).
+TEST(GeneralTabTest, A95ScopeTypedBeforeChoosingAnotherAdapterIsApplied) {
+    MainWindowHarness harness("95");
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    ASSERT_TRUE(Type(&window, Name("txtField", 9), "NEWSCOPE"));
+    QComboBox* adapters = window.cboList(0);
+    ASSERT_GT(adapters->count(), 1);
+    adapters->setCurrentIndex((adapters->currentIndex() + 1) % adapters->count());
+    EXPECT_EQ(Text(window, 9), "NEWSCOPE");
+    EXPECT_TRUE(window.mobjNetConfig->ApplyConfiguration().Succeeded());
+    EXPECT_NE(
+        app_testing::RegExport(harness.Machine().Get(), kSystem).find("\"ScopeID\"=\"NEWSCOPE\""),
+        std::string::npos);
+}
+
 // A machine without adapters and printers: the placeholders, and every per-adapter control
 // disabled even while DNS is on.
 TEST(GeneralTabTest, WithoutAdaptersAndPrintersOnlyTheComputerControlsStayUsable) {
