@@ -393,28 +393,31 @@ TEST(WdoProcess, NetscapeValueThatCouldNotBeReadIsNeitherSavedNorApplied) {
         const ProcessRun run = RunWdo(machine, arguments);
         ASSERT_TRUE(run.ended);
         EXPECT_EQ(run.status, c.status) << run.errors;
-        if (c.failure != nullptr)
+        if (c.failure != nullptr) {
             EXPECT_NE(run.errors.find(c.failure), std::string::npos) << run.errors;
-        else
+        } else {
             EXPECT_EQ(run.errors.find("Wdo: "), std::string::npos) << run.errors;
+        }
         if (!c.apply) {
             const std::string section = NetscapeSection(saved);
             EXPECT_NE(section.find("NNDEFHOMEPAGE=http://intranet.example.com/\r\n"),
                       std::string::npos)
                 << section;
-            if (c.savedName != nullptr)
+            if (c.savedName != nullptr) {
                 EXPECT_NE(section.find(std::string("EMailFullName=") + c.savedName + "\r\n"),
                           std::string::npos)
                     << section;
-            else
+            } else {
                 EXPECT_EQ(section.find("EMailFullName"), std::string::npos) << section;
+            }
         }
         const std::string after = testing_support::ReadFile(prefs);
         EXPECT_NE(after.find(c.prefsName), std::string::npos) << after;
-        if (c.apply)
+        if (c.apply) {
             EXPECT_EQ(after.find("http://f/") != std::string::npos,
                       c.profile.find("http://f/") != std::string::npos)
                 << after;
+        }
     }
 }
 

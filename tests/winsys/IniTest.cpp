@@ -250,8 +250,12 @@ TEST_F(IniTest, AWriteKeepsEveryOtherByte) {
          "[A]\r\nK=2\x1A\r\n"},
         {"Ctrl-Z on a line of its own, a key added", "[A]\r\nK=1\r\n\x1A\r\n", "A", "N", "5",
          "[A]\r\nK=1\r\nN=5\r\n\x1A\r\n"},
-        {"Ctrl-Z inside the text is a byte like any other", "[A]\r\nK=1\x1A2\r\n", "A", "N",
-         "5", "[A]\r\nK=1\x1A2\r\nN=5\r\n"},
+        {"Ctrl-Z inside the text is a byte like any other",
+         "[A]\r\nK=1\x1A"
+         "2\r\n",
+         "A", "N", "5",
+         "[A]\r\nK=1\x1A"
+         "2\r\nN=5\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
