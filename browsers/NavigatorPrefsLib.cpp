@@ -342,12 +342,19 @@ bool EndsInComment(std::string_view line, bool inComment) {
     return OpenCommentStart(line, inComment) != std::string_view::npos;
 }
 
-// The text of a statement's line from the block comment it opens and leaves open: the
-// line's statement may go, but the comment must stay open, or the lines below it would
-// turn from comment into settings.
-std::string OpenCommentTail(std::string_view line) {
-    const std::size_t start = OpenCommentStart(line, false);
-    return start == std::string_view::npos ? std::string() : std::string(line.substr(start));
+// Takes the statement that begins on line `first` out of `lines`, with the `continuation`
+// lines after it. A block comment that its line opens and leaves open stays, from its opener
+// on, in the statement's place, or the lines below would turn from comment into settings
+// (such a line has no continuation: see ContinuationLines); returns whether it did.
+bool RemoveStatement(std::vector<std::string>& lines, std::size_t first, std::size_t continuation) {
+    const std::size_t opener = OpenCommentStart(lines[first], false);
+    if (opener != std::string_view::npos) {
+        lines[first].erase(0, opener);
+        return true;
+    }
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                lines.begin() + static_cast<std::ptrdiff_t>(first + continuation + 1));
+    return false;
 }
 
 // For each line, whether it begins inside a block comment /* ... */: the browser reads
@@ -656,16 +663,11 @@ void NavigatorPrefsLib::PlaceLine(const std::string& name, const std::string& va
     const std::string line = PrefLine(name, literal ? Literal(value) : value);
     if (index > 0) {
         const std::size_t position = index;
-        const std::string tail = OpenCommentTail(lines[position - 1]);
-        if (!tail.empty()) {
-            // Such a statement has no continuation (see ContinuationLines).
-            lines[position - 1] = tail;
+        if (RemoveStatement(lines, position - 1, continuation)) {
+            // Before the comment its line left open.
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position - 1), line);
             return;
         }
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(position),
-                    lines.begin() + static_cast<std::ptrdiff_t>(position + continuation));
-        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(position - 1));
         if (lines.empty()) {
             // The only line: the new one takes its place instead of being lost.
             lines.push_back(line);
@@ -723,14 +725,7 @@ void NavigatorPrefsLib::DeleteSetting(const std::string& name) {
                 (void)StatementValue(*mobjLines, index - 1, key, &continuation);
             } catch (const RaisedError&) {
             }
-            const std::string tail = OpenCommentTail((*mobjLines)[index - 1]);
-            if (!tail.empty()) {
-                (*mobjLines)[index - 1] = tail;
-                return;
-            }
-            mobjLines->erase(
-                mobjLines->begin() + static_cast<std::ptrdiff_t>(index - 1),
-                mobjLines->begin() + static_cast<std::ptrdiff_t>(index + continuation));
+            (void)RemoveStatement(*mobjLines, index - 1, continuation);
         }
     } catch (...) {
         Fail("clsNavigatorPrefs:DeleteSetting - ", "Error in clsNavigatorPrefs:deleteSetting",
