@@ -178,15 +178,7 @@ std::string LoneWindowsProfile(const std::string& argument) {
 // That path as a token no switch reads: the shell's file when the shell's folder has it,
 // else completed from the machine's current folder, as opening it would complete it.
 std::string LoneWindowsProfileToken(const std::string& path) {
-    if (NamesProfileFile(path))
-        return PathToken(path);
-    std::string folder = platform::modAPI::GetCurrentDir();
-    if (folder.empty())
-        return path;
-    const char separator = folder[0] == '/' ? '/' : '\\';
-    if (folder.back() != separator)
-        folder += separator;
-    return folder + path;
+    return NamesProfileFile(path) ? PathToken(path) : platform::modAPI::InCurrentDir(path);
 }
 
 // The colon spelling "/load:VALUE" of a value switch, split into the switch with its

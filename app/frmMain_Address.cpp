@@ -24,7 +24,7 @@ namespace app {
 
 namespace {
 
-const char* const kNoAddress = "0.0.0.0";
+using modIPAddress::kNoAddress;
 
 void ShowAddressMessage(int messageId) {
     platform::MsgBox(platform::modLocalization::GetMessageText(messageId), platform::vbOKOnly);

@@ -40,19 +40,7 @@ std::string FilePart(const std::string& path) {
 std::string CompletePath(const std::string& path) {
     if (path.find('\\') != std::string::npos || (!path.empty() && path[0] == '/'))
         return path;
-    std::string folder = platform::modAPI::GetCurrentDir();
-    const char separator = !folder.empty() && folder[0] == '/' ? '/' : '\\';
-    if (!folder.empty() && folder.back() != separator)
-        folder += separator;
-    return folder + path;
-}
-
-// Whether the profile at `path` is there to be opened. The look-up matches wildcards, which
-// no file name of Windows holds: a name with them is a pattern that other files may match,
-// and names no profile.
-bool ProfileFileExists(const std::string& path) {
-    return platform::modUtilities::FileExists(path) &&
-           FilePart(path).find_first_of("*?") == std::string::npos;
+    return platform::modAPI::InCurrentDir(path);
 }
 
 }  // namespace
@@ -120,7 +108,7 @@ bool frmMain::OpenConfigurationFile(std::string path) {
             if (given != path)
                 mobjMRU->RemoveRecentFile(given);
         };
-        if (!ProfileFileExists(path)) {
+        if (!platform::modUtilities::FileNamedExists(path)) {
             mobjMRU->RemoveRecentFile(path);
             forgetGiven();
             InitializeMenu();

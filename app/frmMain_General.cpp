@@ -453,9 +453,9 @@ void frmMain::InitializeNICControls() {
         // An entry past the third is listed only while the check before an apply shows it.
         while (cboList(1)->count() > 3)
             cboList(1)->removeItem(cboList(1)->count() - 1);
-        if (net.IPAddress() == "0.0.0.0")
+        if (net.IPAddress() == modIPAddress::kNoAddress)
             net.IPAddress("");
-        if (net.IPMask() == "0.0.0.0")
+        if (net.IPMask() == modIPAddress::kNoAddress)
             net.IPMask("");
 
         QComboBox* adapters = cboList(0);
@@ -588,7 +588,7 @@ void frmMain::NICSelected() {
         // one becomes so through its box, which stores the lists.
         for (auto* entries : {&mvarIPAddresses, &mvarIPMasks}) {
             for (std::size_t at = 0; at < entries->size(); ++at) {
-                if (static_cast<int>(at) != entry && (*entries)[at] == "0.0.0.0")
+                if (static_cast<int>(at) != entry && (*entries)[at] == modIPAddress::kNoAddress)
                     (*entries)[at].clear();
             }
         }

@@ -16,6 +16,10 @@ class INetConfig;
 
 namespace app::modIPAddress {
 
+// The address Windows keeps for none (an adapter on DHCP); the General tab shows and stores it
+// as empty.
+inline constexpr const char* kNoAddress = "0.0.0.0";
+
 // The family delimiter for an operating-system tag: NUL for "2K", "XP", "2003", else ",".
 std::string FamilyDelimiter(const std::string& osTag);
 

@@ -59,6 +59,9 @@ std::string GetSystemDir();
 std::string GetSpecialFolderPath(std::int32_t csidl);
 // The current directory, or empty.
 std::string GetCurrentDir();
+// `name` taken from the current directory: the directory, its separator ("\", or "/" for a
+// host folder) and the name; the name alone without a current directory.
+std::string InCurrentDir(const std::string& name);
 
 // The entries of the default dial-up phone book, however many there are; none when the
 // phone book cannot be read. Raise kErrLoadingDll on a system without dial-up networking.

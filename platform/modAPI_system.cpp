@@ -125,6 +125,18 @@ std::string GetCurrentDir() {
     return buffer.substr(0, length);
 }
 
+std::string InCurrentDir(const std::string& name) {
+    std::string folder = GetCurrentDir();
+    if (folder.empty()) {
+        return name;
+    }
+    const char separator = folder[0] == '/' ? '/' : '\\';
+    if (folder.back() != separator) {
+        folder += separator;
+    }
+    return folder + name;
+}
+
 std::int32_t GetDialUpEntryCount() {
     return static_cast<std::int32_t>(EnumDialUpEntries().size());
 }

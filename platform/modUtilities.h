@@ -92,6 +92,10 @@ bool IsValidIPList(const std::string& list, const std::string& separator);
 // or share that is not there.
 bool FileExists(const std::string& path);
 
+// FileExists for a file of exactly that name: a last component with * or ? is a pattern
+// that other files may match, and names no file. Raises as FileExists does.
+bool FileNamedExists(const std::string& path);
+
 // False for a path no file can be made under: one with a character that no file name may
 // hold (a control character, < > | " or the wildcards * and ?). Windows refuses to create
 // such a file; written on the host anyway, it could never be opened again.

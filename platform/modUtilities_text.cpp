@@ -216,6 +216,15 @@ bool FileExists(const std::string& path) {
     return false;
 }
 
+bool FileNamedExists(const std::string& path) {
+    if (!FileExists(path)) {
+        return false;
+    }
+    const std::size_t slash = path.find_last_of("\\/");
+    return path.find_first_of("*?", slash == std::string::npos ? 0 : slash + 1) ==
+           std::string::npos;
+}
+
 std::string StringFromPointer(const char* address) {
     constexpr std::size_t kBufferSize = 512;
     if (address == nullptr) {

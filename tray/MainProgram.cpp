@@ -30,9 +30,11 @@ int UnfitPathMessage(const std::string& profile) {
     return 0;
 }
 
+// A file of exactly that name: one with wildcards is a pattern, and names no file (the main
+// program refuses such a profile too).
 bool FileFound(const std::string& path) {
     try {
-        return platform::modUtilities::FileExists(path);
+        return platform::modUtilities::FileNamedExists(path);
     } catch (const platform::RaisedError&) {
         return false;
     }
@@ -126,11 +128,7 @@ std::string QuickApplyCommandLine(const std::string& mainPath, const std::string
 }
 
 bool ProfileExists(const std::string& path) {
-    // The look-up matches wildcards, which no Windows file name holds: a name with them is a
-    // pattern that other files may match, and names no profile (the main program says so).
-    const std::size_t slash = path.find_last_of("\\/");
-    const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-    return path.find_first_of("*?", name) == std::string::npos && FileFound(path);
+    return FileFound(path);
 }
 
 bool CheckProfileToStart(const std::string& path) {

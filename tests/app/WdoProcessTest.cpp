@@ -303,6 +303,15 @@ TEST(WdoProcess, AnAddInThatCannotBeLoadedFailsTheApplyAndTheSave) {
     }
 }
 
+// The [Netscape Navigator] section of a profile file, as it stands.
+std::string NetscapeSection(const std::string& file) {
+    const std::string text = testing_support::ReadFile(file);
+    const std::size_t section = text.find("[Netscape Navigator]\r\n");
+    if (section == std::string::npos)
+        return {};
+    return text.substr(section, text.find('[', section + 1) - section);
+}
+
 // A current Netscape profile whose prefs.js cannot be read holds no values of its own: a
 // save leaves those settings out of the profile, so that applying it elsewhere leaves them
 // as they are, and fails the run as a save without an add-in's section does. A report still
@@ -324,24 +333,11 @@ TEST(WdoProcess, NetscapeSettingsThatCouldNotBeReadAreLeftOutOfASave) {
                                "profile 'default' that could not be read"),
               std::string::npos)
         << save.errors;
-    const std::string text = testing_support::ReadFile(saved);
-    const std::size_t section = text.find("[Netscape Navigator]\r\n");
-    ASSERT_NE(section, std::string::npos) << text;
-    EXPECT_EQ(text.substr(section, text.find('[', section + 1) - section),
-              "[Netscape Navigator]\r\nNNPROFILE=default\r\n");
+    EXPECT_EQ(NetscapeSection(saved), "[Netscape Navigator]\r\nNNPROFILE=default\r\n");
 
     const ProcessRun exported = RunWdo(machine, {"/Export", report, "/Hidden"});
     ASSERT_TRUE(exported.ended);
     EXPECT_EQ(exported.status, 0) << exported.errors;
-}
-
-// The [Netscape Navigator] section of a profile file, as it stands.
-std::string NetscapeSection(const std::string& file) {
-    const std::string text = testing_support::ReadFile(file);
-    const std::size_t section = text.find("[Netscape Navigator]\r\n");
-    if (section == std::string::npos)
-        return {};
-    return text.substr(section, text.find('[', section + 1) - section);
 }
 
 // One value of prefs.js that cannot be read (an unclosed text) is no value of the profile: a
