@@ -37,31 +37,42 @@ bool WriteAll(int fd, const std::string& content) {
     return true;
 }
 
-// The digits after `prefix` at the start of `name`, as a process number; 0 when `name` is
-// not `prefix` followed by digits only.
-pid_t PidAfter(const std::string& name, const std::string& prefix) {
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) {
+// The temporary file of a replace is "<file>.~wendaro-<pid>.tmp": the marker sets it apart
+// from whatever a user keeps beside the file ("<file>.tmp1", "<file>.wdo2023", ...), so that
+// no such file is ever taken for a leftover. The file's name is cut where the whole would
+// be longer than a name may be.
+constexpr std::string_view kMarker = ".~wendaro-";
+constexpr std::string_view kEnd = ".tmp";
+
+std::string TemporaryName(std::string_view base, pid_t pid) {
+    const std::string number = std::to_string(pid);
+    const std::size_t room = NAME_MAX - kMarker.size() - number.size() - kEnd.size();
+    std::string name(base.substr(0, room));
+    name += kMarker;
+    name += number;
+    name += kEnd;
+    return name;
+}
+
+// The process number in `name` when it is exactly the name of a temporary file of `base`
+// (TemporaryName), else 0.
+pid_t LeftoverPid(std::string_view name, std::string_view base) {
+    if (name.size() <= kEnd.size() || name.substr(name.size() - kEnd.size()) != kEnd) {
+        return 0;
+    }
+    const std::string_view rest = name.substr(0, name.size() - kEnd.size());
+    const std::size_t digits = rest.find_last_not_of("0123456789") + 1;
+    if (digits == rest.size() || rest.size() - digits > 10 || rest[digits] == '0') {
         return 0;
     }
     long long pid = 0;
-    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-        if (name[i] < '0' || name[i] > '9' || pid > 1'000'000'000) {
-            return 0;
-        }
-        pid = pid * 10 + (name[i] - '0');
+    for (const char c : rest.substr(digits)) {
+        pid = pid * 10 + (c - '0');
+    }
+    if (pid > INT_MAX || TemporaryName(base, static_cast<pid_t>(pid)) != name) {
+        return 0;
     }
     return static_cast<pid_t>(pid);
-}
-
-// The process number at the end of a leftover's name, or 0 when the name is no leftover of
-// `base`. "~<base>.saving.<pid>" is what profile saves of earlier versions left.
-pid_t LeftoverPid(const std::string& name, const std::string& base) {
-    for (const std::string& prefix : {base + ".tmp", base + ".wdo", "~" + base + ".saving."}) {
-        if (const pid_t pid = PidAfter(name, prefix); pid > 0) {
-            return pid;
-        }
-    }
-    return 0;
 }
 
 bool Running(pid_t pid) {
@@ -139,7 +150,7 @@ int OpenFolder(const std::string& folder) {
 
 // RemoveStaleTemporaries in the folder open as `folder`, read from its start.
 void RemoveStaleTemporariesIn(int folder, std::string_view file) {
-    const std::string base(HostFileNameOf(file));
+    const std::string_view base = HostFileNameOf(file);
     // Every replace looks through the folder: read in pieces on the stack, not through a
     // directory stream that takes a large buffer each time.
     alignas(dirent64) char entries[4096];
@@ -151,14 +162,9 @@ void RemoveStaleTemporariesIn(int folder, std::string_view file) {
         for (ssize_t at = 0; at < n;) {
             const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
             at += entry->d_reclen;
-            const std::string_view name(entry->d_name);
-            if (name.size() <= base.size() + 1 || name.find(base) > 1) {
-                continue;  // neither "<file>..." nor "~<file>..."
-            }
-            const std::string leftover(name);
-            const pid_t pid = LeftoverPid(leftover, base);
+            const pid_t pid = LeftoverPid(entry->d_name, base);
             if (pid > 0 && !Running(pid)) {
-                ::unlinkat(folder, leftover.c_str(), 0);
+                ::unlinkat(folder, entry->d_name, 0);
             }
         }
     }
@@ -203,9 +209,11 @@ ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
     if (openFolder.Get() >= 0) {
         RemoveStaleTemporariesIn(openFolder.Get(), file);
     }
-    std::string named = file;
-    named += ".tmp";
-    named += std::to_string(::getpid());
+    std::string named = folder;
+    if (named.back() != '/') {
+        named += '/';
+    }
+    named += TemporaryName(HostFileNameOf(file), ::getpid());
 
     // An unnamed file vanishes with a killed writer; it gets its name only once it is
     // complete and on the disk. The content of a file that exists is nobody else's to read
@@ -244,7 +252,8 @@ ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
         const auto link = [&] {
             return ::linkat(AT_FDCWD, self, AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0;
         };
-        // A file of that name can only be this process's own leftover.
+        // A file of that name is a leftover of this program under this process number: this
+        // process's own, or one of an earlier process that had the number and is gone.
         if (!link()) {
             if (errno != EEXIST || std::remove(named.c_str()) != 0 || !link()) {
                 return WriteFailure();

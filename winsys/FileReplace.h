@@ -8,14 +8,15 @@
 // The path may be a symbolic link: the file it leads to gets the new content and the link
 // stays. The new content goes into an unnamed temporary file in that file's folder, is
 // flushed to the disk, and only then takes the file's place by rename; the folder is
-// flushed after it. Where the file system has no unnamed files, a named one
-// ("<file>.tmp<pid>") is used and removed again on every failure. A file that exists keeps
-// its permission bits (a private 0600 file stays private) and, where the process may set
-// them, its owner and group; a new file gets the usual 0666 less the umask.
+// flushed after it. The temporary file gets its name "<file>.~wendaro-<pid>.tmp" just before
+// the rename (from the start where the file system has no unnamed files) and loses it again
+// on every failure. A file that exists keeps its permission bits (a private 0600 file stays
+// private) and, where the process may set them, its owner and group; a new file gets the
+// usual 0666 less the umask.
 //
 // Each replace first removes what writers of that file killed earlier left behind: the
-// files "<file>.tmp<pid>", "<file>.wdo<pid>" and "~<file>.saving.<pid>" of processes that
-// no longer run.
+// files of exactly that name whose process no longer runs. No other file is taken for a
+// leftover, however much its name looks like one ("<file>.tmp12", "<file>.wdo2023").
 
 #include <string>
 

@@ -11,7 +11,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +25,8 @@
 #include "netconfig/INetConfig.h"
 #include "platform/MessageBox.h"
 #include "platform/RaisedError.h"
-#include "platform/RaisedError.h"
 #include "tests/app/MainWindowTestSupport.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/FileSystem.h"
@@ -268,6 +267,34 @@ std::vector<std::string> Names(const fs::path& folder) {
     return names;
 }
 
+// The two ways a file is written from a document: the save of the profile and the export
+// of the report, each true when it wrote the file.
+struct Writer {
+    const char* name;
+    std::function<bool(const std::string& path)> write;
+};
+
+std::vector<Writer> Writers(clsWdoConfig& document, const app::AddInCollection& addIns) {
+    return {
+        {"save",
+         [&document, &addIns](const std::string& path) {
+             return document.SaveConfigurationFile(path, addIns) == clsWdoConfig::kSaveDone;
+         }},
+        {"export",
+         [&document](const std::string& path) {
+             try {
+                 app::clsSettings().ExportAllSettings(
+                     app::clsSettings::DocumentOf(document), *document.GetNetConfig(),
+                     document.GetIEConfig().get(), document.GetNNConfig().get(),
+                     document.GetOperaConfig().get(), path);
+                 return true;
+             } catch (const std::exception&) {
+                 return false;
+             }
+         }},
+    };
+}
+
 // Every kind of target, for the save of a profile and the export of a report: a private
 // file stays private, a link is written through, and a FIFO, a read-only file or a disk that
 // fills up refuse with a message and leave what was there, with nothing beside it.
@@ -317,28 +344,7 @@ TEST_F(ProfileFileTest, SaveAndExportKeepWhatTheTargetIsOrRefuseIt) {
     };
     clsWdoConfig document;
     document.GetNetConfig()->NTDomainUserName("EXAMPLE\\jo");
-    const struct {
-        const char* name;
-        std::function<bool(const std::string& path)> write;
-    } operations[] = {
-        {"save",
-         [&](const std::string& path) {
-             return document.SaveConfigurationFile(path, noAddIns_) == clsWdoConfig::kSaveDone;
-         }},
-        {"export",
-         [&](const std::string& path) {
-             try {
-                 app::clsSettings().ExportAllSettings(
-                     app::clsSettings::DocumentOf(document), *document.GetNetConfig(),
-                     document.GetIEConfig().get(), document.GetNNConfig().get(),
-                     document.GetOperaConfig().get(), path);
-                 return true;
-             } catch (const std::exception&) {
-                 return false;
-             }
-         }},
-    };
-    for (const auto& operation : operations) {
+    for (const Writer& operation : Writers(document, noAddIns_)) {
         for (const Target& target : targets) {
             SCOPED_TRACE(std::string(operation.name) + " " + target.name);
             testing_support::TempDir dir;
@@ -394,20 +400,40 @@ TEST_F(ProfileFileTest, SaveAndExportRefuseANameNoFileMayHold) {
     }
 }
 
-// A save clears what earlier saves that were killed left beside the profile.
-TEST_F(ProfileFileTest, ASaveClearsWhatKilledSavesLeft) {
-    const pid_t gone = ::fork();
-    if (gone == 0)
-        ::_exit(0);
-    ::waitpid(gone, nullptr, 0);
-    testing_support::TempDir dir;
-    const fs::path file = dir.Path() / "office.wdo";
-    for (const std::string& name :
-         {"~office.wdo.saving." + std::to_string(gone), "office.wdo.tmp" + std::to_string(gone)})
-        WriteFile(dir.Path() / name, "half a profile");
+// The files a user keeps beside a profile or a report stay, however much their names look
+// like what writers of other programs leave behind; what a killed save or export of this
+// program left ("<file>.~wendaro-<pid>.tmp") is cleared.
+TEST_F(ProfileFileTest, SaveAndExportKeepTheUsersFilesBesideTheTarget) {
+    const std::string gone = std::to_string(testing_support::GoneProcess());
+    const struct {
+        const char* target;
+        std::vector<std::string> users;
+    } cases[] = {
+        {"home", {"home.wdo2023", "home.wdo" + gone, "home.tmp" + gone}},
+        {"report", {"report.tmp5000", "report.wdo4711", "report.tmp" + gone}},
+        {"notes.txt", {"notes.txt.tmp4000", "notes.txt.tmp" + gone, "notes.txt" + gone}},
+        {"office.wdo",
+         {"office.wdo.tmp77", "office.wdo.wdo12345", "~office.wdo.saving.4242",
+          "office.wdo.tmp" + gone, "office.wdo.wdo" + gone, "~office.wdo.saving." + gone}},
+    };
     clsWdoConfig document;
-    ASSERT_EQ(document.SaveConfigurationFile(file.string(), noAddIns_), clsWdoConfig::kSaveDone);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"office.wdo"});
+    for (const Writer& writer : Writers(document, noAddIns_)) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + " " + c.target);
+            testing_support::TempDir dir;
+            for (const std::string& name : c.users)
+                WriteFile(dir.Path() / name, "mine: " + name);
+            WriteFile(dir.Path() / (std::string(c.target) + ".~wendaro-" + gone + ".tmp"),
+                      "half a file");
+            ASSERT_TRUE(writer.write((dir.Path() / c.target).string()));
+            std::vector<std::string> expected = c.users;
+            expected.push_back(c.target);
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(Names(dir.Path()), expected);
+            for (const std::string& name : c.users)
+                EXPECT_EQ(ReadFile(dir.Path() / name), "mine: " + name);
+        }
+    }
 }
 
 // --- Files that are no profile ----------------------------------------------------------

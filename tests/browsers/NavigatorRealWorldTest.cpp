@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +15,7 @@
 #include "browsers/NavigatorPrefsLib.h"
 #include "tests/browsers/NavigatorTestSupport.h"
 #include "tests/browsers/RegistryDatWriter.h"
+#include "tests/common/ChildProcess.h"
 #include "tests/common/TestMachine.h"
 
 namespace {
@@ -251,23 +250,20 @@ TEST_F(NavigatorRealWorld, PortsAreWholeNumbersOrRefused) {
 
 TEST_F(NavigatorRealWorld, AnApplyClearsWhatAKilledRewriteLeftAndLeavesNothingItself) {
     Prepare(kLfPrefs);
-    const pid_t gone = ::fork();
-    if (gone == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(gone, nullptr, 0);
+    const std::string gone = std::to_string(testing_support::GoneProcess());
     const fs::path folder = m.HostPath("C:\\NS\\tester");
-    for (const char* mark : {".wdo", ".tmp"}) {
-        testing_support::WriteFile(folder / ("prefs.js" + std::string(mark) + std::to_string(gone)),
-                                   "half a file");
-    }
+    testing_support::WriteFile(folder / ("prefs.js.~wendaro-" + gone + ".tmp"), "half a file");
+    // A user's copy, named as other programs name what they leave: it stays.
+    testing_support::WriteFile(folder / ("prefs.js.tmp" + gone), "my copy");
     lib->DefaultHomePage("http://next.example.com/");
     ASSERT_TRUE(lib->ApplyConfiguration().Succeeded());
-    std::vector<std::string> names;
+    Names names;
     for (const auto& entry : fs::directory_iterator(folder)) {
         names.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(names, Names{"prefs.js"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Names{"prefs.js", "prefs.js.tmp" + gone}));
+    EXPECT_EQ(testing_support::ReadFile(folder / ("prefs.js.tmp" + gone)), "my copy");
 }
 
 // --- Discovery -------------------------------------------------------------------------

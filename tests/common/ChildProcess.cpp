@@ -58,6 +58,15 @@ void RunInChildren(const std::vector<std::function<bool()>>& work) {
     }
 }
 
+pid_t GoneProcess() {
+    const pid_t gone = ::fork();
+    if (gone == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(gone, nullptr, 0);
+    return gone;
+}
+
 void ExpectKilledRewritesLeaveOldOrNew(const fs::path& file,
                                        const std::function<void(int)>& rewrite,
                                        const std::vector<std::string>& valid, int rounds) {

@@ -2,6 +2,8 @@
 // Programs running at the same time as the test: writers in child processes, started at
 // once, and a writer killed while it rewrites a file.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -12,6 +14,9 @@ namespace testing_support {
 // Runs each piece of work in a child process of its own, all at the same time, and waits for
 // them. A child whose work returns false or that does not end normally fails the test.
 void RunInChildren(const std::vector<std::function<bool()>>& work);
+
+// The number of a child process that has ended: a process that no longer runs.
+pid_t GoneProcess();
 
 // A writer killed half-way. A child runs `rewrite(0)`, `rewrite(1)`, ... until it is killed
 // as soon as the file starts to change (or a little later); afterwards `file` must hold exactly

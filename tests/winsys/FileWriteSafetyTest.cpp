@@ -1,6 +1,7 @@
 // Writing files of the machine safely: two programs that create one INI file through names
 // differing in case meet in one file and lose no key; a replace leaves no temporary file
-// and clears what killed writers left; names are looked up as the file's names are read.
+// and clears only what its own killed writers left; names are looked up as the file's names are
+// read.
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/common/ChildProcess.h"
 #include "tests/common/TestMachine.h"
 #include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
@@ -129,42 +132,78 @@ TEST(FileWriteSafetyTest, NamesWithBlanksAroundThemReadBackWhatWasWritten) {
     EXPECT_EQ(testing_support::ReadFile(m.HostPath(file)), "[Old ]\r\nk=2\r\n[New]\r\nkey=v\r\n");
 }
 
-TEST(FileWriteSafetyTest, AReplaceLeavesNoTemporaryAndClearsWhatKilledWritersLeft) {
+// Only what a replace itself names its temporary file, "<file>.~wendaro-<pid>.tmp", is ever
+// taken for a leftover, and only when its process is gone; a user's files beside the target
+// stay, however much their names look like what other programs leave.
+TEST(FileWriteSafetyTest, AReplaceClearsOnlyItsOwnLeftoversOfWritersThatAreGone) {
     testing_support::TempDir dir;
     const fs::path file = dir.Path() / "prefs.js";
-    // A writer that no longer runs, and one that does (this test's parent, say).
-    const pid_t gone = ::fork();
-    if (gone == 0) {
-        ::_exit(0);
-    }
-    ::waitpid(gone, nullptr, 0);
-    const std::string dead = std::to_string(gone);
+    const std::string dead = std::to_string(testing_support::GoneProcess());
     const std::string alive = std::to_string(::getppid());
-    for (const std::string& name :
-         {"prefs.js.tmp" + dead, "prefs.js.wdo" + dead, "~prefs.js.saving." + dead,
-          "prefs.js.tmp" + alive, "other.tmp" + dead, "prefs.js.tmpx" + dead}) {
-        testing_support::WriteFile(dir.Path() / name, "left");
+    const std::string self = std::to_string(::getpid());
+    const std::vector<std::string> kept = {
+        // Copies a user keeps, named as other programs name their temporary files.
+        "prefs.js.tmp" + dead,
+        "prefs.js.tmp" + self,
+        "prefs.js.wdo" + dead,
+        "~prefs.js.saving." + dead,
+        "prefs.js" + dead,
+        // Near the shape of a leftover, but not it.
+        "prefs.js.~wendaro-" + dead + ".tmp.bak",
+        "prefs.js.~wendaro-0" + dead + ".tmp",
+        "prefs.js.~wendaro-" + dead + "x.tmp",
+        "prefs.js.~wendaro-.tmp",
+        "Prefs.js.~wendaro-" + dead + ".tmp",
+        "other.js.~wendaro-" + dead + ".tmp",
+        "prefs.j.~wendaro-" + dead + ".tmp",
+        "prefs.js.~wendaro-99999999999.tmp",
+        // The leftover of a writer that still runs.
+        "prefs.js.~wendaro-" + alive + ".tmp",
+    };
+    for (const std::string& name : kept) {
+        testing_support::WriteFile(dir.Path() / name, "mine: " + name);
     }
+    testing_support::WriteFile(dir.Path() / ("prefs.js.~wendaro-" + dead + ".tmp"), "left");
 
     ASSERT_TRUE(ReplaceFileContent(file, "new content\r\n"));
     EXPECT_EQ(testing_support::ReadFile(file), "new content\r\n");
+    std::vector<std::string> expected = kept;
+    expected.push_back("prefs.js");
+    std::sort(expected.begin(), expected.end());
     std::vector<std::string> names = Entries(dir.Path());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"other.tmp" + dead, "prefs.js",
-                                               "prefs.js.tmp" + alive, "prefs.js.tmpx" + dead}));
+    EXPECT_EQ(names, expected);
+    for (const std::string& name : kept) {
+        EXPECT_EQ(testing_support::ReadFile(dir.Path() / name), "mine: " + name);
+    }
 
     // A name this process left itself (a replace it did not finish) is taken over.
-    testing_support::WriteFile(dir.Path() / ("prefs.js.tmp" + std::to_string(::getpid())), "left");
+    testing_support::WriteFile(dir.Path() / ("prefs.js.~wendaro-" + self + ".tmp"), "left");
     ASSERT_TRUE(ReplaceFileContent(file, "again\r\n"));
     EXPECT_EQ(testing_support::ReadFile(file), "again\r\n");
-    EXPECT_EQ(Entries(dir.Path()).size(), names.size());
+    EXPECT_EQ(Entries(dir.Path()).size(), expected.size());
 
     // Many writes leave nothing behind either.
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(ReplaceFileContent(file, std::to_string(i)));
     }
-    EXPECT_EQ(Entries(dir.Path()).size(), names.size());
+    EXPECT_EQ(Entries(dir.Path()).size(), expected.size());
     EXPECT_EQ(testing_support::ReadFile(file), "19");
+}
+
+// A file whose name is as long as a name may be is replaced too: its temporary file's name
+// is cut short, and is still known for a leftover.
+TEST(FileWriteSafetyTest, AFileWithTheLongestNameIsReplacedAndItsLeftoversCleared) {
+    testing_support::TempDir dir;
+    const std::string name(NAME_MAX, 'n');
+    const fs::path file = dir.Path() / name;
+    testing_support::WriteFile(file, "old");
+    const std::string dead = std::to_string(testing_support::GoneProcess());
+    const std::string end = ".~wendaro-" + dead + ".tmp";
+    testing_support::WriteFile(dir.Path() / (name.substr(0, NAME_MAX - end.size()) + end), "left");
+    ASSERT_TRUE(ReplaceFileContent(file, "new"));
+    EXPECT_EQ(testing_support::ReadFile(file), "new");
+    EXPECT_EQ(Entries(dir.Path()), std::vector<std::string>{name});
 }
 
 mode_t Mode(const fs::path& file) {
