@@ -218,6 +218,12 @@ protected:
     virtual std::unique_ptr<INIC> MakeAdapterEnumerator() = 0;
     // The re-reading that the CurrentAdapter setter runs for a newly chosen adapter.
     virtual void RefreshAdapterSettings() = 0;
+    // Whether the machine takes another value than `value` for `setting` at its next start.
+    // Only where the family reads the value in use while Windows keeps the one for the next
+    // start apart (a rename that an earlier apply left for the restart); false elsewhere.
+    virtual bool DiffersAtNextStart(Setting /*setting*/, const std::string& /*value*/) {
+        return false;
+    }
 
     // Change marks.
     bool IsMarked(Setting setting) const { return mblnMarks.test(static_cast<int>(setting)); }

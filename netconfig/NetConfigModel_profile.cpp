@@ -342,6 +342,9 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
     }
 
     const SectionReader net(file, kNetwork);
+    const std::string computerNameHeld = mstrComputerName;
+    const std::string hostHeld = mstrHost;
+    const std::string domainHeld = mstrDomainName;
     // The settings the window shows per adapter: addresses and masks, gateways, DNS and WINS
     // servers, the WINS scope, and the DNS, DHCP and WINS switches.
     const SectionReader adapter(file, kNetwork, holdsAdapterValues);
@@ -349,15 +352,15 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
     adapter.List("IPMask", mstrIPMask, sep);
     adapter.Text("DefaultGateway", mstrDefaultGateway);
     adapter.Text("NameServer", mstrDNSServers);
-    net.Text("HostName", mstrHost);
-    net.Text("Domain", mstrDomainName);
+    const bool hostGiven = net.Text("HostName", mstrHost);
+    const bool domainGiven = net.Text("Domain", mstrDomainName);
     net.Text("SearchList", mstrSearchList);
     net.Text("LMHostFile", mstrLMHostFile);
     adapter.Text("NameServer1", mstrWINSServer1);
     adapter.Text("NameServer2", mstrWINSServer2);
     adapter.Text("ScopeID", mstrScopeID);
     adapter.Flag("EnableDNS", mblnDNSEnabled);
-    net.Text("ComputerName", mstrComputerName);
+    const bool computerNameGiven = net.Text("ComputerName", mstrComputerName);
     net.Text("ComputerDescription", mstrComputerDescription);
     net.Text("Workgroup", mstrWorkgroup);
     net.Flag("NTLogon", mblnNTLogonEnabled);
@@ -365,6 +368,22 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
     if (mTraits.keepsDomainAccount) {
         net.Scrambled("NTDomainUserName", mstrNTDomainUserName);
         net.Scrambled("NTDomainPassword", mstrNTDomainPassword);
+    }
+    // The window marks a name the profile changes. One equal to the name held (the one in
+    // use) is marked here when the machine would take another one at its next start, left
+    // by an earlier apply: the profile applied last decides the names after the restart.
+    const struct {
+        bool given;
+        Setting setting;
+        const std::string& held;
+        const std::string& value;
+    } names[] = {{computerNameGiven, Setting::ComputerName, computerNameHeld, mstrComputerName},
+                 {hostGiven, Setting::Host, hostHeld, mstrHost},
+                 {domainGiven, Setting::DomainName, domainHeld, mstrDomainName}};
+    for (const auto& name : names) {
+        if (name.given && name.value == name.held && DiffersAtNextStart(name.setting, name.value)) {
+            Touch(name.setting);
+        }
     }
     adapter.Flag("DHCP", mblnDHCPEnabled);
     adapter.Flag("WINS", mblnWINSEnabled);

@@ -78,6 +78,9 @@ public:
 protected:
     std::unique_ptr<INIC> MakeAdapterEnumerator() override;
     void RefreshAdapterSettings() override;
+    // The computer name and the DNS host and domain names are read as they are in use;
+    // those set for the next start are in the registry until the restart.
+    bool DiffersAtNextStart(Setting setting, const std::string& value) override;
 
 private:
     // Key paths below which the current adapter keeps its settings.

@@ -15,6 +15,7 @@
 #include "platform/modUtilities.h"
 #include "winsys/ComputerName.h"
 #include "winsys/NetApi.h"
+#include "winsys/Text.h"
 
 namespace netconfig {
 
@@ -189,6 +190,32 @@ void clsNetConfig2K::GetNTDomain() {
         (membership->domain ? mstrNTDomain : mstrWorkgroup) = std::move(membership->name);
         mblnNTLogonEnabled = membership->domain;
     }
+}
+
+bool clsNetConfig2K::DiffersAtNextStart(Setting setting, const std::string& value) {
+    const char* name = nullptr;
+    const char* key = kTcpipKey;
+    switch (setting) {
+        case Setting::ComputerName:
+            key = kComputerNameKey;
+            name = "ComputerName";
+            break;
+        case Setting::Host:
+            name = "NV Hostname";
+            break;
+        case Setting::DomainName:
+            name = "NV Domain";
+            break;
+        default:
+            return false;
+    }
+    platform::RegValue next;
+    if (!ReadValue(key, name, next)) {
+        return false;  // nothing set for the next start: the name in use stays
+    }
+    // Windows keeps the NetBIOS name in upper case and compares it without regard to case.
+    return setting == Setting::ComputerName ? !winsys::EqualsNoCase(next.text, value)
+                                            : next.text != value;
 }
 
 std::optional<clsNetConfig2K::Membership> clsNetConfig2K::ReadMembership() {

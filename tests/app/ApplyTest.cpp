@@ -32,6 +32,7 @@
 #include "tests/common/RegistrySupport.h"
 #include "ui/AnsiText.h"
 #include "ui/FormSupport.h"
+#include "winsys/ComputerName.h"
 #include "winsys/Ini.h"
 
 namespace {
@@ -638,6 +639,49 @@ TEST_P(OtherAdapterProfileTest, TheChosenAdapterGetsTheProfileOverItsOwnValues) 
 
 INSTANTIATE_TEST_SUITE_P(Cases, OtherAdapterProfileTest, ::testing::ValuesIn(kOtherAdapterCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Names left for the restart -------------------------------------------------------------
+
+class NamesAfterRestartTest : public ::testing::TestWithParam<const char*> {};
+
+// Each profile is applied by a program of its own, which shows the names the machine reads.
+// The profile applied last decides the names after the restart, also where its names are
+// those still in use while another profile's wait for the restart.
+TEST_P(NamesAfterRestartTest, TheProfileAppliedLastNamesTheMachine) {
+    MainWindowHarness harness(GetParam());
+    // A question about restarting now is declined: the restart comes at the end.
+    harness.Dialogs().AllowUnexpected = true;
+    ASSERT_TRUE(harness.Start());
+    const auto names = [&harness] {
+        const netconfig::INetConfig& net = harness.Window().NetworkPart();
+        return std::vector<std::string>{net.ComputerName(), net.Host(), net.DomainName()};
+    };
+    const std::vector<std::string> own = names();
+    const std::string ownProfile = "C:\\own.wdo";
+    ASSERT_TRUE(harness.Window().SaveConfigurationFile(ownProfile));
+    const std::string homeProfile = "C:\\home.wdo";
+    app_testing::MakeProfile(homeProfile, {{"Network", "ComputerName", "HOMEPC"},
+                                           {"Network", "HostName", "homepc"},
+                                           {"Network", "Domain", "home.example"}});
+    for (const std::string& profile : {homeProfile, ownProfile}) {
+        harness.Destroy();
+        ASSERT_TRUE(harness.Start());
+        ASSERT_TRUE(harness.Window().OpenConfigurationFile(profile));
+        harness.Boxes().Answer(platform::vbYes);
+        harness.Window().ApplyCurrentConfiguration();
+        EXPECT_FALSE(harness.Window().mblnChanged) << profile;
+    }
+    ASSERT_TRUE(app_testing::PowerRequests(harness.Machine().Get()).empty());
+
+    winsys::RestartComputerNames();
+    harness.Destroy();
+    ASSERT_TRUE(harness.Start());
+
+    EXPECT_EQ(names(), own);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, NamesAfterRestartTest,
+                         ::testing::Values("2000", "xp", "2003", "nt4", "98"));
 
 // --- Invalid addresses --------------------------------------------------------------------------
 

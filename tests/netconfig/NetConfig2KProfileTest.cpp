@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/clsRegKey.h"
 #include "tests/common/TestMachine.h"
 #include "tests/netconfig/NetConfigTestSupport.h"
+#include "winsys/ComputerName.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
 
@@ -19,6 +22,7 @@ namespace {
 
 using netconfig::NetConfigModelTestAccess;
 using netconfig::ProfileResult;
+using netconfig::Setting;
 using namespace netconfig_test;
 
 class NetConfig2KProfileTest : public ::testing::Test, protected ProfileFolder {
@@ -235,6 +239,103 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"PrinterTextsEmptyWhenEmpty", "Printer", "DefaultPrinter=\nPrinterPort=",
                  [](const auto& c) { return c.DefaultPrinter() + "|" + c.PrinterPort(); }, "|"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- names left for the next start ----------------------------------------------------
+
+// What an apply before may have left for the restart: the host name (which also sets the
+// NetBIOS name) and the DNS domain of a home profile.
+void LeaveHomeNames() {
+    ASSERT_TRUE(winsys::SetComputerNameExA(winsys::ComputerNamePhysicalDnsHostname, "homepc"));
+    ASSERT_TRUE(winsys::SetComputerNameExA(winsys::ComputerNamePhysicalDnsDomain, "home.example"));
+}
+
+constexpr const char* kNamesInUse = "ComputerName=WORKSTATION1\nHostName=workstation1\nDomain=\n";
+
+struct NextStartCase {
+    const char* name;
+    std::function<void()> leave;
+    std::string lines;  // of [Network]
+    std::vector<Setting> marks;
+};
+
+void PrintTo(const NextStartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NetConfig2KNextStartTest : public NetConfig2KProfileTest,
+                                 public ::testing::WithParamInterface<NextStartCase> {};
+
+// The object reads the names in use. A name the profile gives that equals the one in use is
+// marked where the machine would take another one at its next start, so that the profile
+// applied last decides the names after the restart; the window marks the names that differ
+// from the ones it shows.
+TEST_P(NetConfig2KNextStartTest, ANameInUseIsMarkedWhereTheRestartWouldChangeIt) {
+    const auto& c = GetParam();
+    c.leave();
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    ASSERT_EQ(config.ComputerName(), "WORKSTATION1");
+    ASSERT_EQ(config.Host(), "workstation1");
+    ASSERT_EQ(config.DomainName(), "");
+    Write("[Network]\n" + c.lines);
+
+    ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
+
+    EXPECT_EQ(NetConfigModelTestAccess::Marks(config), c.marks);
+    EXPECT_EQ(config.ResetRequired(),
+              std::find(c.marks.begin(), c.marks.end(), Setting::ComputerName) != c.marks.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetConfig2KNextStartTest,
+    ::testing::Values(
+        NextStartCase{"RenameLeft",
+                      LeaveHomeNames,
+                      kNamesInUse,
+                      {Setting::ComputerName, Setting::DomainName, Setting::Host}},
+        NextStartCase{"NothingLeft", [] {}, kNamesInUse, {}},
+        NextStartCase{"OnlyTheDomainLeft",
+                      [] {
+                          ASSERT_TRUE(winsys::SetComputerNameExA(
+                              winsys::ComputerNamePhysicalDnsDomain, "home.example"));
+                      },
+                      kNamesInUse,
+                      {Setting::DomainName}},
+        // Windows keeps the NetBIOS name in upper case: the same name in another case.
+        NextStartCase{"NetBiosNameInOtherCase",
+                      [] { ASSERT_TRUE(winsys::SetComputerNameA("workstation1")); },
+                      kNamesInUse,
+                      {}},
+        NextStartCase{"OneNameGiven", LeaveHomeNames, "HostName=workstation1\n", {Setting::Host}},
+        NextStartCase{"Ignored",
+                      LeaveHomeNames,
+                      "ComputerName={IGNORE}\nHostName={IGNORE}\nDomain={IGNORE}\n",
+                      {}},
+        NextStartCase{"Missing", LeaveHomeNames, "", {}},
+        NextStartCase{"OtherNames",
+                      LeaveHomeNames,
+                      "ComputerName=LABPC\nHostName=labpc\nDomain=lab.example\n",
+                      {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NetConfig2KProfileTest, AProfileOfTheNamesInUseUndoesARenameLeftForTheRestart) {
+    LeaveHomeNames();
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    Write(std::string("[Network]\n") + kNamesInUse);
+    ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
+
+    const netconfig::ApplyResult result = config.ApplyConfiguration();
+    winsys::RestartComputerNames();
+
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_TRUE(result.restartDue);
+    netconfig::clsNetConfig2K restarted;
+    restarted.LoadConfiguration();
+    EXPECT_EQ(restarted.ComputerName(), "WORKSTATION1");
+    EXPECT_EQ(restarted.Host(), "workstation1");
+    EXPECT_EQ(restarted.DomainName(), "");
+}
 
 TEST_F(NetConfig2KProfileTest, LMHostFileIsNeverWritten) {
     netconfig::clsNetConfig2K config;
