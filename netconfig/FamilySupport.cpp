@@ -173,7 +173,7 @@ std::string ListFromMultiString(std::string text) {
     return ReplaceChar(std::move(text), '\0', ',');
 }
 
-bool IsUsableComputerName(const std::string& name) {
+bool IsUsableNetBiosName(const std::string& name) {
     return !name.empty() && name.size() <= winsys::MAX_COMPUTERNAME_LENGTH &&
            name.find_first_of("\"/\\[]:|<>+=;,?*") == std::string::npos;
 }

@@ -2,7 +2,7 @@
 // Pieces that the families' reading, apply and profile operations share: the registry keys
 // that more than one family uses, the record of the steps that did not take effect, the
 // guard that turns an error of a profile operation into its result, the list conversions
-// between the members and the registry's multi-strings, the NetBIOS computer-name check,
+// between the members and the registry's multi-strings, the NetBIOS name check,
 // the split of a WIN.INI [PrinterPorts] entry, and the WM_WININICHANGE broadcast.
 
 #include <cstdint>
@@ -110,10 +110,10 @@ std::vector<std::uint8_t> ListImage(const std::string& list, std::string_view se
 // entries.
 std::string ListFromMultiString(std::string text);
 
-// A name NetBIOS can use as the computer's name: 1 to 15 characters, none that the network
-// forbids. The registry itself would take any text, and the machine would then be without a
-// usable name after the restart.
-bool IsUsableComputerName(const std::string& name);
+// A name NetBIOS can use for the computer, its workgroup or its logon domain: 1 to 15
+// characters, none that the network forbids. The registry itself would take any text, and the
+// machine would then be without a usable name after the restart.
+bool IsUsableNetBiosName(const std::string& name);
 
 // A WIN.INI [PrinterPorts] entry: driver, port and time-outs separated by ",". The driver
 // is the text before the first ","; the port the text between the first and the second;

@@ -119,6 +119,9 @@ private:
     // The NetBIOS key for a step, or empty (and the setting recorded as not applied) when
     // that key is the adapter's and there is no adapter.
     std::string NetBIOSKeyFor(Setting setting, const char* step);
+    // Whether NTDomain is a domain the network client can log on to, or, with the domain
+    // logon off, empty.
+    bool LogonDomainUsable() const;
 
     std::int16_t mintWinSockVersion = 1;
 };

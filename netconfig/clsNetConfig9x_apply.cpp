@@ -93,7 +93,7 @@ std::string clsNetConfig9x::NetBIOSKeyFor(Setting setting, const char* step) {
 // ---- names and the network client ------------------------------------------------------
 
 void clsNetConfig9x::SetComputerName() {
-    if (!IsUsableComputerName(mstrComputerName)) {
+    if (!IsUsableNetBiosName(mstrComputerName)) {
         mRecorder.Fail(Setting::ComputerName, "SetComputerName", winsys::ERROR_INVALID_PARAMETER);
         return;
     }
@@ -107,7 +107,13 @@ void clsNetConfig9x::SetComputerDescription() {
                platform::kRegTypeString, mstrComputerDescription);
 }
 
+// The network dialog of Windows refuses a workgroup or a logon domain that NetBIOS cannot use;
+// written anyway, the network client would be left without one after the restart.
 void clsNetConfig9x::Setworkgroup() {
+    if (!IsUsableNetBiosName(mstrWorkgroup)) {
+        mRecorder.Fail(Setting::Workgroup, "Setworkgroup", winsys::ERROR_INVALID_PARAMETER);
+        return;
+    }
     WriteValue(Setting::Workgroup, "Setworkgroup", kVnetsupKey, "Workgroup",
                platform::kRegTypeString, mstrWorkgroup);
 }
@@ -115,11 +121,19 @@ void clsNetConfig9x::Setworkgroup() {
 // The logon switches are written only into a key that exists: without it the network
 // client that would read them is not installed (WriteValue never makes a key).
 void clsNetConfig9x::SetNTLogon() {
+    if (mblnNTLogonEnabled && !LogonDomainUsable()) {
+        mRecorder.Fail(Setting::NTLogonEnabled, "SetNTLogon", winsys::ERROR_INVALID_PARAMETER);
+        return;
+    }
     WriteValue(Setting::NTLogonEnabled, "SetNTLogon", kLogonKey, "LMLogon",
                platform::kRegTypeBinary, Switch(mblnNTLogonEnabled));
 }
 
 void clsNetConfig9x::SetNTDomain() {
+    if (!LogonDomainUsable()) {
+        mRecorder.Fail(Setting::NTDomain, "SetNTDomain", winsys::ERROR_INVALID_PARAMETER);
+        return;
+    }
     WriteValue(Setting::NTDomain, "SetNTDomain", kMsnp32Key, "AuthenticatingAgent",
                platform::kRegTypeString, mstrNTDomain);
 }
@@ -143,6 +157,11 @@ void clsNetConfig9x::SetDisablePWDCache() {
     }
     WriteValue(Setting::DisablePWDCache, "SetDisablePWDCache", kPoliciesKey, "DisablePwdCaching",
                platform::kRegTypeDword, mblnDisablePWDCache ? 1.0 : 0.0);
+}
+
+// Without the domain logon an empty domain is what the client keeps.
+bool clsNetConfig9x::LogonDomainUsable() const {
+    return IsUsableNetBiosName(mstrNTDomain) || (!mblnNTLogonEnabled && mstrNTDomain.empty());
 }
 
 // ---- TCP/IP ----------------------------------------------------------------------------

@@ -45,7 +45,7 @@ ApplyResult clsNetConfigNT::ApplyConfiguration() {
 // ---- names ---------------------------------------------------------------------------
 
 void clsNetConfigNT::SetComputerName() {
-    if (!IsUsableComputerName(mstrComputerName)) {
+    if (!IsUsableNetBiosName(mstrComputerName)) {
         mRecorder.Fail(Setting::ComputerName, "SetComputerName", winsys::ERROR_INVALID_PARAMETER);
         return;
     }

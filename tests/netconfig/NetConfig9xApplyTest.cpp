@@ -200,6 +200,102 @@ TEST_F(NetConfig9xApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
     EXPECT_EQ(RegistryExport(""), before);
 }
 
+// ---- the workgroup and the logon domain -----------------------------------------------
+
+// The network dialog of Windows takes only a workgroup or a logon domain that NetBIOS can
+// use (an empty domain only with the domain logon off): another one is reported as not
+// applied, and the machine keeps what it had, with the logon switched on only to a usable
+// domain.
+struct NetBiosNameCase {
+    const char* name;
+    std::function<void(INetConfig&)> edit;
+    std::string workgroup;  // Workgroup of VNETSUP afterwards
+    bool logon;             // LMLogon on afterwards
+    std::string domain;     // AuthenticatingAgent afterwards
+    std::vector<Setting> notApplied;
+};
+
+void PrintTo(const NetBiosNameCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::function<void(INetConfig&)> LogonTo(bool logon, const char* domain) {
+    return [logon, domain](INetConfig& c) {
+        c.NTLogonEnabled(logon);
+        if (domain != nullptr) {
+            c.NTDomain(domain);
+        }
+    };
+}
+
+const std::vector<NetBiosNameCase>& NetBiosNameCases() {
+    const auto workgroup = [](const char* name) {
+        return [name](INetConfig& c) { c.Workgroup(name); };
+    };
+    const std::vector<Setting> logonRefused = {Setting::NTLogonEnabled, Setting::NTDomain};
+    // The template: workgroup HOMENET, logon off, domain CORP.
+    static const std::vector<NetBiosNameCase> cases = {
+        {"WorkgroupFifteen", workgroup("ABCDEFGHIJKLMNO"), "ABCDEFGHIJKLMNO", false, "CORP", {}},
+        {"WorkgroupSixteen",
+         workgroup("ABCDEFGHIJKLMNOP"),
+         "HOMENET",
+         false,
+         "CORP",
+         {Setting::Workgroup}},
+        {"WorkgroupEmpty", workgroup(""), "HOMENET", false, "CORP", {Setting::Workgroup}},
+        {"WorkgroupSemicolon", workgroup("a;b"), "HOMENET", false, "CORP", {Setting::Workgroup}},
+        {"LogonToADomain", LogonTo(true, "EMEA"), "HOMENET", true, "EMEA", {}},
+        {"LogonToTheDomainHeld", LogonTo(true, nullptr), "HOMENET", true, "CORP", {}},
+        {"LogonToAnEmptyDomain", LogonTo(true, ""), "HOMENET", false, "CORP", logonRefused},
+        {"LogonToABadDomain", LogonTo(true, "BAD DOMAIN;X"), "HOMENET", false, "CORP",
+         logonRefused},
+        {"LogonToALongDomain", LogonTo(true, "ABCDEFGHIJKLMNOP"), "HOMENET", false, "CORP",
+         logonRefused},
+        {"NoLogonEmptyDomain", LogonTo(false, ""), "HOMENET", false, "", {}},
+        {"NoLogonBadDomain",
+         LogonTo(false, "BAD;X"),
+         "HOMENET",
+         false,
+         "CORP",
+         {Setting::NTDomain}},
+        {"AllEmpty",
+         [](INetConfig& c) {
+             c.Workgroup("");
+             LogonTo(true, "")(c);
+         },
+         "HOMENET",
+         false,
+         "CORP",
+         {Setting::Workgroup, Setting::NTLogonEnabled, Setting::NTDomain}},
+    };
+    return cases;
+}
+
+class NetConfig9xNetBiosNameTest : public NetConfig9xApplyTest,
+                                   public ::testing::WithParamInterface<NetBiosNameCase> {};
+
+TEST_P(NetConfig9xNetBiosNameTest, OnlyANameTheNetworkCanUseIsWritten) {
+    const auto& c = GetParam();
+    ASSERT_EQ(RegistryText(kVnetsup, "Workgroup"), "HOMENET");
+    ASSERT_EQ(RawValue(kLogon, "LMLogon"), S("\0\0\0\0", 4));
+    ASSERT_EQ(RegistryText(kMsnp32, "AuthenticatingAgent"), "CORP");
+    c.edit(config_);
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    EXPECT_EQ(RegistryText(kVnetsup, "Workgroup"), c.workgroup);
+    EXPECT_EQ(RawValue(kLogon, "LMLogon"), c.logon ? S("\1\0\0\0", 4) : S("\0\0\0\0", 4));
+    EXPECT_EQ(RegistryText(kMsnp32, "AuthenticatingAgent"), c.domain);
+    EXPECT_EQ(result.NotApplied(), c.notApplied);
+    for (const auto& failure : result.failures) {
+        EXPECT_EQ(failure.code, 87);
+    }
+    EXPECT_EQ(result.restartDue, c.notApplied.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfig9xNetBiosNameTest, ::testing::ValuesIn(NetBiosNameCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the node type ---------------------------------------------------------------------
 
 struct NodeTypeCase {
