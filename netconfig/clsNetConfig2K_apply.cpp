@@ -37,6 +37,18 @@ void ShowWarning(const std::string& text) {
     platform::MsgBox(text, platform::vbExclamation + platform::vbOKOnly, platform::kDefaultCaption);
 }
 
+// What NetJoinDomain answers a join of the workgroup `name`, known before any call: 0 when
+// it takes the name.
+long WorkgroupNameRefusal(const std::string& name) {
+    if (name.empty()) {
+        return winsys::ERROR_INVALID_PARAMETER;
+    }
+    if (!IsUsableNetBiosName(name) || name.find_first_not_of(". ") == std::string::npos) {
+        return winsys::NERR_InvalidWorkgroupName;
+    }
+    return 0;
+}
+
 // Entries split at "," or NUL, as StringToByteArray would turn both into separators.
 std::vector<std::uint8_t> AddressImage(const std::string& member) {
     return ListImage(member, std::string_view(",\0", 2), "0.0.0.0");
@@ -205,6 +217,17 @@ void clsNetConfig2K::Setworkgroup() {
     Log("SetWorkgroup");
     if (mblnNTLogonEnabled) {
         return;
+    }
+    // A domain member leaves its domain before the join, and leaving puts it in the default
+    // workgroup: a name that the join would refuse is refused before the domain is left.
+    const std::optional<Membership> membership = ReadMembership();
+    if (membership && membership->domain) {
+        if (const long refused = WorkgroupNameRefusal(mstrWorkgroup); refused != 0) {
+            Log("SetWorkgroup: workgroup name refused, the computer stays in its domain");
+            mRecorder.Fail(Setting::Workgroup, "SetWorkgroup: workgroup name", refused);
+            ShowWarning(Message(44) + kCrLf + kCrLf + GetNetErrorMessage(refused));
+            return;
+        }
     }
     if (!UnjoinBeforeJoin(Setting::Workgroup, "SetWorkgroup", 40)) {
         return;

@@ -759,6 +759,69 @@ INSTANTIATE_TEST_SUITE_P(
                                {"NetJoinDomain"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A domain member that moves to a workgroup leaves its domain first, which puts it in the
+// default workgroup: a workgroup name that the join would refuse keeps it in its domain.
+struct WorkgroupMoveCase {
+    const char* name;
+    std::string workgroup;
+    const char* refusal;  // the error text after message 44; nullptr: the move is made
+};
+
+void PrintTo(const WorkgroupMoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NetConfig2KWorkgroupMoveTest : public NetConfig2KApplyTest,
+                                     public ::testing::WithParamInterface<WorkgroupMoveCase> {};
+
+TEST_P(NetConfig2KWorkgroupMoveTest, ARefusedNameKeepsTheDomain) {
+    const auto& c = GetParam();
+    winsys::SetMembership({winsys::MembershipKind::Domain, "CORP", false});
+    config_.NTLogonEnabled(false);
+    config_.Workgroup(c.workgroup);
+
+    const ApplyResult result = config_.ApplyConfiguration();
+
+    const bool refused = c.refusal != nullptr;
+    EXPECT_EQ(MembershipText(), refused ? "domain:CORP" : "workgroup:" + c.workgroup);
+    std::vector<std::string> membershipEvents;
+    for (const auto& event : NewEvents()) {
+        if (event == "NetJoinDomain" || event == "NetUnjoinDomain") {
+            membershipEvents.push_back(event);
+        }
+    }
+    std::vector<std::string> shown;
+    for (const auto& box : boxes_.ShownBoxes()) {
+        shown.push_back(box.prompt);
+    }
+    std::vector<std::string> events = {"NetUnjoinDomain", "NetJoinDomain"};
+    std::vector<std::string> messages;
+    std::vector<Setting> notApplied;
+    if (refused) {
+        events.clear();
+        messages.push_back(std::string("There was an error attempting to join the workgroup.") +
+                           kCrLf2 + c.refusal);
+        notApplied.push_back(Setting::Workgroup);
+    }
+    EXPECT_EQ(membershipEvents, events);
+    EXPECT_EQ(shown, messages);
+    EXPECT_EQ(result.NotApplied(), notApplied);
+    EXPECT_EQ(result.restartDue, !refused);
+}
+
+const char* const kNoSuchWorkgroup = "The specified workgroup does not exist.";
+
+INSTANTIATE_TEST_SUITE_P(
+    FromADomain, NetConfig2KWorkgroupMoveTest,
+    ::testing::Values(WorkgroupMoveCase{"Semicolon", "BAD;GRP", kNoSuchWorkgroup},
+                      WorkgroupMoveCase{"Sixteen", "ABCDEFGHIJKLMNOP", kNoSuchWorkgroup},
+                      WorkgroupMoveCase{"DotsOnly", "...", kNoSuchWorkgroup},
+                      WorkgroupMoveCase{"Empty", "",
+                                        "Your connection method has not been changed."},
+                      WorkgroupMoveCase{"Fifteen", "ABCDEFGHIJKLMNO", nullptr},
+                      WorkgroupMoveCase{"Plain", "HOMENET", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- what is left for a restart ------------------------------------------------------
 
 struct RestartCase {
