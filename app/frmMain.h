@@ -370,7 +370,12 @@ private:
     // display that could not be built, an unloaded window).
     clsWdoConfig& Document() const;
     netconfig::INetConfig& NetPart() const;
+    // Where the file dialogs start. FileDialogFolder: the open profile's folder, or the
+    // user's documents folder, with no name offered; for files that are no profile (the
+    // report's export), whose dialog must never offer the profile itself to be written over.
+    // ProfileDialogStart: the open profile itself, offered in its folder (Open, Save As).
     std::string FileDialogFolder() const;
+    std::string ProfileDialogStart() const;
     void ShowSectionFlags();
     void SetSectionFlag(int section, bool enabled);
     bool SectionFlag(int section) const;

@@ -60,21 +60,31 @@ netconfig::INetConfig& frmMain::NetPart() const {
 }
 
 std::string frmMain::FileDialogFolder() const {
-    if (mobjConfig && !mobjConfig->ConfFile().empty())
-        return mobjConfig->ConfFile();
     // Named as a folder: the dialog shows the folder, or the one above it where the user has
     // none, and never offers its name as the file.
+    if (mobjConfig && !mobjConfig->ConfFile().empty()) {
+        const std::string& profile = mobjConfig->ConfFile();
+        const std::size_t slash = profile.find_last_of("\\/");
+        if (slash != std::string::npos)
+            return profile.substr(0, slash + 1);
+    }
     std::string folder = platform::modAPI::GetSpecialFolderPath(5);
     if (!folder.empty() && folder.back() != '\\')
         folder += '\\';
     return folder;
 }
 
+std::string frmMain::ProfileDialogStart() const {
+    if (mobjConfig && !mobjConfig->ConfFile().empty())
+        return mobjConfig->ConfFile();
+    return FileDialogFolder();
+}
+
 void frmMain::OpenFile() {
     LogMessage("frmMain - OpenFile", LOG_DEBUG);
     try {
         const std::string path = platform::modUtilities::TrimNull(
-            ui::ShowOpenFileDialog(this, kProfileFilter, "Open", FileDialogFolder()));
+            ui::ShowOpenFileDialog(this, kProfileFilter, "Open", ProfileDialogStart()));
         if (!path.empty())
             (void)OpenConfigurationFile(path);
     } catch (const std::exception& error) {
@@ -221,7 +231,7 @@ frmMain::SaveOutcome frmMain::SaveFileAs() {
     LogMessage("frmMain - SaveFileAs", LOG_DEBUG);
     try {
         const std::string path = platform::modUtilities::TrimNull(
-            ui::ShowSaveFileDialog(this, kProfileFilter, "Save As", FileDialogFolder(), "wdo"));
+            ui::ShowSaveFileDialog(this, kProfileFilter, "Save As", ProfileDialogStart(), "wdo"));
         if (path.empty())
             return SaveOutcome::Cancelled;
         return SaveConfigurationFile(path) ? SaveOutcome::Saved : SaveOutcome::Failed;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <filesystem>
 #include <string>
 
@@ -279,6 +280,72 @@ TEST_F(FileCommandsTest, SaveAsWritesTheProfileAndListsIt) {
     // Save writes over the open file without a question.
     ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("tlbSave")));
     EXPECT_EQ(harness.Prompts().size(), 1u);
+}
+
+// Where each file dialog starts while a profile is open, one on the machine's drive or one
+// of the host: Open and Save As offer the profile itself in its folder; the report's export
+// starts in that folder with no name, since the profile is no place for the report.
+TEST_F(FileCommandsTest, OnlyTheProfileDialogsOfferTheOpenProfile) {
+    struct Case {
+        const char* command;
+        const char* title;
+        bool offersProfile;
+    };
+    const Case cases[] = {
+        {"mnuFile(0)", "Open", true},
+        {"mnuFile(2)", "Save As", true},
+        {"mnuFile(4)", "Export", false},
+    };
+    const fs::path hostFolder = harness.HostFile("profiles");
+    fs::create_directories(hostFolder);
+    const std::string hostProfile = (hostFolder / "office-copy.wdo").string();
+    MakeProfile(kOffice);
+    MakeProfile(hostProfile);
+    for (const std::string& profile : {std::string(kOffice), hostProfile}) {
+        ASSERT_TRUE(Window().OpenConfigurationFile(profile));
+        const fs::path host = winsys::ResolvePath(profile);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(profile + " " + c.title);
+            std::string title;
+            fs::path folder;
+            std::string offered = "(no name field)";
+            harness.Dialogs().Expect([&](QDialog& dialog) {
+                auto& files = dynamic_cast<QFileDialog&>(dialog);
+                title = files.windowTitle().toStdString();
+                folder = files.directory().absolutePath().toStdString();
+                if (const auto* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    offered = name->text().toStdString();
+                dialog.reject();
+            });
+            ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QString::fromLatin1(c.command)));
+            EXPECT_EQ(title, c.title);
+            EXPECT_EQ(folder, host.parent_path());
+            EXPECT_EQ(offered, c.offersProfile ? host.filename().string() : std::string());
+        }
+    }
+    EXPECT_TRUE(harness.Prompts().empty());
+}
+
+// File > Export... and Enter twice, as a hurried user goes through it: nothing is written,
+// and the profile stays the profile it was.
+TEST_F(FileCommandsTest, EnterTwiceInTheExportDialogLeavesTheProfileAlone) {
+    const fs::path hostFolder = harness.HostFile("profiles");
+    fs::create_directories(hostFolder);
+    const std::string profile = (hostFolder / "office-copy.wdo").string();
+    MakeProfile(profile, {{"Advanced", "Comments", "Front office"}});
+    const std::string before = testing_support::ReadFile(profile);
+    ASSERT_TRUE(Window().OpenConfigurationFile(profile));
+    harness.Dialogs().Expect([](QDialog& dialog) {
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    // A question to replace a file would take its default answer, Yes.
+    ASSERT_TRUE(gui_testing::TriggerAction(&Window(), QStringLiteral("mnuFile(4)")));
+    EXPECT_EQ(testing_support::ReadFile(profile), before);
+    EXPECT_TRUE(harness.Prompts().empty());
+    ASSERT_TRUE(Window().OpenConfigurationFile(profile));
+    EXPECT_EQ(Window().mobjConfig->Comments(), "Front office");
 }
 
 TEST_F(FileCommandsTest, FailedSaveShowsMessage19AndKeepsCaptionAndRecentList) {
