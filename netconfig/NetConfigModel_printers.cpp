@@ -14,12 +14,6 @@
 
 namespace netconfig {
 
-namespace {
-
-constexpr const char* kNoCapture = "(None)";
-
-}  // namespace
-
 std::string NetConfigModel::DefaultPrinterKey() const {
     if (mstrDefaultPrinter.find_first_not_of(' ') == std::string::npos ||
         mstrDefaultPrinter.find('\\') != std::string::npos) {
@@ -89,8 +83,13 @@ void NetConfigModel::WriteDefaultPrinterToWinIni() {
     BroadcastWinIniChange();
 }
 
+bool NetConfigModel::CaptureDeviceGiven() const {
+    return mstrPrinterCaptureDev != kNoCapture &&
+           mstrPrinterCaptureDev.find_first_not_of(' ') != std::string::npos;
+}
+
 void NetConfigModel::CapturePrinterPort() {
-    if (mstrPrinterCaptureDev == kNoCapture) {
+    if (!CaptureDeviceGiven()) {
         return;
     }
     platform::modAPI::DisconnectNetworkDevice(mstrPrinterCaptureDev, mblnPrinterCaptureReconnect);

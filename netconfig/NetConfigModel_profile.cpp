@@ -452,7 +452,9 @@ void NetConfigModel::WriteProfileSections(const std::string& path) {
     file.Write(kPrinter, "DefaultPrinter", mstrDefaultPrinter);
     file.Write(kPrinter, "AdvancedSettingsEnabled", Flag(mblnEnableAdvPrinterSettings));
     file.Write(kPrinter, "PrinterPort", mstrPrinterPort);
-    file.Write(kPrinter, "PrinterCaptureDevice", mstrPrinterCaptureDev);
+    // No device is written as "(None)", which every reader of profiles takes for no capture.
+    file.Write(kPrinter, "PrinterCaptureDevice",
+               CaptureDeviceGiven() ? mstrPrinterCaptureDev : std::string(kNoCapture));
     file.Write(kPrinter, "PrinterCapturePath", mstrPrinterCapturePath);
     file.Write(kPrinter, "ReConnectAtLogon", Flag(mblnPrinterCaptureReconnect));
     file.Write(kPrinter, "EnableDefaultPrinter", Flag(mblnEnableDefaultPrinter));

@@ -81,11 +81,10 @@ const std::vector<SetterCase>& SetterCases() {
                  "No Such Printer", "No Such Printer", {}, false),
         FlagCase("EnableDefaultPrinter", &C::EnableDefaultPrinter, &C::EnableDefaultPrinter, false,
                  {}, false),
-        FlagCase(
-            "EnableAdvPrinterSettings", &C::EnableAdvPrinterSettings, &C::EnableAdvPrinterSettings,
-            true,
-            {R"(journal:SetPrinter)", R"(journal:WNetCancelConnection2)", R"(journal:Broadcast)"},
-            false, {Setting::PrinterCaptureDev}),
+        FlagCase("EnableAdvPrinterSettings", &C::EnableAdvPrinterSettings,
+                 &C::EnableAdvPrinterSettings, true,
+                 // The running system names no capture device: the port is set, nothing captured.
+                 {R"(journal:SetPrinter)", R"(journal:Broadcast)"}, false),
         TextCase("PrinterPort", &C::PrinterPort, &C::PrinterPort, " LPT2: ", " LPT2: ", {}, false),
         TextCase("PrinterCaptureDev", &C::PrinterCaptureDev, &C::PrinterCaptureDev, "LPT2", "LPT2",
                  {}, false),

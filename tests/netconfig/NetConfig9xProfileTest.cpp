@@ -100,6 +100,10 @@ TEST_F(NetConfig9xProfileTest, AProfileSavedAndLoadedBackIsUnchanged) {
     // it, so the value stays.
     EXPECT_EQ(loaded.LMHostFile(), runningLmHosts);
     loaded.LMHostFile(config_.LMHostFile());
+    // The running system names no capture device; the file says so as "(None)".
+    ASSERT_EQ(config_.PrinterCaptureDev(), "");
+    EXPECT_EQ(loaded.PrinterCaptureDev(), "(None)");
+    loaded.PrinterCaptureDev(config_.PrinterCaptureDev());
     loaded.ResetFlags();
     EXPECT_EQ(Snapshot9x(loaded), Snapshot9x(config_));
 }

@@ -91,8 +91,9 @@ const std::vector<SetterCase>& SetterCases() {
                  {}, false),
         FlagCase("EnableAdvPrinterSettings", &C::EnableAdvPrinterSettings,
                  &C::EnableAdvPrinterSettings, true,
-                 {R"(journal:SetPrinter)", R"(journal:WNetCancelConnection2)"}, false,
-                 {Setting::PrinterCaptureDev}),
+                 // The running system names no capture device: the port is set, nothing
+                 // captured.
+                 {R"(journal:SetPrinter)"}, false),
         FlagCase("PrinterCaptureReconnect", &C::PrinterCaptureReconnect,
                  &C::PrinterCaptureReconnect, true, {}, false),
     };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "netconfig/FamilySupport.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "tests/netconfig/NetConfigTestSupport.h"
 #include "winsys/FileSystem.h"
@@ -601,6 +602,86 @@ INSTANTIATE_TEST_SUITE_P(Families, NetConfigPrinterPortTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_Default" : "_PortOnly");
                          });
+
+// ---- a profile that names no capture device -------------------------------------------
+
+// Applies `file` on the running system of a fresh machine, and checks that the port was set
+// and no capture cancelled or made, without a message or a step left not applied.
+void ExpectPortWithoutCapture(const Family& family, const std::string& file) {
+    testing_support::TestMachine m(family.machine);
+    testing_support::ScriptedMessageBox boxes;
+    const auto config = family.make();
+    config->LoadConfiguration();
+    ASSERT_TRUE(config->LoadConfigurationFile(file).ok);
+
+    const ApplyResult result = config->ApplyConfiguration();
+
+    EXPECT_TRUE(result.NotApplied().empty());
+    EXPECT_TRUE(JournalOf(m, "WNetCancelConnection2").empty());
+    EXPECT_TRUE(JournalOf(m, "WNetAddConnection2").empty());
+    EXPECT_EQ(
+        testing_support::RegistryText(std::string(kPrinters) + "\\Front Desk Printer", "Port"),
+        "LPT2:");
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+}
+
+struct NoCaptureCase {
+    const char* name;
+    const char* deviceLine;  // the [Printer] line of PrinterCaptureDevice; null: no such key
+};
+
+void PrintTo(const NoCaptureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const NoCaptureCase kNoCaptureCases[] = {
+    {"KeyMissing", nullptr},
+    {"KeyEmpty", "PrinterCaptureDevice="},
+    {"None", "PrinterCaptureDevice=(None)"},
+    // The running system's device: never read, so empty.
+    {"Ignored", "PrinterCaptureDevice={IGNORE}"},
+};
+
+class NetConfigNoCaptureTest : public ::testing::TestWithParam<std::tuple<Family, NoCaptureCase>>,
+                               protected ProfileFolder {};
+
+TEST_P(NetConfigNoCaptureTest, ThePortIsSetAndNoCaptureTouched) {
+    const auto& [family, c] = GetParam();
+    std::string text =
+        "[Printer]\nAdvancedSettingsEnabled=1\nPrinterPort=LPT2:\n"
+        "PrinterCapturePath=\\\\OFFICE-SRV\\LaserJet\n";
+    if (c.deviceLine != nullptr)
+        text += std::string(c.deviceLine) + "\n";
+    Write(text);
+    ExpectPortWithoutCapture(family, File());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfigNoCaptureTest,
+                         ::testing::Combine(::testing::ValuesIn(Families()),
+                                            ::testing::ValuesIn(kNoCaptureCases)),
+                         FamilyCaseName);
+
+class NetConfigSavedCaptureTest : public ::testing::TestWithParam<Family>,
+                                  protected ProfileFolder {};
+
+// The running system's settings, saved with the advanced printer settings switched on, name
+// no capture in the file and apply as such.
+TEST_P(NetConfigSavedCaptureTest, TheRunningSystemSavedHoldsNoCapture) {
+    {
+        testing_support::TestMachine m(GetParam().machine);
+        const auto config = GetParam().make();
+        config->LoadConfiguration();
+        ASSERT_EQ(config->PrinterCaptureDev(), "");
+        config->EnableAdvPrinterSettings(true);
+        config->PrinterPort("LPT2:");
+        ASSERT_TRUE(config->SaveConfigurationFile(File()).ok);
+    }
+    EXPECT_EQ(Value("Printer", "PrinterCaptureDevice"), "(None)");
+    ExpectPortWithoutCapture(GetParam(), File());
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, NetConfigSavedCaptureTest, ::testing::ValuesIn(Families()),
+                         FamilyName);
 
 // ---- a profile saved where no adapter was installed ------------------------------------
 

@@ -80,8 +80,9 @@ const std::vector<SetterCase>& SetterCases() {
                  {}, false),
         FlagCase("EnableAdvPrinterSettings", &C::EnableAdvPrinterSettings,
                  &C::EnableAdvPrinterSettings, true,
-                 {R"(journal:SetPrinter)", R"(journal:WNetCancelConnection2)"}, false,
-                 {Setting::PrinterCaptureDev}),
+                 // The running system names no capture device: the port is set, nothing
+                 // captured.
+                 {R"(journal:SetPrinter)"}, false),
         TextCase("PrinterPort", &C::PrinterPort, &C::PrinterPort, " LPT2: ", " LPT2: ", {}, false),
         TextCase("PrinterCaptureDev", &C::PrinterCaptureDev, &C::PrinterCaptureDev, "LPT2", "LPT2",
                  {}, false),

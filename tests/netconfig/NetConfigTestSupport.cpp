@@ -376,6 +376,28 @@ const std::vector<AdvancedPrinterCase>& AdvancedPrinterCases() {
          0,
          {},
          {}},
+        // A device named by nothing is no capture: nothing cancelled, nothing captured.
+        {"EmptyCaptureDevice",
+         [](INetConfig& c) {
+             c.EnableAdvPrinterSettings(true);
+             c.PrinterPort("LPT2:");
+             c.PrinterCaptureDev("");
+             c.PrinterCapturePath("\\\\OFFICE-SRV\\LaserJet");
+         },
+         "LPT2:",
+         0,
+         {},
+         {}},
+        {"BlankCaptureDevice",
+         [](INetConfig& c) {
+             c.EnableAdvPrinterSettings(true);
+             c.PrinterPort("LPT2:");
+             c.PrinterCaptureDev("  ");
+         },
+         "LPT2:",
+         0,
+         {},
+         {}},
         {"EmptyPortIsNotApplied",
          [](INetConfig& c) {
              c.EnableAdvPrinterSettings(true);
@@ -449,6 +471,8 @@ void ExpectAdvancedPrinterCase(testing_support::TestMachine& machine, INetConfig
         c.port);
     EXPECT_EQ(testing_support::RegistryText(kPrinters, "Port"), testing_support::kMissing);
     EXPECT_EQ(JournalOf(machine, "WNetAddConnection2").size(), c.captures);
+    // A capture is cancelled only to be made again.
+    EXPECT_EQ(JournalOf(machine, "WNetCancelConnection2").size(), c.captures);
     EXPECT_EQ(result.NotApplied(), c.notApplied);
     std::vector<std::string> prompts;
     for (const auto& box : boxes.ShownBoxes()) {

@@ -247,8 +247,8 @@ inline void PrintTo(const AdvancedPrinterCase& c, std::ostream* os) {
 }
 
 // The rows that every family's advanced printer settings pass alike: disabled, a port
-// without a capture, an empty port, a refused capture, and printer names that would lead to
-// the printers key itself.
+// without a capture (also with an empty or blank device), an empty port, a refused capture,
+// and printer names that would lead to the printers key itself.
 const std::vector<AdvancedPrinterCase>& AdvancedPrinterCases();
 
 // Applies the row's edit on an object that has read the running system of `machine`, and
