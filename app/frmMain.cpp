@@ -792,18 +792,21 @@ void frmMain::Form_Activate() {
         // shown: two copies shown together each see the other, and only the later one gives
         // way. A hidden run's window is never shown, and giving way to it would leave the
         // user with no window at all.
-        bool otherCopy = false;
+        winsys::HWND otherCopy = 0;
         for (const winsys::WindowInfo& window : winsys::ListWindows()) {
             if (window.className == kWindowClass && window.handle != mhWnd && window.visible &&
-                (mhWnd == 0 || window.handle < mhWnd))
-                otherCopy = true;
+                (mhWnd == 0 || window.handle < mhWnd) &&
+                (otherCopy == 0 || window.handle < otherCopy))
+                otherCopy = window.handle;
         }
-        if (otherCopy) {
+        if (otherCopy != 0) {
             mblnActivated = true;
-            // Without a caption this window cannot be the one the search finds.
+            // A copy that gives way carries no caption, so that nothing takes it for the
+            // running one.
             setWindowTitle(QString());
-            platform::modFindPartEnum::ActivateWindowPart(
-                kTitleSuffix, platform::modFindPartEnum::kTitleContains, true);
+            // The copy found is the one brought forward: a search by its title would miss a
+            // title whose end, where the program's name stands, lies beyond what it reads.
+            platform::modFindPartEnum::ActivateWindow(otherCopy);
             close();
             return;
         }

@@ -80,7 +80,7 @@ class frmMain : public QMainWindow {
 public:
     // The window class under which the main window stands in the machine's window table.
     static constexpr const char* kWindowClass = "WdoMainWindow";
-    // What every caption of the main window ends with; a second copy looks for it.
+    // What every caption of the main window ends with.
     static constexpr const char* kTitleSuffix = "- Wendaro";
 
     // Builds the controls (menus, toolbar, tabs, status bar); loads nothing.

@@ -67,13 +67,17 @@ winsys::HWND FindWindowPart(const std::string& text, std::int32_t mode, bool exa
     return search.found;
 }
 
+void ActivateWindow(winsys::HWND window) {
+    if (winsys::IsIconic(window)) {
+        (void)winsys::ShowWindow(window, winsys::SW_RESTORE);
+    }
+    (void)winsys::SetForegroundWindow(window);
+}
+
 winsys::HWND ActivateWindowPart(const std::string& text, std::int32_t mode, bool exactCase) {
     const winsys::HWND window = FindWindowPart(text, mode, exactCase, true);
     if (window != 0) {
-        if (winsys::IsIconic(window)) {
-            (void)winsys::ShowWindow(window, winsys::SW_RESTORE);
-        }
-        (void)winsys::SetForegroundWindow(window);
+        ActivateWindow(window);
     }
     return window;
 }

@@ -20,6 +20,9 @@ constexpr std::int32_t kTitleEquals = 2;
 // foreground window. Returns its handle, or 0 when none matches.
 winsys::HWND ActivateWindowPart(const std::string& text, std::int32_t mode, bool exactCase);
 
+// Restores the window when minimized and makes it the foreground window.
+void ActivateWindow(winsys::HWND window);
+
 // The first window in Z order whose title (its first 255 characters) matches; windows
 // without a title never match. With `exactCase` false text and titles compare in upper
 // case. With `visibleOnly` hidden windows are passed over. 0 when none matches.

@@ -296,15 +296,25 @@ TEST(SecondCopy, OpensItsProfileBeforeItGivesWay) {
     EXPECT_EQ(winsys::GetForegroundWindow(), first);
 }
 
-TEST(SecondCopy, AFirstCopyWithAnotherCaseStillEndsTheSecond) {
-    MainWindowHarness harness("xp");
-    const winsys::HWND first =
-        winsys::PlaceWindow({frmMain::kWindowClass, "[office.wdo] - WENDARO", true, true, 1});
-    ASSERT_TRUE(harness.Start());
-    harness.Window().Form_Activate();
-    EXPECT_TRUE(harness.Window().IsUnloaded());
-    // The title compares with exact case: nothing was brought forward.
-    EXPECT_TRUE(winsys::IsIconic(first));
+// The running copy is the window of the program's class that was found, whatever its title
+// holds: a profile's file name of 246 characters puts the program's name beyond the first
+// 255 characters of the title, and a title in another case does not read as the program's.
+TEST(SecondCopy, TheRunningCopyComesForwardWhateverItsTitle) {
+    const std::string longName = std::string(242, 'n') + ".wdo";
+    for (const std::string& title : {longName + " - Wendaro", longName + " - Wendaro - [Read Only]",
+                                     std::string("[office.wdo] - WENDARO")}) {
+        SCOPED_TRACE(title.size());
+        MainWindowHarness harness("xp");
+        const winsys::HWND first =
+            winsys::PlaceWindow({frmMain::kWindowClass, title, true, true, 1});
+        (void)winsys::PlaceWindow({"Notepad", "notes - Wendaro", true, false, 1});
+        ASSERT_TRUE(harness.Start());
+        harness.Window().show();
+        harness.Window().Form_Activate();
+        EXPECT_TRUE(harness.Window().IsUnloaded());
+        EXPECT_EQ(winsys::GetForegroundWindow(), first);
+        EXPECT_FALSE(winsys::IsIconic(first));
+    }
 }
 
 TEST(SecondCopy, TheOnlyCopyStaysAndStandsInTheWindowTable) {
