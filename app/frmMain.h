@@ -300,6 +300,10 @@ public:
     // The window's apply left its restart to the command line's switches: nobody was there
     // to answer the restart dialog.
     bool mblnRestartLeftToSwitches = false;
+    // Tells that Windows refused what `mode` (a restart mode) asked of it, which answered
+    // `result` (0: refused): a failure of the command line's run, and a message unless the
+    // run is a hidden one. Nothing when the mode asks Windows for nothing ("0").
+    void ReportRefusedRestart(const std::string& mode, std::int32_t result);
     // --- end Applying ---
 
     // ------------------------------------------------------------------------------------
@@ -382,8 +386,10 @@ private:
     void SectionFromMenu(int section);
     void SectionFromToolbar(int section);
     void RecordCommandFailure(const std::string& what);
-    // False when a profile that load was to open was not opened.
-    bool RunSwitch(const CommandSwitch& row, const std::string& value, bool* force);
+    // False when a profile that load was to open was not opened. `restartNeeded`: what the
+    // restart switches act on was due, not only asked for by force.
+    bool RunSwitch(const CommandSwitch& row, const std::string& value, bool* force,
+                   bool restartNeeded);
     void ApplyFromCommandLine();
     // The machine's apply lock, taken for this program's apply; the debug log says when
     // another program's apply is waited for. Once a wait of this run has run out, the later
@@ -397,7 +403,14 @@ private:
     std::string NotLoadedAddIns() const;
     // "a, b, c"
     static std::string JoinNames(const std::vector<std::string>& names);
-    void ShowRestartDialog();
+    // The restart dialog; `restartDue` tells it whether an apply or a loaded profile needs
+    // the restart, or the switch force asked for it. A request Windows refused is told.
+    // True when nobody could answer it (no display): the restart is still due.
+    bool ShowRestartDialog(bool restartDue);
+    // What this run's applies left to the restart switches: the restart that the apply
+    // switch's apply left due, or one that a profile's own apply left to them because nobody
+    // could answer its restart dialog.
+    bool RestartLeftByApplies(bool applySwitchRan) const;
     // The run ends on a system the program does not serve: what the command line asked
     // for counts as failed.
     void RefuseCommandLine();

@@ -7,7 +7,8 @@
 // changed so the user can apply again, the last file applied stays as recorded, and no
 // automatic restart follows. A setting the Windows family cannot write at all is told once
 // (message 73) and is no failure. An account typed for a "{Prompt}" profile serves that
-// apply only.
+// apply only. A restart is due when the apply wrote a setting that needs one, or an add-in
+// asked for one; a restart Windows refused is told.
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -21,7 +22,6 @@
 #include "app/DomainAccount.h"
 #include "app/clsWdoConfig.h"
 #include "app/frmMain.h"
-#include "app/frmRestart.h"
 #include "browsers/InternetExplorerLib.h"
 #include "netconfig/INetConfig.h"
 #include "platform/MessageBox.h"
@@ -29,7 +29,6 @@
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "ui/AnsiText.h"
-#include "ui/DialogRunner.h"
 #include "ui/FormSupport.h"
 #include "winsys/ApplyLock.h"
 #include "winsys/Machine.h"
@@ -267,7 +266,7 @@ void frmMain::ApplyCurrentConfiguration() {
         std::optional<PromptedAccount> lent;
         if (!LendPromptedAccount(lent))
             return;
-        const bool addInRestart = ApplyConfiguration();
+        (void)ApplyConfiguration();
         lent.reset();
 
         const bool failed = mblnApplyFailed || !mvarNotApplied.empty();
@@ -281,7 +280,9 @@ void frmMain::ApplyCurrentConfiguration() {
                                   ? std::string("Current (unsaved) configuration applied")
                                   : "Last file applied: " + mobjConfig->ConfFile()));
         }
-        const bool restartDue = NeedsRestart() || addInRestart;
+        // What this apply wrote decides, not the indicator: it stays on for settings that
+        // were not written, and for those the family leaves as they are.
+        const bool restartDue = mblnApplyLeftRestart;
         hourglass.reset();
         if (!mvarNotApplied.empty()) {
             platform::MsgBox(GetMessageText(kMsgNotApplied, JoinNames(mvarNotApplied)),
@@ -294,7 +295,8 @@ void frmMain::ApplyCurrentConfiguration() {
         // decides in the restart dialog, where a restart is due at all.
         if (restartDue && mblnAutoReset && !failed) {
             std::string mode;
-            (void)platform::modUtilities::ResetPC(mode);
+            const std::int32_t result = platform::modUtilities::ResetPC(mode);
+            ReportRefusedRestart(mode, result);
             if (platform::modUtilities::GetRegSetting(kApp, "Options", "Restart", "0") == "0")
                 platform::MsgBox(GetMessageText(10), platform::vbInformation);
             close();
@@ -304,13 +306,12 @@ void frmMain::ApplyCurrentConfiguration() {
         // command line's restart switches (a Quick Apply's "Apply and Restart") decide.
         mblnRestartLeftToSwitches = false;
         if (restartDue) {
-            frmRestart dialog(this);
-            ui::RunDialog(dialog);
-            mblnRestartLeftToSwitches = dialog.NobodyAsked();
+            mblnRestartLeftToSwitches = ShowRestartDialog(true);
         } else if (mblnAutoReset && !failed) {
             // Auto-reset acts on every apply that went through.
             std::string mode;
-            (void)platform::modUtilities::ResetPC(mode);
+            const std::int32_t result = platform::modUtilities::ResetPC(mode);
+            ReportRefusedRestart(mode, result);
             close();
             return;
         } else if (!failed) {

@@ -18,6 +18,7 @@
 #include "browsers/BrowserText.h"
 #include "browsers/NavigatorLib.h"
 #include "netconfig/INetConfig.h"
+#include "platform/MessageBox.h"
 #include "platform/modLogging.h"
 #include "platform/modUtilities.h"
 #include "ui/AnsiText.h"
@@ -98,6 +99,7 @@ void frmMain::ProcessCommandLineSwitches() {
     bool restartNeeded = false;
     bool force = false;
     bool applied = false;         // the apply switch ran
+    bool appliedOnLoad = false;   // a profile that applies itself was opened
     bool restartDecided = false;  // a restart switch acted
     bool loaded = true;           // no profile that load was to open failed to open
     try {
@@ -109,8 +111,12 @@ void frmMain::ProcessCommandLineSwitches() {
                     mblnExitAfterSwitches = true;
                 break;
             }
+            // After an apply the restart follows what it wrote, not the indicator raised by
+            // the loaded profile: an apply refused or cancelled before writing, or one whose
+            // settings that need a restart were not written, leaves none due.
             if (row.id == SwitchId::Print)
-                restartNeeded = NeedsRestart();
+                restartNeeded =
+                    applied || appliedOnLoad ? RestartLeftByApplies(applied) : NeedsRestart();
             const std::string token = GetSwitch(row.name, args);
             if (token.empty())
                 continue;
@@ -131,7 +137,11 @@ void frmMain::ProcessCommandLineSwitches() {
             }
             applied = applied || row.id == SwitchId::Apply;
             restartDecided = restartDecided || row.onlyWhenRestartPending;
-            loaded = RunSwitch(row, SwitchValue(row, token), &force) && loaded;
+            const bool ran = RunSwitch(row, SwitchValue(row, token), &force, restartNeeded);
+            // A profile that applies itself was applied by its open.
+            if (row.id == SwitchId::Load && ran && !IsUnloaded() && Document().AutoApply())
+                appliedOnLoad = true;
+            loaded = ran && loaded;
             // An automatic restart inside an opened profile's own apply has ended the
             // program: nothing after it runs, and the window is not shown.
             if (IsUnloaded()) {
@@ -150,10 +160,13 @@ void frmMain::ProcessCommandLineSwitches() {
     // The apply switch decides no restart: a run whose apply left one due, and no restart
     // switch to act on it, says so. The reset indicator alone does not tell: it stays on
     // after an apply that wrote nothing (no account given, a domain join refused).
-    if (mblnExitAfterSwitches && !restartDecided && !IsUnloaded() &&
-        ((applied && mblnApplyLeftRestart) || (mblnRestartLeftToSwitches && NeedsRestart())))
+    if (mblnExitAfterSwitches && !restartDecided && !IsUnloaded() && RestartLeftByApplies(applied))
         std::cerr << "Wendaro Restart: a restart is due; no restart switch was given, so the "
                      "machine was not restarted.\n";
+}
+
+bool frmMain::RestartLeftByApplies(bool applySwitchRan) const {
+    return (applySwitchRan && mblnApplyLeftRestart) || mblnRestartLeftToSwitches;
 }
 
 // The plain apply of the switch apply: no questions, no restart decision. Settings it
@@ -252,12 +265,32 @@ void frmMain::RefuseCommandLine() {
         std::cerr << "Wdo: " << winsys::AnsiToUtf8(failure) << '\n';
 }
 
-void frmMain::ShowRestartDialog() {
+bool frmMain::ShowRestartDialog(bool restartDue) {
     frmRestart dialog(this);
+    dialog.RestartDue(restartDue);
     ui::RunDialog(dialog);
+    ReportRefusedRestart(dialog.RequestedMode(), dialog.RequestResult());
+    return dialog.NobodyAsked();
 }
 
-bool frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool* force) {
+void frmMain::ReportRefusedRestart(const std::string& mode, std::int32_t result) {
+    if (result != 0)
+        return;
+    const char* refused = mode == "1"   ? "The machine was not restarted: Windows refused it."
+                          : mode == "2" ? "The machine was not shut down: Windows refused it."
+                          : mode == "3" ? "The machine was not suspended: Windows refused it."
+                          : mode == "4" ? "The user was not logged off: Windows refused it."
+                                        : nullptr;
+    if (refused == nullptr)
+        return;
+    RecordCommandFailure(refused);
+    // A hidden run tells its failures on standard error as it ends.
+    if (!(mblnRunningSwitches && mblnExitAfterSwitches))
+        platform::MsgBox(refused, platform::vbExclamation);
+}
+
+bool frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool* force,
+                        bool restartNeeded) {
     switch (row.id) {
         case SwitchId::About:
             DisplayAboutDialog();
@@ -305,22 +338,17 @@ bool frmMain::RunSwitch(const CommandSwitch& row, const std::string& value, bool
             *force = true;
             break;
         case SwitchId::Prompt:
-            ShowRestartDialog();
+            (void)ShowRestartDialog(restartNeeded);
             break;
         case SwitchId::Manual:
         case SwitchId::Reboot:
         case SwitchId::Shutdown:
         case SwitchId::Suspend: {
-            std::string mode(row.restartMode);
             // Manual restarts nothing; the others asked Windows for something it may refuse
             // (a program that vetoes the end of the session, a missing privilege).
-            if (platform::modUtilities::ResetPC(mode) == 0 && row.id != SwitchId::Manual) {
-                const char* what = row.id == SwitchId::Reboot     ? "restarted"
-                                   : row.id == SwitchId::Shutdown ? "shut down"
-                                                                  : "suspended";
-                RecordCommandFailure(std::string("The machine was not ") + what +
-                                     ": Windows refused it.");
-            }
+            std::string mode(row.restartMode);
+            const std::int32_t result = platform::modUtilities::ResetPC(mode);
+            ReportRefusedRestart(mode, result);
             break;
         }
         default:

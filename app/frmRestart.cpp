@@ -114,7 +114,8 @@ void frmRestart::ProcessRestartOption() {
         platform::MsgBox(platform::modLocalization::GetMessageText(31), platform::vbInformation);
         return;
     }
-    (void)platform::modUtilities::ResetPC(mode);
+    mlngRequestResult = platform::modUtilities::ResetPC(mode);
+    mstrRequestedMode = mode;
 }
 
 void frmRestart::cmdButton_Click(int index) {
@@ -132,7 +133,10 @@ void frmRestart::TakeDefaultAction() {
     // restart. The machine keeps running, and the run says so.
     Log("TakeDefaultAction");
     mblnNobodyAsked = true;
-    std::cerr << "Wendaro Restart: a restart is due; without a display nobody was asked.\n";
+    std::cerr << (mblnRestartDue ? "Wendaro Restart: a restart is due; without a display nobody "
+                                   "was asked.\n"
+                                 : "Wendaro Restart: a restart was asked for; without a display "
+                                   "nobody was asked.\n");
     reject();
 }
 

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "ui/DialogRunner.h"
@@ -36,10 +37,17 @@ public:
     std::string SelectedMode() const;
 
     // Without a display nobody can choose: nothing is stored or carried out, and standard
-    // error says that a restart is due.
+    // error says that a restart is due, or was asked for when none is.
     void TakeDefaultAction() override;
     // Whether the dialog ended so, with nobody asked: the restart is still due.
     bool NobodyAsked() const { return mblnNobodyAsked; }
+    // Whether what the dialog is shown for needs a restart (true), or the restart was asked
+    // for although nothing needs one (the command line's force).
+    void RestartDue(bool due) { mblnRestartDue = due; }
+    // The mode OK asked Windows to carry out and Windows' answer (0: refused); "0" when
+    // nothing was asked of it.
+    const std::string& RequestedMode() const { return mstrRequestedMode; }
+    std::int32_t RequestResult() const { return mlngRequestResult; }
 
 private:
     void LocalizeForm();
@@ -51,6 +59,9 @@ private:
     QCheckBox* chkOption_;
     std::array<QPushButton*, 2> cmdButton_{};
     bool mblnNobodyAsked = false;
+    bool mblnRestartDue = true;
+    std::string mstrRequestedMode = "0";
+    std::int32_t mlngRequestResult = 0;
 };
 
 }  // namespace app

@@ -166,6 +166,152 @@ TEST(NothingAppliedTest, AHiddenRunThatAsksNothingOnAnUnsupportedSystemEndsWithZ
     EXPECT_EQ(run.errors.find("Wdo:"), std::string::npos) << run.errors;
 }
 
+// --- Restart switches after an apply that left no restart due -------------------------------
+
+struct NoRestartDueCase {
+    const char* name;
+    const char* machine;
+    bool standardUser;
+    Edits edits;
+    // "<profile>" inside an argument stands for the profile's host path.
+    std::vector<std::string> arguments;
+    int status;
+    const char* said;  // the "Wdo:" line; nullptr: none
+};
+
+void PrintTo(const NoRestartDueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A profile whose loading raises the reset indicator (a new computer name) with an address
+// that is none.
+const Edits kInvalidAddress = {{"Network", "ComputerName", "NEWNAME7"},
+                               {"Network", "IPAddress", "999.1.1.1,"},
+                               {"Network", "DHCP", "0"}};
+
+class NoRestartDueTest : public ::testing::TestWithParam<NoRestartDueCase> {};
+
+// The restart switches follow what the apply wrote, not the indicator that loading the
+// profile raised: an apply refused or cancelled before writing, or one whose settings that
+// need a restart failed or were left as they are, restarts nothing and says no restart is
+// due. Force restarts all the same, as asked.
+TEST_P(NoRestartDueTest, OnlyForceRestarts) {
+    const NoRestartDueCase& c = GetParam();
+    testing_support::TestMachine machine(c.machine);
+    const std::string profile = Profile(machine, c.edits);
+    machine->SetStandardUser(c.standardUser);
+    std::vector<std::string> arguments = c.arguments;
+    for (std::string& argument : arguments)
+        if (const auto at = argument.find("<profile>"); at != std::string::npos)
+            argument.replace(at, 9, profile);
+
+    app_testing::ProcessRun run = RunWdo(machine, arguments);
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(run.status, c.status) << run.errors;
+    if (c.said != nullptr)
+        EXPECT_NE(run.errors.find(std::string("Wdo: ") + c.said), std::string::npos) << run.errors;
+    EXPECT_TRUE(app_testing::PowerRequests(machine.Get()).empty()) << run.errors;
+    EXPECT_EQ(run.errors.find("a restart is due"), std::string::npos) << run.errors;
+
+    arguments.emplace_back("/force");
+    run = RunWdo(machine, arguments);
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(app_testing::PowerRequests(machine.Get()).size(), 1u) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoRestartDueTest,
+    ::testing::Values(
+        NoRestartDueCase{"QuickApplyPromptAccountReboot",
+                         "xp",
+                         false,
+                         PromptJoin(false),
+                         {"/Load \"<profile>\" /Apply /Hidden /Reboot"},
+                         1,
+                         "The configuration was not applied: nobody gave the domain account"},
+        NoRestartDueCase{"PromptAccountShutdown",
+                         "xp",
+                         false,
+                         PromptJoin(false),
+                         {"/load", "<profile>", "/apply", "/hidden", "/shutdown"},
+                         1,
+                         "The configuration was not applied: nobody gave the domain account"},
+        NoRestartDueCase{"AutoApplyPromptAccountReboot",
+                         "xp",
+                         false,
+                         PromptJoin(true),
+                         {"/load", "<profile>", "/hidden", "/reboot"},
+                         1,
+                         "The configuration was not applied: nobody gave the domain account"},
+        NoRestartDueCase{"InvalidAddressXp",
+                         "xp",
+                         false,
+                         kInvalidAddress,
+                         {"/load", "<profile>", "/apply", "/hidden", "/reboot"},
+                         1,
+                         "The configuration could not be applied."},
+        NoRestartDueCase{"InvalidAddress2000",
+                         "2000",
+                         false,
+                         kInvalidAddress,
+                         {"/load", "<profile>", "/apply", "/hidden", "/reboot"},
+                         1,
+                         "The configuration could not be applied."},
+        NoRestartDueCase{"InvalidAddress98",
+                         "98",
+                         false,
+                         kInvalidAddress,
+                         {"/load", "<profile>", "/apply", "/hidden", "/suspend"},
+                         1,
+                         "The configuration could not be applied."},
+        NoRestartDueCase{"InvalidAddressNT4",
+                         "nt4",
+                         false,
+                         kInvalidAddress,
+                         {"/load", "<profile>", "/apply", "/hidden", "/reboot"},
+                         1,
+                         "The configuration could not be applied."},
+        NoRestartDueCase{"AutoApplyInvalidAddress",
+                         "xp",
+                         false,
+                         {{"Network", "ComputerName", "NEWNAME7"},
+                          {"Network", "IPAddress", "999.1.1.1,"},
+                          {"Network", "DHCP", "0"},
+                          {"Advanced", "AutoApply", "1"}},
+                         {"/load", "<profile>", "/hidden", "/reboot"},
+                         1,
+                         "The configuration was not applied: an address is invalid."},
+        NoRestartDueCase{"StandardUserRenameRefused",
+                         "xp",
+                         true,
+                         {{"Network", "ComputerName", "NEWNAME7"}},
+                         {"/load", "<profile>", "/apply", "/hidden", "/reboot"},
+                         1,
+                         "Settings not applied: Computer Name, Host."},
+        NoRestartDueCase{"WorkgroupLeftAsItIsOnNT4",
+                         "nt4",
+                         false,
+                         {{"Network", "Workgroup", "NEWWG"}},
+                         {"/load", "<profile>", "/apply", "/hidden", "/reboot"},
+                         0,
+                         nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A profile that applies itself and the apply switch after it apply twice: the second apply
+// writes nothing new, and the new name the first wrote still has the restart switch act.
+TEST(RestartDueTest, TheFirstOfTwoAppliesOfARunLeavesTheRestartDue) {
+    testing_support::TestMachine machine("xp");
+    const std::string profile =
+        Profile(machine, {{"Network", "ComputerName", "NEWNAME7"}, {"Advanced", "AutoApply", "1"}});
+    const app_testing::ProcessRun run =
+        RunWdo(machine, {"/Load \"" + profile + "\" /Apply /Hidden /Reboot"});
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(run.status, 0) << run.errors;
+    const auto power = app_testing::PowerRequests(machine.Get());
+    ASSERT_EQ(power.size(), 1u) << run.errors;
+    EXPECT_EQ(power[0].Get("action"), "Reboot");
+}
+
 // --- The "{Prompt}" account of the switch apply -------------------------------------------
 
 // With someone to ask, the switch apply asks as the window does and joins with the typed

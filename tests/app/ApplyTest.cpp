@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -289,6 +290,117 @@ INSTANTIATE_TEST_SUITE_P(
         RestartCase{"NothingDue", false, false, false, "1", {11}, false, "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A restart Windows refuses (a standard user of a server lacks the privilege) is told in the
+// window, whichever way it was asked for: the automatic restart, with a restart due or not,
+// and the restart dialog's Reboot, Shutdown or Suspend.
+struct RefusedRestartCase {
+    const char* name;
+    bool addInRestart;
+    bool autoReset;
+    const char* restartSetting;  // Options\Restart, the action taken
+    bool dialog;                 // frmRestart shown (answered with OK)
+    const char* told;
+};
+
+void PrintTo(const RefusedRestartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedRestartTest : public ::testing::TestWithParam<RefusedRestartCase> {};
+
+TEST_P(RefusedRestartTest, TheWindowTellsIt) {
+    const RefusedRestartCase& c = GetParam();
+    ApplyFixture f("2003");
+    f.Harness().SaveSetting("Options", "Restart", c.restartSetting);
+    f.Harness().Machine()->SetStandardUser(true);
+    f.Window().mcolAddIns.Add(std::make_shared<ScriptedAddIn>(c.addInRestart));
+    f.Window().mblnAutoReset = c.autoReset;
+    // A change to apply that writes nothing a standard user may not write.
+    f.Window().UpdateStatusBar(app::frmMain::kStatusChanged);
+    if (c.dialog)
+        f.Harness().Dialogs().Expect([](QDialog& dialog) { Click(&dialog, "cmdButton(0)"); });
+    f.Harness().Boxes().Answer(platform::vbYes);
+    f.Harness().Boxes().Answer(platform::vbOK);
+    // The closing question of the window, after an automatic restart: do not save.
+    f.Harness().Boxes().Answer(platform::vbNo);
+    f.Window().ApplyCurrentConfiguration();
+
+    const auto power = f.Power();
+    ASSERT_EQ(power.size(), 1u);
+    EXPECT_EQ(power[0].Get("result"), "1314");
+    const auto prompts = f.Harness().Prompts();
+    EXPECT_NE(std::find(prompts.begin(), prompts.end(), c.told), prompts.end())
+        << ::testing::PrintToString(prompts);
+    EXPECT_EQ(f.Harness().Dialogs().Shown().size(), c.dialog ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, RefusedRestartTest,
+    ::testing::Values(RefusedRestartCase{"AutoResetDue", true, true, "1", false,
+                                         "The machine was not restarted: Windows refused it."},
+                      RefusedRestartCase{"AutoResetNothingDue", false, true, "2", false,
+                                         "The machine was not shut down: Windows refused it."},
+                      RefusedRestartCase{"DialogReboot", true, false, "1", true,
+                                         "The machine was not restarted: Windows refused it."},
+                      RefusedRestartCase{"DialogSuspend", true, false, "3", true,
+                                         "The machine was not suspended: Windows refused it."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An apply that did not go through offers the restart dialog only when it wrote a setting
+// that needs a restart: a standard user's new computer name is refused and leaves none, while
+// a name written beside an add-in that failed still waits for one.
+class FailingAddIn : public ScriptedAddIn {
+public:
+    FailingAddIn() : ScriptedAddIn(false) {}
+    void ApplySettings() override { throw std::runtime_error("the add-in's settings failed"); }
+};
+
+struct FailedApplyCase {
+    const char* name;
+    bool standardUser;
+    bool addInFails;
+    const char* notApplied;  // what message 72 names
+    bool dialog;             // frmRestart shown
+};
+
+void PrintTo(const FailedApplyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FailedApplyRestartTest : public ::testing::TestWithParam<FailedApplyCase> {};
+
+TEST_P(FailedApplyRestartTest, TheDialogFollowsWhatWasWritten) {
+    const FailedApplyCase& c = GetParam();
+    ApplyFixture f("xp");
+    f.Harness().Machine()->SetStandardUser(c.standardUser);
+    if (c.addInFails)
+        f.Window().mcolAddIns.Add(std::make_shared<FailingAddIn>());
+    Type(&f.Window(), Box(10), "NEWNAME7");
+    ASSERT_TRUE(IsShown(f.Window().StatusPanel(4)));
+    f.Harness().Boxes().Answer(platform::vbYes);
+    if (c.dialog)
+        f.Harness().Dialogs().Expect([](QDialog& dialog) { Click(&dialog, "cmdButton(0)"); });
+    f.Window().ApplyCurrentConfiguration();
+
+    // The question, what was not applied, and Manual's message 31 when the dialog was shown.
+    std::vector<std::string> expected = {GetMessageText(9), GetMessageText(72, c.notApplied)};
+    if (c.dialog)
+        expected.push_back(GetMessageText(31));
+    EXPECT_EQ(f.Harness().Prompts(), expected);
+    EXPECT_EQ(f.Harness().Dialogs().Shown().size(), c.dialog ? 1u : 0u);
+    EXPECT_TRUE(f.Power().empty());
+    // Not applied: the window stays changed and still asks for the restart the next apply
+    // will need.
+    EXPECT_TRUE(f.Window().mblnChanged);
+    EXPECT_TRUE(IsShown(f.Window().StatusPanel(4)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailedApplyRestartTest,
+    ::testing::Values(FailedApplyCase{"StandardUser", true, false, "Computer Name, Host", false},
+                      FailedApplyCase{"AddInFailed", false, true, "Scripted", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- The domain account
 // ----------------------------------------------------------------------------
 
@@ -367,7 +479,7 @@ TEST_F(PromptTest, CancelledPromptAppliesAndRecordsNothing) {
 
 // The mended failure report: a join refused by the domain is shown as not applied in place
 // of message 11, and the window stays marked, so the next apply asks again instead of
-// message 8.
+// message 8. The membership stayed as it was, so no restart is offered.
 TEST_F(PromptTest, FailedJoinIsShownAsNotAppliedAndTheWindowStaysChanged) {
     f_.Harness().Boxes().Answer(platform::vbYes);
     f_.Harness().Dialogs().Expect([](QDialog& dialog) {
@@ -375,17 +487,15 @@ TEST_F(PromptTest, FailedJoinIsShownAsNotAppliedAndTheWindowStaysChanged) {
         Type(&dialog, "txtField(1)", "wrong");
         Click(&dialog, "cmdButton(0)");
     });
-    f_.Harness().Dialogs().Expect([](QDialog& dialog) { Click(&dialog, "cmdButton(0)"); });
     f_.Window().ApplyCurrentConfiguration();
 
-    // The question, the join's own message, what was not applied, then the restart the
-    // other settings still need (Manual: message 31).
+    // The question, the join's own message, what was not applied.
     const auto prompts = f_.Harness().Prompts();
-    ASSERT_EQ(prompts.size(), 4u);
+    ASSERT_EQ(prompts.size(), 3u);
     EXPECT_EQ(prompts[0], GetMessageText(9));
     EXPECT_EQ(prompts[1], GetMessageText(43) + "\r\n\r\n" + GetMessageText(57));
     EXPECT_EQ(prompts[2], GetMessageText(72, "NT Domain"));
-    EXPECT_EQ(prompts[3], GetMessageText(31));
+    EXPECT_EQ(f_.Harness().Dialogs().Shown(), std::vector<std::string>{"frmCredentials"});
     EXPECT_TRUE(Joins().empty());
     EXPECT_TRUE(f_.Window().mblnChanged);
     EXPECT_TRUE(IsShown(f_.Window().StatusPanel(4)));

@@ -283,11 +283,15 @@ TEST_F(CommandLineProcessTest, RestartSwitchesNeedAPendingRestartOrForce) {
     EXPECT_EQ(Events("ExitWindowsEx").size(), 2u);
     EXPECT_EQ(Events("SetSystemPowerState").size(), 1u);
 
-    // Without a display nobody answers the dialog: it restarts nothing and says so.
+    // Without a display nobody answers the dialog: it restarts nothing and says so, as the
+    // restart force asked for, none being due.
     run = Start({"/force", "/prompt", "/hidden"});
     ASSERT_TRUE(run.ended);
     EXPECT_NE(run.errors.find("Wendaro Restart: cancelled (no display)"), std::string::npos);
-    EXPECT_NE(run.errors.find("a restart is due"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("a restart was asked for; without a display nobody was asked"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("a restart is due"), std::string::npos) << run.errors;
     EXPECT_EQ(Events("ExitWindowsEx").size(), 2u);
 }
 
@@ -310,6 +314,37 @@ TEST(CommandLineRefusedRestartTest, ARefusedRestartEndsTheRunWithStatusOne) {
     const ProcessRun run = app_testing::RunWdo(server, {"/Hidden", "/Force", "/Manual"});
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// A profile's own automatic restart that Windows refuses fails the hidden run the same way,
+// whether a restart was due or not: here the profile applies nothing of the network, which a
+// standard user could not write.
+TEST(CommandLineRefusedRestartTest, ARefusedAutomaticRestartEndsTheRunWithStatusOne) {
+    struct Case {
+        const char* restart;  // Options\Restart
+        const char* said;
+    };
+    for (const Case& c : {Case{"1", "Wdo: The machine was not restarted: Windows refused it."},
+                          Case{"2", "Wdo: The machine was not shut down: Windows refused it."},
+                          Case{"3", "Wdo: The machine was not suspended: Windows refused it."}}) {
+        SCOPED_TRACE(c.restart);
+        testing_support::TestMachine server("2003");
+        fs::create_directories(server.HostPath("C:\\Profiles"));
+        MakeProfile("C:\\Profiles\\na.wdo", {{"Enabled Sections", "General", "0"},
+                                             {"Advanced", "AutoApply", "1"},
+                                             {"Advanced", "AutoReboot", "1"}});
+        ASSERT_TRUE(
+            platform::modUtilities::SaveRegSetting("Wendaro", "Options", "Restart", c.restart));
+        server->SetStandardUser(true);
+        const ProcessRun run = app_testing::RunWdo(
+            server, {"/load", server.HostPath("C:\\Profiles\\na.wdo").string(), "/hidden"});
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 1) << run.errors;
+        EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+        const auto power = app_testing::PowerRequests(server.Get());
+        ASSERT_EQ(power.size(), 1u) << run.errors;
+        EXPECT_EQ(power[0].Get("result"), "1314");
+    }
 }
 
 // An apply switch that leaves a restart due, with no restart switch to act on it, says so on

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/modUtilities.h"
 #include "tests/app/DialogTestSupport.h"
@@ -119,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RestartAskTest,
                          });
 
 // The restart dialog asked for on the command line: without a display nobody chooses, so
-// even the switch force restarts nothing through it, and standard error says so.
+// even the switch force restarts nothing through it, and standard error says so: that the
+// restart was asked for, as nothing needs one.
 TEST(RestartAskCommandLineTest, PromptWithoutADisplayRestartsNothing) {
     testing_support::TestMachine machine("xp");
     ASSERT_TRUE(platform::modUtilities::SaveRegSetting("Wendaro", "Options", "Restart", "1"));
@@ -127,12 +129,47 @@ TEST(RestartAskCommandLineTest, PromptWithoutADisplayRestartsNothing) {
     ASSERT_TRUE(run.ended) << run.errors;
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_TRUE(app_testing::PowerRequests(machine.Get()).empty()) << run.errors;
-    EXPECT_NE(run.errors.find("a restart is due"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("a restart was asked for; without a display nobody was asked"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("a restart is due"), std::string::npos) << run.errors;
+
+    // With an apply that left a restart due, force adds nothing: the restart is due.
+    MakeRestartProfile(machine, "1", false);
+    const std::string profile = machine.HostPath(kProfile).string();
+    run =
+        app_testing::RunWdo(machine, {"/load", profile, "/apply", "/force", "/prompt", "/hidden"});
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_TRUE(app_testing::PowerRequests(machine.Get()).empty()) << run.errors;
+    EXPECT_NE(run.errors.find("a restart is due; without a display nobody was asked"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.errors.find("asked for"), std::string::npos) << run.errors;
 
     // A restart switch is someone asking: it acts.
     run = app_testing::RunWdo(machine, {"/force", "/reboot", "/hidden"});
     ASSERT_TRUE(run.ended) << run.errors;
     EXPECT_EQ(app_testing::PowerRequests(machine.Get()).size(), 1u) << run.errors;
+}
+
+// A person at the dialog of a hidden run chooses Reboot, and Windows refuses it (a standard
+// user of a server): the run fails as the switch reboot does, without a message box.
+TEST(RestartAskCommandLineTest, ARefusedRebootChosenInThePromptFailsTheRun) {
+    app_testing::MainWindowHarness harness("2003");
+    harness.Machine()->SetStandardUser(true);
+    harness.Dialogs().Expect([](QDialog& dialog) {
+        EXPECT_EQ(dialog.objectName(), "frmRestart");
+        gui_testing::Click(&dialog, "optOption(1)");
+        gui_testing::Click(&dialog, "cmdButton(0)");
+    });
+    ASSERT_FALSE(harness.Start("/force /prompt /hidden"));
+    const auto power = app_testing::PowerRequests(harness.Machine().Get());
+    ASSERT_EQ(power.size(), 1u);
+    EXPECT_EQ(power[0].Get("result"), "1314");
+    EXPECT_EQ(harness.Window().CommandLineExitCode(), 1);
+    EXPECT_EQ(harness.Window().CommandLineFailures(),
+              std::vector<std::string>{"The machine was not restarted: Windows refused it."});
+    EXPECT_TRUE(harness.Prompts().empty());
 }
 
 }  // namespace
