@@ -77,7 +77,11 @@ void frmMain::InitializeAddIns(const AddInCollection& keep) {
                 continue;
             className = entry.className;
             QAction* item = AddInMenuItem(shown);
-            item->setText(ui::LiteralMenuText(ui::ToQString(name + "...")));
+            // The caption is kept as set: the menu shows a "&" doubled, and choosing the
+            // item takes the add-in's name back from the caption.
+            const QString caption = ui::ToQString(name + "...");
+            item->setData(caption);
+            item->setText(ui::LiteralMenuText(caption));
             item->setVisible(true);
             try {
                 // An add-in that stays active keeps its object, and with it what it holds.
@@ -109,7 +113,8 @@ void frmMain::mnuAddIns_Click(int index) {
     platform::modLogging::LogMessage("frmMain - mnuAddIns_Click[" + std::to_string(index) + "]",
                                      LOG_DEBUG);
     QAction* item = mnuAddIns(index);
-    const std::string caption = item != nullptr ? ui::FromQString(item->text()) : std::string();
+    const std::string caption =
+        item != nullptr ? ui::FromQString(item->data().toString()) : std::string();
     try {
         const std::string name = caption.size() >= 3 ? caption.substr(0, caption.size() - 3) : "";
         auto* addIn = dynamic_cast<AddIn*>(mcolAddIns.Item(name).get());

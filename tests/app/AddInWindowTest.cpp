@@ -52,14 +52,31 @@ TEST(AddInWindowTest, TheTakenAddInsAreOfferedInTheirOrderBeforeTheManager) {
     EXPECT_TRUE(harness.Prompts().empty());
 }
 
-// A "&" in an add-in's name is shown as it stands, not as the item's access key.
+// A "&" in an add-in's name is shown as it stands, not as the item's access key, and
+// choosing the item reaches the add-in of that name; a failure names it as it stands.
 TEST(AddInWindowTest, AnAmpersandInAnAddInsNameIsShownAsItStands) {
     MainWindowHarness harness("xp");
     RegisterClass("TestAddIn.First", TestLibrary());
+    RegisterClass("TestAddIn.Mute", TestLibrary());
+    SetTestBehaviour("TestAddIn.Mute", "Missing", "Show");
     InstallAddIn("R&D Tools", "TestAddIn.First", "*", "1");
+    InstallAddIn("Time && Date", "TestAddIn.Mute", "*", "1");
     ASSERT_TRUE(harness.Start());
-    EXPECT_EQ(MenuItems(harness.Window()),
-              (QStringList{"R&&D Tools...", "-", "&Add-In Manager..."}));
+    app::frmMain& window = harness.Window();
+    EXPECT_EQ(MenuItems(window),
+              (QStringList{"R&&D Tools...", "Time &&&& Date...", "-", "&Add-In Manager..."}));
+    window.show();
+    gui_testing::TriggerAction(&window, QStringLiteral("mnuAddIns(0)"));
+    EXPECT_FALSE(testing_support::LogTexts(harness.Machine(), "Information",
+                                           "TestAddIn TestAddIn.First Show()")
+                     .empty());
+    EXPECT_TRUE(harness.Prompts().empty());
+    gui_testing::TriggerAction(&window, QStringLiteral("mnuAddIns(1)"));
+    EXPECT_EQ(
+        harness.Prompts(),
+        std::vector<std::string>{
+            "An error occurred while attempting to access an Add-In [Time && Date...]." + kCheck});
+    EXPECT_TRUE(testing_support::LogTexts(harness.Machine(), "ERROR", "No add-in object").empty());
 }
 
 TEST(AddInWindowTest, AnAddInThatCannotBeMadeIsReportedAndSkipped) {
