@@ -1,10 +1,26 @@
 #include "addins/clsTimeServer.h"
 
+#include <string>
+
 #include "addins/frmTimeServer.h"
 
 namespace {
 
-constexpr int kMaxText = 1024;
+// A text that one of the host's services copies into a buffer, however long: a service cuts
+// the text to the buffer's size - 1, so a text that fills the buffer is asked for again with
+// a larger one. A text the service reports missing (below 0) is empty.
+template <typename Read>
+std::string ReadWhole(Read read) {
+    std::string buffer(1024, '\0');
+    for (;;) {
+        const int length = read(buffer.data(), static_cast<int>(buffer.size()));
+        if (length < 0)
+            return {};
+        if (length + 1 < static_cast<int>(buffer.size()))
+            return buffer.substr(0, static_cast<std::size_t>(length));
+        buffer.assign(buffer.size() * 2, '\0');
+    }
+}
 
 }  // namespace
 
@@ -13,9 +29,14 @@ clsTimeServer::clsTimeServer(const WdoHostServices* host) : host_(host) {
 }
 
 std::string clsTimeServer::MachineServer() const {
-    char buffer[kMaxText] = {};
-    const int length = host_->GetRegistryValue(kParametersKey, kKey, buffer, kMaxText);
-    return length < 0 ? std::string() : std::string(buffer, static_cast<std::size_t>(length));
+    return ReadWhole([this](char* buffer, int size) {
+        return host_->GetRegistryValue(kParametersKey, kKey, buffer, size);
+    });
+}
+
+// An empty server is never written: the time service would be left without one.
+bool clsTimeServer::ChangesMachine() const {
+    return !server_.empty() && server_ != MachineServer();
 }
 
 bool clsTimeServer::Show(const std::string& profile) {
@@ -29,19 +50,18 @@ bool clsTimeServer::Show(const std::string& profile) {
             changed_ = true;
         }
     }
-    restart_ = server_ != MachineServer();
+    restart_ = ChangesMachine();
     return true;
 }
 
 bool clsTimeServer::LoadSettings(const std::string& profile) {
-    char buffer[kMaxText] = {};
-    const int length =
-        host_->GetProfileValue(profile.c_str(), kSection, kKey, "\x01", buffer, kMaxText);
-    const std::string value(buffer, static_cast<std::size_t>(length));
+    const std::string value = ReadWhole([this, &profile](char* buffer, int size) {
+        return host_->GetProfileValue(profile.c_str(), kSection, kKey, "\x01", buffer, size);
+    });
     // A profile without the section keeps the server held.
     if (value != "\x01")
         server_ = value;
-    restart_ = server_ != MachineServer();
+    restart_ = ChangesMachine();
     return true;
 }
 
@@ -60,7 +80,7 @@ bool clsTimeServer::Initialize(const std::string& options) {
 
 bool clsTimeServer::ApplySettings(std::string* error) {
     restart_ = false;
-    if (server_.empty() || server_ == MachineServer())
+    if (!ChangesMachine())
         return true;
     const int result = host_->SetRegistryValue(kParametersKey, kKey, server_.c_str());
     if (result != 0) {

@@ -8,8 +8,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ProfileValues.h"
 #include "platform/modLogging.h"
+#include "platform/modUtilities.h"
 #include "ui/DialogRunner.h"
-#include "winsys/Ini.h"
 
 namespace app {
 
@@ -40,14 +40,12 @@ int MessageBox(const char* prompt, int buttons, const char* title) {
 
 int GetProfileValue(const char* file, const char* section, const char* key,
                     const char* defaultValue, char* buffer, int size) {
-    if (section == nullptr || key == nullptr) {
-        // The list of the sections or of a section's keys, each ended by a NUL.
-        std::string list(64 * 1024, '\0');
-        const auto length = winsys::GetPrivateProfileStringA(
-            section, key, "", list.data(), static_cast<winsys::DWORD>(list.size()), file);
-        list.resize(length);
-        return CopyOut(list, buffer, size);
-    }
+    // The list of the sections or of a section's keys, each ended by a NUL.
+    if (section == nullptr)
+        return CopyOut(platform::modUtilities::GetProfileSectionList(Text(file)), buffer, size);
+    if (key == nullptr)
+        return CopyOut(platform::modUtilities::GetProfileKeyList(Text(file), section), buffer,
+                       size);
     return CopyOut(platform::profile::ReadValue(Text(file), section, key, Text(defaultValue)),
                    buffer, size);
 }

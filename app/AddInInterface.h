@@ -42,14 +42,18 @@ typedef struct WdoHostServices {
     void (*LogMessage)(const char* text, int level);
     /* A message box; buttons and answer are the usual numbers (vbYesNo 4, vbYes 6...). */
     int (*MessageBox)(const char* prompt, int buttons, const char* title);
-    /* A value of a profile file; returns its length (the text is cut to size - 1). */
+    /* A value of a profile file, or with a null key the section's key names (with a null
+       section the file's section names), each followed by a NUL. Copies at most size - 1
+       characters and a NUL, and returns the number copied: an answer of size - 1 may be a
+       cut text, to be asked for again with a larger buffer. With a null buffer or a size of
+       0 nothing is copied and the whole text's length is returned. */
     int (*GetProfileValue)(const char* file, const char* section, const char* key,
                            const char* defaultValue, char* buffer, int size);
     /* Writes a value of a profile file (a null value removes the key); non-zero on success. */
     int (*WriteProfileValue)(const char* file, const char* section, const char* key,
                              const char* value);
-    /* A string value of the machine's registry ("\HKEY_LOCAL_MACHINE\..."); returns its
-       length, or -1 when the key or the value is missing. */
+    /* A string value of the machine's registry ("\HKEY_LOCAL_MACHINE\..."), copied and
+       measured as GetProfileValue does; -1 when the key or the value is missing. */
     int (*GetRegistryValue)(const char* keyPath, const char* name, char* buffer, int size);
     /* Writes a string value, creating the key; 0 on success, else the registry's error. */
     int (*SetRegistryValue)(const char* keyPath, const char* name, const char* value);

@@ -128,6 +128,8 @@ std::vector<std::string> GetProfileSectionNames(const std::string& file);
 std::vector<std::string> GetProfileKeyNames(const std::string& file, const std::string& section);
 // The same names as one text, each followed by a NUL.
 std::string GetProfileKeyList(const std::string& file, const std::string& section);
+// The section names as one text, each followed by a NUL.
+std::string GetProfileSectionList(const std::string& file);
 
 }  // namespace platform::modUtilities
 

@@ -53,4 +53,8 @@ std::string GetProfileKeyList(const std::string& file, const std::string& sectio
     return std::string(ReadListText(section.c_str(), file));
 }
 
+std::string GetProfileSectionList(const std::string& file) {
+    return std::string(ReadListText(nullptr, file));
+}
+
 }  // namespace platform::modUtilities

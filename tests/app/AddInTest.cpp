@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 #include "AddInTestSupport.h"
+#include "app/AddInHostServices.h"
 #include "app/AddInObject.h"
 #include "app/AddInSettings.h"
 #include "platform/RaisedError.h"
@@ -203,6 +205,137 @@ TEST(AddInTest, TheSampleLoadsSavesAndAppliesItsOwnSection) {
     addIn->CallMethod("LoadSettings", {other});
     addIn->CallMethod("SaveSettings", {other});
     EXPECT_EQ(winsys::ini::Read(other, "Time Server", "NtpServer", ""), "ntp.office.example");
+}
+
+// What the host's services give an add-in, however long: a null buffer asks for the whole
+// length, a buffer too small gets the text cut to its size - 1, and a buffer large enough the
+// whole text. Lists of sections and keys included, past what a first guess would hold.
+TEST(AddInTest, TheHostsServicesGiveATextWholeOrCutToTheBuffer) {
+    testing_support::TestMachine machine;
+    testing_support::TempDir folder;
+    const std::string file = (folder.Path() / "long.wdo").string();
+    std::string contents = "[Long]\r\nValue=" + std::string(70000, 'v') + "\r\n";
+    std::string sections = "Long";
+    sections += '\0';
+    std::string keys;
+    for (int n = 0; n < 6000; ++n) {
+        const std::string name = "Section" + std::to_string(100000 + n);
+        contents += "[" + name + "]\r\nKey" + std::to_string(100000 + n) + "=1\r\n";
+        sections += name + '\0';
+    }
+    contents += "[Keys]\r\n";
+    sections += std::string("Keys") + '\0';
+    for (int n = 0; n < 6000; ++n) {
+        const std::string key = "Key" + std::to_string(100000 + n);
+        contents += key + "=1\r\n";
+        keys += key + '\0';
+    }
+    testing_support::WriteFile(file, contents);
+    const std::string stored(70000, 'r');
+    ASSERT_TRUE(testing_support::ImportReg("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Long]\r\n\"Value\"=\"" +
+                                           stored + "\"\r\n"));
+
+    const WdoHostServices* host = app::AddInHostServices();
+    using Read = std::function<int(char*, int)>;
+    const struct {
+        const char* what;
+        Read read;
+        std::string expected;
+    } cases[] = {
+        {"profile value",
+         [&](char* buffer, int size) {
+             return host->GetProfileValue(file.c_str(), "Long", "Value", "", buffer, size);
+         },
+         std::string(70000, 'v')},
+        {"key list",
+         [&](char* buffer, int size) {
+             return host->GetProfileValue(file.c_str(), "Keys", nullptr, "", buffer, size);
+         },
+         keys},
+        {"section list",
+         [&](char* buffer, int size) {
+             return host->GetProfileValue(file.c_str(), nullptr, nullptr, "", buffer, size);
+         },
+         sections},
+        {"registry value",
+         [&](char* buffer, int size) {
+             return host->GetRegistryValue("\\HKEY_LOCAL_MACHINE\\SOFTWARE\\Long", "Value", buffer,
+                                           size);
+         },
+         stored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int whole = static_cast<int>(c.expected.size());
+        EXPECT_EQ(c.read(nullptr, 0), whole);
+        std::string small(100, '\xff');
+        EXPECT_EQ(c.read(small.data(), 100), 99);
+        EXPECT_TRUE(small == c.expected.substr(0, 99) + '\0');
+        std::string large(c.expected.size() + 1, '\xff');
+        EXPECT_EQ(c.read(large.data(), whole + 1), whole);
+        EXPECT_TRUE(large == c.expected + '\0');  // no dump of 80 KB on a failure
+    }
+}
+
+// A list of servers as long as asked, each a different name.
+std::string ServerList(std::size_t length, char tag) {
+    std::string list;
+    for (int n = 0; list.size() < length; ++n)
+        list += (list.empty() ? "" : " ") + std::string(1, tag) + std::to_string(n) + ".example";
+    list.resize(length);
+    if (list.back() == ' ')
+        list.back() = 'x';  // blanks around a value are no part of it in a file
+    return list;
+}
+
+// However long the server, it goes whole from the machine into a profile and from a profile
+// onto the machine, also past the lengths of a first buffer.
+TEST(AddInTest, TheSampleCarriesAServerOfAnyLengthWhole) {
+    for (const std::size_t length : {1022u, 1023u, 1024u, 2047u, 3012u}) {
+        SCOPED_TRACE(length);
+        testing_support::TestMachine machine;
+        RegisterClass(kSampleClass, SampleLibrary());
+        testing_support::TempDir folder;
+        const std::string running = ServerList(length, 'm');
+        ASSERT_TRUE(testing_support::ImportReg(
+            "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\W32Time\\Parameters]"
+            "\r\n\"NtpServer\"=\"" +
+            running + "\"\r\n"));
+        auto addIn = AddInObject::Create(kSampleClass);
+        const std::string saved = (folder.Path() / "saved.wdo").string();
+        addIn->CallMethod("SaveSettings", {saved});
+        EXPECT_EQ(winsys::ini::Read(saved, "Time Server", "NtpServer", ""), running);
+
+        const std::string wanted = ServerList(length, 'p');
+        const std::string profile = (folder.Path() / "profile.wdo").string();
+        testing_support::WriteFile(profile, "[Time Server]\r\nNtpServer=" + wanted + "\r\n");
+        addIn->CallMethod("LoadSettings", {profile});
+        EXPECT_TRUE(addIn->GetBoolean("Restart"));
+        addIn->CallMethod("ApplySettings");
+        EXPECT_EQ(RegistryText(kTimeParameters, "NtpServer"), wanted);
+        // Read back whole, the server applied is the machine's: nothing more to restart for.
+        addIn->CallMethod("LoadSettings", {profile});
+        EXPECT_FALSE(addIn->GetBoolean("Restart"));
+    }
+}
+
+// An empty server in the profile is never written: the machine keeps its own, and nothing
+// waits for a restart.
+TEST(AddInTest, AnEmptyServerLeavesTheMachinesAndNeedsNoRestart) {
+    testing_support::TestMachine machine;
+    RegisterClass(kSampleClass, SampleLibrary());
+    ASSERT_TRUE(testing_support::ImportReg(
+        "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\W32Time\\Parameters]"
+        "\r\n\"NtpServer\"=\"time.machine.example\"\r\n"));
+    testing_support::TempDir folder;
+    const std::string profile = (folder.Path() / "empty.wdo").string();
+    testing_support::WriteFile(profile, "[Time Server]\r\nNtpServer=\r\n");
+    auto addIn = AddInObject::Create(kSampleClass);
+    addIn->CallMethod("LoadSettings", {profile});
+    EXPECT_FALSE(addIn->GetBoolean("Restart"));
+    addIn->CallMethod("ApplySettings");
+    EXPECT_EQ(RegistryText(kTimeParameters, "NtpServer"), "time.machine.example");
+    EXPECT_FALSE(addIn->GetBoolean("Restart"));
 }
 
 TEST(AddInTest, TheSampleWindowEditsTheServerAndReportsTheChange) {
