@@ -3,6 +3,7 @@
 #include <string>
 
 #include "addins/frmTimeServer.h"
+#include "ui/AnsiText.h"
 
 namespace {
 
@@ -42,9 +43,10 @@ bool clsTimeServer::ChangesMachine() const {
 bool clsTimeServer::Show(const std::string& profile) {
     host_->LogMessage(("clsTimeServer - Show [" + profile + "]").c_str(), 3);
     changed_ = false;
-    frmTimeServer window(QString::fromLatin1(server_.c_str()));
+    // The host's texts are code page 1252, the window's are Qt's.
+    frmTimeServer window(ui::ToQString(server_));
     if (host_->RunDialog(&window) != 0) {
-        const std::string chosen = window.Server().trimmed().toLatin1().toStdString();
+        const std::string chosen = ui::FromQString(window.Server().trimmed());
         if (chosen != server_) {
             server_ = chosen;
             changed_ = true;

@@ -358,4 +358,28 @@ TEST(AddInTest, TheSampleWindowEditsTheServerAndReportsTheChange) {
     EXPECT_FALSE(addIn->GetBoolean("Changed"));
 }
 
+// The window shows the server in the program's code page and stores what was typed in it,
+// the characters 0x80 to 0x9F included.
+TEST(AddInTest, TheSampleWindowKeepsTheCodePagesCharacters) {
+    testing_support::TestMachine machine;
+    RegisterClass(kSampleClass, SampleLibrary());
+    ASSERT_TRUE(testing_support::ImportReg(
+        "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\W32Time\\Parameters]"
+        "\r\n\"NtpServer\"=\"caf\xE9\x80.example\"\r\n"));
+    auto addIn = AddInObject::Create(kSampleClass);
+    gui_testing::ScriptedDialogRunner dialogs;
+    QString shown;
+    dialogs.Expect([&shown](QDialog& window) {
+        auto* field = gui_testing::Find<QLineEdit>(&window, QStringLiteral("txtServer"));
+        shown = field->text();
+        // Typed as a whole: the test's key clicks know no characters beyond ASCII.
+        field->setText(QString::fromUtf8("zeit\u20AC\u201E\u2122\u0081.example"));
+        gui_testing::Click(&window, QStringLiteral("cmdOK"));
+    });
+    addIn->CallMethod("Show", {""});
+    EXPECT_EQ(shown, QString::fromUtf8("caf\u00E9\u20AC.example"));
+    addIn->CallMethod("ApplySettings");
+    EXPECT_EQ(RegistryText(kTimeParameters, "NtpServer"), "zeit\x80\x84\x99\x81.example");
+}
+
 }  // namespace
