@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -139,21 +138,40 @@ bool IsNumeric(const QString& text, double* value) {
     return true;
 }
 
-// The number at the start of the text ("12abc" gives 12), 0 when there is none. A number
-// begins with a digit or a point after its sign: the words strtod also reads ("nan", "inf")
-// are none.
+// The number at the start of the text ("12abc" gives 12, "1e1x" 10), 0 when there is none:
+// after blanks, a sign, decimal digits with at most one point, and an exponent; the form the
+// check above reads as a number. Nothing else counts: "0x10" is 0, and neither "inf" nor
+// "nan" is a number. A number too large for a double is infinite.
 double LeadingNumber(const QString& text) {
-    const std::string ansi = ui::FromQString(text);
-    std::size_t start = ansi.find_first_not_of(" \t");
-    if (start == std::string::npos)
+    const auto digitsFrom = [&text](qsizetype at) {
+        while (at < text.size() && text[at] >= QLatin1Char('0') && text[at] <= QLatin1Char('9'))
+            ++at;
+        return at;
+    };
+    const auto signAt = [&text](qsizetype at) {
+        return at < text.size() && (text[at] == QLatin1Char('+') || text[at] == QLatin1Char('-'));
+    };
+    qsizetype start = 0;
+    while (start < text.size() && text[start].isSpace())
+        ++start;
+    const qsizetype mantissa = start + (signAt(start) ? 1 : 0);
+    qsizetype end = digitsFrom(mantissa);
+    bool digits = end > mantissa;
+    if (end < text.size() && text[end] == QLatin1Char('.')) {
+        const qsizetype fraction = digitsFrom(end + 1);
+        digits = digits || fraction > end + 1;
+        end = fraction;
+    }
+    if (!digits)
         return 0;
-    const char* begin = ansi.c_str() + start;
-    const char* digits = begin + (*begin == '+' || *begin == '-' ? 1 : 0);
-    if (!std::isdigit(static_cast<unsigned char>(*digits)) && *digits != '.')
-        return 0;
-    char* end = nullptr;
-    const double number = std::strtod(begin, &end);
-    return end == begin ? 0 : number;
+    if (end < text.size() && (text[end] == QLatin1Char('e') || text[end] == QLatin1Char('E'))) {
+        const qsizetype exponent = end + 1 + (signAt(end + 1) ? 1 : 0);
+        const qsizetype exponentEnd = digitsFrom(exponent);
+        if (exponentEnd > exponent)
+            end = exponentEnd;
+    }
+    // The reader gives an infinity for a number too large, 0 for one too small.
+    return QStringView(text).mid(start, end - start).toDouble();
 }
 
 // A whole number as decimal digits; one that no 64-bit number holds ("1e400") is an overflow.

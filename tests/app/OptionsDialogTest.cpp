@@ -218,9 +218,18 @@ TEST_F(OptionsDialogTest, TheRecentFilesBoxAcceptsOnlyNumbersFromZeroToTwenty) {
         const char* stored;
     } cases[] = {
         {"abc", 3, "abc", "0"},  // a message per character typed that is no number
-        {"nan", 3, "nan", "0"}, {"inf", 3, "20", "20"},  // read as numbers by the text reader
-        {"25", 1, "20", "20"},  {"-1", 2, "20", "20"},   // "-" alone and "-1"
-        {"0", 0, "0", "0"},     {"20", 0, "20", "20"},  {"", 0, "", "0"},
+        {"nan", 3, "nan", "0"},
+        {"inf", 3, "20", "20"},  // read as numbers by the text reader
+        {"25", 1, "20", "20"},
+        {"-1", 2, "20", "20"},  // "-" alone and "-1"
+        {"0", 0, "0", "0"},
+        {"20", 0, "20", "20"},
+        {"", 0, "", "0"},
+        // Decimal only: what is refused from "0x" on stores the 0 in front of it.
+        {"0x10", 3, "0x10", "0"},
+        {"0X1F", 3, "0X1F", "0"},
+        {"12ab", 2, "12ab", "12"},  // the leading number
+        {"1e1", 1, "1e1", "10"},    // "1e" alone is no number; "1e1" is 10 to the check
     };
     for (const auto& c : cases) {
         Open();
@@ -242,18 +251,21 @@ TEST_F(OptionsDialogTest, TheRecentFilesBoxAcceptsOnlyNumbersFromZeroToTwenty) {
     EXPECT_EQ(MaxRecent()->text(), QStringLiteral("5"));
 }
 
-// Pasted texts that are no number to the check but that strtod reads: a word is no number and
-// stores 0; a number too large for any whole number is an overflow that stores nothing.
-TEST_F(OptionsDialogTest, APastedNumberWordOrOverflowIsNoRecentFilesCount) {
+// Pasted texts the check refuses: OK stores the number in front, read as the check reads
+// numbers (decimal, with a sign, a point and an exponent; never hexadecimal, and no word
+// such as "infinity" is a number); a number too large for any whole number is an overflow
+// that stores nothing.
+TEST_F(OptionsDialogTest, OkStoresTheLeadingDecimalNumberOfARefusedText) {
     const struct {
         const char* pasted;
         const char* stored;
         std::size_t saveFailures;
     } cases[] = {
-        {"infinity", "0", 0},
-        {"-nan", "0", 0},
-        {"1e400", "7", 1},
-        {"-1e400", "7", 1},
+        {"infinity", "0", 0}, {"-nan", "0", 0},      {"nan5", "0", 0},         {"1e400", "7", 1},
+        {"-1e400", "7", 1},   {"1e-400x", "0", 0},   {"0x10", "0", 0},         {"0X1F", "0", 0},
+        {"0x1p4", "0", 0},    {" \t12abc", "12", 0}, {"1.5e1 files", "15", 0}, {"2E+1x", "20", 0},
+        {"3e-1x", "0.3", 0},  {"7e", "7", 0},        {"7e+", "7", 0},          {".5x", "0.5", 0},
+        {"-.", "0", 0},       {"+4 4", "4", 0},      {"- 5", "0", 0},
     };
     for (const auto& c : cases) {
         Store("Recent", "MaxFile", "7");
