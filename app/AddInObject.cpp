@@ -116,7 +116,7 @@ AddInObject::Entry* LoadLibraryFile(const std::string& className, const std::str
     if (version == nullptr || entry->create == nullptr || entry->destroy == nullptr ||
         entry->invoke == nullptr || version() != WDO_ADDIN_API_VERSION) {
         ::dlclose(handle);
-        CannotCreate(className, "'" + path + "' is no Wendaro add-in library");
+        CannotCreate(className, "'" + shown + "' is no Wendaro add-in library");
     }
     AddInObject::Entry* kept = entry.get();
     libraries.byFile.emplace(key, std::move(entry));
@@ -130,7 +130,8 @@ std::shared_ptr<AddInObject> AddInObject::Create(const std::string& className) {
     const Entry* library = LoadLibraryFile(className, path);
     void* instance = library->create(className.c_str(), AddInHostServices());
     if (instance == nullptr)
-        CannotCreate(className, "the library '" + path + "' does not know the class");
+        CannotCreate(className, "the library '" + winsys::AnsiFromHostPath(path) +
+                                    "' does not know the class");
     return std::shared_ptr<AddInObject>(new AddInObject(className, library, instance));
 }
 

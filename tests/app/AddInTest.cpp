@@ -56,6 +56,41 @@ TEST(AddInTest, EveryClassThatCannotBeMadeIsTheCreationError) {
         EXPECT_EQ(CreateError(c.className), app::kErrCannotCreateObject) << c.why;
 }
 
+// Every reason a library is refused names its host path in the program's text: a folder the
+// host names "Büro" in UTF-8 is "B\xFCro" in the log and the message, never "BÃ¼ro".
+TEST(AddInTest, EveryRefusedLibraryIsNamedInTheProgramsText) {
+    testing_support::TestMachine machine;
+    testing_support::TempDir base;
+    const std::filesystem::path folder = base.Path() / "B\xC3\xBCro";
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy_file(std::string(WENDARO_PRINT_MODULE_DIR) + "/WdoPrint.so",
+                               folder / "Other.so");
+    std::filesystem::copy_file(TestLibrary(), folder / "Tests.so");
+    testing_support::WriteFile(folder / "Text.so", "plain text");
+    const std::string shown = base.Path().string() + "/B\xFCro/";
+    const struct {
+        const char* className;
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"Missing.Library", "Gone.so", "cannot be opened"},
+        {"Text.Library", "Text.so", "cannot be loaded"},
+        {"Other.Library", "Other.so", "is no Wendaro add-in library"},
+        {"TestAddIn.Unknown", "Tests.so", "does not know the class"},
+    };
+    for (const auto& c : cases) {
+        RegisterClass(c.className, shown + c.file);
+        try {
+            AddInObject::Create(c.className);
+            ADD_FAILURE() << c.className << " was made";
+        } catch (const platform::RaisedError& error) {
+            EXPECT_NE(error.Description().find("'" + shown + c.file + "'"), std::string::npos)
+                << error.Description();
+            EXPECT_NE(error.Description().find(c.reason), std::string::npos) << error.Description();
+        }
+    }
+}
+
 // Code run inside the program comes only from a file nobody else may change: owned by the
 // user or by root, written by neither its group nor others.
 TEST(AddInTest, OnlyALibraryNobodyElseMayChangeLoads) {
