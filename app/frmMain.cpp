@@ -165,6 +165,11 @@ private:
     QMenuBar* bar_;
 };
 
+// The caption while the window shows the running system, in the language chosen.
+QString RunningSystemCaption() {
+    return ui::ToQString("[" + loc::GetMessageText(60) + "] " + frmMain::kTitleSuffix);
+}
+
 }  // namespace
 
 // --- Building the controls --------------------------------------------------------------
@@ -550,7 +555,7 @@ void frmMain::InitializeForm() {
         LogMessage(std::string("frmMain - InitializeForm: mblnShowNICWarning = ") +
                        (mblnShowNICWarning ? "True" : "False"),
                    LOG_DEBUG);
-        setWindowTitle(ui::ToQString("[" + loc::GetMessageText(60) + "] " + kTitleSuffix));
+        setWindowTitle(RunningSystemCaption());
         mblnRefreshing = true;
         mblnLoading = false;
         mblnChanged = false;
@@ -772,11 +777,17 @@ void frmMain::LocalizeForm() {
 void frmMain::SelectLanguage() {
     LogMessage("frmMain - SelectLanguage", LOG_DEBUG);
     try {
+        // The running system's caption is the one caption made of a message; a profile's
+        // names its file.
+        const bool systemShown = windowTitle() == RunningSystemCaption();
         ui::frmLanguage dialog(this);
         (void)ui::RunDialog(dialog);
         // The dialog has stored the language; the other windows take it when they open.
-        if (!dialog.Cancelled())
+        if (!dialog.Cancelled()) {
             LocalizeForm();
+            if (systemShown)
+                setWindowTitle(RunningSystemCaption());
+        }
     } catch (const std::exception& error) {
         LogCaught("frmMain:SelectLanguage", error);
     }

@@ -111,6 +111,25 @@ TEST(MainWindowLanguage, SwitchingBackShowsTheDesignCaptionsAgain) {
     EXPECT_EQ(app_testing::CaptionsOf(&window), partial);
 }
 
+// The running system's caption is a message of the language file: it changes with the
+// language at once. A profile's caption is its file name and stays.
+TEST(MainWindowLanguage, TheRunningSystemsCaptionChangesWithTheLanguage) {
+    MainWindowHarness harness("xp");
+    fs::copy_file(app_testing::BundledLanguageFile(), harness.Machine().ProgramDir() / "de-DE.wlf");
+    ASSERT_TRUE(harness.Start());
+    frmMain& window = harness.Window();
+    ChooseLanguage(harness, QStringLiteral("Deutsch (Deutschland)"));
+    EXPECT_EQ(window.windowTitle().toStdString(), "[Aktuelle Konfiguration] - Wendaro");
+    ChooseLanguage(harness, QStringLiteral("English (United States)"));
+    EXPECT_EQ(window.windowTitle().toStdString(), "[Current Configuration] - Wendaro");
+
+    const std::string profile = (harness.Machine().Folder() / "[Office].wdo").string();
+    ASSERT_TRUE(window.SaveConfigurationFile(profile));
+    EXPECT_EQ(window.windowTitle().toStdString(), "[Office].wdo - Wendaro");
+    ChooseLanguage(harness, QStringLiteral("Deutsch (Deutschland)"));
+    EXPECT_EQ(window.windowTitle().toStdString(), "[Office].wdo - Wendaro");
+}
+
 TEST(MainWindowLanguage, TheLanguageDialogListsTheBundledFileAndOkChangesTheCaptions) {
     MainWindowHarness harness("xp");
     fs::copy_file(app_testing::BundledLanguageFile(), harness.Machine().ProgramDir() / "de-DE.wlf");
