@@ -68,8 +68,11 @@ int ParseVersionText(std::string_view contents) {
         const std::size_t end = contents.find('\n');
         const std::string_view line = Trimmed(contents.substr(0, end));
         const std::size_t equals = line.find('=');
-        if (equals != std::string_view::npos && IsVersionKey(Trimmed(line.substr(0, equals))))
-            return VersionNumber(Trimmed(line.substr(equals + 1)));
+        if (equals != std::string_view::npos && IsVersionKey(Trimmed(line.substr(0, equals)))) {
+            // A page may say "version=2" in its text before the line that names the version.
+            if (const int version = VersionNumber(Trimmed(line.substr(equals + 1))); version >= 0)
+                return version;
+        }
         if (end == std::string_view::npos)
             return -1;
         contents.remove_prefix(end + 1);

@@ -6,9 +6,9 @@
 
 namespace app {
 
-// The version number of the file's text ("Version=3.1.0" gives 30100): the first line whose
-// key is "version" in any case decides; -1 when that line holds no valid version, or no line
-// does.
+// The version number of the file's text ("Version=3.1.0" gives 30100): the first line of the
+// form "version=MAJOR.MINOR.REVISION" (key in any case) decides, lines with the key and
+// another value are passed over; -1 when no line has the form.
 int ParseVersionText(std::string_view contents);
 
 }  // namespace app

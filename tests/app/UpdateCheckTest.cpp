@@ -473,7 +473,11 @@ TEST(UpdateCheckParseTest, VersionNumbersOfTheFile) {
     EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=1.2."), -1);
     EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=000001.0.0"), -1);
     EXPECT_EQ(ctlTarnwick::ParseVersionFile("Versions=1.0.0\nVersion=2.0.0"), 20000);
-    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=1.0.0 beta\nVersion=2.0.0"), -1);
+    // The first line of the form decides; one with the key and another value does not.
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version=1.0.0 beta\nVersion=2.0.0"), 20000);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version: see below\nversion=2\nVersion = 9.1.0"),
+              90100);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("version=2\nVersion=1.2.x\n"), -1);
     EXPECT_EQ(ctlTarnwick::VersionText(40101), QStringLiteral("4.1.1"));
 }
 
