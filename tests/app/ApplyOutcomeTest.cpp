@@ -201,15 +201,18 @@ TEST_P(NoRestartDueTest, OnlyForceRestarts) {
     const std::string profile = Profile(machine, c.edits);
     machine->SetStandardUser(c.standardUser);
     std::vector<std::string> arguments = c.arguments;
-    for (std::string& argument : arguments)
-        if (const auto at = argument.find("<profile>"); at != std::string::npos)
+    for (std::string& argument : arguments) {
+        if (const auto at = argument.find("<profile>"); at != std::string::npos) {
             argument.replace(at, 9, profile);
+        }
+    }
 
     app_testing::ProcessRun run = RunWdo(machine, arguments);
     ASSERT_TRUE(run.ended) << run.errors;
     EXPECT_EQ(run.status, c.status) << run.errors;
-    if (c.said != nullptr)
+    if (c.said != nullptr) {
         EXPECT_NE(run.errors.find(std::string("Wdo: ") + c.said), std::string::npos) << run.errors;
+    }
     EXPECT_TRUE(app_testing::PowerRequests(machine.Get()).empty()) << run.errors;
     EXPECT_EQ(run.errors.find("a restart is due"), std::string::npos) << run.errors;
 
