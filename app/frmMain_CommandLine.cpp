@@ -16,6 +16,7 @@
 #include "app/frmMain.h"
 #include "app/frmRestart.h"
 #include "browsers/BrowserText.h"
+#include "browsers/InternetExplorerLib.h"
 #include "browsers/NavigatorLib.h"
 #include "netconfig/INetConfig.h"
 #include "platform/MessageBox.h"
@@ -222,11 +223,15 @@ void frmMain::ReportSaveWithoutAddIns() {
                              ".");
 }
 
-// Netscape settings that could not be read were left out of the profile rather than saved
+// Browser settings that could not be read were left out of the profile rather than saved
 // as values the profile does not have; the profile lacks them, as it lacks the section of an
 // add-in that could not be loaded.
 void frmMain::ReportSaveWithoutUnreadSettings() {
     const clsWdoConfig& document = Document();
+    if (mobjIE && document.IEInstalled() && document.ApplyIE() && mobjIE->ProxyServerUnread())
+        RecordCommandFailure(
+            "The profile was saved without the Internet Explorer proxy servers, as the "
+            "machine's ProxyServer value could not be read whole.");
     if (!mobjNN || !document.NNInstalled() || !document.ApplyNN() || !mobjNN->SettingsUnread())
         return;
     // Without any Netscape profile there is no name to give, nor a file that failed.

@@ -123,6 +123,12 @@ bool ProfileSection::ReadText(const char* key, std::string& member) const {
     return true;
 }
 
+void ProfileSection::Refuse(const char* key, std::int32_t number, const std::string& why) const {
+    Fail(key, number,
+         "The value of [" + section_ + "] " + key + " in the profile file " + file_ +
+             " cannot be taken: " + why + ".");
+}
+
 bool ProfileSection::ReadFlag(const char* key, bool& member) const {
     const auto value = Read(key);
     if (!value) {

@@ -239,6 +239,9 @@ public:
     bool ReadText(const char* key, std::string& member) const;
     // True only for "1".
     bool ReadFlag(const char* key, bool& member) const;
+    // Records that the value Read gave for `key` cannot be taken (`why`), as a value that
+    // cannot be resolved is recorded.
+    void Refuse(const char* key, std::int32_t number, const std::string& why) const;
 
     void WriteText(const char* key, const std::string& value);
     // "1" or "0".

@@ -120,61 +120,61 @@ std::string InternetExplorerLib::HTTPAddress() const {
     return mudtProxy.HTTPAddress;
 }
 void InternetExplorerLib::HTTPAddress(const std::string& value) {
-    Store(mudtProxy.HTTPAddress, value);
+    StoreServer(mudtProxy.HTTPAddress, value);
 }
 std::string InternetExplorerLib::HTTPPort() const {
     return mudtProxy.HTTPPort;
 }
 void InternetExplorerLib::HTTPPort(const std::string& value) {
-    Store(mudtProxy.HTTPPort, value);
+    StoreServer(mudtProxy.HTTPPort, value);
 }
 std::string InternetExplorerLib::FTPAddress() const {
     return mudtProxy.FTPAddress;
 }
 void InternetExplorerLib::FTPAddress(const std::string& value) {
-    Store(mudtProxy.FTPAddress, value);
+    StoreServer(mudtProxy.FTPAddress, value);
 }
 std::string InternetExplorerLib::FTPPort() const {
     return mudtProxy.FTPPort;
 }
 void InternetExplorerLib::FTPPort(const std::string& value) {
-    Store(mudtProxy.FTPPort, value);
+    StoreServer(mudtProxy.FTPPort, value);
 }
 std::string InternetExplorerLib::GopherAddress() const {
     return mudtProxy.GopherAddress;
 }
 void InternetExplorerLib::GopherAddress(const std::string& value) {
-    Store(mudtProxy.GopherAddress, value);
+    StoreServer(mudtProxy.GopherAddress, value);
 }
 std::string InternetExplorerLib::GopherPort() const {
     return mudtProxy.GopherPort;
 }
 void InternetExplorerLib::GopherPort(const std::string& value) {
-    Store(mudtProxy.GopherPort, value);
+    StoreServer(mudtProxy.GopherPort, value);
 }
 std::string InternetExplorerLib::SecureAddress() const {
     return mudtProxy.SecureAddress;
 }
 void InternetExplorerLib::SecureAddress(const std::string& value) {
-    Store(mudtProxy.SecureAddress, value);
+    StoreServer(mudtProxy.SecureAddress, value);
 }
 std::string InternetExplorerLib::SecurePort() const {
     return mudtProxy.SecurePort;
 }
 void InternetExplorerLib::SecurePort(const std::string& value) {
-    Store(mudtProxy.SecurePort, value);
+    StoreServer(mudtProxy.SecurePort, value);
 }
 std::string InternetExplorerLib::SocksAddress() const {
     return mudtProxy.SocksAddress;
 }
 void InternetExplorerLib::SocksAddress(const std::string& value) {
-    Store(mudtProxy.SocksAddress, value);
+    StoreServer(mudtProxy.SocksAddress, value);
 }
 std::string InternetExplorerLib::SocksPort() const {
     return mudtProxy.SocksPort;
 }
 void InternetExplorerLib::SocksPort(const std::string& value) {
-    Store(mudtProxy.SocksPort, value);
+    StoreServer(mudtProxy.SocksPort, value);
 }
 bool InternetExplorerLib::AutoDetectSettings() const {
     return mblnAutoDetectSettings;
@@ -198,7 +198,7 @@ bool InternetExplorerLib::UseSameProxy() const {
     return mudtProxy.UseSameProxy;
 }
 void InternetExplorerLib::UseSameProxy(bool value) {
-    Store(mudtProxy.UseSameProxy, value);
+    StoreServer(mudtProxy.UseSameProxy, value);
 }
 bool InternetExplorerLib::IgnoreLocalAddresses() const {
     return mblnIgnoreLocalAddresses;
@@ -350,11 +350,33 @@ void InternetExplorerLib::SplitProxyServer(const std::string& text) {
 
 // --- Reading from the registry -----------------------------------------------------------
 
+// A text that does not read whole still gives the servers it names, for the window to show;
+// a value that is not there leaves the servers as they are.
 void InternetExplorerLib::GetProxyAddresses() {
     Trace("clsExplorer - getProxyAddresses");
-    platform::RegValue value;
-    if (ReadValue(kInternetSettings, "ProxyServer", value)) {
-        SplitProxyServer(TrimBlanks(value.text));
+    std::string stored;
+    if (ReadStoredText(kInternetSettings, "ProxyServer", stored)) {
+        const std::string text = TrimBlanks(stored);
+        SplitProxyServer(text);
+        mblnProxyServerUnread = !ProxyServerReadsWhole(text);
+        if (mblnProxyServerUnread) {
+            platform::modLogging::LogMessage(
+                "clsExplorer - getProxyAddresses: the ProxyServer value '" + stored +
+                    "' cannot be read whole; a save leaves it out and an apply leaves it as it "
+                    "stands until proxy servers are given",
+                platform::modLogging::LOG_ERROR);
+        }
+        return;
+    }
+    mblnProxyServerUnread = !IsMissing(mobjRegistry.LastError());
+    if (mblnProxyServerUnread) {
+        platform::modLogging::LogMessage(
+            "clsExplorer - getProxyAddresses: the ProxyServer value cannot be read as text "
+            "(error " +
+                std::to_string(mobjRegistry.LastError()) +
+                "); a save leaves it out and an apply leaves it as it stands until proxy "
+                "servers are given",
+            platform::modLogging::LOG_ERROR);
     }
 }
 
@@ -478,7 +500,11 @@ void InternetExplorerLib::GetDisablePWDCache() {
 // the members hold (a SOCKS server, which a text without one leaves as it was) counts as
 // a change, and a member the text cannot hold (a port without its address, the other
 // protocols' servers beside one for all) does not.
+// A value whose servers were not read, and none given since, stays as it stands.
 void InternetExplorerLib::SetProxyAddresses() {
+    if (mblnProxyServerUnread) {
+        return;
+    }
     const std::string text = BuildProxyServer();
     std::string stored;
     if (ReadStoredText(kInternetSettings, "ProxyServer", stored)) {

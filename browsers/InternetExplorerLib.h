@@ -11,8 +11,12 @@
 // ApplyConfiguration unless the registry already holds what was to be written; then the
 // object stays marked, so a later apply writes everything again. The proxy servers and
 // exceptions are left as stored when the stored text already says what the members say, so
-// an apply that changed something else keeps them byte for byte. In the debug log the
-// class calls itself "clsExplorer".
+// an apply that changed something else keeps them byte for byte. A stored proxy-server text
+// that does not read whole (ProxyServerReadsWhole), or a ProxyServer value that is there but
+// cannot be read as text, holds no servers of the machine: until servers are given (loaded
+// from a profile file or changed through a setter) a save leaves the ProxyServer key out and
+// an apply leaves the value as it stands. In the debug log the class calls itself
+// "clsExplorer".
 
 #include <memory>
 #include <string>
@@ -39,6 +43,9 @@ struct InternetExplorerValues {
     std::string mstrAutoConfigURL;
     bool mblnUseAutoConfigURL = false;
     bool mblnDisablePWDCache = false;
+    // The machine's ProxyServer value could not be read whole, and no servers were given
+    // since: the servers held are not the machine's.
+    bool mblnProxyServerUnread = false;
 };
 
 class InternetExplorerLib : public BrowserModel, private InternetExplorerValues {
@@ -92,6 +99,9 @@ public:
     void ConnectViaLAN(bool value) override;
     void DisablePWDCache(bool value) override;
     bool DisablePWDCache() const override;
+    // Whether the servers held are not the machine's, its ProxyServer value not read whole
+    // and no servers given since: a save leaves the key out.
+    bool ProxyServerUnread() const { return mblnProxyServerUnread; }
 
     // Reads every setting from the registry and clears the mark.
     void LoadConfiguration() override;
@@ -129,6 +139,14 @@ private:
 
     std::string BuildProxyServer() const;
     void SplitProxyServer(const std::string& text);
+    // Store for a proxy server member: a changed value gives the servers.
+    template <typename T>
+    void StoreServer(T& member, const T& value) {
+        if (!(member == value)) {
+            mblnProxyServerUnread = false;
+        }
+        Store(member, value);
+    }
 
     // Opens `key` and reads `name`; false when it cannot be read.
     bool ReadValue(const char* key, const char* name, platform::RegValue& value);

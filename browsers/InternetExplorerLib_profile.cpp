@@ -1,5 +1,7 @@
 // The [Internet Explorer] section of a profile file.
 
+#include <cstdint>
+
 #include "browsers/BrowserText.h"
 #include "browsers/InternetExplorerLib.h"
 #include "winsys/Ini.h"
@@ -9,6 +11,8 @@ namespace browsers {
 namespace {
 
 constexpr const char* kSection = "Internet Explorer";
+// The runtime's "Invalid procedure call or argument".
+constexpr std::int32_t kErrInvalidCall = 5;
 
 }  // namespace
 
@@ -19,7 +23,15 @@ BrowserResult InternetExplorerLib::LoadConfigurationFile(const std::string& file
     const winsys::IniReadScope scope;
     ProfileSection section(file, kSection, "clsExplorer:LoadConfigurationFile");
     if (const auto proxyServer = section.Read("ProxyServer")) {
-        SplitProxyServer(*proxyServer);
+        // A text the servers cannot hold whole is refused, as a value that cannot be
+        // resolved is: applied, it would write other servers than the profile names.
+        if (ProxyServerReadsWhole(*proxyServer)) {
+            SplitProxyServer(*proxyServer);
+            mblnProxyServerUnread = false;
+        } else {
+            section.Refuse("ProxyServer", kErrInvalidCall,
+                           "'" + *proxyServer + "' names proxy servers that cannot be read whole");
+        }
     }
     section.ReadText("DialupISP", mstrCurrentDUN);
     section.ReadFlag("ProxyEnable", mblnProxyEnabled);
@@ -44,7 +56,11 @@ BrowserResult InternetExplorerLib::SaveConfigurationFile(const std::string& file
     // Key after key with nothing in between: the file is looked at once.
     const winsys::IniLookScope look;
     ProfileSection section(file, kSection, "clsExplorer:SaveConfigurationFile");
-    section.WriteText("ProxyServer", BuildProxyServer());
+    // Servers that are not the machine's are no value of the profile: without the key, the
+    // profile leaves the proxy servers as they are wherever it is applied.
+    if (!mblnProxyServerUnread) {
+        section.WriteText("ProxyServer", BuildProxyServer());
+    }
     section.WriteText("DialupISP", mstrCurrentDUN);
     section.WriteFlag("ProxyEnable", mblnProxyEnabled);
     section.WriteText("EnableAutoDial", mblnConnectViaLAN ? "0" : "1");

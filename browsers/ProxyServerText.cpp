@@ -1,5 +1,8 @@
 #include "browsers/ProxyServerText.h"
 
+#include <optional>
+#include <utility>
+
 #include "browsers/BrowserText.h"
 #include "platform/modLogging.h"
 #include "winsys/Text.h"
@@ -44,9 +47,10 @@ std::string BuildProxyServer(const ProxyServers& servers) {
     return text;
 }
 
-std::string ParseProxyServer(std::string& entry, std::string& port) {
-    platform::modLogging::LogMessage("clsExplorer - ParseProxyServer",
-                                     platform::modLogging::LOG_DEBUG);
+namespace {
+
+// The entry taken apart as ParseProxyServer does, without its log line.
+std::string TakeEntryApart(std::string& entry, std::string& port) {
     std::string text = entry;
     std::size_t equals = text.find('=');
     if (equals == std::string::npos) {
@@ -73,9 +77,63 @@ std::string ParseProxyServer(std::string& entry, std::string& port) {
     return protocol;
 }
 
+// Calls `visit` with each entry of the text, its blanks dropped; empty entries (";;") are
+// skipped.
+template <typename Visit>
+void ForEachEntry(const std::string& text, Visit&& visit) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(';', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        std::string entry = TrimBlanks(text.substr(start, end - start));
+        start = end + 1;
+        if (!entry.empty()) {
+            visit(std::move(entry));
+        }
+    }
+}
+
+struct ServerMembers {
+    std::string* address;
+    std::string* port;
+};
+
+// The members of a protocol named in upper case; none for a protocol the text does not hold.
+std::optional<ServerMembers> MembersOf(ProxyServers& servers, const std::string& protocol) {
+    if (protocol == "HTTP") {
+        return ServerMembers{&servers.HTTPAddress, &servers.HTTPPort};
+    }
+    if (protocol == "FTP") {
+        return ServerMembers{&servers.FTPAddress, &servers.FTPPort};
+    }
+    if (protocol == "GOPHER") {
+        return ServerMembers{&servers.GopherAddress, &servers.GopherPort};
+    }
+    if (protocol == "HTTPS") {
+        return ServerMembers{&servers.SecureAddress, &servers.SecurePort};
+    }
+    if (protocol == "SOCKS") {
+        return ServerMembers{&servers.SocksAddress, &servers.SocksPort};
+    }
+    return std::nullopt;
+}
+
+bool IsOneServerForAll(const std::string& text) {
+    return text.find('=') == std::string::npos && !text.empty();
+}
+
+}  // namespace
+
+std::string ParseProxyServer(std::string& entry, std::string& port) {
+    platform::modLogging::LogMessage("clsExplorer - ParseProxyServer",
+                                     platform::modLogging::LOG_DEBUG);
+    return TakeEntryApart(entry, port);
+}
+
 void SplitProxyServer(const std::string& text, ProxyServers& servers) {
-    const std::string list = text + ";";
-    servers.UseSameProxy = list.find('=') == std::string::npos && list != ";";
+    servers.UseSameProxy = IsOneServerForAll(text);
     servers.HTTPAddress.clear();
     servers.HTTPPort.clear();
     servers.FTPAddress.clear();
@@ -87,39 +145,45 @@ void SplitProxyServer(const std::string& text, ProxyServers& servers) {
 
     // Every entry is read: empty ones (";;") are skipped and the blanks around each entry
     // and each of its parts are dropped, so "http=p:80; https = s:443" gives both servers.
-    std::size_t start = 0;
-    while (start < list.size()) {
-        const std::size_t end = list.find(';', start);
-        std::string address = TrimBlanks(list.substr(start, end - start));
-        start = end + 1;
-        if (address.empty()) {
-            continue;
-        }
+    ForEachEntry(text, [&servers](std::string address) {
         std::string port;
         const std::string protocol = winsys::UpperAnsi(TrimBlanks(ParseProxyServer(address, port)));
         address = TrimBlanks(address);
         port = TrimBlanks(port);
-        if (protocol == "HTTP") {
-            servers.HTTPAddress = address;
-            servers.HTTPPort = port;
-            if (servers.UseSameProxy) {
-                servers.FTPAddress = servers.GopherAddress = servers.SecureAddress = address;
-                servers.FTPPort = servers.GopherPort = servers.SecurePort = port;
-            }
-        } else if (protocol == "FTP") {
-            servers.FTPAddress = address;
-            servers.FTPPort = port;
-        } else if (protocol == "GOPHER") {
-            servers.GopherAddress = address;
-            servers.GopherPort = port;
-        } else if (protocol == "HTTPS") {
-            servers.SecureAddress = address;
-            servers.SecurePort = port;
-        } else if (protocol == "SOCKS") {
-            servers.SocksAddress = address;
-            servers.SocksPort = port;
+        const std::optional<ServerMembers> members = MembersOf(servers, protocol);
+        if (!members) {
+            return;
         }
-    }
+        *members->address = address;
+        *members->port = port;
+        if (protocol == "HTTP" && servers.UseSameProxy) {
+            servers.FTPAddress = servers.GopherAddress = servers.SecureAddress = address;
+            servers.FTPPort = servers.GopherPort = servers.SecurePort = port;
+        }
+    });
+}
+
+bool ProxyServerReadsWhole(const std::string& text) {
+    const bool oneForAll = IsOneServerForAll(text);
+    bool whole = true;
+    ForEachEntry(text, [oneForAll, &whole](std::string address) {
+        std::string port;
+        const std::string protocol = winsys::UpperAnsi(TrimBlanks(TakeEntryApart(address, port)));
+        address = TrimBlanks(address);
+        port = TrimBlanks(port);
+        if (protocol.empty() || protocol.find(':') != std::string::npos) {
+            // No protocol name: a server the entry names belongs to no protocol. A lone "="
+            // names nothing.
+            whole = whole && protocol.empty() && address.empty() && port.empty();
+            return;
+        }
+        // A port without its server: the servers keep it, but no text built from them can.
+        ProxyServers held;
+        if (!oneForAll && address.empty() && !port.empty() && MembersOf(held, protocol)) {
+            whole = false;
+        }
+    });
+    return whole;
 }
 
 }  // namespace browsers

@@ -5,8 +5,9 @@
 //
 // The text is either one server for every protocol ("address:port") or entries
 // "protocol=address[:port]" separated by ";". Protocol names are written in lower case and
-// read in any case; "https" is the Secure server; unknown protocols are dropped. Nothing is
-// validated: addresses and ports are taken as they stand.
+// read in any case; "https" is the Secure server; unknown protocols are dropped. Addresses
+// and ports are taken as they stand; ProxyServerReadsWhole tells a text that the servers
+// cannot hold whole.
 
 #include <string>
 
@@ -37,6 +38,14 @@ std::string BuildProxyServer(const ProxyServers& servers);
 // are cleared first; the SOCKS server keeps its value unless the text has a socks entry.
 // Empty entries are skipped and the blanks around each entry dropped.
 void SplitProxyServer(const std::string& text, ProxyServers& servers);
+
+// Whether `text` reads whole into servers: false when an entry says something the servers
+// cannot hold, so that a text built from them would say something else. Such an entry has no
+// protocol name (nothing, or a text with ":", before its "=") but names a server, or gives
+// a port without an address for a protocol of the list form. Entries of other protocols,
+// empty entries, blanks and later entries of a protocol are read as SplitProxyServer reads
+// them. Writes no log line.
+[[nodiscard]] bool ProxyServerReadsWhole(const std::string& text);
 
 // Takes one entry apart: returns its protocol as written (an entry without "=" is an http
 // entry), leaves its address in `entry` and its port in `port`. Writes one Debug line.

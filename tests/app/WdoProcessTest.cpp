@@ -303,13 +303,43 @@ TEST(WdoProcess, AnAddInThatCannotBeLoadedFailsTheApplyAndTheSave) {
     }
 }
 
-// The [Netscape Navigator] section of a profile file, as it stands.
-std::string NetscapeSection(const std::string& file) {
+// A section of a profile file, as it stands.
+std::string SectionOf(const std::string& file, const std::string& name) {
     const std::string text = testing_support::ReadFile(file);
-    const std::size_t section = text.find("[Netscape Navigator]\r\n");
+    const std::size_t section = text.find("[" + name + "]\r\n");
     if (section == std::string::npos)
         return {};
     return text.substr(section, text.find('[', section + 1) - section);
+}
+
+std::string NetscapeSection(const std::string& file) {
+    return SectionOf(file, "Netscape Navigator");
+}
+
+// A hidden apply, or save to `saved`, after opening a profile of `section` with `lines` when
+// there are any; the run's status must be `status` and its standard error hold `failure`, or
+// no "Wdo: " line when that is null.
+void RunAfterProfile(testing_support::TestMachine& machine, const std::string& section,
+                     const std::string& lines, bool apply, const std::string& saved, int status,
+                     const char* failure) {
+    std::vector<std::string> arguments;
+    if (!lines.empty()) {
+        const std::string profile = (machine.Folder() / "given.wdo").string();
+        testing_support::WriteFile(profile, "[" + section + "]\r\n" + lines);
+        arguments = {"/Load", profile};
+    }
+    arguments.push_back(apply ? "/Apply" : "/Save");
+    if (!apply)
+        arguments.push_back(saved);
+    arguments.push_back("/Hidden");
+
+    const ProcessRun run = RunWdo(machine, arguments);
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, status) << run.errors;
+    if (failure != nullptr)
+        EXPECT_NE(run.errors.find(failure), std::string::npos) << run.errors;
+    else
+        EXPECT_EQ(run.errors.find("Wdo: "), std::string::npos) << run.errors;
 }
 
 // A current Netscape profile whose prefs.js cannot be read holds no values of its own: a
@@ -375,25 +405,8 @@ TEST(WdoProcess, NetscapeValueThatCouldNotBeReadIsNeitherSavedNorApplied) {
         text.replace(at, 14, "\"John Smith);");
         testing_support::WriteFile(prefs, text);
         const std::string saved = (machine.Folder() / "saved.wdo").string();
-        std::vector<std::string> arguments;
-        if (!c.profile.empty()) {
-            const std::string profile = (machine.Folder() / "given.wdo").string();
-            testing_support::WriteFile(profile, "[Netscape Navigator]\r\n" + c.profile);
-            arguments = {"/Load", profile};
-        }
-        arguments.push_back(c.apply ? "/Apply" : "/Save");
-        if (!c.apply)
-            arguments.push_back(saved);
-        arguments.push_back("/Hidden");
-
-        const ProcessRun run = RunWdo(machine, arguments);
-        ASSERT_TRUE(run.ended);
-        EXPECT_EQ(run.status, c.status) << run.errors;
-        if (c.failure != nullptr) {
-            EXPECT_NE(run.errors.find(c.failure), std::string::npos) << run.errors;
-        } else {
-            EXPECT_EQ(run.errors.find("Wdo: "), std::string::npos) << run.errors;
-        }
+        RunAfterProfile(machine, "Netscape Navigator", c.profile, c.apply, saved, c.status,
+                        c.failure);
         if (!c.apply) {
             const std::string section = NetscapeSection(saved);
             EXPECT_NE(section.find("NNDEFHOMEPAGE=http://intranet.example.com/\r\n"),
@@ -414,6 +427,61 @@ TEST(WdoProcess, NetscapeValueThatCouldNotBeReadIsNeitherSavedNorApplied) {
                       c.profile.find("http://f/") != std::string::npos)
                 << after;
         }
+    }
+}
+
+// A ProxyServer value of the machine that does not read whole holds no servers of the
+// machine: a save leaves the key out and says so, an apply that does not give servers leaves
+// the value as it stands, and one that gives them writes them. A profile whose text does
+// not read whole is not opened, so nothing of it is applied.
+TEST(WdoProcess, InternetExplorerProxyTextThatCouldNotBeReadIsNeitherSavedNorApplied) {
+    constexpr const char* kSettings =
+        "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
+    constexpr const char* kMain = "HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\Main";
+    const struct {
+        const char* name;
+        const char* profile;  // the [Internet Explorer] lines of the profile to load; "": none
+        bool apply;
+        int status;
+        const char* failure;      // on standard error; null: no "Wdo: " line
+        const char* saved;        // the saved ProxyServer line; null: left out
+        const char* proxyServer;  // the registry value afterwards
+        const char* startPage;
+    } cases[] = {
+        {"Save", "", false, 1,
+         "Wdo: The profile was saved without the Internet Explorer proxy servers, as the "
+         "machine's ProxyServer value could not be read whole.",
+         nullptr, "http=a:1;ftp=:21", "http://intranet.example.com/"},
+        {"SaveGiven", "ProxyServer=p:80\r\n", false, 0, nullptr, "ProxyServer=p:80\r\n",
+         "http=a:1;ftp=:21", "http://intranet.example.com/"},
+        {"ApplyOther", "DefHomePage=http://f/\r\n", true, 0, nullptr, nullptr, "http=a:1;ftp=:21",
+         "http://f/"},
+        {"ApplyGiven", "ProxyServer=p:80\r\n", true, 0, nullptr, nullptr, "p:80",
+         "http://intranet.example.com/"},
+        {"ApplyUnreadable", "ProxyServer=ftp=:21\r\nDefHomePage=http://f/\r\n", true, 1,
+         "Wdo: The configuration was not applied: the profile to apply was not opened.", nullptr,
+         "http=a:1;ftp=:21", "http://intranet.example.com/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestMachine machine("xp");
+        ASSERT_TRUE(testing_support::ImportReg(std::string("[") + kSettings +
+                                               "]\n\"ProxyServer\"=\"http=a:1;ftp=:21\"\n"));
+        const std::string saved = (machine.Folder() / "saved.wdo").string();
+        RunAfterProfile(machine, "Internet Explorer", c.profile, c.apply, saved, c.status,
+                        c.failure);
+        if (!c.apply) {
+            const std::string section = SectionOf(saved, "Internet Explorer");
+            EXPECT_NE(section.find("DefHomePage=http://intranet.example.com/\r\n"),
+                      std::string::npos)
+                << section;
+            if (c.saved != nullptr)
+                EXPECT_NE(section.find(c.saved), std::string::npos) << section;
+            else
+                EXPECT_EQ(section.find("ProxyServer"), std::string::npos) << section;
+        }
+        EXPECT_EQ(RegistryText(kSettings, "ProxyServer"), c.proxyServer);
+        EXPECT_EQ(RegistryText(kMain, "Start Page"), c.startPage);
     }
 }
 

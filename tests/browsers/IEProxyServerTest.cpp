@@ -169,6 +169,55 @@ TEST(SplitProxyServerLongTest, TextsBeyondSixteenBitPositionsSplit) {
     EXPECT_EQ(servers.FTPAddress, "f");
 }
 
+// --- Texts the servers cannot hold whole ---------------------------------------------------
+
+struct WholeCase {
+    const char* name;
+    const char* text;
+    bool whole;
+};
+
+class ProxyServerReadsWholeTest : public ::testing::TestWithParam<WholeCase> {};
+
+// A text that reads whole gives servers whose built text reads as the same servers; one
+// that does not names something those servers lose.
+TEST_P(ProxyServerReadsWholeTest, TellsTextsThatLoseAnEntry) {
+    const WholeCase& c = GetParam();
+    testing_support::TestMachine m("xp");
+    EXPECT_EQ(browsers::ProxyServerReadsWhole(c.text), c.whole) << c.text;
+    EXPECT_TRUE(ie_test::LogTexts(m, "Debug", "clsExplorer").empty());
+    if (c.whole) {
+        ProxyServers read;
+        SplitProxyServer(c.text, read);
+        ProxyServers back;
+        SplitProxyServer(BuildProxyServer(read), back);
+        EXPECT_EQ(Describe(back), Describe(read));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProxyServerReadsWholeTest,
+    ::testing::Values(
+        WholeCase{"Empty", "", true}, WholeCase{"OneServerForAll", "proxy1:80", true},
+        WholeCase{"OneServerForAllPortOnly", ":21", true}, WholeCase{"ColonAlone", ":", true},
+        WholeCase{"EntryWithoutServer", "http=", true}, WholeCase{"EqualsAlone", " = ", true},
+        WholeCase{"BlankAfterSemicolon", "http=a:1; ftp=b:2", true},
+        WholeCase{"EmptyEntries", ";;http=a:1;;", true},
+        WholeCase{"UnknownProtocol", "wais=w:1;http=a:1", true},
+        WholeCase{"LaterEntryWins", "http=a:1;http=b:2", true},
+        WholeCase{"SchemeAndPort", "http=http://p:80", true},
+        WholeCase{"BlanksAroundParts", " ftp = f : 21 ", true},
+        WholeCase{"ServerWithoutPort", "socks=s", true},
+        WholeCase{"ColonBeforeEquals", "a:1=b", false}, WholeCase{"NoProtocolName", "=a:1", false},
+        WholeCase{"NoProtocolNameAddressOnly", " =b", false},
+        WholeCase{"ServerBeforeEqualsOnly", "a:1=", false},
+        WholeCase{"PortWithoutAddress", "ftp=:21", false},
+        WholeCase{"BlankAddressWithPort", "socks= :1080", false},
+        WholeCase{"PortWithoutAddressInCapitals", "HTTPS=:443", false},
+        WholeCase{"DamagedSecondEntry", "http=a:1;x:2=y", false},
+        WholeCase{"EntryWithoutProtocolPortOnly", "http=a:1;:2", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Building a text ------------------------------------------------------------------------
 
 struct BuildCase {
