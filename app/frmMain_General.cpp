@@ -187,6 +187,12 @@ QComboBox* frmMain::AddList(QWidget* parent, int index, std::function<void()> ro
     return list;
 }
 
+QComboBox* frmMain::AddNameList(QWidget* parent, int index, std::function<void()> row) {
+    QComboBox* list = AddList(parent, index, std::move(row));
+    ui::KeepListWidth(list);
+    return list;
+}
+
 QPushButton* frmMain::AddButton(QWidget* parent, int index, const QString& caption,
                                 std::function<void()> row) {
     auto* button = new QPushButton(caption, parent);
@@ -278,7 +284,7 @@ void frmMain::BuildGeneralTab() {
     // the handler logs the failure instead of writing.
     auto net = [this] { return &NetworkPart(); };
 
-    auto* adapters = AddList(network, 0, [this] { NICSelected(); });
+    auto* adapters = AddNameList(network, 0, [this] { NICSelected(); });
     grid->addWidget(AddLabel(network, 0, QStringLiteral("Network A&dapter:"), adapters), 0, 0);
     grid->addWidget(adapters, 0, 1, 1, 3);
 
@@ -407,7 +413,7 @@ void frmMain::BuildGeneralTab() {
                                            return kStatusChanged;
                                        }),
                            0, 0, 1, 3);
-    auto* printers = AddList(printer, 2, [this] { DefaultPrinterSelected(); });
+    auto* printers = AddNameList(printer, 2, [this] { DefaultPrinterSelected(); });
     printerGrid->addWidget(AddLabel(printer, 11, QStringLiteral("&Default Printer:"), printers), 1,
                            0);
     printerGrid->addWidget(printers, 1, 1);

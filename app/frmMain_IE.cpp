@@ -91,7 +91,7 @@ void frmMain::BuildIETab() {
                 mobjIE->ConnectViaLAN(false);
             cboList(3)->setEnabled(true);
         });
-    QComboBox* dialUp = AddList(connection, 3, [this] { IEDUNSelected(); });
+    QComboBox* dialUp = AddNameList(connection, 3, [this] { IEDUNSelected(); });
     QRadioButton* lan =
         AddOption(connection, 1,
                   QStringLiteral("&Connect to the Internet using a local area network"), [this] {

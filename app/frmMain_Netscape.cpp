@@ -118,7 +118,7 @@ void frmMain::BuildNetscapeTab() {
     // User profile.
     QGroupBox* profile = fraFrame(6);
     auto* profileGrid = new QGridLayout(profile);
-    QComboBox* profiles = AddList(profile, 4, [this] { NNProfileSelected(); });
+    QComboBox* profiles = AddNameList(profile, 4, [this] { NNProfileSelected(); });
     ui::SetHelpTopic(profiles, 10430);
     profileGrid->addWidget(label(20, "&Profile:", profile, profiles), 0, 0);
     profileGrid->addWidget(profiles, 0, 1);

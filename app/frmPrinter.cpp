@@ -56,6 +56,8 @@ frmPrinter::frmPrinter(QWidget* parent) : QDialog(parent) {
         list->setObjectName(ui::ArrayName(QStringLiteral("cboField"), index));
         cboField_.push_back(list);
     }
+    // The machine may name a capture device of any length.
+    ui::KeepListWidth(cboField_[1]);
     cboField_[0]->setEditable(true);
     ui::KeepAnsiText(cboField_[0]->lineEdit());
     txtCapturePath_ = new QLineEdit(this);

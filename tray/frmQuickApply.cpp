@@ -55,6 +55,7 @@ frmQuickApply::frmQuickApply(QWidget* owner) : QDialog(owner) {
     cboProfiles_->setObjectName(QStringLiteral("cboProfiles"));
     cboProfiles_->setEditable(false);
     cboProfiles_->setMinimumWidth(260);
+    ui::KeepListWidth(cboProfiles_);
     label->setBuddy(cboProfiles_);
 
     const struct {

@@ -35,6 +35,11 @@ void SetFieldEnabled(QWidget* field, bool enabled) {
     field->setEnabled(enabled);
 }
 
+void KeepListWidth(QComboBox* list) {
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(10);
+}
+
 QString ArrayName(const QString& name, int index) {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
 }

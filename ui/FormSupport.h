@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QObject>
@@ -29,6 +30,12 @@ public:
 // Enables or disables a field. From then on the field shows the palette's base colour while
 // it is enabled and the button colour while it is disabled, however its state changes later.
 void SetFieldEnabled(QWidget* field, bool enabled);
+
+// A list of names that come from outside the program (dial-up entries, adapters, printers,
+// profiles): it asks for room for ten characters and takes the width its form's layout gives
+// it, never that of its longest entry, so that a long name cannot make the form wider than
+// the screen. A longer entry shows cut in the closed list.
+void KeepListWidth(QComboBox* list);
 
 // "name(index)": the object name of a member of a control array.
 QString ArrayName(const QString& name, int index);

@@ -56,6 +56,7 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* owner, int flags) : QDialog(owne
 
     mcboPrinter = new QComboBox(this);
     mcboPrinter->setObjectName(QStringLiteral("cboPrinter"));
+    KeepListWidth(mcboPrinter);
     for (const std::string& printer : netconfig::ProgramPrinter::Installed())
         mcboPrinter->addItem(ToQString(printer));
     if (const auto current = netconfig::ProgramPrinter::Current())

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/common/TestMachine.h"
@@ -64,6 +65,21 @@ TEST(QuickApply, ListsTheRecentProfilesByNameWithThePathAsToolTip) {
     EXPECT_NE(Find<QWidget>(&dialog, "picContainer"), nullptr);
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::Tool)) << "no taskbar button";
+}
+
+// The profiles' names are the user's: a long one leaves the dialog as wide as before.
+TEST(QuickApply, ALongProfileNameDoesNotWidenTheDialog) {
+    TestMachine m("xp");
+    InstallMainProgram(m);
+    std::pair<int, int> widths[2];
+    const std::string names[2] = {"Office", std::string(200, 'W')};
+    for (int i = 0; i < 2; ++i) {
+        SetRecentFiles(m, {"C:\\Profiles\\" + names[i] + ".wdo"});
+        tray::frmQuickApply dialog;
+        ASSERT_EQ(Entries(dialog), QStringList{QString::fromStdString(names[i])});
+        widths[i] = {dialog.sizeHint().width(), dialog.minimumSizeHint().width()};
+    }
+    EXPECT_EQ(widths[1], widths[0]);
 }
 
 TEST(QuickApply, EachButtonStartsTheMainProgramMinimizedWithItsSwitches) {

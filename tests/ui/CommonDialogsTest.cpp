@@ -5,13 +5,17 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
 #include "netconfig/ProgramPrinter.h"
 #include "platform/MessageBox.h"
 #include "platform/clsEasyRegistry.h"
+#include "tests/common/RegistrySupport.h"
 #include "tests/common/TestMachine.h"
 #include "tests/gui_common/GuiTestSupport.h"
 #include "ui/FileDialogs.h"
@@ -242,6 +246,29 @@ TEST_F(PrinterDialogTest, CancelChangesNothingAndTheSetupFormHasNoCopies) {
     EXPECT_FALSE(ui::ShowPrinterDialog(nullptr, ui::PD_PRINTSETUP));
     EXPECT_EQ(netconfig::ProgramPrinter::Current(), before);
     EXPECT_FALSE(ui::CurrentPrintSettings().landscape);
+}
+
+// The printers are the machine's: one named as long as Windows allows leaves the dialog as
+// wide as before, so that it still fits the screen.
+TEST_F(PrinterDialogTest, ALongPrinterNameDoesNotWidenTheDialog) {
+    const auto widths = [this] {
+        std::pair<int, int> shown;
+        dialogs_.Expect([&shown](QDialog& dialog) {
+            shown = {dialog.sizeHint().width(), dialog.minimumSizeHint().width()};
+            gui_testing::Click(&dialog, QStringLiteral("cmdCancel"));
+        });
+        EXPECT_FALSE(ui::ShowPrinterDialog(nullptr, ui::PD_PRINTSETUP));
+        return shown;
+    };
+    const std::pair<int, int> before = widths();
+    const std::string name(220, 'W');
+    ASSERT_TRUE(testing_support::ImportReg(
+        "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Print\\Printers\\Long]\n"
+        "\"Name\"=\"" +
+        name + "\"\n"));
+    const auto printers = netconfig::ProgramPrinter::Installed();
+    ASSERT_NE(std::find(printers.begin(), printers.end(), name), printers.end());
+    EXPECT_EQ(widths(), before);
 }
 
 TEST(PrinterDialog, WithoutPrintersNothingIsShown) {
