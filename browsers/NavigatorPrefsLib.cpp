@@ -135,35 +135,39 @@ void RefuseLineBreaks(const std::string& name, const std::string& value) {
 }
 
 bool EndsInComment(std::string_view line, bool inComment);
+std::string_view CodeOf(std::string_view line);
 
 // The number of lines after `first` that continue its statement: a hand-edited file may
 // split a preference over lines ('user_pref("network.proxy.http",' and the value on the next
 // line). Replacing only the first line would leave the rest as text no statement holds, which
-// the browser cannot read. The statement's lines run up to one that ends with ");"; a line
-// that starts another statement or a comment first, one that opens or closes a block comment
-// (taken away with the statement, it would change what the lines below it are), or none
-// within a few lines, means that the line stands alone, and nothing more is taken.
+// the browser cannot read. The statement's lines run up to one that ends with ");" (a line
+// comment after it aside); a line that starts another statement or a comment first, one that
+// opens or closes a block comment (taken away with the statement, it would change what the
+// lines below it are), or none within a few lines, means that the line stands alone, and
+// nothing more is taken.
 std::size_t ContinuationLines(const std::vector<std::string>& lines, std::size_t first) {
     constexpr std::size_t kMostLines = 8;
-    const auto trimmed = [](const std::string& line) {
+    const auto trimmed = [](std::string_view line) {
         const std::size_t start = line.find_first_not_of(" \t\r");
-        if (start == std::string::npos) {
+        if (start == std::string_view::npos) {
             return std::string();
         }
         const std::size_t end = line.find_last_not_of(" \t\r");
-        return line.substr(start, end - start + 1);
+        return std::string(line.substr(start, end - start + 1));
     };
-    const auto endsStatement = [](const std::string& text) {
-        return text.size() >= 2 && text.compare(text.size() - 2, 2, ");") == 0;
+    const auto endsStatement = [&trimmed](const std::string& line) {
+        const std::string code = trimmed(CodeOf(line));
+        return code.size() >= 2 && code.compare(code.size() - 2, 2, ");") == 0;
     };
     // A line that opens a block comment it does not close has the lines below it in the
     // comment, not in its statement.
-    if (endsStatement(trimmed(lines[first])) || EndsInComment(lines[first], false)) {
+    if (endsStatement(lines[first]) || EndsInComment(lines[first], false)) {
         return 0;
     }
     for (std::size_t at = first + 1; at < lines.size() && at <= first + kMostLines; ++at) {
         const std::string text = trimmed(lines[at]);
-        for (const char* start : {"user_pref(", "pref(", "lockPref(", "sticky_pref(", "//", "/*"}) {
+        for (const char* start :
+             {"user_pref(", "pref(", "lockPref(", "sticky_pref(", "//", "/*", "#"}) {
             if (text.rfind(start, 0) == 0) {
                 return 0;
             }
@@ -307,17 +311,30 @@ PrefValue StatementValue(const std::vector<std::string>& lines, std::size_t firs
     return ParseValue(statement, key);
 }
 
-// Where the block comment that is still open at the end of `line` begins (0 when the line
-// begins inside it, as `inComment` says), or npos when none is open there. Strings are
-// skipped, so that "http://a/*" opens nothing, and a line comment ends the line's code.
-std::size_t OpenCommentStart(std::string_view line, bool inComment) {
-    std::size_t opened = inComment ? 0 : std::string_view::npos;
+// Where the comments of a line begin. A block comment /* ... */ may span lines; a line
+// comment runs to the end of its line: // as in JavaScript, and # as the browsers read it
+// between statements, where they write such lines themselves (# Mozilla User
+// Preferences). Strings are skipped, so that "http://a/*" or "#top" opens nothing.
+struct LineComments {
+    // Where the block comment still open at the end of the line begins (0 when the line
+    // begins inside it), or npos when none is open there.
+    std::size_t openBlock = std::string_view::npos;
+    // Where the line comment that ends the line's code begins, or npos when none does.
+    std::size_t lineComment = std::string_view::npos;
+};
+
+// `inComment`: the line begins inside a block comment.
+LineComments ScanComments(std::string_view line, bool inComment) {
+    LineComments found;
+    if (inComment) {
+        found.openBlock = 0;
+    }
     for (std::size_t at = 0; at < line.size(); ++at) {
         const char c = line[at];
         const char next = at + 1 < line.size() ? line[at + 1] : '\0';
-        if (opened != std::string_view::npos) {
+        if (found.openBlock != std::string_view::npos) {
             if (c == '*' && next == '/') {
-                opened = std::string_view::npos;
+                found.openBlock = std::string_view::npos;
                 ++at;
             }
         } else if (c == '"' || c == '\'') {
@@ -326,20 +343,34 @@ std::size_t OpenCommentStart(std::string_view line, bool inComment) {
                     ++at;
                 }
             }
-        } else if (c == '/' && next == '/') {
-            return std::string_view::npos;
+        } else if (c == '#' || (c == '/' && next == '/')) {
+            // Inside a statement the browsers take # for an error, not a comment; either way
+            // nothing after it on the line is read.
+            found.lineComment = at;
+            return found;
         } else if (c == '/' && next == '*') {
-            opened = at;
+            found.openBlock = at;
             ++at;
         }
     }
-    return opened;
+    return found;
+}
+
+// Where the block comment that is still open at the end of `line` begins (0 when the line
+// begins inside it, as `inComment` says), or npos when none is open there.
+std::size_t OpenCommentStart(std::string_view line, bool inComment) {
+    return ScanComments(line, inComment).openBlock;
 }
 
 // Whether a block comment is still open at the end of `line`, which begins inside one when
 // `inComment` is set.
 bool EndsInComment(std::string_view line, bool inComment) {
     return OpenCommentStart(line, inComment) != std::string_view::npos;
+}
+
+// The line without the line comment that ends it (a line outside any block comment).
+std::string_view CodeOf(std::string_view line) {
+    return line.substr(0, ScanComments(line, false).lineComment);
 }
 
 // Takes the statement that begins on line `first` out of `lines`, with the `continuation`

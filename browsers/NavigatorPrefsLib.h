@@ -14,9 +14,11 @@
 //
 // A preference is matched by its name without regard to case; the line must begin (after
 // blanks) with user_pref(" directly followed by the name and a quotation mark, and must not
-// begin inside a block comment. The first matching line is the setting for reading,
-// replacing and deleting; a statement split over lines (the value on the next line) is read,
-// replaced and deleted whole. A new line never goes inside a block comment.
+// begin inside a block comment. Comments are read as the browsers read them: /* */ over
+// lines, and // or # to the end of the line, none of them inside a string. The first matching
+// line is the setting for reading, replacing and deleting; a statement split over lines (the
+// value on the next line) is read, replaced and deleted whole. A new line never goes inside a
+// block comment.
 //
 // Failures never reach the caller: each operation logs an ERROR line and shows a message
 // box, then ends; GetSetting then gives "" (ReadSetting, which reports nothing, gives none). A

@@ -283,6 +283,26 @@ TEST_F(NavigatorPrefsLibTest, WritersSeeTheStatementsTheBrowserReads) {
          {"// a", "user_pref(\"p\", \"v\"); // mine", "user_pref(\"q\", 1);", "// z"},
          [](NavigatorPrefsLib& s) { s.SaveSettingStr("p", "w"); },
          {"// a", "user_pref(\"p\", \"w\");", "user_pref(\"q\", 1);", "// z"}},
+        {"a # comment after the statement opens no block comment, replaced",
+         {"# a", "user_pref(\"p\", \"v\"); # was /* x", "user_pref(\"q\", 1);", "// z"},
+         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p", "w"); },
+         {"# a", "user_pref(\"p\", \"w\");", "user_pref(\"q\", 1);", "// z"}},
+        {"a # comment after the statement opens no block comment, deleted",
+         {"# a", "user_pref(\"p\", \"v\"); # was /* x", "user_pref(\"q\", 1);", "// z"},
+         [](NavigatorPrefsLib& s) { s.DeleteSetting("p"); },
+         {"# a", "user_pref(\"q\", 1);", "// z"}},
+        {"split, a line comment after its end, replaced",
+         {"# a", split1, "    \"v\"); # note", "user_pref(\"q\", 1);", "// z"},
+         [](NavigatorPrefsLib& s) { s.SaveSettingStr("p", "w"); },
+         {"# a", "user_pref(\"p\", \"w\");", "user_pref(\"q\", 1);", "// z"}},
+        {"split, a // comment after its end, deleted",
+         {"# a", split1, "    \"v\"); // note", "user_pref(\"q\", 1);", "// z"},
+         [](NavigatorPrefsLib& s) { s.DeleteSetting("p"); },
+         {"# a", "user_pref(\"q\", 1);", "// z"}},
+        {"a # line inside a split statement ends it there",
+         {"# a", split1, "  # note", split2, "// z"},
+         [](NavigatorPrefsLib& s) { s.DeleteSetting("p"); },
+         {"# a", "  # note", split2, "// z"}},
         {"commented, written",
          {"// a", "/*", "user_pref(\"p\", \"v\");", "*/", "// z"},
          [](NavigatorPrefsLib& s) { s.SaveSettingStr("p", "v"); },
@@ -312,6 +332,51 @@ TEST_F(NavigatorPrefsLibTest, WritersSeeTheStatementsTheBrowserReads) {
         c.write(store);
         store.ClosePrefsFile();
         EXPECT_EQ(Read(), Lines(c.after));
+    }
+    EXPECT_TRUE(boxes.ShownBoxes().empty());
+}
+
+// The browsers write "# Mozilla User Preferences" themselves and read # as a comment to the
+// end of the line between statements; no /* in such a comment (or a # in a string or block
+// comment) changes which lines below are settings. Each shape stands above the same three
+// settings, which are read, replaced, deleted and added to there.
+TEST_F(NavigatorPrefsLibTest, CommentShapesLeaveTheSettingsBelowThem) {
+    const struct {
+        const char* what;
+        std::vector<std::string> shape;
+    } cases[] = {
+        {"a # line holding /*",
+         {"# Mozilla User Preferences", "# proxy.pac lives in C:/proxies/*.pac", ""}},
+        {"blanks before #", {"   # indented /*"}},
+        {"a tab before #", {"\t# see C:/x/*.pac"}},
+        {"/* right after #", {"#/*"}},
+        {"an apostrophe in a # line", {"# don't /* touch"}},
+        {"# after a statement", {"user_pref(\"c\", 1); # was /* 2"}},
+        {"a # in a string hides no comment",
+         {"user_pref(\"c\", \"#x\"); /* off:", "user_pref(\"p\", \"off\");", "*/"}},
+        {"a # inside a block comment ends nothing", {"/* off:", "# note */"}},
+        {"a # line inside a block comment", {"/*", "# note", "user_pref(\"p\", \"off\");", "*/"}},
+    };
+    const std::vector<std::string> settings = {"user_pref(\"p\", \"v\");", "user_pref(\"q\", 1);",
+                                               "// end"};
+    const std::vector<std::string> written = {"user_pref(\"p\", \"w\");", "user_pref(\"n\", 2);",
+                                              "// end"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> before = c.shape;
+        before.insert(before.end(), settings.begin(), settings.end());
+        Write(Lines(before));
+        NavigatorPrefsLib store;
+        store.OpenPrefsFile(kPrefs, true);
+        EXPECT_EQ(store.GetSetting("p"), "v");
+        EXPECT_EQ(store.GetSetting("q"), "1");
+        store.SaveSettingStr("p", "w");
+        store.DeleteSetting("q");
+        store.SaveSettingInt("n", 2);
+        store.ClosePrefsFile();
+        std::vector<std::string> after = c.shape;
+        after.insert(after.end(), written.begin(), written.end());
+        EXPECT_EQ(Read(), Lines(after));
     }
     EXPECT_TRUE(boxes.ShownBoxes().empty());
 }
