@@ -24,6 +24,7 @@
 #include "ui/ControlValue.h"
 #include "ui/DialogRunner.h"
 #include "ui/FormSupport.h"
+#include "winsys/Text.h"
 
 namespace app {
 
@@ -93,6 +94,18 @@ std::vector<std::string> EditableValues(const NavigatorLib& nn) {
     for (const bool flag : {nn.ProxyEnabled(), nn.ConnectViaLAN(), nn.EMailLeaveMailOnServer()})
         values.push_back(flag ? "1" : "0");
     return values;
+}
+
+// The position of the profile `name` in the profile list, or -1. The document takes a name
+// that differs from a listed profile only in case for that profile (its list compares names
+// without regard to case), so the list must show that profile: its preferences are the ones
+// read and written.
+int ProfilePosition(const QComboBox* list, const std::string& name) {
+    for (int position = 0; position < list->count(); ++position) {
+        if (winsys::EqualsNoCase(ui::FromQString(list->itemText(position)), name))
+            return position;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -233,19 +246,14 @@ void frmMain::LoadNNProfiles() {
         if (!mobjNN)
             return;
         QStringList names;
-        int current = -1;
         if (const platform::Collection* profiles = mobjNN->ProfileList()) {
-            for (long i = 1; i <= profiles->Count(); ++i) {
-                const std::string name = profiles->Item(i);
-                names << ui::ToQString(name);
-                if (name == mobjNN->CurrentProfile())
-                    current = static_cast<int>(i - 1);
-            }
+            for (long i = 1; i <= profiles->Count(); ++i)
+                names << ui::ToQString(profiles->Item(i));
         }
         ui::FillItems(list, names);
         mintNNProfileShown = -1;
         // The list was empty: selecting the current profile runs NNProfileSelected.
-        ui::SetIndex(list, current);
+        ui::SetIndex(list, ProfilePosition(list, mobjNN->CurrentProfile()));
     } catch (const std::exception& error) {
         platform::modLogging::LogError("frmMain:LoadNNProfiles", 0, error.what());
     }
@@ -262,11 +270,9 @@ void frmMain::InitializeNetscapeControls() {
     if (mblnLoading) {
         mvarNNProfileRead.clear();
         QComboBox* list = cboList(4);
-        const QString name = ui::ToQString(nn.CurrentProfile());
-        for (int position = 0; position < list->count(); ++position) {
-            if (list->itemText(position) == name)
-                ui::SetIndex(list, position);
-        }
+        const int position = ProfilePosition(list, nn.CurrentProfile());
+        if (position >= 0)
+            ui::SetIndex(list, position);
     }
 
     for (const NNTextBinding& binding : kNNTexts)
@@ -309,9 +315,10 @@ void frmMain::NNProfileSelected() {
     const std::string previous = mobjNN->CurrentProfile();
     // Reading another profile's preferences replaces the values shown; changes made to the
     // shown profile (or loaded from a profile file) and not yet applied would be lost
-    // without a word. Values just read from the shown profile's own preferences are none.
+    // without a word. Values just read from the shown profile's own preferences are none,
+    // and the entry of a profile named in another case is that profile, no other.
     const bool unapplied = mobjNN->IsModified() && EditableValues(*mobjNN) != mvarNNProfileRead;
-    if (!mblnRefreshing && unapplied && name != previous) {
+    if (!mblnRefreshing && unapplied && !winsys::EqualsNoCase(name, previous)) {
         const int answer = platform::MsgBox(
             platform::modLocalization::GetMessageText(kMsgDiscardNNChanges, previous, name),
             platform::vbYesNo + platform::vbQuestion + platform::vbDefaultButton2);

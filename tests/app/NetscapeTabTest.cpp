@@ -25,6 +25,7 @@ using browsers::NavigatorLib;
 using namespace browser_tabs;
 
 constexpr const char* kPrefs4x = "C:\\Program Files\\Netscape\\Users\\jsmith\\prefs.js";
+constexpr const char* kGuestPrefs = "C:\\Program Files\\Netscape\\Users\\guest\\prefs.js";
 constexpr const char* kPrefsMozilla =
     "C:\\Documents and Settings\\jsmith\\Application "
     "Data\\Mozilla\\Profiles\\default\\k2m4x1yz.slt\\prefs.js";
@@ -246,8 +247,7 @@ protected:
             "jsmith]\n\"defaultServer\"=\"mail.example.com\"\n\n"
             "[HKEY_CURRENT_USER\\Software\\Netscape\\Netscape Navigator\\biff\\users\\"
             "guest]\n\"defaultServer\"=\"mail.example.com\"\n");
-        const auto guest =
-            harness_.Machine().HostPath("C:\\Program Files\\Netscape\\Users\\guest\\prefs.js");
+        const auto guest = harness_.Machine().HostPath(kGuestPrefs);
         std::filesystem::create_directories(guest.parent_path());
         testing_support::WriteFile(
             guest,
@@ -360,9 +360,55 @@ TEST_F(NetscapeProfiles, AnOpenedProfileSelectsItsNetscapeProfile) {
     EXPECT_EQ(Window().mobjNN->CurrentProfile(), "nobody");
 }
 
+// A profile file may spell a listed profile in another case. The part takes the name for
+// that profile, so the list shows it, and the apply writes its preferences, no other's.
+TEST_F(NetscapeProfiles, AProfileNamedInAnotherCaseShowsTheProfileWritten) {
+    const auto jsmith = harness_.Machine().HostPath(kPrefs4x);
+    const auto guest = harness_.Machine().HostPath(kGuestPrefs);
+    const std::vector<std::string> jsmithBefore = Lines(jsmith);
+    const std::string path = SaveProfile(harness_, "guest.wdo");
+    SetProfileValue(path, "Netscape Navigator", "NNPROFILE", "GUEST");
+    SetProfileValue(path, "Netscape Navigator", "NNHTTPADDRESS", "new.example.com");
+    OpenProfile(Window(), path);
+    EXPECT_TRUE(harness_.Prompts().empty());
+    EXPECT_EQ(List(Window(), 4)->currentText(), QStringLiteral("guest"));
+    EXPECT_EQ(Field(Window(), 28)->text(), QStringLiteral("new.example.com"));
+
+    Apply(Window());
+    EXPECT_EQ(Lines(jsmith), jsmithBefore);
+    const auto lines = Lines(guest);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "user_pref(\"network.proxy.http\", \"new.example.com\");"),
+              lines.end());
+}
+
 }  // namespace
 
 namespace {
+
+// The current user of the Windows user's Netscape 4.x registration, spelled otherwise than
+// the Mozilla profile found after it, is that profile: the list shows it at the start, and an
+// edit reaches its preferences.
+TEST(NetscapeTab, TheCurrentProfileIsListedWhateverItsCase) {
+    app_testing::MainWindowHarness harness("xp");
+    ASSERT_TRUE(
+        ImportReg("[HKEY_CURRENT_USER\\Software\\Netscape\\Netscape Navigator\\biff]\n"
+                  "\"CurrentUser\"=\"DEFAULT\"\n"));
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    EXPECT_TRUE(harness.Prompts().empty());
+    EXPECT_EQ(List(window, 4)->currentText(), QStringLiteral("default"));
+    EXPECT_EQ(Field(window, 28)->text(), QStringLiteral("proxy.example.com"));
+    EXPECT_FALSE(window.HasUnsavedChanges());
+
+    ShowTab(window, 2);
+    TypeInto(window, 28, QStringLiteral("new.example.com"));
+    Apply(window);
+    const auto lines = Lines(harness.Machine().HostPath(kPrefsMozilla));
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "user_pref(\"network.proxy.http\", \"new.example.com\");"),
+              lines.end());
+}
 
 // A fill that finds every box already showing the part's value runs no handler.
 TEST(NetscapeTab, ASecondFillWithTheSameValuesMarksNothing) {
