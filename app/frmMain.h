@@ -326,8 +326,9 @@ public:
     // Loads the profile into the document and shows it on every tab; true when it was
     // opened (its own auto-apply included). A bare name is taken from the current folder.
     bool OpenConfigurationFile(std::string path);
-    // Writes the document to `path`; true when it was written (message 19 otherwise).
-    bool SaveConfigurationFile(const std::string& path);
+    // Writes the document to `path`, completed as an open completes it; true when it was
+    // written (message 19 otherwise).
+    bool SaveConfigurationFile(std::string path);
     void ExitApplication();
 
     // The settings report: the menu front ends, and the report of the

@@ -18,6 +18,7 @@
 #include "ui/AnsiText.h"
 #include "ui/FileDialogs.h"
 #include "ui/FormSupport.h"
+#include "winsys/FileSystem.h"
 #include "winsys/RecentDocs.h"
 
 namespace app {
@@ -36,11 +37,13 @@ std::string FilePart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A bare name is taken from the current folder; a host path (beginning with "/") is whole.
+// The file's full name, as the machine finds it: a drive makes a path absolute whatever its
+// separators ("C:/Profiles/x.wdo"), a relative one ("x.wdo", "C:x.wdo", "Profiles\\x.wdo")
+// is taken from the current folder, and the blank before a following switch, which Windows
+// drops from a name, goes. The recent list and the caption then name the file that was
+// opened or written, once, however it was spelt. A host path (beginning with "/") is whole.
 std::string CompletePath(const std::string& path) {
-    if (path.find('\\') != std::string::npos || (!path.empty() && path[0] == '/'))
-        return path;
-    return platform::modAPI::InCurrentDir(path);
+    return winsys::FullPathName(path);
 }
 
 }  // namespace
@@ -241,7 +244,7 @@ frmMain::SaveOutcome frmMain::SaveFileAs() {
     }
 }
 
-bool frmMain::SaveConfigurationFile(const std::string& path) {
+bool frmMain::SaveConfigurationFile(std::string path) {
     LogMessage("frmMain - SaveConfigurationFile", LOG_DEBUG);
     ui::HourglassGuard hourglass;
     try {
@@ -250,6 +253,9 @@ bool frmMain::SaveConfigurationFile(const std::string& path) {
             RecordCommandFailure("The profile was not saved: an address is invalid.");
             return false;
         }
+        // A name of blanks alone names no file: it stays as given, for the save to refuse.
+        if (path.find_first_not_of(' ') != std::string::npos)
+            path = CompletePath(path);
         if (Document().SaveConfigurationFile(path, mcolAddIns) == clsWdoConfig::kSaveDone) {
             setWindowTitle(ui::ToQString(FilePart(path) + " - Wendaro"));
             UpdateStatusBar(kStatusSaved);

@@ -10,6 +10,7 @@
 
 #include "platform/Conversions.h"
 #include "platform/modUtilities.h"
+#include "winsys/FileSystem.h"
 #include "winsys/Registry.h"
 #include "winsys/Text.h"
 
@@ -45,10 +46,17 @@ std::int16_t ParseMaxFile(const std::string& text) {
     return static_cast<std::int16_t>(std::clamp<long long>(whole, 0, kHighestMaxFile));
 }
 
-// Host paths ("/...") name files of a host whose names differ by case; Windows paths do not.
+// Host paths ("/...") name files of a host whose names differ by case; Windows paths do
+// not, and name one file however they are spelt: an item stored as "C:/x.wdo" or with a
+// blank at its end is the file "C:\\x.wdo" that is opened again.
 bool SamePath(const std::string& a, const std::string& b) {
     const bool host = (!a.empty() && a[0] == '/') || (!b.empty() && b[0] == '/');
-    return host ? a == b : winsys::EqualsNoCase(a, b);
+    if (host) {
+        return a == b;
+    }
+    return winsys::EqualsNoCase(a, b) ||
+           (!a.empty() && !b.empty() &&
+            winsys::EqualsNoCase(winsys::FullPathName(a), winsys::FullPathName(b)));
 }
 
 void RemovePath(std::vector<std::string>& list, const std::string& path) {

@@ -112,9 +112,21 @@ bool AbsoluteWindowsPath(const std::string& path, WindowsPath* out) {
     }
     std::string_view rest(path);
     if (path.size() >= 2 && path[1] == ':') {
-        // Drive-relative ("C:x") is taken from the root of that drive, as "C:\\x" is.
         out->drive = UpperAnsi(path[0]);
         rest.remove_prefix(2);
+        // Drive-relative ("C:x") is taken from the current directory when that is on the
+        // drive; the machine keeps no current directory for the other drives, whose root
+        // stands for it.
+        if (!rest.empty() && rest[0] != '\\' && rest[0] != '/') {
+            std::lock_guard lock(gCwdMutex);
+            const std::string& cwd = gCurrentDirectory;
+            if (cwd.size() >= 2 && cwd[1] == ':' && UpperAnsi(cwd[0]) == out->drive) {
+                out->composed = cwd.substr(2);
+                out->composed += '\\';
+                out->composed += rest;
+                rest = out->composed;
+            }
+        }
     } else {
         std::lock_guard lock(gCwdMutex);
         const std::string& cwd = gCurrentDirectory;
@@ -280,6 +292,34 @@ std::string ResolveHostPath(const std::string& path, HostPathState* look) {
         }
     }
     return looked(std::move(host));
+}
+
+std::string FullPathName(const std::string& path) {
+    if (IsHostPath(path)) {
+        return path;
+    }
+    {
+        std::lock_guard lock(gCwdMutex);
+        const std::string& cwd = gCurrentDirectory;
+        if (!(path.size() >= 2 && path[1] == ':') && IsHostPath(cwd) &&
+            !(!path.empty() && (path[0] == '\\' || path[0] == '/'))) {
+            return cwd.back() == '/' ? cwd + path : cwd + '/' + path;
+        }
+    }
+    WindowsPath windows;
+    if (!AbsoluteWindowsPath(path, &windows)) {
+        return path;
+    }
+    std::string full(1, windows.drive);
+    full += ':';
+    for (const auto part : windows.parts) {
+        full += '\\';
+        full += part;
+    }
+    if (windows.parts.empty()) {
+        full += '\\';
+    }
+    return full;
 }
 
 fs::path ResolvePath(const std::string& path) {

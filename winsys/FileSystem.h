@@ -39,6 +39,13 @@ struct HostPathState;
 // written, the look made to resolve it serves.
 std::string ResolveHostPath(const std::string& path, HostPathState* look);
 
+// The full name of a path of the current machine, as the file it names is known: a Windows
+// path as drive, ":" and its levels after "\" (either separator given, "." and ".." taken
+// out, the blanks and dots that end a level dropped, a relative one taken from the current
+// directory); a host path, and a relative one while the current directory is a host folder,
+// with "/" between the names. A UNC path stays as given.
+std::string FullPathName(const std::string& path);
+
 // The levels of a path, split at "\" and "/", empty levels dropped.
 std::vector<std::string> SplitPathComponents(const std::string& path);
 

@@ -505,6 +505,92 @@ TEST_F(CommandLineProcessTest, EveryCallerPassesAHostPathWhole) {
     }
 }
 
+// One spelling of a Windows path serves every switch and every caller: a drive makes it
+// absolute whatever its separators ("C:/Profiles/x.wdo"), a drive without a root is taken
+// from the machine's current folder ("C:Profiles/x.wdo"). The recent list holds the file
+// under its full name, also where a recent item was stored with "/".
+TEST_F(CommandLineProcessTest, OneSpellingOfAWindowsPathForEverySwitch) {
+    const std::string profile = "C:\\Profiles\\x.wdo";
+    MakeProfile(profile, {{"Network", "ComputerDescription", "slashes"},
+                          {"Network", "ComputerName", "{IGNORE}"},
+                          {"Network", "HostName", "{IGNORE}"}});
+    const struct {
+        std::vector<std::string> arguments;
+        std::string recent;   // Recent File1 afterwards
+        std::string written;  // a file the run wrote, or ""
+    } cases[] = {
+        {{"/load", "C:/Profiles/x.wdo", "/hidden"}, profile, ""},
+        {{"/load:C:/Profiles/x.wdo", "/hidden"}, profile, ""},
+        {{"/load", "c:Profiles/x.wdo", "/hidden"}, profile, ""},
+        // The tray program's recent item and Quick Apply.
+        {{"\"C:/Profiles/x.wdo\""}, profile, ""},
+        {{"/Load \"C:/Profiles/x.wdo\" /Apply /Hidden"}, profile, ""},
+        {{"/load", profile, "/save", "C:/Profiles/out.wdo", "/hidden"},
+         "C:\\Profiles\\out.wdo",
+         "C:\\Profiles\\out.wdo"},
+        {{"/load", profile, "/save:C:out.wdo", "/hidden"}, "C:\\out.wdo", "C:\\out.wdo"},
+        {{"/load", profile, "/export", "C:/Profiles/r.txt", "/hidden"},
+         profile,
+         "C:\\Profiles\\r.txt"},
+        {{"/load", profile, "/export:C:r.txt", "/hidden"}, profile, "C:\\r.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        ASSERT_TRUE(platform::modUtilities::SaveRegSetting("Wendaro", "Recent", "File1",
+                                                           "C:/Profiles/x.wdo"));
+        if (!c.written.empty())
+            fs::remove(m.HostPath(c.written));
+        const ProcessRun run = Start(c.arguments);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.errors.find("could not be"), std::string::npos) << run.errors;
+        EXPECT_EQ(Setting("Recent", "File1"), c.recent);
+        // The item stored with "/" names the same file: it is not kept beside it.
+        EXPECT_EQ(Setting("Recent", c.recent == profile ? "File2" : "File3"),
+                  testing_support::kMissing);
+        if (!c.written.empty())
+            EXPECT_TRUE(fs::exists(m.HostPath(c.written)));
+    }
+    EXPECT_EQ(
+        RegistryText("\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\"
+                     "parameters",
+                     "srvcomment"),
+        "slashes");
+}
+
+// The recent list and the shell's recent documents hold the file a save wrote, under its
+// full name, without the blank before the next switch of a Windows-way text; loading that
+// file again finds the same item.
+TEST_F(CommandLineProcessTest, TheRecentListHoldsTheFileASaveWrote) {
+    MakeProfile("C:\\Profiles\\src.wdo");
+    ProcessRun run =
+        Start({"/Load \"C:\\Profiles\\src.wdo\" /Save \"C:\\Profiles\\out.wdo\" /Hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Setting("Recent", "File1"), "C:\\Profiles\\out.wdo");
+    EXPECT_EQ(Setting("Recent", "File2"), "C:\\Profiles\\src.wdo");
+
+    run = Start({"/save b.wdo /hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(fs::exists(m.HostPath("C:\\b.wdo")));
+    EXPECT_EQ(Setting("Recent", "File1"), "C:\\b.wdo");
+    const auto documents = Events("SHAddToRecentDocs");
+    ASSERT_FALSE(documents.empty());
+    EXPECT_EQ(documents.back().Get("path"), "C:\\b.wdo");
+
+    for (const std::vector<std::string>& load :
+         {std::vector<std::string>{"/load b.wdo /hidden"},
+          std::vector<std::string>{"/load", "C:\\b.wdo", "/hidden"}}) {
+        run = Start(load);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(Setting("Recent", "File1"), "C:\\b.wdo");
+        EXPECT_EQ(Setting("Recent", "File2"), "C:\\Profiles\\out.wdo");
+        EXPECT_EQ(Setting("Recent", "File3"), "C:\\Profiles\\src.wdo");
+        EXPECT_EQ(Setting("Recent", "File4"), testing_support::kMissing);
+    }
+}
+
 // Three hidden runs at once while a window is open: the recent list keeps every run's
 // profile, and the window, when it closes, puts its own on top of them.
 TEST_F(CommandLineProcessTest, HiddenRunsAndAnOpenWindowKeepEachOthersRecentProfiles) {

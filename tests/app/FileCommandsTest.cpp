@@ -182,6 +182,44 @@ TEST_F(FileCommandsTest, BareNameIsTakenFromTheCurrentFolder) {
     winsys::SetCurrentDirectoryA("C:\\");
 }
 
+// A drive makes a path absolute whatever its separators, and a relative one, drive-relative
+// included, is taken from the current folder. Each spelling opens or writes the one file,
+// which the recent list and the shell's recent documents then hold once, under its full
+// name without the blank that Windows drops.
+TEST_F(FileCommandsTest, EverySpellingOfAPathNamesOneFile) {
+    const std::string out = "C:\\Profiles\\out.wdo";
+    MakeProfile(kOffice);
+    ASSERT_TRUE(winsys::SetCurrentDirectoryA("C:\\Profiles"));
+    for (const char* spelling :
+         {"C:/Profiles/office.wdo", "c:office.wdo", "C:\\Profiles/office.wdo",
+          "\\Profiles/office.wdo", "office.wdo", "C:\\Profiles\\office.wdo "}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_TRUE(Window().OpenConfigurationFile(spelling));
+        EXPECT_EQ(Window().mobjConfig->ConfFile(), kOffice);
+        EXPECT_EQ(Window().mobjMRU->FileList(), std::vector<std::string>{kOffice});
+        const std::vector<std::string> documents = RecentDocuments();
+        ASSERT_FALSE(documents.empty());
+        EXPECT_EQ(documents.back(), kOffice);
+    }
+    for (const char* spelling :
+         {"C:/Profiles/out.wdo", "c:out.wdo", "out.wdo ", "\\Profiles/out.wdo."}) {
+        SCOPED_TRACE(spelling);
+        fs::remove(harness.Machine().HostPath(out));
+        EXPECT_TRUE(Window().SaveConfigurationFile(spelling));
+        EXPECT_TRUE(fs::exists(harness.Machine().HostPath(out)));
+        EXPECT_EQ(Window().mobjConfig->ConfFile(), out);
+        EXPECT_EQ(Window().mobjMRU->FileList(), (std::vector<std::string>{out, kOffice}));
+        EXPECT_EQ(Caption(), "out.wdo - Wendaro");
+        const std::vector<std::string> documents = RecentDocuments();
+        ASSERT_FALSE(documents.empty());
+        EXPECT_EQ(documents.back(), out);
+    }
+    EXPECT_FALSE(Window().OpenConfigurationFile("c:/Profiles/gone.wdo"));
+    ASSERT_FALSE(harness.Prompts().empty());
+    EXPECT_EQ(harness.Prompts().back().rfind("The file 'C:\\Profiles\\gone.wdo' could not", 0), 0u);
+    winsys::SetCurrentDirectoryA("C:\\");
+}
+
 TEST_F(FileCommandsTest, ReadOnlyProfileLocksTheSaveCommands) {
     MakeProfile(kOffice, {{"Advanced", "ReadOnly", "1"}});
     MakeProfile("C:\\Profiles\\lab.wdo");

@@ -115,6 +115,26 @@ TEST_F(MRUListTest, ReopenedPathMovesToTheTopInItsNewSpelling) {
                                                          "C:\\four.wdo"}));
 }
 
+// An item stored with "/" or with a blank at its end (as earlier versions stored a saved
+// name) is the same file as its full name: opening it again leaves one item, and removing
+// it takes that item away.
+TEST_F(MRUListTest, EverySpellingOfOneFileIsOneItem) {
+    Store("File1", "C:/Profiles/out.wdo");
+    Store("File2", "C:\\Profiles\\src.wdo ");
+    Store("File3", "C:\\two.wdo");
+    clsMRUList list;
+    list.GetRecentList();
+
+    list.SetRecentFile("C:\\Profiles\\src.wdo");
+    list.SetRecentFile("C:\\Profiles\\out.wdo");
+    EXPECT_EQ(list.FileList(), (std::vector<std::string>{"C:\\Profiles\\out.wdo",
+                                                         "C:\\Profiles\\src.wdo", "C:\\two.wdo"}));
+    list.RemoveRecentFile("c:/two.wdo.");
+    EXPECT_EQ(list.FileList(),
+              (std::vector<std::string>{"C:\\Profiles\\out.wdo", "C:\\Profiles\\src.wdo"}));
+    EXPECT_EQ(Stored(3), testing_support::kMissing);
+}
+
 TEST_F(MRUListTest, ASixthPathDropsTheOldest) {
     StorePaths(5);
     clsMRUList list;

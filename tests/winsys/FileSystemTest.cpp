@@ -188,3 +188,35 @@ TEST(FileSystem, CurrentDirectoryTakesRelativePaths) {
     EXPECT_FALSE(SetCurrentDirectoryA("C:\\NoSuchFolder"));
     ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));
 }
+
+// A drive makes a path absolute whatever its separators; a drive without a root after it
+// ("C:x") is relative to the current directory on that drive. Each spelling names one file,
+// under one full name.
+TEST(FileSystem, FullNamesOfEverySpelling) {
+    TestMachine m("xp");
+    std::filesystem::create_directories(m->DriveRoot('C') / "Work" / "Sub");
+    ASSERT_TRUE(SetCurrentDirectoryA("C:\\Work"));
+    const struct {
+        const char* path;
+        const char* full;
+    } cases[] = {
+        {"C:/Profiles/save me/x.wdo", "C:\\Profiles\\save me\\x.wdo"},
+        {"c:\\Profiles/x.wdo", "C:\\Profiles\\x.wdo"},
+        {"C:x.wdo", "C:\\Work\\x.wdo"},
+        {"c:sub/x.wdo", "C:\\Work\\sub\\x.wdo"},
+        {"x.wdo ", "C:\\Work\\x.wdo"},
+        {"Sub\\x.wdo.", "C:\\Work\\Sub\\x.wdo"},
+        {"\\Profiles/./a/../x.wdo", "C:\\Profiles\\x.wdo"},
+        {"..\\x.wdo", "C:\\x.wdo"},
+        {"D:x.wdo", "D:\\x.wdo"},  // the current directory is on another drive
+        {"/tmp/a b ", "/tmp/a b "},
+        {"\\\\server\\share\\x.wdo", "\\\\server\\share\\x.wdo"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FullPathName(c.path), c.full) << c.path;
+    EXPECT_EQ(ResolvePath("C:sub\\f.txt"), m->DriveRoot('C') / "Work" / "Sub" / "f.txt");
+    EXPECT_EQ(ResolvePath("C:/Work/sub/f.txt"), m->DriveRoot('C') / "Work" / "Sub" / "f.txt");
+    ASSERT_TRUE(SetCurrentDirectoryA("C:\\"));
+    EXPECT_EQ(FullPathName("C:x.wdo"), "C:\\x.wdo");
+    EXPECT_EQ(ResolvePath("C:sub\\f.txt"), m->DriveRoot('C') / "sub" / "f.txt");
+}
