@@ -1,10 +1,13 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/modAPI.h"
+#include "platform/modUtilities.h"
 #include "winsys/Text.h"
 
 namespace app {
@@ -84,6 +87,25 @@ bool NamesProfileFile(const std::string& argument) {
     return IsPlainProfileToken(argument) && fs::is_regular_file(HostPath(argument), ec);
 }
 
+// A profile of the machine that exists under this Windows name, relative ones taken from
+// the machine's current folder: whatever its folders are called, it is that file.
+bool NamesMachineProfile(const std::string& argument) {
+    if (!IsPlainProfileToken(argument) || argument[0] == '/' ||
+        argument.find('"') != std::string::npos)
+        return false;
+    try {
+        return platform::modUtilities::FileNamedExists(argument);
+    } catch (const std::exception&) {
+        return false;  // no machine to look at, or a name no file can have
+    }
+}
+
+// A drive at the start of a path ("C:\\x", "C:/x", "C:x").
+bool HasDrive(const std::string& path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
 // A path argument as one token, absolute so that it begins with "/" (no switch begins so)
 // and names the same file whatever folder the machine calls current.
 std::string PathToken(const std::string& argument) {
@@ -108,6 +130,21 @@ bool LooksLikeHostPath(const std::string& argument) {
     if (argument.empty() || argument[0] != '/')
         return argument.find('/') != std::string::npos;
     return argument.size() > 1 && argument[1] != '/' && argument.find('/', 1) != std::string::npos;
+}
+
+// A path written the Windows way with "/" among its separators, which the machine takes as
+// "\\" ("C:/Profiles/print-lab/a.wdo", "\\Profiles/help/a.wdo", "Profiles\\save me/a.wdo"):
+// a drive, or a backslash, and none of what makes a Windows-way text (quotes, a blank
+// before "/"). A profile written directly before a switch ("C:\\Profiles\\lab.wdo/force")
+// keeps its grammar: the path then ends at that "/".
+bool LooksLikeWindowsPath(const std::string& argument) {
+    if (argument.empty() || argument[0] == '/' || argument.find('/') == std::string::npos ||
+        argument.find('"') != std::string::npos || argument.find(" /") != std::string::npos)
+        return false;
+    if (!HasDrive(argument) && argument.find('\\') == std::string::npos)
+        return false;
+    return IsPlainProfileToken(argument) ||
+           !IsPlainProfileToken(argument.substr(0, argument.find('/')));
 }
 
 // Whether the switch takes a path, which the shell's folder completes when it is relative.
@@ -179,6 +216,21 @@ std::string LoneWindowsProfile(const std::string& argument) {
 // else completed from the machine's current folder, as opening it would complete it.
 std::string LoneWindowsProfileToken(const std::string& path) {
     return NamesProfileFile(path) ? PathToken(path) : platform::modAPI::InCurrentDir(path);
+}
+
+// An argument that is one path, never cut into switches, as the token that names it: a
+// host path, an existing profile of the host or the machine, a profile path with folders,
+// a Windows path, a lone profile name. The token begins with "/", a drive or "\\", so that
+// no switch reads it. Nothing for an argument that is read the Windows way.
+std::optional<std::string> WholePathToken(const std::string& argument) {
+    if (IsLonePath(argument))
+        return PathToken(argument);
+    if (NamesMachineProfile(argument) || LooksLikeWindowsPath(argument))
+        return HasDrive(argument) || argument[0] == '\\' ? argument
+                                                         : LoneWindowsProfileToken(argument);
+    if (const std::string lone = LoneWindowsProfile(argument); !lone.empty())
+        return LoneWindowsProfileToken(lone);
+    return std::nullopt;
 }
 
 // The colon spelling "/load:VALUE" of a value switch, split into the switch with its
@@ -292,36 +344,94 @@ std::vector<std::string> TokenizeCommandLine(std::string_view line, std::size_t 
     return tokens;
 }
 
-std::vector<std::string> TokensFromArguments(const std::vector<std::string>& arguments,
-                                             std::size_t maxArgs) {
-    std::vector<std::string> tokens;
+namespace {
+
+// How one argument of the vector was read: the value of the value switch before it, one
+// path, or a Windows-way text (a colon value and the switches after it included).
+enum class Reading { Value, Path, Text };
+
+struct ArgumentReading {
+    Reading reading = Reading::Text;
+    std::vector<std::string> tokens;  // none for a value, which joins the switch's token
+};
+
+// Each argument's own tokens; a Windows-way text gives at most maxArgs of them.
+std::vector<ArgumentReading> ReadArguments(const std::vector<std::string>& arguments,
+                                           std::size_t maxArgs) {
+    std::vector<ArgumentReading> read;
     const CommandSwitch* waiting = nullptr;  // a value switch written alone, before its value
     for (const std::string& argument : arguments) {
-        if (tokens.size() >= maxArgs)
-            break;
         if (waiting != nullptr && IsValueOf(*waiting, argument)) {
-            tokens.back() = TrimBlanks(tokens.back()) + " " + PathValue(*waiting, argument);
+            std::string& token = read.back().tokens.back();
+            token = TrimBlanks(token) + " " + PathValue(*waiting, argument);
+            read.emplace_back().reading = Reading::Value;
             waiting = nullptr;
             continue;
         }
         waiting = nullptr;
+        ArgumentReading& current = read.emplace_back();
         std::string windowsWay = argument;
         if (const ColonArgument colon = SplitColonArgument(argument); colon.row != nullptr) {
-            tokens.push_back(colon.token);
+            current.tokens.push_back(colon.token);
             windowsWay = colon.rest;
-        } else if (IsLonePath(argument)) {
-            tokens.push_back(PathToken(argument));
-            continue;
-        } else if (const std::string lone = LoneWindowsProfile(argument); !lone.empty()) {
-            tokens.push_back(LoneWindowsProfileToken(lone));
+        } else if (std::optional<std::string> path = WholePathToken(argument)) {
+            current.reading = Reading::Path;
+            current.tokens.push_back(std::move(*path));
             continue;
         }
-        for (std::string& token : TokenizeCommandLine(windowsWay, maxArgs - tokens.size()))
-            tokens.push_back(std::move(token));
-        if (!tokens.empty() && !argument.empty() && argument.back() != '/')
-            waiting = LoneValueSwitch(tokens.back());
+        if (current.tokens.size() < maxArgs)
+            for (std::string& token :
+                 TokenizeCommandLine(windowsWay, maxArgs - current.tokens.size()))
+                current.tokens.push_back(std::move(token));
+        if (!current.tokens.empty() && !argument.empty() && argument.back() != '/')
+            waiting = LoneValueSwitch(current.tokens.back());
     }
+    return read;
+}
+
+// A token that some switch reads.
+bool IsSwitchToken(const std::string& token) {
+    for (const auto& row : CommandSwitches())
+        if (!row.name.empty() && StartsWithNoCase(token, row.name))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> TokensFromArguments(const std::vector<std::string>& arguments,
+                                             std::size_t maxArgs) {
+    std::vector<std::string> tokens;
+    for (ArgumentReading& argument : ReadArguments(arguments, maxArgs))
+        for (std::string& token : argument.tokens)
+            tokens.push_back(std::move(token));
     return tokens;
+}
+
+std::vector<std::string> StrayArguments(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2)
+        return {};
+    const std::vector<ArgumentReading> read = ReadArguments(arguments, kMaxCommandLineArgs);
+    // A profile given alone opens only while no switch but force is written.
+    bool switches = false;
+    for (const ArgumentReading& argument : read)
+        for (const std::string& token : argument.tokens)
+            switches = switches || (IsSwitchToken(token) &&
+                                    !StartsWithNoCase(token, SwitchOf(SwitchId::Force).name));
+    std::vector<std::string> stray;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const ArgumentReading& argument = read[i];
+        if (argument.reading == Reading::Value)
+            continue;
+        const bool dashed = !arguments[i].empty() && arguments[i][0] == '-';
+        const bool path = argument.reading == Reading::Path ||
+                          (argument.tokens.size() == 1 && IsPlainProfileToken(argument.tokens[0]) &&
+                           !IsSwitchToken(argument.tokens[0]));
+        const bool opens = path && i == 0 && !switches && IsPlainProfileToken(argument.tokens[0]);
+        if (dashed || (path && !opens))
+            stray.push_back(arguments[i]);
+    }
+    return stray;
 }
 
 std::string FindSwitchToken(std::string_view name, const std::vector<std::string>& tokens) {
@@ -404,7 +514,7 @@ std::string MaskedArguments(const std::vector<std::string>& arguments) {
         if (const ColonArgument colon = SplitColonArgument(argument); colon.row != nullptr) {
             out += "/" + MaskedToken(colon.token);
             windowsWay = colon.rest;
-        } else if (IsLonePath(argument) || !LoneWindowsProfile(argument).empty()) {
+        } else if (WholePathToken(argument)) {
             out += argument;
             continue;
         }

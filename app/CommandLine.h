@@ -24,7 +24,14 @@
 //  - a relative profile path written the Windows way and given alone without any "/"
 //    ("save.wdo") is completed from the current folder: a profile whose name begins like a
 //    switch is that profile, not the switch, also when it does not exist (it is then told
-//    as missing; read as a switch, "save.wdo" would save over the file "wdo").
+//    as missing; read as a switch, "save.wdo" would save over the file "wdo");
+//  - a Windows path with "/" among its separators and a drive or a backslash
+//    ("C:/Profiles/save me/x.wdo", "\Profiles/print-lab/a.wdo"), and an argument that names
+//    an existing profile of the machine, are one token as well (a relative one completed
+//    from the current folder); a profile written directly before a switch
+//    ("C:\Profiles\lab.wdo/force") keeps the Windows way.
+// The limit of 10 tokens is that of one Windows-way text: each argument is one, and the
+// separate arguments of a shell are all taken.
 //
 // The pwd value never reaches a log line: MaskedLine and MaskedToken put asterisks in its
 // place, in a Windows-way text up to the next switch.
@@ -79,9 +86,17 @@ const CommandSwitch& SwitchOf(SwitchId id);
 std::vector<std::string> TokenizeCommandLine(std::string_view line,
                                              std::size_t maxArgs = kMaxCommandLineArgs);
 
-// The tokens of an argument vector (without the program's own path), as described above.
+// The tokens of an argument vector (without the program's own path), as described above;
+// maxArgs limits the tokens of each argument.
 std::vector<std::string> TokensFromArguments(const std::vector<std::string>& arguments,
                                              std::size_t maxArgs = kMaxCommandLineArgs);
+
+// The arguments of a vector of several that no switch takes and that would otherwise be
+// dropped unseen or leave the run doing what nobody asked: a path beside switches (it
+// opens only alone, or before force alone; "p.wdo /apply" would apply the running
+// configuration) and a word beginning with "-" (a switch of other programs' spelling).
+// None for a single argument, a Windows-way text whose grammar stays.
+std::vector<std::string> StrayArguments(const std::vector<std::string>& arguments);
 
 // The first token that begins with `name` (any case); empty when none does.
 std::string FindSwitchToken(std::string_view name, const std::vector<std::string>& tokens);

@@ -390,6 +390,8 @@ private:
     void SectionFromMenu(int section);
     void SectionFromToolbar(int section);
     void RecordCommandFailure(const std::string& what);
+    // Writes what failed to standard error, one "Wdo: " line each.
+    void SayCommandFailures() const;
     // False when a profile that load was to open was not opened. `restartNeeded`: what the
     // restart switches act on was due, not only asked for by force.
     bool RunSwitch(const CommandSwitch& row, const std::string& value, bool* force,
@@ -418,6 +420,9 @@ private:
     // The run ends on a system the program does not serve: what the command line asked
     // for counts as failed.
     void RefuseCommandLine();
+    // Ends a run whose arguments hold some that no switch takes, before any switch acts;
+    // true when it did.
+    bool RefuseStrayArguments();
 
     std::optional<std::vector<std::string>> mCommandArguments;
     std::vector<std::string> mCommandFailures;

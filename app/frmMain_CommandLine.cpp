@@ -61,6 +61,11 @@ std::string frmMain::GetSwitch(std::string_view name, const std::vector<std::str
     }
 }
 
+void frmMain::SayCommandFailures() const {
+    for (const std::string& failure : mCommandFailures)
+        std::cerr << "Wdo: " << winsys::AnsiToUtf8(failure) << '\n';
+}
+
 void frmMain::RecordCommandFailure(const std::string& what) {
     if (mblnRunningSwitches)
         mCommandFailures.push_back(what);
@@ -89,13 +94,49 @@ const char* NotRunWithoutProfile(SwitchId id) {
     }
 }
 
+// What a shell's argument that no switch takes was probably meant for.
+std::string NotUnderstood(const std::string& argument) {
+    std::string text = "'" + argument + "' was not understood: ";
+    if (argument.empty() || argument[0] != '-')
+        return text + "a profile given with switches is opened with /load.";
+    const std::size_t start = argument.find_first_not_of('-');
+    const std::string word = start == std::string::npos ? "" : argument.substr(start);
+    for (const CommandSwitch& row : CommandSwitches())
+        if (!row.name.empty() && !FindSwitchToken(row.name, {word}).empty())
+            return text + "switches begin with \"/\" (/" + word + ").";
+    return text + "switches begin with \"/\".";
+}
+
 }  // namespace
+
+// Arguments of a shell that no switch takes refuse the whole run before anything acts: a
+// hidden run would otherwise apply, save or report the running configuration in place of
+// the profile written beside the switches, or leave a switch of another spelling undone.
+bool frmMain::RefuseStrayArguments() {
+    if (!mCommandArguments)
+        return false;
+    const std::vector<std::string> stray = StrayArguments(*mCommandArguments);
+    if (stray.empty())
+        return false;
+    LogMessage("frmMain - ProcessCommandLineSwitches: arguments that no switch takes; nothing done",
+               LOG_DEBUG);
+    mblnExitAfterSwitches = true;
+    for (const std::string& argument : stray)
+        RecordCommandFailure(NotUnderstood(argument));
+    RecordCommandFailure("Nothing the command line asked for was done.");
+    return true;
+}
 
 void frmMain::ProcessCommandLineSwitches() {
     LogMessage("frmMain - ProcessCommandLineSwitches", LOG_DEBUG);
     const std::vector<std::string> args = GetCommandLineArgs();
     mblnRunningSwitches = true;
     mCommandFailures.clear();
+    if (RefuseStrayArguments()) {
+        mblnRunningSwitches = false;
+        SayCommandFailures();
+        return;
+    }
     bool found = false;
     bool restartNeeded = false;
     bool force = false;
@@ -156,8 +197,7 @@ void frmMain::ProcessCommandLineSwitches() {
     }
     mblnRunningSwitches = false;
     if (mblnExitAfterSwitches)
-        for (const std::string& failure : mCommandFailures)
-            std::cerr << "Wdo: " << winsys::AnsiToUtf8(failure) << '\n';
+        SayCommandFailures();
     // The apply switch decides no restart: a run whose apply left one due, and no restart
     // switch to act on it, says so. The reset indicator alone does not tell: it stays on
     // after an apply that wrote nothing (no account given, a domain join refused).
@@ -266,8 +306,7 @@ void frmMain::RefuseCommandLine() {
     mblnExitAfterSwitches = true;
     mCommandFailures.emplace_back(
         "This system is not supported: nothing the command line asked for was done.");
-    for (const std::string& failure : mCommandFailures)
-        std::cerr << "Wdo: " << winsys::AnsiToUtf8(failure) << '\n';
+    SayCommandFailures();
 }
 
 bool frmMain::ShowRestartDialog(bool restartDue) {

@@ -158,11 +158,118 @@ TEST_F(ArgumentTokensTest, WindowsWayArgumentsKeepTheirGrammar) {
     EXPECT_EQ(app::TokensFromArguments({"/Apply/Hidden", "\"C:\\x y.wdo\""}),
               (Tokens{"Apply", "Hidden", "C:\\x y.wdo"}));
     EXPECT_EQ(app::TokensFromArguments({"/"}), Tokens{});
-    // Eleven switches: the eleventh is dropped.
+    // One text of eleven tokens keeps ten, as the Windows way has it.
+    EXPECT_EQ(app::TokensFromArguments({"/x/x/x/x/x/x/x/x/x/x/apply"}).size(), 10u);
+    EXPECT_EQ(
+        app::FindSwitchToken("apply", app::TokensFromArguments({"/x/x/x/x/x/x/x/x/x/x/apply"})),
+        "");
+}
+
+// A shell's separate arguments are all taken, however many: the limit of ten is that of one
+// Windows-way text, and a switch written late in a long line still acts.
+TEST_F(ArgumentTokensTest, EverySeparateArgumentIsTaken) {
     std::vector<std::string> many(11, "/x");
-    many.back() = "/apply";
-    EXPECT_EQ(app::TokensFromArguments(many).size(), 10u);
-    EXPECT_EQ(app::FindSwitchToken("apply", app::TokensFromArguments(many)), "");
+    many.push_back("/hidden");
+    Tokens tokens = app::TokensFromArguments(many);
+    EXPECT_EQ(tokens.size(), 12u);
+    EXPECT_EQ(app::FindSwitchToken("hidden", tokens), "hidden");
+
+    tokens = app::TokensFromArguments({"/load", "C:\\p.wdo", "/uid", "u", "/pwd", "p", "/save",
+                                       "C:\\s.wdo", "/export", "C:\\r.txt", "/print", "/apply",
+                                       "/force", "/reboot", "/hidden"});
+    EXPECT_EQ(tokens, (Tokens{"load C:\\p.wdo", "uid u", "pwd p", "save C:\\s.wdo",
+                              "export C:\\r.txt", "print", "apply", "force", "reboot", "hidden"}));
+    // Each argument that is a Windows-way text keeps its own limit.
+    tokens = app::TokensFromArguments({"/a/b/c/d/e/f/g/h/i/j/k", "/a/b/c/d/e/f/g/h/i/j/hidden"});
+    EXPECT_EQ(tokens.size(), 20u);
+    EXPECT_EQ(app::FindSwitchToken("hidden", tokens), "");
+}
+
+// A Windows path written with "/" is one path: none of its folders is a switch, whether it
+// has a drive, begins at the root, or is relative with a backslash. A profile written
+// directly before a switch, or a text with a blank before "/", keeps the Windows way.
+TEST_F(ArgumentTokensTest, WindowsPathsWithSlashesStayWhole) {
+    const struct {
+        std::vector<std::string> arguments;
+        Tokens tokens;
+    } cases[] = {
+        {{"C:/Profiles/save me/x.wdo"}, {"C:/Profiles/save me/x.wdo"}},
+        {{"C:/Profiles/print-lab/a.wdo"}, {"C:/Profiles/print-lab/a.wdo"}},
+        {{"c:/Profiles/apply-tests/a.wdo"}, {"c:/Profiles/apply-tests/a.wdo"}},
+        {{"C:/Reports/export-2024/x.wdo"}, {"C:/Reports/export-2024/x.wdo"}},
+        {{"C:\\help/a.wdo"}, {"C:\\help/a.wdo"}},
+        {{"C:/reboot-lab/a.wdo", "/force", "/hidden"}, {"C:/reboot-lab/a.wdo", "force", "hidden"}},
+        {{"C:/Reports/export-2024/r.txt"}, {"C:/Reports/export-2024/r.txt"}},
+        {{"C:help/save.wdo"}, {"C:help/save.wdo"}},
+        {{"\\Profiles/print-lab/a.wdo"}, {"\\Profiles/print-lab/a.wdo"}},
+        // Relative: from the machine's current folder.
+        {{"help\\x/save me.wdo"}, {"C:\\help\\x/save me.wdo"}},
+        {{"/load", "C:/Profiles/save me/x.wdo"}, {"load C:/Profiles/save me/x.wdo"}},
+        {{"/load:C:/Profiles/help/x.wdo"}, {"load:C:/Profiles/help/x.wdo"}},
+        // The Windows way.
+        {{"C:\\Profiles\\lab.wdo/force"}, {"C:\\Profiles\\lab.wdo", "force"}},
+        {{"C:\\Profiles\\lab.wdo /apply/hidden"}, {"C:\\Profiles\\lab.wdo ", "apply", "hidden"}},
+        {{"/Load \"C:/Profiles/x.wdo\" /Apply /Hidden"},
+         {"Load C:/Profiles/x.wdo ", "Apply ", "Hidden"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        const Tokens tokens = app::TokensFromArguments(c.arguments);
+        EXPECT_EQ(tokens, c.tokens);
+        ASSERT_FALSE(tokens.empty());
+        for (const char* never : {"save", "print", "apply", "export", "help", "reboot"})
+            EXPECT_EQ(app::FindSwitchToken(never, {tokens[0]}), "") << never;
+    }
+}
+
+// A profile of the machine is one token whatever its folders are called, even where a blank
+// stands before a folder called like a switch (which in a Windows-way text would be one).
+TEST(MachineProfileTokensTest, AnExistingProfileOfTheMachineIsOneToken) {
+    testing_support::TestMachine m;
+    const std::string profile = "C:\\Profiles\\my /apply dir\\x.wdo";
+    testing_support::WriteFile(m.HostPath(profile), "[Enabled Sections]\r\n");
+    EXPECT_EQ(app::TokensFromArguments({profile}), Tokens{profile});
+    EXPECT_EQ(app::TokensFromArguments({"C:\\Profiles\\my /apply dir\\y.wdo"}),
+              (Tokens{"C:\\Profiles\\my ", "apply dir\\y.wdo"}));
+}
+
+// The arguments of a shell that no switch takes: a profile beside switches that act, and a
+// word of another program's spelling. A profile alone (or before force alone) opens, and a
+// single argument keeps the Windows way, whose unknown tokens are ignored.
+TEST_F(ArgumentTokensTest, ArgumentsThatNoSwitchTakes) {
+    using Args = std::vector<std::string>;
+    const struct {
+        Args arguments;
+        Args stray;
+    } cases[] = {
+        {{"p.wdo", "/apply", "/hidden"}, {"p.wdo"}},
+        {{"-load", "p.wdo", "/apply", "/hidden"}, {"-load", "p.wdo"}},
+        {{"--load", "p.wdo", "/apply", "/hidden"}, {"--load", "p.wdo"}},
+        {{"/apply", "/hidden", "C:\\Profiles\\p.wdo"}, {"C:\\Profiles\\p.wdo"}},
+        {{"C:/reboot-lab/a.wdo", "/force", "/hidden"}, {"C:/reboot-lab/a.wdo"}},
+        {{Profile(), "/uid", "x"}, {Profile()}},
+        {{"/load", "a.wdo", "b.wdo", "/hidden"}, {"b.wdo"}},
+        {{"/force", "p.wdo"}, {"p.wdo"}},
+        {{"p.wdo", "/reboot"}, {"p.wdo"}},
+        {{"\"C:\\x y.wdo\"", "/hidden"}, {"\"C:\\x y.wdo\""}},
+        {{"/hidden", "-x"}, {"-x"}},
+        // Taken.
+        {{"p.wdo"}, {}},
+        {{"p.wdo /apply /hidden"}, {}},
+        {{"-load p.wdo"}, {}},
+        {{"p.wdo", "/force"}, {}},
+        {{Profile(), "/Force"}, {}},
+        {{"/load", "p.wdo", "/apply", "/hidden"}, {}},
+        {{"/load:p.wdo", "/save", "-x.wdo", "/hidden"}, {}},
+        {{"/uid", "-jo", "/pwd", "--pw", "/hidden"}, {}},
+        {{"/load", "/apply-lab/p.wdo", "/hidden"}, {}},
+        {{"/Apply/Hidden", "/x"}, {}},
+        {{"/hidden", ""}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        EXPECT_EQ(app::StrayArguments(c.arguments), c.stray);
+    }
 }
 
 TEST_F(ArgumentTokensTest, ExistingRelativeProfileBecomesAbsolute) {

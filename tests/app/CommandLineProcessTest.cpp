@@ -505,6 +505,32 @@ TEST_F(CommandLineProcessTest, EveryCallerPassesAHostPathWhole) {
     }
 }
 
+// A profile path written the Windows way with "/" between its folders, as a shell passes
+// it, is that path: no folder called like a switch saves over a file, prints, applies,
+// writes a report, opens help or restarts; the profile opens in the window, and the recent
+// list holds it under its full name.
+TEST_F(CommandLineProcessTest, WindowsPathsWithSlashesAreNeverCut) {
+    const fs::path notes = m.HostPath("C:\\me");
+    testing_support::WriteFile(notes, "notes\r\n");
+    for (const std::string folder : {"Profiles/save me", "Profiles/print-lab",
+                                     "Profiles/apply-tests", "Reports/export-2024", "help"}) {
+        SCOPED_TRACE(folder);
+        std::string windows = "C:\\" + folder + "\\x.wdo";
+        std::replace(windows.begin(), windows.end(), '/', '\\');
+        fs::create_directories(m.HostPath(windows).parent_path());
+        MakeRestartProfile(windows);
+        const ProcessRun run = Start({"C:/" + folder + "/x.wdo"});
+        ASSERT_TRUE(run.ended);
+        EXPECT_NE(run.errors.find(kWindowShown), std::string::npos) << run.errors;
+        EXPECT_EQ(Setting("Recent", "File1"), windows);
+    }
+    EXPECT_EQ(testing_support::ReadFile(notes), "notes\r\n");
+    EXPECT_FALSE(fs::exists(m.HostPath("C:\\2024")));
+    for (const char* never : {"ExitWindowsEx", "PrintJob", "WinHelp"})
+        EXPECT_TRUE(Events(never).empty()) << never;
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), testing_support::kMissing);
+}
+
 // One spelling of a Windows path serves every switch and every caller: a drive makes it
 // absolute whatever its separators ("C:/Profiles/x.wdo"), a drive without a root is taken
 // from the machine's current folder ("C:Profiles/x.wdo"). The recent list holds the file
@@ -588,6 +614,78 @@ TEST_F(CommandLineProcessTest, TheRecentListHoldsTheFileASaveWrote) {
         EXPECT_EQ(Setting("Recent", "File2"), "C:\\Profiles\\out.wdo");
         EXPECT_EQ(Setting("Recent", "File3"), "C:\\Profiles\\src.wdo");
         EXPECT_EQ(Setting("Recent", "File4"), testing_support::kMissing);
+    }
+}
+
+// A shell's line of more than ten tokens is taken whole: the switch written last still
+// acts, and the window is not shown after a restart nobody meant to be followed by one.
+TEST_F(CommandLineProcessTest, ALongLineOfSeparateArgumentsLosesNoSwitch) {
+    MakeProfile((work.Path() / "p.wdo").string(), {{"Network", "ComputerDescription", "long line"},
+                                                   {"Network", "ComputerName", "{IGNORE}"},
+                                                   {"Network", "HostName", "{IGNORE}"}});
+    const ProcessRun run =
+        Start({"/load", "p.wdo", "/uid", "u", "/pwd", "p", "/save", "s.wdo", "/export", "r.txt",
+               "/print", "/apply", "/force", "/manual", "/reboot", "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.errors.find(kWindowShown), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::exists(work.Path() / "s.wdo"));
+    EXPECT_TRUE(fs::exists(work.Path() / "r.txt"));
+    EXPECT_EQ(RegistryText("\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\"
+                           "lanmanserver\\parameters",
+                           "srvcomment"),
+              "long line");
+    EXPECT_EQ(Events("PrintJob").size(), 1u);
+    EXPECT_EQ(Events("ExitWindowsEx").size(), 1u);
+}
+
+// Separate arguments that no switch takes refuse the run before anything acts: a profile
+// beside switches (which would apply, save or report the running configuration in its
+// place, or restart for nothing) and a switch of another spelling. A profile alone, or
+// before force alone, opens.
+TEST_F(CommandLineProcessTest, ArgumentsThatNoSwitchTakesRefuseTheRun) {
+    MakeProfile((work.Path() / "p.wdo").string(), {{"Network", "ComputerDescription", "stray"},
+                                                   {"Network", "ComputerName", "{IGNORE}"},
+                                                   {"Network", "HostName", "{IGNORE}"}});
+    fs::create_directories(m.HostPath("C:\\reboot-lab"));
+    MakeRestartProfile("C:\\reboot-lab\\a.wdo");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string said;
+    } cases[] = {
+        {{"p.wdo", "/apply", "/hidden"},
+         "Wdo: 'p.wdo' was not understood: a profile given with switches is opened with /load."},
+        {{"-load", "p.wdo", "/apply", "/hidden"},
+         "Wdo: '-load' was not understood: switches begin with \"/\" (/load)."},
+        {{"--load", "p.wdo", "/apply", "/hidden"},
+         "Wdo: '--load' was not understood: switches begin with \"/\" (/load)."},
+        {{"C:/reboot-lab/a.wdo", "/force", "/hidden"}, "Wdo: 'C:/reboot-lab/a.wdo' was not"},
+        {{"p.wdo", "/save", "C:\\me.wdo"}, "Wdo: 'p.wdo' was not understood"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        const ProcessRun run = Start(c.arguments);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("Wdo: Nothing the command line asked for was done."),
+                  std::string::npos);
+        EXPECT_EQ(run.errors.find(kWindowShown), std::string::npos);
+    }
+    EXPECT_FALSE(fs::exists(m.HostPath("C:\\me.wdo")));
+    EXPECT_EQ(Setting("Options", "LastFileApplied"), testing_support::kMissing);
+    EXPECT_EQ(Setting("Recent", "File1"), testing_support::kMissing);
+    for (const char* never : {"ExitWindowsEx", "SHAddToRecentDocs"})
+        EXPECT_TRUE(Events(never).empty()) << never;
+
+    for (const std::vector<std::string>& opens :
+         {std::vector<std::string>{"p.wdo"}, std::vector<std::string>{"p.wdo", "/force"}}) {
+        ASSERT_TRUE(platform::modUtilities::SaveRegSetting("Wendaro", "Recent", "File1", "none"));
+        const ProcessRun run = Start(opens);
+        ASSERT_TRUE(run.ended);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find(kWindowShown), std::string::npos) << run.errors;
+        EXPECT_EQ(Setting("Recent", "File1"), (work.Path() / "p.wdo").string());
     }
 }
 

@@ -68,8 +68,8 @@ TEST_F(CommandLineWindowTest, LoadTrimsItsValueAndUidKeepsItsBlank) {
     }
 }
 
-// A lone argument naming an existing profile opens it, a host path included; not together
-// with a switch that acts.
+// A lone argument naming an existing profile opens it, a host path included. Beside a
+// switch that acts it would not open: such a run is refused before anything acts.
 TEST_F(CommandLineWindowTest, LoneProfileArgumentOpens) {
     const std::string host = harness.Machine().HostPath(kLab).string();
     harness.Destroy();
@@ -85,7 +85,12 @@ TEST_F(CommandLineWindowTest, LoneProfileArgumentOpens) {
         app::frmMain window;
         window.SetCommandLine(host + " /uid x");
         window.SetCommandArguments({host, "/uid", "x"});
-        ASSERT_TRUE(window.Form_Load());
+        EXPECT_FALSE(window.Form_Load());
+        EXPECT_EQ(window.CommandLineExitCode(), 1);
+        EXPECT_EQ(window.CommandLineFailures().front(),
+                  "'" + host +
+                      "' was not understood: a profile given with switches is opened "
+                      "with /load.");
         EXPECT_EQ(window.windowTitle().toStdString(), "[Current Configuration] - Wendaro");
     }
 }
