@@ -573,8 +573,9 @@ TEST_F(CommandLineProcessTest, OneSpellingOfAWindowsPathForEverySwitch) {
         // The item stored with "/" names the same file: it is not kept beside it.
         EXPECT_EQ(Setting("Recent", c.recent == profile ? "File2" : "File3"),
                   testing_support::kMissing);
-        if (!c.written.empty())
+        if (!c.written.empty()) {
             EXPECT_TRUE(fs::exists(m.HostPath(c.written)));
+        }
     }
     EXPECT_EQ(
         RegistryText("\\HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\lanmanserver\\"
