@@ -4,7 +4,6 @@
 // pair by pair, so that clearing one address never moves the later ones onto other masks.
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QTabWidget>
@@ -19,6 +18,7 @@
 #include "platform/modLogging.h"
 #include "ui/AnsiText.h"
 #include "ui/ControlValue.h"
+#include "ui/FormSupport.h"
 
 namespace app {
 
@@ -149,7 +149,7 @@ bool frmMain::CheckNetworkAddresses() {
         return true;
     // A box the tab keeps disabled (no adapter, DHCP on, DNS off) holds a value that is not
     // in effect and that the user cannot correct there: it is left as it stands.
-    auto usable = [this](int box) { return txtField(box)->isEnabledTo(fraFrame(0)); };
+    auto usable = [this](int box) { return ui::IsOwnEnabled(txtField(box)); };
     const std::string delimiter = modIPAddress::FamilyDelimiter(mstrOSTag);
     const auto problem = modIPAddress::FirstInvalidAddress(*mobjNetConfig, delimiter,
                                                            {usable(2), usable(5), usable(7)});

@@ -513,7 +513,8 @@ void frmMain::InitializeNICControls() {
         // list with a profile's printer must keep the port the profile gives.
         const std::string loadedPort = net.PrinterPort();
         const auto printerList = net.PrinterList();
-        if (!printerList.has_value()) {
+        const bool printerInstalled = printerList.has_value();
+        if (!printerInstalled) {
             ui::FillItems(printers, {kNoPrinters});
             printers->setEnabled(false);
             ui::SetIndex(printers, 0);
@@ -540,8 +541,9 @@ void frmMain::InitializeNICControls() {
         }
         if (mblnLoading && net.PrinterPort() != loadedPort)
             net.PrinterPort(loadedPort);
-        ui::SetChecked(chkOption(6), net.EnableDefaultPrinter() && chkOption(6)->isEnabled());
-        cmdButton(0)->setEnabled(chkOption(6)->isEnabled());
+        // The box is enabled exactly when a printer is installed, whichever tab is in front.
+        ui::SetChecked(chkOption(6), net.EnableDefaultPrinter() && printerInstalled);
+        cmdButton(0)->setEnabled(printerInstalled);
 
         NICSelected();
         if (!mblnLoading)
@@ -650,10 +652,11 @@ void frmMain::EnableNICControls(bool enable) {
     auto ticked = [this](int box) { return chkOption(box)->isChecked(); };
     txtField(0)->setEnabled(k && ticked(1));
     txtField(1)->setEnabled(k && ticked(1));
-    txtField(2)->setEnabled(k && !ticked(2));
-    txtField(3)->setEnabled(k && !ticked(2));
-    cboList(1)->setEnabled(txtField(2)->isEnabled());
-    txtField(4)->setEnabled(k && !ticked(2));
+    const bool staticAddress = k && !ticked(2);
+    txtField(2)->setEnabled(staticAddress);
+    txtField(3)->setEnabled(staticAddress);
+    cboList(1)->setEnabled(staticAddress);
+    txtField(4)->setEnabled(staticAddress);
     txtField(5)->setEnabled(k && ticked(1));
     txtField(6)->setEnabled(k && ticked(1));
     for (int box : {7, 8, 9})
@@ -671,8 +674,10 @@ void frmMain::EnableNICControls(bool enable) {
     txtField(11)->setEnabled(enable);
     txtField(13)->setEnabled(enable && !ticked(0) && mstrOSTag != "NT");
     Log("EnableNICControls:3");
+    // A fill runs also while another tab is in front, whose frames alone are enabled: each
+    // box keeps its own state.
     for (int box : {0, 1, 4, 2, 3, 13})
-        ui::SetFieldEnabled(txtField(box), txtField(box)->isEnabled());
+        ui::SetFieldEnabled(txtField(box), ui::IsOwnEnabled(txtField(box)));
     Log("EnableNICControls:4");
 }
 
@@ -738,8 +743,8 @@ void frmMain::DHCPToggled(bool on) {
     NetworkPart().DHCPEnabled(on);
     if (exclusive)
         NetworkPart().WINSEnabled(false);
-    ui::SetFieldEnabled(txtField(2), !on);
-    const bool editable = txtField(2)->isEnabled();
+    const bool editable = !on;
+    ui::SetFieldEnabled(txtField(2), editable);
     ui::SetFieldEnabled(txtField(3), editable);
     ui::SetFieldEnabled(txtField(4), editable);
     cboList(1)->setEnabled(editable);

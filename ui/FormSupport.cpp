@@ -40,6 +40,10 @@ void KeepListWidth(QComboBox* list) {
     list->setMinimumContentsLength(10);
 }
 
+bool IsOwnEnabled(const QWidget* control) {
+    return !control->testAttribute(Qt::WA_ForceDisabled);
+}
+
 QString ArrayName(const QString& name, int index) {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
 }

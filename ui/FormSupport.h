@@ -37,6 +37,11 @@ void SetFieldEnabled(QWidget* field, bool enabled);
 // the screen. A longer entry shows cut in the closed list.
 void KeepListWidth(QComboBox* list);
 
+// Whether the control itself is enabled: the state its own setEnabled gave it. Qt's isEnabled()
+// is false as well while its frame, tab page or window is disabled, which says nothing about
+// the value the control stands for.
+bool IsOwnEnabled(const QWidget* control);
+
 // "name(index)": the object name of a member of a control array.
 QString ArrayName(const QString& name, int index);
 
