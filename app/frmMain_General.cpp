@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QValidator>
 #include <exception>
@@ -486,6 +487,16 @@ void frmMain::InitializeNICControls() {
         auto show = [this](int box, const std::string& value) {
             ui::SetText(txtField(box), ui::ToQString(value));
         };
+        // Where the host and computer-name boxes mirror each other, the first of the two that
+        // differs from what the boxes showed gives both their text. A fill from the running
+        // system starts from empty boxes, as the first one did, so that it shows the same
+        // names whatever was shown before.
+        if (!mblnLoading && IsFamily2K(mstrOSTag)) {
+            for (int box : {0, 10}) {
+                const QSignalBlocker quiet(txtField(box));
+                txtField(box)->clear();
+            }
+        }
         show(0, net.Host());
         show(1, net.DomainName());
         show(2, mvarIPAddresses.at(entry));

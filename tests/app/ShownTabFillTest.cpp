@@ -1,7 +1,8 @@
 // The window's fills (opening a profile, View > Refresh) give the same window, the same saved
 // profile and the same apply whichever tab is in front when they run: the tab strip disables
 // the frames of the tabs not shown, and a section switched off disables its whole page, but
-// neither may change what a fill shows, keeps or enables.
+// neither may change what a fill shows, keeps or enables. A refresh shows what a fresh start
+// shows, whatever the window showed before.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -203,6 +204,7 @@ Outcome RunOn(const MachineCase& machine, const Step& step, int tab) {
 }
 
 class ShownTabFillTest : public ::testing::TestWithParam<MachineCase> {};
+class RefreshFillTest : public ::testing::TestWithParam<MachineCase> {};
 
 TEST_P(ShownTabFillTest, OpeningAndRefreshingBehindAnyTabIsAsFromTheGeneralTab) {
     const std::pair<const char*, Step> steps[] = {
@@ -232,6 +234,44 @@ TEST_P(ShownTabFillTest, OpeningAndRefreshingBehindAnyTabIsAsFromTheGeneralTab) 
     }
 }
 
+// A refresh shows the running system as a fresh start does, whatever the window showed
+// before, behind the General tab and behind the Advanced tab (which is never switched off); a
+// profile that switched a section off disabled that tab's page until then.
+TEST_P(RefreshFillTest, RefreshingShowsWhatAFreshStartShows) {
+    const Outcome expected = RunOn(
+        GetParam(), [](MainWindowHarness&, int) {}, 0);
+    struct Before {
+        std::string name;
+        std::function<void(MainWindowHarness&)> act;
+        int offTab;  // the tab the profile switches off, which nobody can bring forward
+    };
+    std::vector<Before> befores = {
+        {"the start", [](MainWindowHarness&) {}, -1},
+        {"a refresh", Refresh, -1},
+        {"an edited profile", [](MainWindowHarness& harness) { Open(harness, kProfileEdits); }, -1},
+    };
+    const char* const sections[] = {"General", "Internet Explorer", "Netscape Navigator", "Opera"};
+    for (int tab = 0; tab < 4; ++tab)
+        befores.push_back({std::string(sections[tab]) + " off",
+                           [section = sections[tab]](MainWindowHarness& harness) {
+                               Open(harness, {{"Enabled Sections", section, "0"}});
+                           },
+                           tab});
+    for (const Before& before : befores) {
+        for (int tab : {0, 4}) {
+            if (tab == before.offTab)
+                continue;
+            SCOPED_TRACE("after " + before.name + ", refresh behind tab " + std::to_string(tab));
+            const Step step = [&before](MainWindowHarness& harness, int shown) {
+                before.act(harness);
+                ShowTab(harness.Window(), shown);
+                Refresh(harness);
+            };
+            ExpectSame(RunOn(GetParam(), step, tab), expected);
+        }
+    }
+}
+
 const MachineCase kMachines[] = {
     {"xp", "xp", [] {}},
     {"xpOnDhcp", "xp",
@@ -244,6 +284,8 @@ const MachineCase kMachines[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Machines, ShownTabFillTest, ::testing::ValuesIn(kMachines),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Machines, RefreshFillTest, ::testing::ValuesIn(kMachines),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
