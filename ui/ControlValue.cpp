@@ -49,6 +49,13 @@ bool SetText(QLineEdit* field, const QString& text) {
     constexpr int kQtDefaultLength = 32767;
     if (text.size() > field->maxLength() && field->maxLength() == kQtDefaultLength)
         field->setMaxLength(std::numeric_limits<int>::max());
+    // The box shows the text cut to its length. Where it shows that cut text already, Qt sees
+    // no change, and the handler would leave the longer text where the box's value is kept:
+    // the box is emptied quietly first, so that the cut text is reported as the change.
+    if (text.size() > field->maxLength() && field->text() == text.left(field->maxLength())) {
+        const QSignalBlocker quiet(field);
+        field->clear();
+    }
     field->setText(text);
     return true;
 }

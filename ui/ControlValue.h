@@ -30,7 +30,9 @@ namespace ui {
 // text that code puts into the box is shown and kept whole, and the person can shorten it.
 void KeepAnsiText(QLineEdit* field, int limit = 0);
 
-// Returns whether the shown value changed (and so whether the handler ran).
+// Returns whether the shown value changed (and so whether the handler ran). A text longer
+// than a box's own length (QLineEdit::setMaxLength) is shown cut to it, and the cut text
+// always reaches the handler, also when the box showed it already.
 bool SetText(QLineEdit* field, const QString& text);
 bool SetText(QPlainTextEdit* field, const QString& text);
 bool SetChecked(QAbstractButton* button, bool checked);

@@ -97,6 +97,26 @@ TEST_F(AdvancedTabTest, AProfileFillsTheTabWithoutAskingAndALongCommentIsCut) {
     EXPECT_TRUE(Window().mobjConfig->AutoReboot());
 }
 
+// The comment is cut at each opening, also when the field shows the cut text already (the
+// same profile opened again): the document and the next save hold what the field shows.
+TEST_F(AdvancedTabTest, ALongCommentIsCutAgainWhenTheProfileIsOpenedAgain) {
+    std::string comment;
+    for (int i = 0; i < 300; ++i)
+        comment += static_cast<char>('a' + i % 26);
+    const std::string cut = comment.substr(0, 250);
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        // The long comment again, in place of the one the save before wrote.
+        const std::string file = Profile("AutoApply=0\r\nComments=" + comment + "\r\n");
+        ASSERT_TRUE(Window().OpenConfigurationFile(file));
+        EXPECT_EQ(Comment()->text().toStdString(), cut);
+        EXPECT_EQ(Window().mobjConfig->Comments(), cut);
+        ASSERT_TRUE(Window().SaveConfigurationFile(file));
+        EXPECT_NE(testing_support::ReadFile(file).find("Comments=" + cut + "\r\n"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(AdvancedTabTest, AReadOnlyProfileStillChangesButShowsNoUnsavedChanges) {
     Load(Profile("ReadOnly=1\r\n"));
     ASSERT_TRUE(Window().mobjConfig->ReadOnly());

@@ -21,6 +21,37 @@ TEST(ControlValueTest, TextFiresOnlyOnARealChange) {
     EXPECT_EQ(spy.count(), 1);
 }
 
+// A box with a length of its own shows a longer text cut, and its handler always gets the cut
+// text: the value kept behind the box is then what the box shows, whatever it showed before.
+TEST(ControlValueTest, ALongerTextReachesTheHandlerCutToTheBoxsLength) {
+    struct Case {
+        const char* name;
+        QString shownBefore;
+        QString text;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"empty box", QString(), QStringLiteral("abcdefg"), true},
+        {"another text", QStringLiteral("xyz"), QStringLiteral("abcdefg"), true},
+        {"the start of the text", QStringLiteral("abc"), QStringLiteral("abcdefg"), true},
+        {"the cut text already", QStringLiteral("abcde"), QStringLiteral("abcdefg"), true},
+        {"the text itself, no longer than the box", QStringLiteral("abcde"),
+         QStringLiteral("abcde"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QLineEdit field;
+        field.setMaxLength(5);
+        field.setText(c.shownBefore);
+        QStringList handled;
+        QObject::connect(&field, &QLineEdit::textChanged,
+                         [&handled](const QString& text) { handled << text; });
+        EXPECT_EQ(ui::SetText(&field, c.text), c.changes);
+        EXPECT_EQ(field.text(), QStringLiteral("abcde"));
+        EXPECT_EQ(handled, c.changes ? QStringList{QStringLiteral("abcde")} : QStringList{});
+    }
+}
+
 TEST(ControlValueTest, CheckFiresOnlyOnARealChange) {
     QCheckBox box;
     QSignalSpy spy(&box, &QCheckBox::toggled);
