@@ -27,8 +27,10 @@ void CheckMasked(const std::string& masked) {
     }
 }
 
-void LookUpEverySwitch(const std::vector<std::string>& tokens) {
-    if (tokens.size() > app::kMaxCommandLineArgs) {
+// A Windows-way text gives at most the limit of tokens; an argument vector at most that many
+// for each argument.
+void LookUpEverySwitch(const std::vector<std::string>& tokens, std::size_t texts) {
+    if (tokens.size() > app::kMaxCommandLineArgs * texts) {
         std::abort();
     }
     for (const auto& row : app::CommandSwitches()) {
@@ -45,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A lone relative profile is completed from the machine's current folder.
     fuzzing::UseMachine();
     const std::string text = fuzzing::Text(data, size);
-    LookUpEverySwitch(app::TokenizeCommandLine(text));
+    LookUpEverySwitch(app::TokenizeCommandLine(text), 1);
     CheckMasked(app::MaskedLine(text));
 
     std::vector<std::string> arguments;
@@ -56,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             start = i + 1;
         }
     }
-    LookUpEverySwitch(app::TokensFromArguments(arguments));
+    LookUpEverySwitch(app::TokensFromArguments(arguments), arguments.size());
     (void)app::MaskedArguments(arguments);
     return 0;
 }
