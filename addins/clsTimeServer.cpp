@@ -35,9 +35,10 @@ std::string clsTimeServer::MachineServer() const {
     });
 }
 
-// An empty server is never written: the time service would be left without one.
+// An empty server, or one of blanks only, is never written: the time service would be left
+// without one.
 bool clsTimeServer::ChangesMachine() const {
-    return !server_.empty() && server_ != MachineServer();
+    return server_.find_first_not_of(" \t") != std::string::npos && server_ != MachineServer();
 }
 
 bool clsTimeServer::Show(const std::string& profile) {
@@ -46,13 +47,16 @@ bool clsTimeServer::Show(const std::string& profile) {
     // The host's texts are code page 1252, the window's are Qt's.
     frmTimeServer window(ui::ToQString(server_));
     if (host_->RunDialog(&window) != 0) {
-        const std::string chosen = ui::FromQString(window.Server().trimmed());
+        // Kept as typed, blanks included, like the machine's and a profile's server: a text
+        // left as shown changes nothing.
+        const std::string chosen = ui::FromQString(window.Server());
         if (chosen != server_) {
             server_ = chosen;
             changed_ = true;
         }
     }
-    restart_ = ChangesMachine();
+    // The program counts a restart asked for after the window as an edit of the profile.
+    restart_ = changed_ && ChangesMachine();
     return true;
 }
 

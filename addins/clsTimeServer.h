@@ -1,9 +1,10 @@
 #pragma once
 // The time server add-in: keeps the time server the machine's time service asks in a
 // profile section of its own ([Time Server] NtpServer) and writes it to the service's
-// parameters when the profile is applied; an empty server leaves the machine's as it is.
+// parameters when the profile is applied; an empty or blank server leaves the machine's as it is.
 // The server takes effect when the time service starts again, so Restart answers True while
-// the server held would change the machine's and after an apply that changed it.
+// the server held would change the machine's (after the window: only when the window changed
+// it) and after an apply that changed it.
 
 #include <string>
 #include <vector>

@@ -393,6 +393,77 @@ TEST(AddInTest, TheSampleWindowEditsTheServerAndReportsTheChange) {
     EXPECT_FALSE(addIn->GetBoolean("Changed"));
 }
 
+// OK on the window without an edit changes nothing, whatever blanks the server has at its
+// ends, on the machine or in a profile; a typed server keeps its blanks, and one of blanks
+// only is never written.
+TEST(AddInTest, TheSampleWindowLeftAsShownChangesNothing) {
+    const std::string machineServer = "time.machine.example";
+    for (const std::string server : {" lead.example", "time.example,0x9 ", "\tboth.example \t"}) {
+        SCOPED_TRACE(server);
+        testing_support::TestMachine machine;
+        RegisterClass(kSampleClass, SampleLibrary());
+        ASSERT_TRUE(testing_support::ImportReg(
+            "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\W32Time\\Parameters]"
+            "\r\n\"NtpServer\"=\"" +
+            server + "\"\r\n"));
+        testing_support::TempDir folder;
+        auto addIn = AddInObject::Create(kSampleClass);
+        gui_testing::ScriptedDialogRunner dialogs;
+        const auto pressOk = [](QDialog& window) {
+            gui_testing::Click(&window, QStringLiteral("cmdOK"));
+        };
+        dialogs.Expect(pressOk);
+        addIn->CallMethod("Show", {""});
+        EXPECT_FALSE(addIn->GetBoolean("Changed")) << "the running system's server";
+        EXPECT_FALSE(addIn->GetBoolean("Restart"));
+        addIn->CallMethod("ApplySettings");
+        EXPECT_EQ(RegistryText(kTimeParameters, "NtpServer"), server);
+        EXPECT_FALSE(addIn->GetBoolean("Restart"));
+
+        // The same server from a profile, onto a machine that has another one.
+        const std::string profile = (folder.Path() / "profile.wdo").string();
+        addIn->CallMethod("SaveSettings", {profile});
+        ASSERT_TRUE(testing_support::ImportReg(
+            "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\W32Time\\Parameters]"
+            "\r\n\"NtpServer\"=\"" +
+            machineServer + "\"\r\n"));
+        addIn->CallMethod("LoadSettings", {profile});
+        dialogs.Expect(pressOk);
+        addIn->CallMethod("Show", {profile});
+        EXPECT_FALSE(addIn->GetBoolean("Changed")) << "the profile's server";
+        EXPECT_FALSE(addIn->GetBoolean("Restart")) << "not for the window";
+        addIn->CallMethod("ApplySettings");
+        EXPECT_EQ(RegistryText(kTimeParameters, "NtpServer"), server);
+
+        // Typed with blanks, the server is written as typed.
+        dialogs.Expect([&server](QDialog& window) {
+            gui_testing::Find<QLineEdit>(&window, QStringLiteral("txtServer"))
+                ->setText(QString::fromStdString("x" + server));
+            gui_testing::Click(&window, QStringLiteral("cmdOK"));
+        });
+        addIn->CallMethod("Show", {profile});
+        EXPECT_TRUE(addIn->GetBoolean("Changed"));
+        addIn->CallMethod("ApplySettings");
+        EXPECT_EQ(RegistryText(kTimeParameters, "NtpServer"), "x" + server);
+    }
+
+    // Blanks only are no server: the machine keeps its own.
+    testing_support::TestMachine machine;
+    RegisterClass(kSampleClass, SampleLibrary());
+    auto addIn = AddInObject::Create(kSampleClass);
+    gui_testing::ScriptedDialogRunner dialogs;
+    dialogs.Expect([](QDialog& window) {
+        gui_testing::Find<QLineEdit>(&window, QStringLiteral("txtServer"))
+            ->setText(QStringLiteral(" \t "));
+        gui_testing::Click(&window, QStringLiteral("cmdOK"));
+    });
+    addIn->CallMethod("Show", {""});
+    EXPECT_FALSE(addIn->GetBoolean("Restart"));
+    const std::string before = RegistryText(kTimeParameters, "NtpServer");
+    addIn->CallMethod("ApplySettings");
+    EXPECT_EQ(RegistryText(kTimeParameters, "NtpServer"), before);
+}
+
 // The window shows the server in the program's code page and stores what was typed in it,
 // the characters 0x80 to 0x9F included.
 TEST(AddInTest, TheSampleWindowKeepsTheCodePagesCharacters) {
