@@ -64,8 +64,12 @@ int VersionNumber(std::string_view text) {
 }  // namespace
 
 int ParseVersionText(std::string_view contents) {
+    // Editors may save the file with a byte order mark, and with CR alone as the line end.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (contents.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        contents.remove_prefix(kByteOrderMark.size());
     while (true) {
-        const std::size_t end = contents.find('\n');
+        const std::size_t end = contents.find_first_of("\r\n");
         const std::string_view line = Trimmed(contents.substr(0, end));
         const std::size_t equals = line.find('=');
         if (equals != std::string_view::npos && IsVersionKey(Trimmed(line.substr(0, equals)))) {

@@ -8,7 +8,8 @@ namespace app {
 
 // The version number of the file's text ("Version=3.1.0" gives 30100): the first line of the
 // form "version=MAJOR.MINOR.REVISION" (key in any case) decides, lines with the key and
-// another value are passed over; -1 when no line has the form.
+// another value are passed over; -1 when no line has the form. A line ends with LF, CR or
+// CR LF; a UTF-8 byte order mark before the text is no part of it.
 int ParseVersionText(std::string_view contents);
 
 }  // namespace app

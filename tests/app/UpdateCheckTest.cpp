@@ -478,6 +478,13 @@ TEST(UpdateCheckParseTest, VersionNumbersOfTheFile) {
     EXPECT_EQ(ctlTarnwick::ParseVersionFile("Version: see below\nversion=2\nVersion = 9.1.0"),
               90100);
     EXPECT_EQ(ctlTarnwick::ParseVersionFile("version=2\nVersion=1.2.x\n"), -1);
+    // Saved with a byte order mark, or with CR alone as the line end.
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("\xEF\xBB\xBFVersion=9.1.0\r\n"), 90100);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("\xEF\xBB\xBF\r\nVersion=9.1.1"), 90101);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("<html>\rVersion=9.1.0\r</html>"), 90100);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("version=2\rVersion=1.0.0 beta\rVersion=3.2.1\r"),
+              30201);
+    EXPECT_EQ(ctlTarnwick::ParseVersionFile("x\xEF\xBB\xBFVersion=9.1.0"), -1);
     EXPECT_EQ(ctlTarnwick::VersionText(40101), QStringLiteral("4.1.1"));
 }
 
