@@ -23,7 +23,7 @@ const QStringList kPorts = {QStringLiteral("LPT1:"), QStringLiteral("LPT2:"),
                             QStringLiteral("COM4:"), QStringLiteral("FILE:")};
 
 QStringList CaptureDevices() {
-    QStringList devices{QStringLiteral("(None)")};
+    QStringList devices{QString::fromLatin1(netconfig::kNoCapture)};
     for (int number = 1; number <= 9; ++number)
         devices << QStringLiteral("LPT%1").arg(number);
     return devices;
@@ -126,9 +126,14 @@ void frmPrinter::ReadPrinterSettings() {
     ui::SetChecked(chkOption_[0], mobjNetConfig->EnableAdvPrinterSettings());
     ui::SetText(txtCapturePath_, ui::ToQString(mobjNetConfig->PrinterCapturePath()));
     ui::SetChecked(chkOption_[1], mobjNetConfig->PrinterCaptureReconnect());
-    const QString device = ui::ToQString(mobjNetConfig->PrinterCaptureDev());
-    if (!device.isEmpty() &&
-        cboField_[1]->findText(device, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+    const std::string captureDevice = mobjNetConfig->PrinterCaptureDev();
+    if (netconfig::IsNoCaptureDevice(captureDevice)) {
+        // However a profile writes no capture, the list shows it as its first item.
+        ui::SetIndex(cboField_[1], 0);
+        return;
+    }
+    const QString device = ui::ToQString(captureDevice);
+    if (cboField_[1]->findText(device, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
         // A working capture on a device the list lacks stays as it is.
         cboField_[1]->addItem(device);
     }

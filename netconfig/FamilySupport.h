@@ -37,9 +37,6 @@ inline constexpr const char* kMsnp32Key =
     "\\HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\MSNP32\\NetworkProvider";
 inline constexpr const char* kLogonKey = "\\HKEY_LOCAL_MACHINE\\Network\\Logon";
 
-// The capture device that means no capture, as profiles and the printer dialog hold it.
-inline constexpr const char* kNoCapture = "(None)";
-
 // The failed steps of one apply. Each failure is written to DEBUG.LOG as one ERROR line
 // that names the step, its result code and the setting left not applied.
 class StepRecorder {

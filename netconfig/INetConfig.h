@@ -67,6 +67,12 @@ constexpr int kSettingCount = static_cast<int>(Setting::PrinterCaptureReconnect)
 // The setting's name as the property is called ("ComputerName", "IPMask", ...).
 std::string_view SettingName(Setting setting);
 
+// The capture device that means no capture, as profiles and the printer dialog hold it.
+inline constexpr const char* kNoCapture = "(None)";
+// Whether a capture device means no capture: "(None)" in any case, or nothing, with any
+// blanks around it (a profile may hold it quoted with blanks).
+bool IsNoCaptureDevice(std::string_view device);
+
 // The number of the error that a damaged scrambled account in a profile raises.
 constexpr std::int32_t kErrDamagedAccount = static_cast<std::int32_t>(0x80040000u) + 513;
 

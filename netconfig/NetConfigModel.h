@@ -275,9 +275,9 @@ protected:
     // when set, stands for the port), and tells the running programs. A printer without
     // driver or port, or a WIN.INI that cannot be written, is recorded as not applied.
     void WriteDefaultPrinterToWinIni();
-    // Whether PrinterCaptureDev names a device to capture. "(None)" does not, and neither
-    // does an empty or blank name: the running system's settings hold an empty one (its
-    // capture is never read), and so does a profile without the key.
+    // Whether PrinterCaptureDev names a device to capture. "(None)" (IsNoCaptureDevice)
+    // does not, and neither does an empty or blank name: the running system's settings hold
+    // an empty one (its capture is never read), and so does a profile without the key.
     bool CaptureDeviceGiven() const;
     // Captures PrinterCaptureDev to PrinterCapturePath (nothing without a device, nothing
     // cancelled either); a capture that fails shows message 38 and is recorded as not

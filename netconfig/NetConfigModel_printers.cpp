@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "netconfig/KXPrinter.h"
@@ -11,6 +12,7 @@
 #include "platform/modAPI.h"
 #include "platform/modLocalization.h"
 #include "winsys/Ini.h"
+#include "winsys/Text.h"
 
 namespace netconfig {
 
@@ -83,9 +85,18 @@ void NetConfigModel::WriteDefaultPrinterToWinIni() {
     BroadcastWinIniChange();
 }
 
+bool IsNoCaptureDevice(std::string_view device) {
+    constexpr std::string_view kBlanks = " \t";
+    const std::size_t first = device.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) {
+        return true;
+    }
+    const std::size_t last = device.find_last_not_of(kBlanks);
+    return winsys::EqualsNoCase(device.substr(first, last - first + 1), kNoCapture);
+}
+
 bool NetConfigModel::CaptureDeviceGiven() const {
-    return mstrPrinterCaptureDev != kNoCapture &&
-           mstrPrinterCaptureDev.find_first_not_of(' ') != std::string::npos;
+    return !IsNoCaptureDevice(mstrPrinterCaptureDev);
 }
 
 void NetConfigModel::CapturePrinterPort() {

@@ -120,15 +120,18 @@ TEST_F(PrinterDialogTest, EveryPortAndDeviceChosenIsWrittenOnOkWithoutMarkingCha
 }
 
 // Each stored device shows as itself; a device the list lacks is kept, not turned into
-// "(None)" (which would drop a working capture on OK).
+// "(None)" (which would drop a working capture on OK). No capture, however written (empty,
+// blank, "(None)" in any case and with blanks around it), shows as "(None)".
 TEST_F(PrinterDialogTest, TheStoredDeviceIsShownAndKept) {
     const struct {
         const char* stored;
         const char* shown;
         int count;
     } cases[] = {
-        {"(None)", "(None)", 10}, {"LPT1", "LPT1", 10},   {"LPT9", "LPT9", 10},
-        {"", "(None)", 10},       {"LPT1:", "LPT1:", 11}, {"lpt2", "lpt2", 11},
+        {"(None)", "(None)", 10}, {"LPT1", "LPT1", 10},       {"LPT9", "LPT9", 10},
+        {"", "(None)", 10},       {"LPT1:", "LPT1:", 11},     {"lpt2", "lpt2", 11},
+        {"(none)", "(None)", 10}, {"(NONE)", "(None)", 10},   {" (None) ", "(None)", 10},
+        {" \t", "(None)", 10},    {"(None)x", "(None)x", 11},
     };
     for (const auto& c : cases) {
         Open({true, "LPT1:", c.stored, "\\\\S\\p", false});

@@ -638,6 +638,10 @@ const NoCaptureCase kNoCaptureCases[] = {
     {"KeyMissing", nullptr},
     {"KeyEmpty", "PrinterCaptureDevice="},
     {"None", "PrinterCaptureDevice=(None)"},
+    {"NoneLowerCase", "PrinterCaptureDevice=(none)"},
+    {"NoneUpperCase", "PrinterCaptureDevice=(NONE)"},
+    {"NoneQuotedWithBlanks", "PrinterCaptureDevice=\" (None)\t \""},
+    {"BlanksQuoted", "PrinterCaptureDevice=\" \t \""},
     // The running system's device: never read, so empty.
     {"Ignored", "PrinterCaptureDevice={IGNORE}"},
 };
