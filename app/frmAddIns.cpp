@@ -119,7 +119,8 @@ void frmAddIns::lstAddIns_Click() {
     if (item == nullptr)
         return;
     const std::string name = ui::FromQString(item->text());
-    fraFrame_[1]->setTitle(item->text());
+    // A frame's title, like a menu item, would read "&" as its access key.
+    fraFrame_[1]->setTitle(ui::LiteralMenuText(item->text()));
     txtFile_->setText(ui::ToQString(AddInSetting(name, "File", "<no file specified>")));
     txtVersion_->setText(ui::ToQString(AddInSetting(name, "Version", "<no version specified>")));
     cmdButton_[3]->setEnabled(true);

@@ -49,8 +49,8 @@ QString ArrayName(const QString& name, int index);
 // is never read as markup, as a window's label never reads it.
 QLabel* NewLabel(const QString& text, QWidget* parent);
 
-// A text a menu item shows as it stands (a file name): each "&", which would otherwise mark
-// the item's access key, doubled.
+// A text a menu item or a frame's title shows as it stands (a file name, an add-in's name):
+// each "&", which would otherwise mark the access key, doubled.
 QString LiteralMenuText(QString text);
 
 // Splits an object name into name and index (index 0 for a control in no array).

@@ -60,6 +60,34 @@ TEST(AddInManagerTest, ListsTheAddInsOfTheRunningSystemWithoutRegardToCase) {
               "<no version specified>");
 }
 
+// The text a frame's title shows: "&&" is one "&", a lone "&" marks the next character as
+// the access key and is not shown.
+QString ShownTitle(const QString& title) {
+    QString shown;
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        if (title[i] == QLatin1Char('&') && ++i == title.size())
+            break;
+        shown += title[i];
+    }
+    return shown;
+}
+
+// The selected add-in's name heads its details as it stands, whatever "&" it holds.
+TEST(AddInManagerTest, TheDetailsShowTheNameAsItStands) {
+    testing_support::TestMachine machine("xp");
+    const QStringList names = {"A && B", "Ends&", "Plain", "Time & Date"};
+    for (const QString& name : names)
+        InstallAddIn(name.toStdString(), "A.Class", "*", "1");
+    app::frmAddIns manager;
+    auto* list = Find<QListWidget>(&manager, QStringLiteral("lstAddIns"));
+    ASSERT_EQ(list->count(), names.size());
+    for (int row = 0; row < list->count(); ++row) {
+        list->setCurrentRow(row);
+        const QString title = Find<QGroupBox>(&manager, QStringLiteral("fraFrame(1)"))->title();
+        EXPECT_EQ(ShownTitle(title).toStdString(), names[row].toStdString()) << title.toStdString();
+    }
+}
+
 TEST(AddInManagerTest, OkStoresTheCheckMarksOfListedAddInsOnlyAndCancelNothing) {
     testing_support::TestMachine machine("xp");
     InstallAddIn("On", "A.On", "XP", "1");
