@@ -132,7 +132,7 @@ public:
             ::close(fd);
         }
         if (!named.empty()) {
-            (void)std::remove(named.c_str());
+            (void)::unlink(named.c_str());
         }
     }
 
@@ -226,7 +226,8 @@ ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
                                          : -1;
     if (temporary.fd < 0) {
         unnamed = false;
-        (void)std::remove(named.c_str());
+        // A leftover as below; a folder of that name stays and fails the exclusive open.
+        (void)::unlink(named.c_str());
         temporary.fd =
             ::open(named.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, createMode);
         if (temporary.fd < 0) {
@@ -252,10 +253,11 @@ ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
         const auto link = [&] {
             return ::linkat(AT_FDCWD, self, AT_FDCWD, named.c_str(), AT_SYMLINK_FOLLOW) == 0;
         };
-        // A file of that name is a leftover of this program under this process number: this
-        // process's own, or one of an earlier process that had the number and is gone.
+        // A file or link of that name is a leftover of this program under this process
+        // number: this process's own, or one of an earlier process that had the number and is
+        // gone. A folder of that name is not (unlink keeps it), and the write fails.
         if (!link()) {
-            if (errno != EEXIST || std::remove(named.c_str()) != 0 || !link()) {
+            if (errno != EEXIST || ::unlink(named.c_str()) != 0 || !link()) {
                 return WriteFailure();
             }
         }

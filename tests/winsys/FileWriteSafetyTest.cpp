@@ -191,6 +191,51 @@ TEST(FileWriteSafetyTest, AReplaceClearsOnlyItsOwnLeftoversOfWritersThatAreGone)
     EXPECT_EQ(testing_support::ReadFile(file), "19");
 }
 
+// The temporary name of this process taken by a file or a link is a leftover and gives way
+// (what a link leads to stays); taken by a folder, empty or not, it is no leftover: the
+// folder stays and the write fails, leaving the old file.
+TEST(FileWriteSafetyTest, OnlyAFileOrLinkOfTheTemporaryNameIsTakenForALeftover) {
+    const std::string temporary = "office.wdo.~wendaro-" + std::to_string(::getpid()) + ".tmp";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path& taken)> make;
+        bool leftover;
+    } cases[] = {
+        {"File", [](const fs::path& t) { testing_support::WriteFile(t, "left"); }, true},
+        {"Link", [](const fs::path& t) { fs::create_symlink("elsewhere", t); }, true},
+        {"EmptyFolder", [](const fs::path& t) { fs::create_directory(t); }, false},
+        {"Folder",
+         [](const fs::path& t) {
+             fs::create_directory(t);
+             testing_support::WriteFile(t / "inside", "kept");
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        const fs::path target = dir.Path() / "office.wdo";
+        const fs::path taken = dir.Path() / temporary;
+        testing_support::WriteFile(target, "old");
+        testing_support::WriteFile(dir.Path() / "elsewhere", "someone's");
+        c.make(taken);
+        const std::vector<std::string> inside = fs::is_directory(fs::symlink_status(taken))
+                                                    ? Entries(taken)
+                                                    : std::vector<std::string>{};
+
+        const ReplaceError result = ReplaceFile(target, "new");
+
+        EXPECT_EQ(result, c.leftover ? ReplaceError::None : ReplaceError::WriteFailed);
+        EXPECT_EQ(testing_support::ReadFile(target), c.leftover ? "new" : "old");
+        EXPECT_EQ(testing_support::ReadFile(dir.Path() / "elsewhere"), "someone's");
+        EXPECT_EQ(fs::exists(fs::symlink_status(taken)), !c.leftover);
+        if (!c.leftover) {
+            ASSERT_TRUE(fs::is_directory(fs::symlink_status(taken)));
+            EXPECT_EQ(Entries(taken), inside);
+        }
+    }
+}
+
 // A file whose name is as long as a name may be is replaced too: its temporary file's name
 // is cut short, and is still known for a leftover.
 TEST(FileWriteSafetyTest, AFileWithTheLongestNameIsReplacedAndItsLeftoversCleared) {
