@@ -178,6 +178,15 @@ bool IsUsableNetBiosName(const std::string& name) {
            name.find_first_of("\"/\\[]:|<>+=;,?*") == std::string::npos;
 }
 
+std::optional<std::string> NetBiosNameInUse() {
+    char buffer[winsys::MAX_COMPUTERNAME_LENGTH + 1] = {};
+    winsys::DWORD size = sizeof buffer;
+    if (!winsys::GetComputerNameA(buffer, &size)) {
+        return std::nullopt;
+    }
+    return platform::modUtilities::TrimNull(std::string(buffer, sizeof buffer));
+}
+
 PrinterPortsEntry ParsePrinterPorts(const std::string& entry) {
     PrinterPortsEntry parsed;
     const auto first = entry.find(',');

@@ -2,11 +2,13 @@
 // Pieces that the families' reading, apply and profile operations share: the registry keys
 // that more than one family uses, the record of the steps that did not take effect, the
 // guard that turns an error of a profile operation into its result, the list conversions
-// between the members and the registry's multi-strings, the NetBIOS name check,
-// the split of a WIN.INI [PrinterPorts] entry, and the WM_WININICHANGE broadcast.
+// between the members and the registry's multi-strings, the NetBIOS name check, the NetBIOS
+// name in use, the split of a WIN.INI [PrinterPorts] entry, and the WM_WININICHANGE
+// broadcast.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -114,6 +116,10 @@ std::string ListFromMultiString(std::string text);
 // characters, none that the network forbids. The registry itself would take any text, and the
 // machine would then be without a usable name after the restart.
 bool IsUsableNetBiosName(const std::string& name);
+
+// The NetBIOS name the computer runs with (on the NT families not yet the one set for its
+// next start); nothing when Windows does not say.
+std::optional<std::string> NetBiosNameInUse();
 
 // A WIN.INI [PrinterPorts] entry: driver, port and time-outs separated by ",". The driver
 // is the text before the first ","; the port the text between the first and the second;

@@ -503,11 +503,12 @@ ApplyResult NetConfigModel::RunApply(std::span<const Setting> order,
     return result;
 }
 
-// A marked setting that needs a restart and was written leaves one due. The logon kind,
+// A marked setting that needs a restart and was written leaves one due, unless the family
+// tells that the machine takes nothing of it at its next start. The logon kind,
 // the domain and the workgroup change together: when one of their steps failed (a refused
 // join), the membership stayed as it was and none of them counts.
 bool NetConfigModel::RestartLeftDue(const std::bitset<kMarkedSettingCount>& marked,
-                                    const ApplyResult& result) const {
+                                    const ApplyResult& result) {
     const std::vector<Setting> notApplied = result.NotApplied();
     const auto written = [&](Setting setting) {
         return std::find(notApplied.begin(), notApplied.end(), setting) == notApplied.end() &&
@@ -523,7 +524,7 @@ bool NetConfigModel::RestartLeftDue(const std::bitset<kMarkedSettingCount>& mark
         const bool membership = std::find(std::begin(kMembership), std::end(kMembership),
                                           setting) != std::end(kMembership);
         if (marked.test(index) && mRules[index].setsReset && written(setting) &&
-            (!membership || membershipWritten)) {
+            (!membership || membershipWritten) && LeftForNextStart(setting)) {
             return true;
         }
     }

@@ -65,6 +65,8 @@ struct FamilyTraits {
     char addressSeparator = ',';      // between the entries of IPAddress and IPMask
     bool keepsDomainAccount = false;  // NTDomainUserName / NTDomainPassword in the profile
     bool keepsLogonOptions = false;   // DisablePWDCache / QuickLogon in the profile
+    // The DNS host name goes with the computer name, as the main window keeps them.
+    bool hostFollowsComputerName = false;
 };
 
 // Every value a network object holds: the settings, the adapter and printer lists with the
@@ -224,6 +226,9 @@ protected:
     virtual bool DiffersAtNextStart(Setting /*setting*/, const std::string& /*value*/) {
         return false;
     }
+    // Whether `setting`, written by the apply that just ran, left the machine something to
+    // take at its next start. False where it wrote back what is in use; true elsewhere.
+    virtual bool LeftForNextStart(Setting /*setting*/) { return true; }
 
     // Change marks.
     bool IsMarked(Setting setting) const { return mblnMarks.test(static_cast<int>(setting)); }
@@ -295,8 +300,7 @@ protected:
                                        std::span<const Setting> neverWritten = {});
     // Whether the apply that marked `marked` and ended in `result` wrote something that
     // takes effect only after a restart.
-    bool RestartLeftDue(const std::bitset<kMarkedSettingCount>& marked,
-                        const ApplyResult& result) const;
+    bool RestartLeftDue(const std::bitset<kMarkedSettingCount>& marked, const ApplyResult& result);
 
     // The failures of the running apply (and of Set operations called outside one).
     StepRecorder mRecorder;

@@ -381,8 +381,17 @@ void NetConfigModel::ReadProfileSections(const std::string& path) {
                  {hostGiven, Setting::Host, hostHeld, mstrHost},
                  {domainGiven, Setting::DomainName, domainHeld, mstrDomainName}};
     for (const auto& name : names) {
-        if (name.given && name.value == name.held && DiffersAtNextStart(name.setting, name.value)) {
-            Touch(name.setting);
+        if (!name.given || name.value != name.held ||
+            !DiffersAtNextStart(name.setting, name.value)) {
+            continue;
+        }
+        Touch(name.setting);
+        // Such a computer name brings the host name along, as a changed one does in the
+        // window, unless the profile gives a host name of its own: the machine would
+        // otherwise start with this name and the host name left for the restart.
+        if (name.setting == Setting::ComputerName && !hostGiven &&
+            mTraits.hostFollowsComputerName) {
+            Host(mstrComputerName);
         }
     }
     adapter.Flag("DHCP", mblnDHCPEnabled);

@@ -23,7 +23,7 @@ SetterRules Rules2K() {
     });
 }
 
-constexpr FamilyTraits kTraits2K{'\0', true, false};
+constexpr FamilyTraits kTraits2K{'\0', true, false, true};
 
 }  // namespace
 

@@ -242,6 +242,21 @@ void clsNetConfig2K::Setworkgroup() {
     }
 }
 
+// ---- what the restart brings ---------------------------------------------------------
+
+bool clsNetConfig2K::LeftForNextStart(Setting setting) {
+    switch (setting) {
+        case Setting::ComputerName: {
+            // A name written back to the one in use undoes a rename left for the restart:
+            // the machine keeps its name.
+            const auto inUse = NetBiosNameInUse();
+            return !inUse || DiffersAtNextStart(setting, *inUse);
+        }
+        default:
+            return true;
+    }
+}
+
 // ---- the adapter's TCP/IP values -----------------------------------------------------
 
 void clsNetConfig2K::SetDHCPEnabled() {

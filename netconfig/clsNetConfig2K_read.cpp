@@ -35,10 +35,8 @@ std::string DnsName(winsys::COMPUTER_NAME_FORMAT format) {
 
 void clsNetConfig2K::GetComputerName() {
     Log("GetComputerName");
-    char buffer[16] = {};
-    winsys::DWORD size = sizeof buffer;
-    if (winsys::GetComputerNameA(buffer, &size)) {
-        mstrComputerName = platform::modUtilities::TrimNull(std::string(buffer, sizeof buffer));
+    if (const auto name = NetBiosNameInUse()) {
+        mstrComputerName = *name;
     }
 }
 

@@ -75,6 +75,9 @@ public:
 protected:
     std::unique_ptr<INIC> MakeAdapterEnumerator() override;
     void RefreshAdapterSettings() override;
+    // The computer name is read as set for the next start: written back to the one in use,
+    // it leaves the machine its name.
+    bool LeftForNextStart(Setting setting) override;
 
 private:
     // Key paths of the current adapter: its TCP/IP parameters and its NetBIOS values.

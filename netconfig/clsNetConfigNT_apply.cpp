@@ -11,6 +11,7 @@
 #include "netconfig/FamilySupport.h"
 #include "netconfig/clsNetConfigNT.h"
 #include "winsys/NetApi.h"
+#include "winsys/Text.h"
 #include "winsys/WideText.h"
 
 namespace netconfig {
@@ -164,6 +165,16 @@ void clsNetConfigNT::SetNTLogon() {
                                             0, 0, 0};
     WriteValue(Setting::NTLogonEnabled, "SetNTLogon", kLogonKey, "LMLogon",
                platform::kRegTypeBinary, flag);
+}
+
+// ---- what the restart brings ---------------------------------------------------------
+
+bool clsNetConfigNT::LeftForNextStart(Setting setting) {
+    if (setting != Setting::ComputerName) {
+        return true;
+    }
+    const auto inUse = NetBiosNameInUse();
+    return !inUse || !winsys::EqualsNoCase(mstrComputerName, *inUse);
 }
 
 // ---- printers ------------------------------------------------------------------------

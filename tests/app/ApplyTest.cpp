@@ -752,13 +752,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, OtherAdapterProfileTest, ::testing::ValuesIn(kOt
 
 // --- Names left for the restart -------------------------------------------------------------
 
-class NamesAfterRestartTest : public ::testing::TestWithParam<const char*> {};
+struct NamesBackCase {
+    const char* name;
+    const char* machine;
+    // The profiles hold all of the machine's settings, else nothing but the computer name.
+    bool whole;
+    // The machine reads the names set for its next start: it cannot tell those it writes back
+    // from a rename.
+    bool restartOfferedBack;
+};
+
+void PrintTo(const NamesBackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NamesAfterRestartTest : public ::testing::TestWithParam<NamesBackCase> {};
 
 // Each profile is applied by a program of its own, which shows the names the machine reads.
 // The profile applied last decides the names after the restart, also where its names are
-// those still in use while another profile's wait for the restart.
+// those still in use while another profile's wait for the restart; on 2000/XP/2003 the host
+// name follows a computer name given alone, as it does when the name is changed. Names
+// written back to those in use leave the machine as it runs: no restart is offered for them.
 TEST_P(NamesAfterRestartTest, TheProfileAppliedLastNamesTheMachine) {
-    MainWindowHarness harness(GetParam());
+    const NamesBackCase& c = GetParam();
+    MainWindowHarness harness(c.machine);
     // A question about restarting now is declined: the restart comes at the end.
     harness.Dialogs().AllowUnexpected = true;
     ASSERT_TRUE(harness.Start());
@@ -768,18 +785,34 @@ TEST_P(NamesAfterRestartTest, TheProfileAppliedLastNamesTheMachine) {
     };
     const std::vector<std::string> own = names();
     const std::string ownProfile = "C:\\own.wdo";
-    ASSERT_TRUE(harness.Window().SaveConfigurationFile(ownProfile));
     const std::string homeProfile = "C:\\home.wdo";
-    app_testing::MakeProfile(homeProfile, {{"Network", "ComputerName", "HOMEPC"},
-                                           {"Network", "HostName", "homepc"},
-                                           {"Network", "Domain", "home.example"}});
+    if (c.whole) {
+        ASSERT_TRUE(harness.Window().SaveConfigurationFile(ownProfile));
+        app_testing::MakeProfile(homeProfile, {{"Network", "ComputerName", "HOMEPC"},
+                                               {"Network", "HostName", "homepc"},
+                                               {"Network", "Domain", "home.example"}});
+    } else {
+        for (const auto& [profile, name] :
+             {std::pair(ownProfile, own[0]), std::pair(homeProfile, std::string("HOMEPC"))}) {
+            ASSERT_TRUE(winsys::WritePrivateProfileStringA("Network", "ComputerName", name.c_str(),
+                                                           profile.c_str()));
+        }
+    }
+    const auto restartsOffered = [&harness] {
+        const auto& shown = harness.Dialogs().Shown();
+        return std::count(shown.begin(), shown.end(), "frmRestart");
+    };
     for (const std::string& profile : {homeProfile, ownProfile}) {
         harness.Destroy();
         ASSERT_TRUE(harness.Start());
         ASSERT_TRUE(harness.Window().OpenConfigurationFile(profile));
+        const auto offeredBefore = restartsOffered();
         harness.Boxes().Answer(platform::vbYes);
         harness.Window().ApplyCurrentConfiguration();
         EXPECT_FALSE(harness.Window().mblnChanged) << profile;
+        EXPECT_EQ(restartsOffered() - offeredBefore,
+                  profile == homeProfile || c.restartOfferedBack ? 1 : 0)
+            << profile;
     }
     ASSERT_TRUE(app_testing::PowerRequests(harness.Machine().Get()).empty());
 
@@ -791,7 +824,16 @@ TEST_P(NamesAfterRestartTest, TheProfileAppliedLastNamesTheMachine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, NamesAfterRestartTest,
-                         ::testing::Values("2000", "xp", "2003", "nt4", "98"));
+                         ::testing::Values(NamesBackCase{"Whole2000", "2000", true, false},
+                                           NamesBackCase{"WholeXp", "xp", true, false},
+                                           NamesBackCase{"Whole2003", "2003", true, false},
+                                           NamesBackCase{"WholeNT4", "nt4", true, false},
+                                           NamesBackCase{"Whole98", "98", true, true},
+                                           NamesBackCase{"ComputerName2000", "2000", false, false},
+                                           NamesBackCase{"ComputerNameXp", "xp", false, false},
+                                           NamesBackCase{"ComputerName2003", "2003", false, false},
+                                           NamesBackCase{"ComputerNameNT4", "nt4", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Invalid addresses --------------------------------------------------------------------------
 

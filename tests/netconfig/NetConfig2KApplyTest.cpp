@@ -15,6 +15,7 @@
 #include "platform/modUtilities.h"
 #include "tests/common/TestMachine.h"
 #include "tests/netconfig/NetConfigTestSupport.h"
+#include "winsys/ComputerName.h"
 #include "winsys/Dhcp.h"
 #include "winsys/Ini.h"
 #include "winsys/Machine.h"
@@ -834,6 +835,11 @@ void PrintTo(const RestartCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A rename an earlier apply left for the restart.
+void LeaveRename() {
+    ASSERT_TRUE(winsys::SetComputerNameA("OTHERPC"));
+}
+
 class NetConfig2KRestartTest : public NetConfig2KApplyTest,
                                public ::testing::WithParamInterface<RestartCase> {};
 
@@ -866,6 +872,33 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true},
         RestartCase{"WorkgroupJoined", [](auto& c) { c.Workgroup("OFFICE"); }, true},
+        // A name written back to the one in use leaves the machine its name.
+        RestartCase{"NameInUse", [](auto& c) { c.ComputerName(c.ComputerName()); }, false},
+        RestartCase{"NameInUseOverAPendingRename",
+                    [](auto& c) {
+                        LeaveRename();
+                        c.ComputerName(c.ComputerName());
+                    },
+                    false},
+        RestartCase{"NameInUseInOtherCaseOverAPendingRename",
+                    [](auto& c) {
+                        LeaveRename();
+                        c.ComputerName("WorkStation1");
+                    },
+                    false},
+        RestartCase{"NewNameOverAPendingRename",
+                    [](auto& c) {
+                        LeaveRename();
+                        c.ComputerName("LABPC7");
+                    },
+                    true},
+        // The host name sets the NetBIOS name for the next start as well.
+        RestartCase{"NameInUseWithANewHost",
+                    [](auto& c) {
+                        c.ComputerName(c.ComputerName());
+                        c.Host("labhost");
+                    },
+                    true},
         RestartCase{"StandardUser",
                     [](auto& c) {
                         winsys::CurrentMachine().SetStandardUser(true);

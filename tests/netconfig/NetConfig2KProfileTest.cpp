@@ -17,6 +17,7 @@
 #include "winsys/ComputerName.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
+#include "winsys/Text.h"
 
 namespace {
 
@@ -307,6 +308,16 @@ INSTANTIATE_TEST_SUITE_P(
                       kNamesInUse,
                       {}},
         NextStartCase{"OneNameGiven", LeaveHomeNames, "HostName=workstation1\n", {Setting::Host}},
+        // The host name follows such a computer name, as the window has it follow a changed
+        // one, unless the profile gives its own (which the window marks when it differs).
+        NextStartCase{"OnlyTheComputerNameGiven",
+                      LeaveHomeNames,
+                      "ComputerName=WORKSTATION1\n",
+                      {Setting::ComputerName, Setting::Host}},
+        NextStartCase{"ComputerNameWithAHostOfItsOwn",
+                      LeaveHomeNames,
+                      "ComputerName=WORKSTATION1\nHostName=labpc\n",
+                      {Setting::ComputerName}},
         NextStartCase{"Ignored",
                       LeaveHomeNames,
                       "ComputerName={IGNORE}\nHostName={IGNORE}\nDomain={IGNORE}\n",
@@ -318,24 +329,49 @@ INSTANTIATE_TEST_SUITE_P(
                       {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(NetConfig2KProfileTest, AProfileOfTheNamesInUseUndoesARenameLeftForTheRestart) {
+// A profile of the names in use, applied after a rename left for the restart, gives the
+// machine back its names: the host name with the computer name, also where the profile gives
+// the computer name alone. Nothing then changes at the restart, so none is due; a name the
+// profile leaves out stays as left.
+struct NamesBackCase {
+    const char* name;
+    std::string lines;   // of [Network]
+    std::string domain;  // after the restart
+};
+
+void PrintTo(const NamesBackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NetConfig2KNamesBackTest : public NetConfig2KProfileTest,
+                                 public ::testing::WithParamInterface<NamesBackCase> {};
+
+TEST_P(NetConfig2KNamesBackTest, TheMachineKeepsItsNamesWithoutARestart) {
+    const auto& c = GetParam();
     LeaveHomeNames();
     netconfig::clsNetConfig2K config;
     config.LoadConfiguration();
-    Write(std::string("[Network]\n") + kNamesInUse);
+    Write("[Network]\n" + c.lines);
     ASSERT_TRUE(config.LoadConfigurationFile(File()).ok);
 
     const netconfig::ApplyResult result = config.ApplyConfiguration();
     winsys::RestartComputerNames();
 
     EXPECT_TRUE(result.Succeeded());
-    EXPECT_TRUE(result.restartDue);
+    EXPECT_FALSE(result.restartDue);
     netconfig::clsNetConfig2K restarted;
     restarted.LoadConfiguration();
     EXPECT_EQ(restarted.ComputerName(), "WORKSTATION1");
-    EXPECT_EQ(restarted.Host(), "workstation1");
-    EXPECT_EQ(restarted.DomainName(), "");
+    EXPECT_TRUE(winsys::EqualsNoCase(restarted.Host(), "workstation1")) << restarted.Host();
+    EXPECT_EQ(restarted.DomainName(), c.domain);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfig2KNamesBackTest,
+                         ::testing::Values(NamesBackCase{"AllNames", kNamesInUse, ""},
+                                           NamesBackCase{"ComputerNameAlone",
+                                                         "ComputerName=WORKSTATION1\n",
+                                                         "home.example"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetConfig2KProfileTest, LMHostFileIsNeverWritten) {
     netconfig::clsNetConfig2K config;

@@ -274,6 +274,35 @@ INSTANTIATE_TEST_SUITE_P(
                                 kNetBTA, "NameServer", S("\0", 1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- the restart ------------------------------------------------------------------------
+
+// The family reads the computer name set for the next start. Written back to the name in use
+// (after an earlier apply's rename), it leaves the machine its name: no restart is due.
+TEST_F(NTApplyTest, ARestartIsDueOnlyForANameOtherThanTheOneInUse) {
+    struct Case {
+        const char* name;
+        const char* written;
+        bool restartDue;
+    };
+    for (const Case& c : {Case{"InUse", "NTWKS4", false}, Case{"InUseInOtherCase", "ntwks4", false},
+                          Case{"New", "LABPC", true}, Case{"LeftForTheRestart", "OTHERPC", true}}) {
+        SCOPED_TRACE(c.name);
+        netconfig::clsNetConfigNT renamed;
+        renamed.LoadConfiguration();
+        renamed.ComputerName("OTHERPC");
+        ASSERT_TRUE(renamed.ApplyConfiguration().restartDue);
+        netconfig::clsNetConfigNT config;
+        config.LoadConfiguration();
+        ASSERT_EQ(config.ComputerName(), "OTHERPC");
+        config.ComputerName(c.written);
+
+        const ApplyResult result = config.ApplyConfiguration();
+
+        EXPECT_TRUE(result.Succeeded());
+        EXPECT_EQ(result.restartDue, c.restartDue);
+    }
+}
+
 // ---- workgroup, domain and logon --------------------------------------------------------
 
 // The family cannot write them: they are reported as unsupported once, and their marks go.
