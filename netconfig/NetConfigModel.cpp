@@ -504,9 +504,9 @@ ApplyResult NetConfigModel::RunApply(std::span<const Setting> order,
 }
 
 // A marked setting that needs a restart and was written leaves one due, unless the family
-// tells that the machine takes nothing of it at its next start. The logon kind,
-// the domain and the workgroup change together: when one of their steps failed (a refused
-// join), the membership stayed as it was and none of them counts.
+// tells that the machine takes nothing of it at its next start. Each setting counts by
+// itself: where one step writes the whole membership (2000/XP/2003), the family counts
+// that step alone.
 bool NetConfigModel::RestartLeftDue(const std::bitset<kMarkedSettingCount>& marked,
                                     const ApplyResult& result) {
     const std::vector<Setting> notApplied = result.NotApplied();
@@ -515,16 +515,10 @@ bool NetConfigModel::RestartLeftDue(const std::bitset<kMarkedSettingCount>& mark
                std::find(result.unsupported.begin(), result.unsupported.end(), setting) ==
                    result.unsupported.end();
     };
-    static constexpr Setting kMembership[] = {Setting::NTLogonEnabled, Setting::NTDomain,
-                                              Setting::Workgroup};
-    const bool membershipWritten =
-        std::all_of(std::begin(kMembership), std::end(kMembership), written);
     for (int index = 0; index < kMarkedSettingCount; ++index) {
         const auto setting = static_cast<Setting>(index);
-        const bool membership = std::find(std::begin(kMembership), std::end(kMembership),
-                                          setting) != std::end(kMembership);
         if (marked.test(index) && mRules[index].setsReset && written(setting) &&
-            (!membership || membershipWritten) && LeftForNextStart(setting)) {
+            LeftForNextStart(setting)) {
             return true;
         }
     }

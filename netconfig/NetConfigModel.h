@@ -227,7 +227,8 @@ protected:
         return false;
     }
     // Whether `setting`, written by the apply that just ran, left the machine something to
-    // take at its next start. False where it wrote back what is in use; true elsewhere.
+    // take at its next start. False where the step had nothing to write or wrote back what
+    // is in use; true elsewhere.
     virtual bool LeftForNextStart(Setting /*setting*/) { return true; }
 
     // Change marks.

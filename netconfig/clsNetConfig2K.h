@@ -81,7 +81,8 @@ protected:
     // The computer name and the DNS host and domain names are read as they are in use;
     // those set for the next start are in the registry until the restart.
     bool DiffersAtNextStart(Setting setting, const std::string& value) override;
-    // A computer name counts while the name set for the next start is not the one in use.
+    // The membership is written by the join of the kind in use alone, and a computer name
+    // counts while the name set for the next start is not the one in use.
     bool LeftForNextStart(Setting setting) override;
 
 private:

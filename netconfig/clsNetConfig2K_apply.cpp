@@ -246,6 +246,15 @@ void clsNetConfig2K::Setworkgroup() {
 
 bool clsNetConfig2K::LeftForNextStart(Setting setting) {
     switch (setting) {
+        // SetNTLogon writes nothing itself but has the domain and workgroup steps run; of
+        // those, SetNTDomain joins only with the domain logon on, Setworkgroup only with it
+        // off.
+        case Setting::NTLogonEnabled:
+            return false;
+        case Setting::NTDomain:
+            return mblnNTLogonEnabled;
+        case Setting::Workgroup:
+            return !mblnNTLogonEnabled;
         case Setting::ComputerName: {
             // A name written back to the one in use undoes a rename left for the restart:
             // the machine keeps its name.

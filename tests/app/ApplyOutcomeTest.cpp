@@ -24,6 +24,7 @@
 #include "tests/app/WdoProcessSupport.h"
 #include "tests/common/RegistrySupport.h"
 #include "ui/AnsiText.h"
+#include "winsys/Ini.h"
 
 namespace {
 
@@ -38,6 +39,14 @@ std::string Profile(testing_support::TestMachine& machine, const Edits& edits) {
     fs::create_directories(machine.HostPath("C:\\Profiles"));
     testing_support::ScriptedMessageBox quiet;
     app_testing::MakeProfile(kProfile, edits);
+    return machine.HostPath(kProfile).string();
+}
+
+// A profile that holds nothing but `edits`.
+std::string BareProfile(testing_support::TestMachine& machine, const Edits& edits) {
+    fs::create_directories(machine.HostPath("C:\\Profiles"));
+    for (const auto& [section, key, value] : edits)
+        EXPECT_TRUE(winsys::WritePrivateProfileStringA(section, key, value, kProfile));
     return machine.HostPath(kProfile).string();
 }
 
@@ -189,6 +198,11 @@ const Edits kInvalidAddress = {{"Network", "ComputerName", "NEWNAME7"},
                                {"Network", "IPAddress", "999.1.1.1,"},
                                {"Network", "DHCP", "0"}};
 
+// The workgroup the machine is in, with a domain named for a logon that stays off.
+const Edits kDomainNamedInAWorkgroup = {{"Network", "NTLogon", "0"},
+                                        {"Network", "NTDomain", "CORP"},
+                                        {"Network", "Workgroup", "WORKGROUP"}};
+
 class NoRestartDueTest : public ::testing::TestWithParam<NoRestartDueCase> {};
 
 // The restart switches follow what the apply wrote, not the indicator that loading the
@@ -297,6 +311,21 @@ INSTANTIATE_TEST_SUITE_P(
                          {{"Network", "Workgroup", "NEWWG"}},
                          {"/load", "<profile>", "/apply", "/hidden", "/reboot"},
                          0,
+                         nullptr},
+        // In a workgroup the domain is only named: nothing is joined.
+        NoRestartDueCase{"DomainNamedInAWorkgroupXp",
+                         "xp",
+                         false,
+                         kDomainNamedInAWorkgroup,
+                         {"/load", "<profile>", "/apply", "/hidden", "/reboot"},
+                         0,
+                         nullptr},
+        NoRestartDueCase{"DomainNamedInAWorkgroup2003",
+                         "2003",
+                         false,
+                         kDomainNamedInAWorkgroup,
+                         {"/Load \"<profile>\" /Apply /Hidden /Reboot"},
+                         0,
                          nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -314,6 +343,58 @@ TEST(RestartDueTest, TheFirstOfTwoAppliesOfARunLeavesTheRestartDue) {
     ASSERT_EQ(power.size(), 1u) << run.errors;
     EXPECT_EQ(power[0].Get("action"), "Reboot");
 }
+
+// On 95/98/ME the workgroup, the logon switch and the logon domain are values of their own,
+// each read at the next start: one that Windows refuses does not keep the others that were
+// written from the restart they need.
+struct PartlyRefusedCase {
+    const char* name;
+    const char* machine;
+    Edits edits;
+    const char* said;
+};
+
+void PrintTo(const PartlyRefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PartlyRefusedMembershipTest : public ::testing::TestWithParam<PartlyRefusedCase> {};
+
+TEST_P(PartlyRefusedMembershipTest, WhatWasWrittenLeavesTheRestartDue) {
+    const PartlyRefusedCase& c = GetParam();
+    testing_support::TestMachine machine(c.machine);
+    // Nothing else: the machine's own profile for its DHCP adapter would leave a restart due
+    // by itself.
+    const std::string profile = BareProfile(machine, c.edits);
+    const app_testing::ProcessRun run =
+        RunWdo(machine, {"/load", profile, "/apply", "/hidden", "/reboot"});
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.errors.find(std::string("Wdo: ") + c.said), std::string::npos) << run.errors;
+    const auto power = app_testing::PowerRequests(machine.Get());
+    ASSERT_EQ(power.size(), 1u) << run.errors;
+    EXPECT_EQ(power[0].Get("action"), "Reboot");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PartlyRefusedMembershipTest,
+                         ::testing::Values(PartlyRefusedCase{"BadWorkgroupDomainWritten98",
+                                                             "98",
+                                                             {{"Network", "Workgroup", "A;B"},
+                                                              {"Network", "NTDomain", "LABDOM"}},
+                                                             "Settings not applied: Workgroup."},
+                                           PartlyRefusedCase{
+                                               "LongWorkgroupLogonWrittenMe",
+                                               "me",
+                                               {{"Network", "NTLogon", "1"},
+                                                {"Network", "NTDomain", "LABDOM"},
+                                                {"Network", "Workgroup", "THISNAMEISTOOLONG1"}},
+                                               "Settings not applied: Workgroup."},
+                                           PartlyRefusedCase{"BadDomainWorkgroupWritten95",
+                                                             "95",
+                                                             {{"Network", "Workgroup", "GOODGRP"},
+                                                              {"Network", "NTDomain", "BAD;DOM"}},
+                                                             "Settings not applied: NT Domain."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- The "{Prompt}" account of the switch apply -------------------------------------------
 

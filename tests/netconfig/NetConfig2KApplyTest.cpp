@@ -835,6 +835,13 @@ void PrintTo(const RestartCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// A member of the domain CORP, read so.
+void InDomain(netconfig::INetConfig& c) {
+    winsys::SetMembership({winsys::MembershipKind::Domain, "CORP", false});
+    c.LoadConfiguration();
+    ASSERT_TRUE(c.NTLogonEnabled());
+}
+
 // A rename an earlier apply left for the restart.
 void LeaveRename() {
     ASSERT_TRUE(winsys::SetComputerNameA("OTHERPC"));
@@ -872,6 +879,21 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true},
         RestartCase{"WorkgroupJoined", [](auto& c) { c.Workgroup("OFFICE"); }, true},
+        // The step of the membership kind not in use writes nothing.
+        RestartCase{"DomainNamedWithoutTheLogon", [](auto& c) { c.NTDomain("CORP"); }, false},
+        RestartCase{"WorkgroupNamedOnADomainMember",
+                    [](auto& c) {
+                        InDomain(c);
+                        c.Workgroup("HOMEGRP");
+                    },
+                    false},
+        RestartCase{"DomainMemberMovesToAWorkgroup",
+                    [](auto& c) {
+                        InDomain(c);
+                        c.NTLogonEnabled(false);
+                        c.Workgroup("HOMEGRP");
+                    },
+                    true},
         // A name written back to the one in use leaves the machine its name.
         RestartCase{"NameInUse", [](auto& c) { c.ComputerName(c.ComputerName()); }, false},
         RestartCase{"NameInUseOverAPendingRename",

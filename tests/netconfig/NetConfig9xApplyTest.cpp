@@ -205,7 +205,8 @@ TEST_F(NetConfig9xApplyTest, AChangedLmHostsSettingIsMarkedButNeverWritten) {
 // The network dialog of Windows takes only a workgroup or a logon domain that NetBIOS can
 // use (an empty domain only with the domain logon off): another one is reported as not
 // applied, and the machine keeps what it had, with the logon switched on only to a usable
-// domain.
+// domain. Each of the three is a value of its own, read at the next start: one written
+// beside one refused still leaves a restart due.
 struct NetBiosNameCase {
     const char* name;
     std::function<void(INetConfig&)> edit;
@@ -213,6 +214,7 @@ struct NetBiosNameCase {
     bool logon;             // LMLogon on afterwards
     std::string domain;     // AuthenticatingAgent afterwards
     std::vector<Setting> notApplied;
+    bool restartDue;
 };
 
 void PrintTo(const NetBiosNameCase& c, std::ostream* os) {
@@ -228,45 +230,91 @@ std::function<void(INetConfig&)> LogonTo(bool logon, const char* domain) {
     };
 }
 
-const std::vector<NetBiosNameCase>& NetBiosNameCases() {
-    const auto workgroup = [](const char* name) {
-        return [name](INetConfig& c) { c.Workgroup(name); };
+std::function<void(INetConfig&)> InWorkgroup(const char* name) {
+    return [name](INetConfig& c) { c.Workgroup(name); };
+}
+
+std::function<void(INetConfig&)> Both(std::function<void(INetConfig&)> first,
+                                      std::function<void(INetConfig&)> second) {
+    return [first, second](INetConfig& c) {
+        first(c);
+        second(c);
     };
+}
+
+const std::vector<NetBiosNameCase>& NetBiosNameCases() {
     const std::vector<Setting> logonRefused = {Setting::NTLogonEnabled, Setting::NTDomain};
+    const auto domain = [](const char* name) {
+        return [name](INetConfig& c) { c.NTDomain(name); };
+    };
     // The template: workgroup HOMENET, logon off, domain CORP.
     static const std::vector<NetBiosNameCase> cases = {
-        {"WorkgroupFifteen", workgroup("ABCDEFGHIJKLMNO"), "ABCDEFGHIJKLMNO", false, "CORP", {}},
+        {"WorkgroupFifteen",
+         InWorkgroup("ABCDEFGHIJKLMNO"),
+         "ABCDEFGHIJKLMNO",
+         false,
+         "CORP",
+         {},
+         true},
         {"WorkgroupSixteen",
-         workgroup("ABCDEFGHIJKLMNOP"),
+         InWorkgroup("ABCDEFGHIJKLMNOP"),
          "HOMENET",
          false,
          "CORP",
-         {Setting::Workgroup}},
-        {"WorkgroupEmpty", workgroup(""), "HOMENET", false, "CORP", {Setting::Workgroup}},
-        {"WorkgroupSemicolon", workgroup("a;b"), "HOMENET", false, "CORP", {Setting::Workgroup}},
-        {"LogonToADomain", LogonTo(true, "EMEA"), "HOMENET", true, "EMEA", {}},
-        {"LogonToTheDomainHeld", LogonTo(true, nullptr), "HOMENET", true, "CORP", {}},
-        {"LogonToAnEmptyDomain", LogonTo(true, ""), "HOMENET", false, "CORP", logonRefused},
-        {"LogonToABadDomain", LogonTo(true, "BAD DOMAIN;X"), "HOMENET", false, "CORP",
-         logonRefused},
+         {Setting::Workgroup},
+         false},
+        {"WorkgroupEmpty", InWorkgroup(""), "HOMENET", false, "CORP", {Setting::Workgroup}, false},
+        {"WorkgroupSemicolon",
+         InWorkgroup("a;b"),
+         "HOMENET",
+         false,
+         "CORP",
+         {Setting::Workgroup},
+         false},
+        {"LogonToADomain", LogonTo(true, "EMEA"), "HOMENET", true, "EMEA", {}, true},
+        {"LogonToTheDomainHeld", LogonTo(true, nullptr), "HOMENET", true, "CORP", {}, true},
+        {"LogonToAnEmptyDomain", LogonTo(true, ""), "HOMENET", false, "CORP", logonRefused, false},
+        {"LogonToABadDomain", LogonTo(true, "BAD DOMAIN;X"), "HOMENET", false, "CORP", logonRefused,
+         false},
         {"LogonToALongDomain", LogonTo(true, "ABCDEFGHIJKLMNOP"), "HOMENET", false, "CORP",
-         logonRefused},
-        {"NoLogonEmptyDomain", LogonTo(false, ""), "HOMENET", false, "", {}},
+         logonRefused, false},
+        {"NoLogonEmptyDomain", LogonTo(false, ""), "HOMENET", false, "", {}, true},
+        // The logon switch is written (off), the domain is not.
         {"NoLogonBadDomain",
          LogonTo(false, "BAD;X"),
          "HOMENET",
          false,
          "CORP",
-         {Setting::NTDomain}},
+         {Setting::NTDomain},
+         true},
         {"AllEmpty",
-         [](INetConfig& c) {
-             c.Workgroup("");
-             LogonTo(true, "")(c);
-         },
+         Both(InWorkgroup(""), LogonTo(true, "")),
          "HOMENET",
          false,
          "CORP",
-         {Setting::Workgroup, Setting::NTLogonEnabled, Setting::NTDomain}},
+         {Setting::Workgroup, Setting::NTLogonEnabled, Setting::NTDomain},
+         false},
+        {"BadWorkgroupGoodDomain",
+         Both(InWorkgroup("A;B"), domain("LABDOM")),
+         "HOMENET",
+         false,
+         "LABDOM",
+         {Setting::Workgroup},
+         true},
+        {"LongWorkgroupLogonToADomain",
+         Both(InWorkgroup("THISNAMEISTOOLONG1"), LogonTo(true, "LABDOM")),
+         "HOMENET",
+         true,
+         "LABDOM",
+         {Setting::Workgroup},
+         true},
+        {"GoodWorkgroupBadDomain",
+         Both(InWorkgroup("GOODGRP"), domain("BAD;DOM")),
+         "GOODGRP",
+         false,
+         "CORP",
+         {Setting::NTDomain},
+         true},
     };
     return cases;
 }
@@ -290,7 +338,7 @@ TEST_P(NetConfig9xNetBiosNameTest, OnlyANameTheNetworkCanUseIsWritten) {
     for (const auto& failure : result.failures) {
         EXPECT_EQ(failure.code, 87);
     }
-    EXPECT_EQ(result.restartDue, c.notApplied.empty());
+    EXPECT_EQ(result.restartDue, c.restartDue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NetConfig9xNetBiosNameTest, ::testing::ValuesIn(NetBiosNameCases()),
