@@ -232,6 +232,7 @@ public:
     // A list of names the machine brings (adapters, printers, dial-up entries, Netscape
     // profiles): its longest name does not widen the window.
     QComboBox* AddNameList(QWidget* parent, int index, std::function<void()> row);
+    QComboBox* AddList(QComboBox* list, int index, std::function<void()> row);
     QPushButton* AddButton(QWidget* parent, int index, const QString& caption,
                            std::function<void()> row);
     // Replaces the row of a button (the advanced printer settings dialog plugs in here).

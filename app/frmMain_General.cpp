@@ -180,17 +180,18 @@ QRadioButton* frmMain::AddOption(QWidget* parent, int index, const QString& capt
 }
 
 QComboBox* frmMain::AddList(QWidget* parent, int index, std::function<void()> row) {
-    auto* list = new QComboBox(parent);
+    return AddList(new QComboBox(parent), index, std::move(row));
+}
+
+QComboBox* frmMain::AddNameList(QWidget* parent, int index, std::function<void()> row) {
+    return AddList(new ui::NameList(parent), index, std::move(row));
+}
+
+QComboBox* frmMain::AddList(QComboBox* list, int index, std::function<void()> row) {
     list->setObjectName(ui::ArrayName(QStringLiteral("cboList"), index));
     mcboList[index] = list;
     mcboListRows[index] = std::move(row);
     connect(list, &QComboBox::currentIndexChanged, this, [this, index] { cboList_Click(index); });
-    return list;
-}
-
-QComboBox* frmMain::AddNameList(QWidget* parent, int index, std::function<void()> row) {
-    QComboBox* list = AddList(parent, index, std::move(row));
-    ui::KeepListWidth(list);
     return list;
 }
 

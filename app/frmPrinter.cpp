@@ -52,12 +52,11 @@ frmPrinter::frmPrinter(QWidget* parent) : QDialog(parent) {
         return box;
     };
     for (int index = 0; index < 2; ++index) {
-        auto* list = new QComboBox(this);
+        // The machine may name a capture device of any length.
+        QComboBox* list = index == 1 ? new ui::NameList(this) : new QComboBox(this);
         list->setObjectName(ui::ArrayName(QStringLiteral("cboField"), index));
         cboField_.push_back(list);
     }
-    // The machine may name a capture device of any length.
-    ui::KeepListWidth(cboField_[1]);
     cboField_[0]->setEditable(true);
     ui::KeepAnsiText(cboField_[0]->lineEdit());
     txtCapturePath_ = new QLineEdit(this);

@@ -51,11 +51,10 @@ frmQuickApply::frmQuickApply(QWidget* owner) : QDialog(owner) {
     auto* label =
         ui::NewLabel(QStringLiteral("&Select a configuration file to apply:"), picContainer);
     label->setObjectName(ui::ArrayName(QStringLiteral("lblLabel"), 0));
-    cboProfiles_ = new QComboBox(picContainer);
+    cboProfiles_ = new ui::NameList(picContainer);
     cboProfiles_->setObjectName(QStringLiteral("cboProfiles"));
     cboProfiles_->setEditable(false);
     cboProfiles_->setMinimumWidth(260);
-    ui::KeepListWidth(cboProfiles_);
     label->setBuddy(cboProfiles_);
 
     const struct {

@@ -1,12 +1,18 @@
 #include "ui/FormSupport.h"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
+#include <QtMath>
+#include <algorithm>
 #include <stdexcept>
 
 #include "ui/AnsiText.h"
@@ -35,9 +41,20 @@ void SetFieldEnabled(QWidget* field, bool enabled) {
     field->setEnabled(enabled);
 }
 
-void KeepListWidth(QComboBox* list) {
-    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    list->setMinimumContentsLength(10);
+QSize NameList::sizeHint() const {
+    // Room for ten characters and an icon, as a list sized by its minimum contents length.
+    const QFontMetrics metrics = fontMetrics();
+    const QSize icon = iconSize();
+    QSize contents(10 * metrics.horizontalAdvance(QLatin1Char('X')) + icon.width() + 4,
+                   std::max(qCeil(QFontMetricsF(metrics).height()), 14) + 2);
+    contents.setHeight(std::max(contents.height(), icon.height() + 2));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+}
+
+QSize NameList::minimumSizeHint() const {
+    return sizeHint();
 }
 
 bool IsOwnEnabled(const QWidget* control) {

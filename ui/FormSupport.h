@@ -35,7 +35,14 @@ void SetFieldEnabled(QWidget* field, bool enabled);
 // profiles): it asks for room for ten characters and takes the width its form's layout gives
 // it, never that of its longest entry, so that a long name cannot make the form wider than
 // the screen. A longer entry shows cut in the closed list.
-void KeepListWidth(QComboBox* list);
+// The hint is worked out here rather than with Qt's size-adjust setters, which build the
+// list's popup at once: forms that are never shown (hidden runs) would pay for it.
+class NameList : public QComboBox {
+public:
+    explicit NameList(QWidget* parent = nullptr) : QComboBox(parent) {}
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+};
 
 // Whether the control itself is enabled: the state its own setEnabled gave it. Qt's isEnabled()
 // is false as well while its frame, tab page or window is disabled, which says nothing about

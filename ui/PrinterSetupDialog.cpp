@@ -54,9 +54,8 @@ PrinterSetupDialog::PrinterSetupDialog(QWidget* owner, int flags) : QDialog(owne
     setObjectName(QStringLiteral("frmPrintSetup"));
     setWindowTitle(setup ? QStringLiteral("Print Setup") : QStringLiteral("Print"));
 
-    mcboPrinter = new QComboBox(this);
+    mcboPrinter = new NameList(this);
     mcboPrinter->setObjectName(QStringLiteral("cboPrinter"));
-    KeepListWidth(mcboPrinter);
     for (const std::string& printer : netconfig::ProgramPrinter::Installed())
         mcboPrinter->addItem(ToQString(printer));
     if (const auto current = netconfig::ProgramPrinter::Current())
