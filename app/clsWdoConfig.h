@@ -122,7 +122,7 @@ public:
 
     // Loads the profile file into the document and its parts without marking anything
     // changed. kLoadInvalid, and the document exactly as before, when the file is no
-    // readable profile: not text, larger than any profile, holding none of the profile's
+    // readable profile: not text, larger than 1 MiB, holding none of the profile's
     // sections (empty, comments only, text without sections; with add-ins loaded any
     // section may be theirs), or a part or an add-in could not load it (a damaged
     // scrambled account, say). A missing file loads as defaults. A key that the file does
@@ -132,7 +132,8 @@ public:
     // memory and replaces the file in one step (winsys/FileReplace.h: through a link to
     // its file, keeping the file's permissions), so a failure shows its message and leaves
     // the previous file byte for byte. A path that names no file (a folder, FIFO or device)
-    // is refused. kSaveDone or kSaveFailed.
+    // is refused, and so is a profile larger than 1 MiB, which could not be opened again.
+    // kSaveDone or kSaveFailed.
     [[nodiscard]] int SaveConfigurationFile(const std::string& file, const AddInCollection& addIns);
     // Applies every enabled part, asking first whether to close a browser whose window is
     // open, then the add-ins. True when an add-in that applied its settings asks for a

@@ -42,14 +42,19 @@ constexpr const char* kAdvanced = "Advanced";
 constexpr const char* kLoadSource = "clsWdoConfig:LoadConfigurationFile";
 constexpr const char* kSaveSource = "clsWdoConfig:SaveConfigurationFile";
 
+// The runtime's "Overflow": the profile is larger than a profile may be.
+constexpr std::int32_t kErrOverflow = 6;
 // The runtime's "Path/File access error": the target cannot be written.
 constexpr std::int32_t kErrDiskFull = 61;
 constexpr std::int32_t kErrPathFileAccess = 75;
 // The runtime's "Bad file name or number": the target is no file (a folder, FIFO or device).
 constexpr std::int32_t kErrBadFileName = 52;
 
-// No profile comes near this size; a larger file is something else.
+// The most a profile may hold. No profile of real settings comes near it: a larger file is
+// something else, and opening it is refused. A save refuses to write a larger one, so that
+// every profile saved can be opened again.
 constexpr std::uintmax_t kMaxProfileSize = 1024 * 1024;
+constexpr const char* kMaxProfileSizeText = "1 MiB (1048576 bytes)";
 
 const char* Flag(bool value) {
     return value ? "1" : "0";
@@ -100,7 +105,7 @@ std::string WhyNotAProfile(const fs::path& host) {
     if (!fs::is_regular_file(host, error))
         return "not a file";
     if (fs::file_size(host, error) > kMaxProfileSize || error)
-        return "larger than any profile";
+        return std::string("larger than ") + kMaxProfileSizeText + ", the most a profile may hold";
     std::ifstream in(host, std::ios::binary);
     if (!in)
         return "cannot be read";
@@ -180,7 +185,15 @@ int clsWdoConfig::SaveConfigurationFile(const std::string& file, const AddInColl
             const auto redirect = content.RedirectFrom(mFields.confFile);
             WriteSections(mFields.confFile, addIns);
         }
-        switch (winsys::ReplaceFile(target, Header() + content.Text())) {
+        const std::string text = Header() + content.Text();
+        if (text.size() > kMaxProfileSize)
+            throw platform::RaisedError(kErrOverflow,
+                                        "The profile would be " + std::to_string(text.size()) +
+                                            " bytes long; a profile may hold at most " +
+                                            kMaxProfileSizeText +
+                                            ". It was not saved: shorten its longest values.",
+                                        kSaveSource);
+        switch (winsys::ReplaceFile(target, text)) {
             case winsys::ReplaceError::None:
                 break;
             case winsys::ReplaceError::NotAFile:

@@ -230,6 +230,71 @@ TEST_F(ProfileFileTest, AReadOnlyProfileIsNotReplaced) {
     EXPECT_TRUE(testing_support::LogTexts(machine_, "ERROR").empty());
 }
 
+// Every profile a save writes opens again: a long value from any source (the window's
+// comment, a home page or exception list of the window or the machine, an add-in's value)
+// makes a profile as large as a load accepts and no larger. A save that would write a larger
+// one is refused with the limit named, and the previous file stays.
+TEST_F(ProfileFileTest, AProfileTooLargeToOpenIsNeverSaved) {
+    constexpr std::uintmax_t kLimit = 1024 * 1024;
+    struct Source {
+        const char* name;
+        std::function<void(clsWdoConfig&, FakeAddIn&, const std::string&)> set;
+        std::function<std::string(clsWdoConfig&, const fs::path&)> loaded;
+    };
+    const Source sources[] = {
+        {"Comments", [](clsWdoConfig& d, FakeAddIn&, const std::string& v) { d.Comments(v); },
+         [](clsWdoConfig& d, const fs::path&) { return d.Comments(); }},
+        {"IEHomePage",
+         [](clsWdoConfig& d, FakeAddIn&, const std::string& v) {
+             d.GetIEConfig()->DefaultHomePage(v);
+         },
+         [](clsWdoConfig& d, const fs::path&) { return d.GetIEConfig()->DefaultHomePage(); }},
+        {"NetscapeExceptions",
+         [](clsWdoConfig& d, FakeAddIn&, const std::string& v) {
+             d.GetNNConfig()->ProxyExceptions(v);
+         },
+         [](clsWdoConfig& d, const fs::path&) { return d.GetNNConfig()->ProxyExceptions(); }},
+        {"AddInValue", [](clsWdoConfig&, FakeAddIn& a, const std::string& v) { a.value = v; },
+         [](clsWdoConfig&, const fs::path& file) {
+             return winsys::ini::Read(file, "Drives", "Value").value_or("<missing>");
+         }},
+    };
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        const fs::path file = SavedProfile("limit.wdo");
+        auto addIn = std::make_shared<FakeAddIn>("Drives");
+        app::AddInCollection addIns;
+        ASSERT_TRUE(addIns.Add(addIn));
+        clsWdoConfig document;
+        source.set(document, *addIn, "x");
+        ASSERT_EQ(document.SaveConfigurationFile(file.string(), addIns), clsWdoConfig::kSaveDone);
+        const std::uintmax_t shortSize = fs::file_size(file);
+        ASSERT_LT(shortSize, kLimit);
+
+        const std::string longest(kLimit - shortSize + 1, 'x');
+        source.set(document, *addIn, longest);
+        ASSERT_EQ(document.SaveConfigurationFile(file.string(), addIns), clsWdoConfig::kSaveDone);
+        EXPECT_EQ(fs::file_size(file), kLimit);
+        clsWdoConfig loaded;
+        ASSERT_EQ(loaded.LoadConfigurationFile(file.string(), addIns), clsWdoConfig::kLoadComplete);
+        EXPECT_EQ(source.loaded(loaded, file), longest);
+
+        const std::string before = ReadFile(file);
+        const std::size_t boxes = boxes_.ShownBoxes().size();
+        source.set(document, *addIn, longest + "x");
+        EXPECT_EQ(document.SaveConfigurationFile(file.string(), addIns), clsWdoConfig::kSaveFailed);
+        EXPECT_EQ(ReadFile(file), before);
+        EXPECT_EQ(boxes_.ShownBoxes().size(), boxes + 1);
+        if (boxes_.ShownBoxes().size() > boxes) {
+            EXPECT_EQ(boxes_.ShownBoxes().back().prompt,
+                      "Error: The profile would be " + std::to_string(kLimit + 1) +
+                          " bytes long; a profile may hold at most 1 MiB (1048576 bytes). It "
+                          "was not saved: shorten its longest values.");
+        }
+        EXPECT_EQ(loaded.LoadConfigurationFile(file.string(), addIns), clsWdoConfig::kLoadComplete);
+    }
+}
+
 // --- Where a profile or a report is written ----------------------------------------------
 
 // Lets writes fail once a file would grow beyond `bytes`, as on a full disk.

@@ -141,6 +141,28 @@ TEST(WdoProcess, AFileThatIsNoProfileIsRefused) {
     EXPECT_EQ(Setting("Recent", "File1"), testing_support::kMissing);
 }
 
+// A save of the machine's settings that would make a profile too large to open again (a
+// proxy exception list of more than 1 MiB in the registry) fails the run with the limit
+// named, and the profile saved before stays as it was.
+TEST(WdoProcess, ASaveTooLargeToOpenAgainFailsAndKeepsThePreviousProfile) {
+    testing_support::TestMachine machine("xp");
+    const fs::path saved = machine.Folder() / "saved.wdo";
+    const std::string before = testing_support::ReadFile(ExampleProfile());
+    testing_support::WriteFile(saved, before);
+    std::string hosts;
+    for (int host = 0; hosts.size() <= 1024 * 1024; ++host)
+        hosts += "host" + std::to_string(host) + ".branch.example.com;";
+    ASSERT_TRUE(testing_support::ImportReg(
+        "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
+        "Settings]\n\"ProxyOverride\"=\"" +
+        hosts + "<local>\"\n"));
+    const ProcessRun run = RunWdo(machine, {"/save", saved.string(), "/hidden"});
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errors.find("a profile may hold at most 1 MiB"), std::string::npos) << run.errors;
+    EXPECT_EQ(testing_support::ReadFile(saved), before);
+}
+
 // A load that fails leaves the apply asked for with it undone: the running configuration is
 // not applied in the profile's place, nor recorded as the last one applied. The run says why
 // and fails; an apply without load still applies the running configuration.
