@@ -24,12 +24,13 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }
 
 // What the private-profile reader takes away: blanks around the value, then one pair of
-// enclosing quotation marks.
+// enclosing quotation marks; and a Ctrl-Z at the end of the file's last line, which it takes
+// for the end-of-file mark.
 bool ReaderChanges(std::string_view text) {
     if (text.empty()) {
         return false;
     }
-    if (IsBlank(text.front()) || IsBlank(text.back())) {
+    if (IsBlank(text.front()) || IsBlank(text.back()) || text.back() == '\x1A') {
         return true;
     }
     return text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&

@@ -3,13 +3,14 @@
 // byte. Every reader and writer of a profile section goes through here: the document's own
 // sections, the network and browser parts and the add-ins.
 //
-// The private-profile reader trims blanks around a value and drops one pair of enclosing
-// quotation marks, and a file line cannot hold a line break. WriteValue therefore stores a
-// value that the reader would change in a form that it reads back exactly:
+// The private-profile reader trims blanks around a value, drops one pair of enclosing
+// quotation marks and takes a Ctrl-Z that ends the file for its end-of-file mark, and a file
+// line cannot hold a line break. WriteValue therefore stores a value that the reader would
+// change in a form that it reads back exactly:
 //   - a value with a line break, or one that begins with "{ESCAPED}", as "{ESCAPED}"
 //     followed by the value with "\" written "\\", CR "\r" and LF "\n";
-//   - then a value with a blank or TAB at either end, or enclosed in a pair of quotation
-//     marks ('"' or "'"), inside one more pair of '"'.
+//   - then a value with a blank or TAB at either end, a Ctrl-Z at its end, or enclosed in a
+//     pair of quotation marks ('"' or "'"), inside one more pair of '"'.
 // Every other value is written as it stands, as earlier versions wrote it, and every file
 // they wrote reads as before (one exception: a value that begins with "{ESCAPED}", which
 // they never wrote of themselves).

@@ -58,6 +58,15 @@ std::vector<ValueCase> Values() {
          "http://example.com/\xC5\x81\xC3\xB3"
          "d\xC5\xBA/\xE3\x81\x82"},
         {"UndefinedBytes", "\x81\x8D\x8F\x90\x9D", "\x81\x8D\x8F\x90\x9D"},
+        // The file's last line: a Ctrl-Z that ends it would be read as the end-of-file mark.
+        {"CtrlZAtTheEnd", "http://intranet/\x1A", "\"http://intranet/\x1A\""},
+        {"CtrlZAlone", "\x1A", "\"\x1A\""},
+        {"CtrlZInside",
+         "a\x1A"
+         "b",
+         "a\x1A"
+         "b"},
+        {"CtrlZBeforeLineBreak", "a\x1A\n", "{ESCAPED}a\x1A\\n"},
     };
 }
 
@@ -73,6 +82,9 @@ TEST_F(ProfileValuesTest, EveryValueReadsBackAsItWasWritten) {
         SCOPED_TRACE(c.name);
         const std::string file = File("values.wdo");
         ASSERT_TRUE(WriteValue(file, "Section", "Key", c.value));
+        EXPECT_EQ(ReadValue(file, "Section", "Key", "default"), c.value);
+        // Read as another run reads it: from the file's text, not from what the write kept.
+        winsys::ini::ForgetParsedFiles();
         EXPECT_EQ(ReadValue(file, "Section", "Key", "default"), c.value);
         const std::string content = testing_support::ReadFile(file);
         EXPECT_EQ(content, "[Section]\r\nKey=" + c.line + "\r\n");
@@ -112,6 +124,9 @@ TEST_F(ProfileValuesTest, FilesOfEarlierVersionsReadAsBefore) {
         {"Key={ESCAPED}a\\\\\\", "a\\\\"},
         {"Key={ESCAPED}\\q\\nz", "\\q\nz"},
         {"Key={ESCAPED}", ""},
+        // A Ctrl-Z ends the file only after the last line.
+        {"Key=a\x1A\r\nNext=1", "a\x1A"},
+        {"Key=a\x1A", "a"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
