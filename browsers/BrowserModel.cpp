@@ -1,6 +1,7 @@
 #include "browsers/BrowserModel.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/ProfileValues.h"
@@ -16,6 +17,8 @@ namespace browsers {
 namespace {
 
 constexpr const char* kIgnore = "{IGNORE}";
+// The runtime's "Invalid procedure call or argument".
+constexpr std::int32_t kErrInvalidCall = 5;
 
 }  // namespace
 
@@ -125,8 +128,10 @@ bool ProfileSection::ReadText(const char* key, std::string& member) const {
 
 void ProfileSection::Refuse(const char* key, std::int32_t number, const std::string& why) const {
     Fail(key, number,
-         "The value of [" + section_ + "] " + key + " in the profile file " + file_ +
-             " cannot be taken: " + why + ".");
+         "The value of [" + section_ + "] " + key +
+             (Saving() ? " cannot be saved in the profile file " + file_
+                       : " in the profile file " + file_ + " cannot be taken") +
+             ": " + why + ".");
 }
 
 bool ProfileSection::ReadFlag(const char* key, bool& member) const {
@@ -139,6 +144,11 @@ bool ProfileSection::ReadFlag(const char* key, bool& member) const {
 }
 
 void ProfileSection::WriteText(const char* key, const std::string& value) {
+    // Read evaluates it for the running system.
+    if (!platform::modUtilities::ResolvesOnEverySystem(value)) {
+        Fail(key, kErrInvalidCall, platform::modUtilities::UnresolvableValueText(section_, key));
+        return;
+    }
     if (platform::profile::WriteValue(file_, section_.c_str(), key, value.c_str())) {
         return;
     }

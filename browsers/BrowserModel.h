@@ -218,8 +218,9 @@ BrowserFailure FailureOf(const std::exception& error, std::string step, std::str
 // key present and empty empties it); a value written for several systems is resolved for
 // the running one, any other taken as it stands. A value whose system condition cannot be
 // resolved leaves the member as it is and is recorded in Result(); the following keys are
-// still read. Writing: a value that cannot be written is recorded in Result(), and the
-// following keys are still written.
+// still read. Writing: a value that cannot be written, or that a load could not resolve on
+// every system, is recorded in Result() and not written; the following keys are still
+// written.
 //
 // Transfer moves one key in the direction the section was made for, so that a class whose
 // keys need no conversion of their own lists them once, for loading and saving alike, and
@@ -240,7 +241,7 @@ public:
     // True only for "1".
     bool ReadFlag(const char* key, bool& member) const;
     // Records that the value Read gave for `key` cannot be taken (`why`), as a value that
-    // cannot be resolved is recorded.
+    // cannot be resolved is recorded; when saving, that the value cannot be saved.
     void Refuse(const char* key, std::int32_t number, const std::string& why) const;
 
     void WriteText(const char* key, const std::string& value);

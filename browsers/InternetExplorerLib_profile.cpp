@@ -55,11 +55,20 @@ BrowserResult InternetExplorerLib::LoadConfigurationFile(const std::string& file
 BrowserResult InternetExplorerLib::SaveConfigurationFile(const std::string& file) {
     // Key after key with nothing in between: the file is looked at once.
     const winsys::IniLookScope look;
-    ProfileSection section(file, kSection, "clsExplorer:SaveConfigurationFile");
+    ProfileSection section(file, kSection, "clsExplorer:SaveConfigurationFile",
+                           ProfileSection::Direction::Save);
     // Servers that are not the machine's are no value of the profile: without the key, the
     // profile leaves the proxy servers as they are wherever it is applied.
     if (!mblnProxyServerUnread) {
-        section.WriteText("ProxyServer", BuildProxyServer());
+        // Servers whose text a load refuses (an address or a port holding ";" cuts it into
+        // other entries) would make a profile that cannot be opened.
+        const std::string proxyServer = BuildProxyServer();
+        if (ProxyServerReadsWhole(proxyServer)) {
+            section.WriteText("ProxyServer", proxyServer);
+        } else {
+            section.Refuse("ProxyServer", kErrInvalidCall,
+                           "'" + proxyServer + "' names proxy servers that cannot be read whole");
+        }
     }
     section.WriteText("DialupISP", mstrCurrentDUN);
     section.WriteFlag("ProxyEnable", mblnProxyEnabled);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,8 @@ constexpr const char* kNetwork = "Network";
 constexpr const char* kPrinter = "Printer";
 constexpr const char* kIgnore = "{IGNORE}";
 constexpr const char* kNoAdapters = "No Adapters Installed";
+// The runtime's "Invalid procedure call or argument".
+constexpr std::int32_t kErrInvalidCall = 5;
 
 std::string Flag(bool value) {
     return value ? "1" : "0";
@@ -177,11 +180,22 @@ public:
     }
 
     void Write(const char* section, const char* key, const std::string& value) const {
+        RefuseUnresolvable(section, key, value);
         if (!platform::profile::WriteValue(path_, section, key, value.c_str())) {
             const auto code = static_cast<std::int32_t>(winsys::GetLastError());
             throw platform::RaisedError(code,
                                         "Cannot write [" + std::string(section) + "] " + key +
                                             " to the profile file " + path_ + ".",
+                                        "WritePrivateProfileStringA");
+        }
+    }
+
+    // Every value is evaluated for the running system when it is loaded; the scrambled
+    // account is, once unscrambled.
+    static void RefuseUnresolvable(const char* section, const char* key, const std::string& value) {
+        if (!platform::modUtilities::ResolvesOnEverySystem(value)) {
+            throw platform::RaisedError(kErrInvalidCall,
+                                        platform::modUtilities::UnresolvableValueText(section, key),
                                         "WritePrivateProfileStringA");
         }
     }
@@ -438,6 +452,8 @@ void NetConfigModel::WriteProfileSections(const std::string& path) {
     file.Write(kNetwork, "Domain", mstrDomainName);
     if (mTraits.keepsDomainAccount) {
         platform::clsRegKey scrambler;
+        ProfileFile::RefuseUnresolvable(kNetwork, "NTDomainUserName", mstrNTDomainUserName);
+        ProfileFile::RefuseUnresolvable(kNetwork, "NTDomainPassword", mstrNTDomainPassword);
         file.Write(kNetwork, "NTDomainUserName", scrambler.PassOne(mstrNTDomainUserName));
         file.Write(kNetwork, "NTDomainPassword", scrambler.PassOne(mstrNTDomainPassword));
     }

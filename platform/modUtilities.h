@@ -67,6 +67,13 @@ std::string ResolveOSFunction(std::string&& value);
 // raises RaisedError 9 when there is no such piece.
 std::string GetOSFunctionResult(const std::string& value, bool condition);
 
+// Whether a value that a part evaluates when it loads a profile loads on every system: one
+// without a prefix, or with a prefix and both alternatives in quotes. A part saves no other,
+// since no profile holding it could be opened on every system; UnresolvableValueText is
+// what it says then.
+bool ResolvesOnEverySystem(const std::string& value);
+std::string UnresolvableValueText(const std::string& section, const std::string& key);
+
 // --- Text and address procedures -------------------------------------------------------
 
 // Errors that FileExists passes on.

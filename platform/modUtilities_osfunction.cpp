@@ -2,6 +2,7 @@
 // prefix("first", "second") loads as the first alternative when the running system
 // matches the prefix and as the second otherwise.
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -109,6 +110,22 @@ std::string ResolveOSFunction(std::string&& value) {
         return EvaluateOSFunction(value);
     }
     return std::move(value);
+}
+
+bool ResolvesOnEverySystem(const std::string& value) {
+    if (!HasOSPrefix(value)) {
+        return true;
+    }
+    // The second alternative, which most systems take, ends at the fourth double quote.
+    const std::string text = TrimNull(value);
+    return std::count(text.begin(), text.end(), '"') >= 3;
+}
+
+std::string UnresolvableValueText(const std::string& section, const std::string& key) {
+    return "The value of [" + section + "] " + key +
+           " begins like a value chosen by Windows version, as IsWindowsXP(\"first\",\"second\"), "
+           "without both values in quotes: a profile holding it could not be opened on every "
+           "system, so it was not saved.";
 }
 
 std::string EvaluateOSFunction(const std::string& value) {

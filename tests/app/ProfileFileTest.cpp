@@ -295,6 +295,78 @@ TEST_F(ProfileFileTest, AProfileTooLargeToOpenIsNeverSaved) {
     }
 }
 
+// A part saves no value that its load would refuse, so that no profile is written that
+// cannot be opened: a value that begins like one chosen by Windows version without both
+// alternatives in quotes (a load on some system has nothing to take), in any section a part
+// evaluates, the scrambled account included; and proxy servers whose text a load cannot
+// read whole. A save that meets one says which and leaves the previous file; a full choice,
+// or a prefix that does not begin the value, is saved and opens.
+TEST_F(ProfileFileTest, APartSavesNoValueThatALoadRefuses) {
+    const struct {
+        const char* name;
+        std::function<void(clsWdoConfig&)> set;
+        const char* refused;  // the start of the message; null: saved
+    } cases[] = {
+        {"HomePageLikeAChoice",
+         [](clsWdoConfig& d) { d.GetIEConfig()->DefaultHomePage("IsNTPlatform(1).html"); },
+         "Error: The value of [Internet Explorer] DefHomePage begins like a value chosen by "
+         "Windows version"},
+        {"OneAlternativeOnly",
+         [](clsWdoConfig& d) { d.GetNetConfig()->ComputerDescription("IsWindowsXP(\"XP desk\")"); },
+         "Error: The value of [Network] ComputerDescription begins like"},
+        {"PasswordLikeAChoice",
+         [](clsWdoConfig& d) { d.GetNetConfig()->NTDomainPassword("isntplatform(secret"); },
+         "Error: The value of [Network] NTDomainPassword begins like"},
+        {"NetscapeExceptions",
+         [](clsWdoConfig& d) { d.GetNNConfig()->ProxyExceptions("ISWINDOWS2003(\"a\","); },
+         "Error: The value of [Netscape Navigator] NNPROXYOVERRIDE begins like"},
+        {"OperaHomePage",
+         [](clsWdoConfig& d) { d.GetOperaConfig()->DefaultHomePage("iswindows9x(\"a\""); },
+         "Error: The value of [Opera] DefHomePage begins like"},
+        {"ProxyServerCutBySemicolon",
+         [](clsWdoConfig& d) {
+             d.GetIEConfig()->UseSameProxy(false);
+             d.GetIEConfig()->HTTPAddress("proxy;ftp=");
+             d.GetIEConfig()->HTTPPort("21");
+         },
+         "Error: The value of [Internet Explorer] ProxyServer cannot be saved in the profile "
+         "file"},
+        {"BothAlternatives",
+         [](clsWdoConfig& d) {
+             d.GetNetConfig()->ComputerDescription("IsWindowsXP(\"XP desk\",\"desk\")");
+         },
+         nullptr},
+        {"PrefixInside",
+         [](clsWdoConfig& d) { d.GetIEConfig()->DefaultHomePage("http://a/?IsWindowsXP("); },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = SavedProfile("choice.wdo");
+        const std::string before = ReadFile(file);
+        const std::size_t boxes = boxes_.ShownBoxes().size();
+        clsWdoConfig document;
+        c.set(document);
+        if (c.refused == nullptr) {
+            EXPECT_EQ(document.SaveConfigurationFile(file.string(), noAddIns_),
+                      clsWdoConfig::kSaveDone);
+            clsWdoConfig loaded;
+            EXPECT_EQ(loaded.LoadConfigurationFile(file.string(), noAddIns_),
+                      clsWdoConfig::kLoadComplete);
+            continue;
+        }
+        EXPECT_EQ(document.SaveConfigurationFile(file.string(), noAddIns_),
+                  clsWdoConfig::kSaveFailed);
+        EXPECT_EQ(ReadFile(file), before);
+        EXPECT_EQ(boxes_.ShownBoxes().size(), boxes + 1);
+        if (boxes_.ShownBoxes().size() > boxes) {
+            EXPECT_EQ(boxes_.ShownBoxes().back().prompt.rfind(c.refused, 0), 0u)
+                << boxes_.ShownBoxes().back().prompt;
+        }
+    }
+    EXPECT_TRUE(testing_support::LogTexts(machine_, "ERROR", "secret").empty());
+}
+
 // --- Where a profile or a report is written ----------------------------------------------
 
 // Lets writes fail once a file would grow beyond `bytes`, as on a full disk.
