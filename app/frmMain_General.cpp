@@ -648,8 +648,21 @@ void frmMain::ShowChosenAdapterAsItRuns(netconfig::INetConfig& net) {
     {
         const QScopedValueRollback refreshing(mblnRefreshing, true);
         net.CurrentAdapter(chosen);
+        // Choosing the adapter reads its addresses, gateways, DHCP and WINS again, but not
+        // what the boxes shown with them hold for the whole machine on 95/98/ME and NT 4.0
+        // (the DNS servers and switch), nor the WINS scope, the adapter's own on 98/ME: the
+        // part still holds the profile's there, and shown as the adapter's running values
+        // they would leave the fill nothing to mark. They are read again; where the machine
+        // has no such value, what the boxes showed stands.
+        net.DNSServers(ui::FromQString(txtField(5)->text()));
+        net.DNSEnabled(chkOption(1)->isChecked());
+        net.ScopeID(ui::FromQString(txtField(9)->text()));
+        net.GetDNSServers();
+        net.GetDNSEnabled();
+        net.GetScopeID();
         // While loading, choosing the adapter shows the part's values without reading them.
         ui::SetIndex(adapters, chosen);
+        ui::SetText(txtField(9), ui::ToQString(net.ScopeID()));
     }
     net.RestoreState(*loaded);
 }

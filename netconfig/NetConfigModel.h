@@ -220,6 +220,9 @@ protected:
     virtual std::unique_ptr<INIC> MakeAdapterEnumerator() = 0;
     // The re-reading that the CurrentAdapter setter runs for a newly chosen adapter.
     virtual void RefreshAdapterSettings() = 0;
+    // What a profile's choice of another adapter reads beyond RefreshAdapterSettings: the
+    // adapter's own settings that the window's choice leaves as they were.
+    virtual void RefreshAdapterForProfile() {}
     // Whether the machine takes another value than `value` for `setting` at its next start.
     // Only where the family reads the value in use while Windows keeps the one for the next
     // start apart (a rename that an earlier apply left for the restart); false elsewhere.

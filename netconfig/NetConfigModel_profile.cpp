@@ -294,6 +294,7 @@ void NetConfigModel::ChooseAdapterFromProfile(const std::string& value) {
     // adapter's value instead of handing it the one shown before.
     if (chosen != mintCurrentAdapter) {
         CurrentAdapter(chosen);
+        RefreshAdapterForProfile();
     }
 }
 

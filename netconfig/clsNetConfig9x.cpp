@@ -120,6 +120,14 @@ void clsNetConfig9x::RefreshAdapterSettings() {
     }
 }
 
+// 98 and ME keep the scope per adapter: a profile that leaves it out keeps the chosen
+// adapter's own, never the one of the adapter shown before.
+void clsNetConfig9x::RefreshAdapterForProfile() {
+    if (mintWinSockVersion != 1) {
+        GetScopeID();
+    }
+}
+
 std::string clsNetConfig9x::AdapterKey() const {
     return HasAdapter() ? kClassKey + CurrentAdapterKey() : std::string();
 }

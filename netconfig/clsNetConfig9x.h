@@ -94,6 +94,7 @@ public:
 protected:
     std::unique_ptr<INIC> MakeAdapterEnumerator() override;
     void RefreshAdapterSettings() override;
+    void RefreshAdapterForProfile() override;
 
 private:
     // The network policies, where the password-cache switch lives.

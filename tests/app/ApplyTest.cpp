@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -35,6 +36,7 @@
 #include "ui/FormSupport.h"
 #include "winsys/ComputerName.h"
 #include "winsys/Ini.h"
+#include "winsys/WinReg.h"
 
 namespace {
 
@@ -82,10 +84,14 @@ private:
 // One window on a fresh machine, shown so that typing works.
 class ApplyFixture {
 public:
-    explicit ApplyFixture(const char* templateName, const char* adapter = nullptr)
+    // `prepare` changes the machine before the window starts.
+    explicit ApplyFixture(const char* templateName, const char* adapter = nullptr,
+                          const std::function<void()>& prepare = {})
         : harness_(templateName) {
         if (adapter != nullptr)
             harness_.SaveSetting("Options", "LastNICApplied", adapter);
+        if (prepare)
+            prepare();
         EXPECT_TRUE(harness_.Start());
         app_testing::ShowActive(harness_.Window());
     }
@@ -590,6 +596,11 @@ const char* const kNt4Second =
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\El90x2\\Parameters\\Tcpip";
 const char* const k9xDialUp =
     "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\NetTrans\\0001";
+const char* const k9xMstcp = "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
+const char* const kNt4Tcpip =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
+const char* const kNt4NetBT =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Parameters";
 
 std::string Sz(const char* name, const char* list) {
     return std::string("\"") + name + "\"=" + app_testing::MultiSz(BarsToNuls(list));
@@ -605,10 +616,47 @@ struct OtherAdapterCase {
     const char* chosenKey;
     std::vector<std::string> chosenHolds;  // its values afterwards, the kept ones among them
     std::vector<std::string> announced;    // addresses told to the running system
+    // A value the machine lacks (its key below HKEY_LOCAL_MACHINE, its name); none: null.
+    std::pair<const char*, const char*> missing = {nullptr, nullptr};
 };
+
+// Deletes a value of the current machine.
+void RemoveMachineValue(const char* key, const char* name) {
+    winsys::HKEY handle = 0;
+    ASSERT_EQ(
+        winsys::RegOpenKeyExA(winsys::HKEY_LOCAL_MACHINE, key, 0, winsys::KEY_ALL_ACCESS, &handle),
+        winsys::ERROR_SUCCESS);
+    EXPECT_EQ(winsys::RegDeleteValueA(handle, name), winsys::ERROR_SUCCESS);
+    winsys::RegCloseKey(handle);
+}
 
 void PrintTo(const OtherAdapterCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+using ProfileKeys = std::vector<std::pair<const char*, const char*>>;
+
+const ProfileKeys kMachineDns = {{"NameServer", "10.0.0.1,10.0.0.2"}, {"EnableDNS", "0"}};
+const std::vector<std::string> kMachineDnsWritten9x = {"\"NameServer\"=\"10.0.0.1,10.0.0.2\"",
+                                                       "\"EnableDNS\"=\"0\""};
+const std::vector<std::string> kEmptyScopeWritten = {"\"ScopeID\"=\"\"", "\"NodeType\"=\"8\""};
+const std::vector<std::string> kOwnScopeKept = {"\"ScopeID\"=\"HOMESCOPE\"",
+                                                "\"NameServer1\"=\"10.1.1.5\""};
+
+// A 95/98/ME case: the Dial-Up Adapter shown first, the profile naming the card.
+OtherAdapterCase CardOf9x(const char* name, const char* templateName, ProfileKeys keys,
+                          const char* chosenKey, std::vector<std::string> chosenHolds,
+                          std::pair<const char*, const char*> missing = {nullptr, nullptr}) {
+    return {name,
+            templateName,
+            nullptr,
+            "Intel(R) PRO/100 VE Network Connection",
+            std::move(keys),
+            {k9xDialUp},
+            chosenKey,
+            std::move(chosenHolds),
+            {},
+            missing};
 }
 
 // Each template's first adapter has fixed addresses, the other one takes them from DHCP.
@@ -697,6 +745,38 @@ const OtherAdapterCase kOtherAdapterCases[] = {
      k9xDialUp,
      {"\"IPAddress\"=\"0.0.0.0\""},
      {}},
+    // The DNS settings of the whole machine, shown beside the adapter's own: the profile's
+    // differ from what the machine has.
+    CardOf9x("95_MachineDns", "95", kMachineDns, k9xMstcp, kMachineDnsWritten9x),
+    CardOf9x("98_MachineDns", "98", kMachineDns, k9xMstcp, kMachineDnsWritten9x),
+    CardOf9x("me_MachineDns", "me", kMachineDns, k9xMstcp, kMachineDnsWritten9x),
+    {"nt4_MachineDnsServers",
+     "nt4",
+     nullptr,
+     "[2] 3Com EtherLink XL 10/100 PCI",
+     kMachineDns,
+     {kNt4Card},
+     kNt4Tcpip,
+     {"\"NameServer\"=\"10.0.0.1 10.0.0.2\""},
+     {}},
+    {"nt4_MachineDnsSwitch",
+     "nt4",
+     nullptr,
+     "[2] 3Com EtherLink XL 10/100 PCI",
+     kMachineDns,
+     {kNt4Card},
+     kNt4NetBT,
+     {"\"EnableDNS\"=dword:00000000"},
+     {}},
+    // Without a DNS switch the machine has DNS off, as the window showed it.
+    CardOf9x("98_NoMachineDnsSwitch", "98", {{"EnableDNS", "1"}}, k9xMstcp, {"\"EnableDNS\"=\"1\""},
+             {"System\\CurrentControlSet\\Services\\VxD\\MSTCP", "EnableDNS"}),
+    // 98 and ME keep the WINS scope per adapter: the profile's equals the Dial-Up Adapter's
+    // (none) and differs from the card's; a profile without one leaves the card its own.
+    CardOf9x("98_AdapterScope", "98", {{"ScopeID", ""}}, k9xCard, kEmptyScopeWritten),
+    CardOf9x("me_AdapterScope", "me", {{"ScopeID", ""}}, k9xCard, kEmptyScopeWritten),
+    CardOf9x("98_AdapterScopeLeftOut", "98", {{"NameServer1", "10.1.1.5"}}, k9xCard, kOwnScopeKept),
+    CardOf9x("me_AdapterScopeLeftOut", "me", {{"NameServer1", "10.1.1.5"}}, k9xCard, kOwnScopeKept),
 };
 
 class OtherAdapterProfileTest : public ::testing::TestWithParam<OtherAdapterCase> {};
@@ -706,7 +786,10 @@ class OtherAdapterProfileTest : public ::testing::TestWithParam<OtherAdapterCase
 // out; the adapter shown first stays as it was.
 TEST_P(OtherAdapterProfileTest, TheChosenAdapterGetsTheProfileOverItsOwnValues) {
     const OtherAdapterCase& c = GetParam();
-    ApplyFixture f(c.templateName, c.lastApplied);
+    ApplyFixture f(c.templateName, c.lastApplied, [&c] {
+        if (c.missing.first != nullptr)
+            RemoveMachineValue(c.missing.first, c.missing.second);
+    });
     const std::string profile = "C:\\adapter.wdo";
     std::vector<std::tuple<const char*, const char*, const char*>> edits = {
         {"Network", nullptr, nullptr},

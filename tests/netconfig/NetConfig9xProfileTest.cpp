@@ -129,7 +129,8 @@ TEST_F(NetConfig9xProfileTest, LoadingTakesTheLogonOptionsButNoDomainAccount) {
 }
 
 // Another adapter brings its own running values: "{IGNORE}" keeps the Dial-Up Adapter's
-// address, not the card's read before, and only its settings are read.
+// address, not the card's read before, and its WINS scope is its own (it has none), not
+// the card's; only its settings are read.
 TEST_F(NetConfig9xProfileTest, AnotherChosenAdapterIsReadFromTheRunningSystem) {
     Write("[Network]\nAdapter=index:0\nIPAddress={IGNORE}\nIPMask=255.0.0.0\n");
     ASSERT_EQ(config_.DefaultGateway(), "192.168.1.1");  // the card's
@@ -140,13 +141,18 @@ TEST_F(NetConfig9xProfileTest, AnotherChosenAdapterIsReadFromTheRunningSystem) {
     EXPECT_EQ(config_.IPAddress(), "0.0.0.0");  // the Dial-Up Adapter's
     EXPECT_EQ(config_.IPMask(), "255.0.0.0");
     EXPECT_EQ(config_.DefaultGateway(), "");                  // it has none
+    EXPECT_EQ(config_.ScopeID(), "");                         // the card's was HOMESCOPE
     EXPECT_EQ(config_.LMHostFile(), "C:\\WINDOWS\\LMHOSTS");  // not in the file: kept
     EXPECT_TRUE(NetConfigModelTestAccess::Marks(config_).empty());
     EXPECT_FALSE(config_.ResetRequired());
-    EXPECT_EQ(LinesAfter(m_, "LoadConfigurationFile"),
-              (std::vector<std::string>{"GetIPAddress", "GetIPMask", "GetDefaultGateway",
-                                        "GetDHCPEnabled", "GetWINSEnabled", "GetWINSServer1",
-                                        "GetWINSServer2"}));
+    // The lines of the reads' own steps are left out.
+    std::vector<std::string> reads;
+    for (const std::string& line : LinesAfter(m_, "LoadConfigurationFile"))
+        if (line.find(':') == std::string::npos)
+            reads.push_back(line);
+    EXPECT_EQ(reads, (std::vector<std::string>{"GetIPAddress", "GetIPMask", "GetDefaultGateway",
+                                               "GetDHCPEnabled", "GetWINSEnabled", "GetWINSServer1",
+                                               "GetWINSServer2", "GetScopeID", "Exit GetScopeID"}));
 }
 
 TEST_F(NetConfig9xProfileTest, AValueThatCannotBeEvaluatedEndsTheLoadWithAnError) {
