@@ -219,12 +219,18 @@ void clsNetConfig9x::SetDNSEnabled() {
 
 // ---- NetBIOS: the node type, the WINS servers and the scope ID -------------------------
 
+// The node type holds DHCP or WINS, never both. Both switched on (a profile of 2000/XP
+// holds them so) end with DHCP, whose step runs later and deletes the node type: WINS is
+// then reported as not applied rather than dropped unseen.
 void clsNetConfig9x::SetWINSEnabled() {
     const std::string key = NetBIOSKeyFor(Setting::WINSEnabled, "SetWINSEnabled");
     if (key.empty()) {
         return;
     }
-    if (mblnWINSEnabled) {
+    if (mblnWINSEnabled && mblnDHCPEnabled && IsMarked(Setting::DHCPEnabled)) {
+        mRecorder.Fail(Setting::WINSEnabled, "SetWINSEnabled: NodeType beside DHCP",
+                       winsys::ERROR_INVALID_PARAMETER);
+    } else if (mblnWINSEnabled) {
         WriteValue(Setting::WINSEnabled, "SetWINSEnabled", key, "NodeType",
                    platform::kRegTypeString, std::string(kNodeTypeWins));
     } else if (!mblnDHCPEnabled) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "netconfig/INetConfig.h"
@@ -395,6 +396,75 @@ INSTANTIATE_TEST_SUITE_P(Cases, PartlyRefusedMembershipTest,
                                                               {"Network", "NTDomain", "BAD;DOM"}},
                                                              "Settings not applied: NT Domain."}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- DHCP with WINS, as a 2000/XP profile holds them --------------------------------------
+
+// 95/98/ME keep one node type, DHCP or WINS: both asked for end with DHCP, and the run says
+// that WINS was not applied. NT 4.0 keeps the WINS servers beside DHCP.
+struct DhcpWithWinsCase {
+    const char* name;
+    const char* machine;
+    int status;
+    const char* said;  // the "Wdo:" line; null: none
+    std::vector<std::tuple<const char*, const char*, const char*>> values;  // key, name, text
+};
+
+void PrintTo(const DhcpWithWinsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DhcpWithWinsTest : public ::testing::TestWithParam<DhcpWithWinsCase> {};
+
+TEST_P(DhcpWithWinsTest, WhatTheFamilyCannotHoldIsTold) {
+    const DhcpWithWinsCase& c = GetParam();
+    testing_support::TestMachine machine(c.machine);
+    const std::string profile = BareProfile(machine, {{"Network", "DHCP", "1"},
+                                                      {"Network", "WINS", "1"},
+                                                      {"Network", "NameServer1", "10.9.9.1"},
+                                                      {"Network", "NameServer2", "10.9.9.2"}});
+    const app_testing::ProcessRun run = RunWdo(machine, {"/load", profile, "/apply", "/hidden"});
+    ASSERT_TRUE(run.ended) << run.errors;
+    EXPECT_EQ(run.status, c.status) << run.errors;
+    if (c.said != nullptr) {
+        EXPECT_NE(run.errors.find(std::string("Wdo: ") + c.said), std::string::npos) << run.errors;
+    } else {
+        EXPECT_EQ(run.errors.find("Wdo:"), std::string::npos) << run.errors;
+    }
+    for (const auto& [key, name, text] : c.values)
+        EXPECT_EQ(testing_support::RegistryText(key, name), text) << key << "\\" << name;
+}
+
+constexpr const char* k95Mstcp =
+    "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VxD\\MSTCP";
+constexpr const char* k9xDialUp =
+    "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\NetTrans\\0001";
+constexpr const char* kNt4CardNetBT =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\NetBT\\Adapters\\E100B1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DhcpWithWinsTest,
+    ::testing::Values(DhcpWithWinsCase{"Win95",
+                                       "95",
+                                       1,
+                                       "Settings not applied: WINS enabled.",
+                                       {{k95Mstcp, "NodeType", testing_support::kMissing}}},
+                      DhcpWithWinsCase{"Win98",
+                                       "98",
+                                       1,
+                                       "Settings not applied: WINS enabled.",
+                                       {{k9xDialUp, "NodeType", testing_support::kMissing}}},
+                      DhcpWithWinsCase{"WinMe",
+                                       "me",
+                                       1,
+                                       "Settings not applied: WINS enabled.",
+                                       {{k9xDialUp, "NodeType", testing_support::kMissing}}},
+                      DhcpWithWinsCase{"NT4",
+                                       "nt4",
+                                       0,
+                                       nullptr,
+                                       {{kNt4CardNetBT, "NameServer", "10.9.9.1"},
+                                        {kNt4CardNetBT, "NameServerBackup", "10.9.9.2"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- The "{Prompt}" account of the switch apply -------------------------------------------
 

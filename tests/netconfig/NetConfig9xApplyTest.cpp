@@ -352,6 +352,7 @@ struct NodeTypeCase {
     std::function<void(INetConfig&)> edit;
     std::string nodeType;
     bool serversKept;  // NameServer1, NameServer2 and ScopeID still there
+    std::vector<Setting> notApplied = {};
 };
 
 void PrintTo(const NodeTypeCase& c, std::ostream* os) {
@@ -362,12 +363,25 @@ const std::vector<NodeTypeCase>& NodeTypeCases() {
     static const std::vector<NodeTypeCase> cases = {
         {"WinsOffWithoutDhcp", "8", [](INetConfig& c) { c.WINSEnabled(false); }, "1", false},
         {"WinsOnFromDhcp", "", [](INetConfig& c) { c.WINSEnabled(true); }, "8", true},
-        {"DhcpOnBeatsWinsOn", "1",
+        // The node type cannot hold both: DHCP wins, and WINS is told as not applied.
+        {"DhcpOnBeatsWinsOn",
+         "1",
          [](INetConfig& c) {
              c.WINSEnabled(true);
              c.DHCPEnabled(true);
          },
-         kMissing, true},
+         kMissing,
+         true,
+         {Setting::WINSEnabled}},
+        {"DhcpOnBesideWinsOn",
+         "8",
+         [](INetConfig& c) {
+             c.DHCPEnabled(true);
+             c.WINSEnabled(true);
+         },
+         kMissing,
+         true,
+         {Setting::WINSEnabled}},
         {"DhcpOnAlone", "8", [](INetConfig& c) { c.DHCPEnabled(true); }, kMissing, true},
         {"BothOff", "",
          [](INetConfig& c) {
@@ -399,7 +413,7 @@ TEST_P(NetConfig9xNodeTypeApplyTest, BothSwitchesBecomeOneNodeType) {
     config.LoadConfiguration();
     GetParam().edit(config);
 
-    EXPECT_TRUE(config.ApplyConfiguration().Succeeded());
+    EXPECT_EQ(config.ApplyConfiguration().NotApplied(), GetParam().notApplied);
 
     EXPECT_EQ(RegistryText(kCardKey, "NodeType"), GetParam().nodeType);
     for (const char* value : {"NameServer1", "NameServer2", "ScopeID"}) {
