@@ -75,6 +75,16 @@ ApplyResult clsNetConfig2K::ApplyConfiguration() {
         Setting::LMHostFile,
         Setting::DNSEnabled,
     };
+    // The DNS switch follows the adapter's DNS servers: DNS is on where it has some. It is
+    // told as left alone where the adapter ends otherwise than the switch says, also where
+    // the servers written switch DNS on against it, and only there.
+    if (IsMarked(Setting::DNSEnabled) || IsMarked(Setting::DNSServers)) {
+        if (mblnDNSEnabled == !TrimSpaces(mstrDNSServers).empty()) {
+            Unmark({Setting::DNSEnabled});
+        } else {
+            Mark(Setting::DNSEnabled);
+        }
+    }
     return RunApply(kOrder, kNeverWritten);
 }
 

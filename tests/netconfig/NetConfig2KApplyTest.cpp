@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -83,7 +84,7 @@ TEST_F(NetConfig2KApplyTest, AProfileThatChangesEverythingIsWrittenInTheFixedOrd
     config_.WINSServer2("10.0.0.8");
     config_.ScopeID("corpscope");
     config_.SearchList("corp.example.com,example.com");
-    config_.DNSEnabled(true);
+    config_.DNSEnabled(false);  // beside the servers just given
     config_.DefaultPrinter("Office Laser");
     config_.EnableAdvPrinterSettings(true);
     config_.PrinterPort("LPT2:");
@@ -345,6 +346,64 @@ TEST_F(NetConfig2KApplyTest, ANewWorkgroupIsJoinedWithoutAccount) {
     EXPECT_EQ(winsys::GetMembership().kind, winsys::MembershipKind::Workgroup);
     EXPECT_EQ(winsys::GetMembership().name, "HOMENET");
 }
+
+// ---- the DNS switch ------------------------------------------------------------------
+
+// The family keeps no DNS switch: DNS is on where the adapter has servers. The switch is
+// told as left alone exactly where the adapter ends otherwise than it says.
+struct DnsSwitchCase {
+    const char* name;
+    const char* adapter;  // the current one: A has servers, B none
+    std::function<void(netconfig::INetConfig&)> edit;
+    bool told;
+};
+
+void PrintTo(const DnsSwitchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const DnsSwitchCase kDnsSwitchCases[] = {
+    {"OffBesideServers", kNameA, [](auto& c) { c.DNSEnabled(false); }, true},
+    {"OffWithTheServersCleared", kNameA,
+     [](auto& c) {
+         c.DNSEnabled(false);
+         c.DNSServers("");
+     },
+     false},
+    {"OnAsItIs", kNameA, [](auto& c) { c.DNSEnabled(true); }, false},
+    {"ServersCleared", kNameA, [](auto& c) { c.DNSServers(" "); }, true},
+    {"ServersGivenWhileOff", kNameB, [](auto& c) { c.DNSServers("10.0.0.1"); }, true},
+    {"ServersGivenAndOn", kNameB,
+     [](auto& c) {
+         c.DNSServers("10.0.0.1");
+         c.DNSEnabled(true);
+     },
+     false},
+    {"OnWithoutServers", kNameB, [](auto& c) { c.DNSEnabled(true); }, true},
+    {"OffAsItIs", kNameB, [](auto& c) { c.DNSEnabled(false); }, false},
+};
+
+class NetConfig2KDnsSwitchTest : public ::testing::TestWithParam<DnsSwitchCase> {};
+
+TEST_P(NetConfig2KDnsSwitchTest, IsToldWhereTheAdapterEndsOtherwise) {
+    const DnsSwitchCase& c = GetParam();
+    testing_support::TestMachine m("xp");
+    PreferAdapter(c.adapter);
+    netconfig::clsNetConfig2K config;
+    config.LoadConfiguration();
+    c.edit(config);
+
+    const ApplyResult result = config.ApplyConfiguration();
+
+    EXPECT_TRUE(result.Succeeded());
+    const std::vector<Setting> told =
+        c.told ? std::vector<Setting>{Setting::DNSEnabled} : std::vector<Setting>{};
+    EXPECT_EQ(result.unsupported, told);
+    EXPECT_TRUE(NetConfigModelTestAccess::Marks(config).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfig2KDnsSwitchTest, ::testing::ValuesIn(kDnsSwitchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- multi-string images -------------------------------------------------------------
 

@@ -61,7 +61,8 @@ const std::vector<SetterCase>& SetterCases() {
                  {R"({A}\"DefaultGateway"=hex(7):31,30,2e,30,2e,30,2e,31,00,00)",
                   R"(journal:DhcpNotifyConfigChange)"},
                  false),
-        FlagCase("DNSEnabled", &C::DNSEnabled, &C::DNSEnabled, true, {}, false,
+        // DNS follows the adapter's servers: switched off beside them it cannot be written.
+        FlagCase("DNSEnabled", &C::DNSEnabled, &C::DNSEnabled, false, {}, false,
                  {Setting::DNSEnabled}),
         FlagCase("DHCPEnabled", &C::DHCPEnabled, &C::DHCPEnabled, true,
                  {R"({A}\"EnableDHCP"=dword:00000001)"}, true),
