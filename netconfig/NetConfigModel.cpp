@@ -338,9 +338,15 @@ bool NetConfigModel::ReadValue(const std::string& key, const std::string& name,
     return mobjRegistry.LastError() == 0;
 }
 
-void NetConfigModel::ReadPrinterKeyNames() {
-    mobjRegistry.Cd(kPrintersKey);
-    mvarPrinterList = mobjRegistry.DirKey();
+void NetConfigModel::ReadPrinterNames() {
+    // By the printers' names, as the default printer is found and chosen: a printer kept
+    // under another key would otherwise be listed by a name that names no printer.
+    std::vector<std::string> names = ProgramPrinter::Installed();
+    if (names.empty()) {
+        mvarPrinterList.reset();
+    } else {
+        mvarPrinterList = std::move(names);
+    }
 }
 
 namespace {

@@ -252,8 +252,9 @@ protected:
 
     // Moves to `key` and reads `name`; false when the key or the value cannot be read.
     bool ReadValue(const std::string& key, const std::string& name, platform::RegValue& value);
-    // PrinterList: the names of the printers key's subkeys (nothing when it has none).
-    void ReadPrinterKeyNames();
+    // PrinterList: the device names of the installed printers (ProgramPrinter::Installed;
+    // nothing when none is installed).
+    void ReadPrinterNames();
     // Moves to `key` and writes `name`. A key that cannot be opened (no key is made) or a
     // write that fails is recorded against `setting` as the step "<step>: <name>".
     void WriteValue(Setting setting, const std::string& step, const std::string& key,
@@ -263,13 +264,12 @@ protected:
     // not applied, when there is no adapter.
     bool AdapterPresent(Setting setting, const char* step);
 
-    // The key of the printer named DefaultPrinter; empty when that name cannot be a
-    // printer's key name (blank, or holding a "\"): the wrapper drops blanks around a path
-    // and a trailing "\", so its path would lead to the printers key itself or to a key
-    // below another one.
+    // The key of the installed printer named DefaultPrinter (ProgramPrinter::KeyOf); empty
+    // when there is none, or when the wrapper could not reach its key (a name with blanks
+    // around it would lead to another key).
     std::string DefaultPrinterKey() const;
-    // The Port value of the key of the printer named DefaultPrinter; nothing when there is
-    // no such key or value.
+    // The Port value of the installed printer named DefaultPrinter; nothing when there is
+    // no such printer or value.
     std::optional<std::string> ReadDefaultPrinterPort();
     // How WritePrinterPort treats a printer whose key cannot be opened: the port is not
     // written there, and the step either goes on or is recorded as failed.

@@ -8,6 +8,7 @@
 
 #include "netconfig/KXPrinter.h"
 #include "netconfig/NetConfigModel.h"
+#include "netconfig/ProgramPrinter.h"
 #include "platform/MessageBox.h"
 #include "platform/modAPI.h"
 #include "platform/modLocalization.h"
@@ -17,11 +18,16 @@
 namespace netconfig {
 
 std::string NetConfigModel::DefaultPrinterKey() const {
-    if (mstrDefaultPrinter.find_first_not_of(' ') == std::string::npos ||
-        mstrDefaultPrinter.find('\\') != std::string::npos) {
+    if (mstrDefaultPrinter.find_first_not_of(' ') == std::string::npos) {
         return {};
     }
-    return std::string(kPrintersKey) + "\\" + mstrDefaultPrinter;
+    // Found by the printer's name: a network printer's key is not named after it.
+    const auto key = ProgramPrinter::KeyOf(mstrDefaultPrinter);
+    // The wrapper drops blanks around a path, which would lead to another key.
+    if (!key || TrimSpaces(*key) != *key) {
+        return {};
+    }
+    return std::string(kPrintersKey) + "\\" + *key;
 }
 
 std::optional<std::string> NetConfigModel::ReadDefaultPrinterPort() {
@@ -37,9 +43,8 @@ std::optional<std::string> NetConfigModel::ReadDefaultPrinterPort() {
 }
 
 void NetConfigModel::GetAdvPrinterSettings() {
-    if (auto port = ReadDefaultPrinterPort()) {
-        mstrPrinterPort = std::move(*port);
-    }
+    // A port held from the printer chosen before is not this printer's.
+    mstrPrinterPort = ReadDefaultPrinterPort().value_or("");
 }
 
 void NetConfigModel::WritePrinterPort(MissingPrinterKey missingKey) {
@@ -55,6 +60,10 @@ void NetConfigModel::WritePrinterPort(MissingPrinterKey missingKey) {
             WriteValue(Setting::PrinterPort, "SetAdvPrinterSettings", key, "Port",
                        platform::kRegTypeString, mstrPrinterPort);
         }
+    } else if (missingKey == MissingPrinterKey::Fails &&
+               mstrDefaultPrinter.find_first_not_of(' ') != std::string::npos) {
+        mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: Port",
+                       winsys::ERROR_FILE_NOT_FOUND);
     }
     if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {
         mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/clsEasyRegistry.h"
 #include "winsys/Ini.h"
@@ -59,11 +60,11 @@ std::optional<std::string> InstalledSpelling(const std::vector<std::string>& ins
 
 }  // namespace
 
-std::vector<std::string> Installed() {
+std::vector<InstalledPrinter> InstalledPrinters() {
     platform::clsEasyRegistry registry;
     registry.SuppressErrors(true);
     registry.Cd(kPrintersKey);
-    std::vector<std::string> printers;
+    std::vector<InstalledPrinter> printers;
     if (registry.LastError() != 0) {
         return printers;
     }
@@ -80,9 +81,32 @@ std::vector<std::string> Installed() {
                 name = value.text;
             }
         }
-        printers.push_back(name);
+        printers.push_back({name, key});
     }
     return printers;
+}
+
+std::vector<std::string> Installed() {
+    std::vector<std::string> names;
+    for (auto& printer : InstalledPrinters()) {
+        names.push_back(std::move(printer.name));
+    }
+    return names;
+}
+
+std::optional<std::string> KeyOf(const std::string& deviceName) {
+    const auto printers = InstalledPrinters();
+    for (const auto& printer : printers) {
+        if (winsys::EqualsNoCase(printer.name, deviceName)) {
+            return printer.key;
+        }
+    }
+    for (const auto& printer : printers) {
+        if (winsys::EqualsNoCase(printer.key, deviceName)) {
+            return printer.key;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> Current() {

@@ -10,9 +10,24 @@
 
 namespace netconfig::ProgramPrinter {
 
-// The device names of the installed printers, in the order of the registry's printers key
-// (each printer's "Name" value, else its key's name). Empty when none is installed.
+// An installed printer: its device name (its "Name" value, else its key's name) and the name
+// of its key below the registry's printers key. The two differ for a printer kept under
+// another key, as network printers are (\\SRV\Color under ",,SRV,Color").
+struct InstalledPrinter {
+    std::string name;
+    std::string key;
+};
+
+// The installed printers, in the order of the registry's printers key. Empty when none is.
+std::vector<InstalledPrinter> InstalledPrinters();
+
+// Their device names, in the same order.
 std::vector<std::string> Installed();
+
+// The key name of the installed printer that `deviceName` names, found as Windows finds a
+// printer: by its device name without regard to case, else by its key's name. nullopt
+// when no installed printer has that name.
+std::optional<std::string> KeyOf(const std::string& deviceName);
 
 // The device name of the current printer; nullopt when there is none (no printer
 // installed, or Windows' default printer is not one of them and none was chosen). Windows'

@@ -234,16 +234,7 @@ std::optional<clsNetConfig2K::Membership> clsNetConfig2K::ReadMembership() {
 
 void clsNetConfig2K::GetPrinterList() {
     Log("getPrinterList");
-    ReadPrinterKeyNames();
-    if (!mvarPrinterList) {
-        return;
-    }
-    for (auto& entry : *mvarPrinterList) {
-        platform::RegValue value;
-        if (ReadValue(std::string(kPrintersKey) + "\\" + entry, "Name", value)) {
-            entry = value.text;
-        }
-    }
+    ReadPrinterNames();
 }
 
 void clsNetConfig2K::GetDefaultPrinter() {

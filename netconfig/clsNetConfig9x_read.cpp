@@ -310,7 +310,7 @@ void clsNetConfig9x::GetDisablePWDCache() {
 
 void clsNetConfig9x::GetPrinterList() {
     Log("GetPrinterList");
-    ReadPrinterKeyNames();
+    ReadPrinterNames();
 }
 
 void clsNetConfig9x::GetDefaultPrinter() {

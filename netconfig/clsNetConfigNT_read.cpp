@@ -171,7 +171,7 @@ void clsNetConfigNT::GetNTDomain() {
 
 void clsNetConfigNT::GetPrinterList() {
     Log("getPrinterList");
-    ReadPrinterKeyNames();
+    ReadPrinterNames();
 }
 
 // Without an installed printer the held name stays.

@@ -16,6 +16,7 @@
 
 #include "app/clsWdoConfig.h"
 #include "netconfig/INetConfig.h"
+#include "platform/MessageBox.h"
 #include "tests/app/BrowserTabTestSupport.h"
 #include "tests/app/DialogTestSupport.h"
 #include "tests/app/MainWindowTestSupport.h"
@@ -24,6 +25,7 @@
 #include "ui/AnsiText.h"
 #include "ui/ControlValue.h"
 #include "ui/FormSupport.h"
+#include "winsys/Ini.h"
 
 namespace {
 
@@ -405,6 +407,81 @@ TEST(GeneralTabTest, AProfilesPrinterPortArrives) {
         EXPECT_EQ(window.mobjNetConfig->PrinterPort(), "LPT2:");
     }
 }
+
+// A printer kept under a key that is not its name (as Windows keeps network printers) is
+// listed, chosen and given its advanced settings by its name: the dialog shows its own port
+// and the apply sets that port on it, WIN.INI names it, and a save keeps it.
+struct KeyedPrinterCase {
+    const char* templateName;
+    const char* key;
+    const char* printer;
+};
+
+// The text as a REGEDIT4 string holds it: each "\\" doubled.
+std::string RegString(const std::string& text) {
+    std::string escaped;
+    for (const char ch : text) {
+        escaped += ch;
+        if (ch == '\\')
+            escaped += ch;
+    }
+    return escaped;
+}
+
+class GeneralKeyedPrinterTest : public ::testing::TestWithParam<KeyedPrinterCase> {};
+
+TEST_P(GeneralKeyedPrinterTest, ChoosingItBringsItsOwnPort) {
+    const KeyedPrinterCase& c = GetParam();
+    MainWindowHarness harness(c.templateName);
+    ASSERT_TRUE(testing_support::ImportReg("[" + std::string(netconfig_test::kPrinters) + "\\" +
+                                           c.key + "]\n\"Name\"=\"" + RegString(c.printer) +
+                                           "\"\n\"Port\"=\"LPT3:\"\n\"Printer Driver\"=\"HP "
+                                           "Driver\"\n\"Attributes\"=dword:00000040\n"));
+    ASSERT_TRUE(winsys::WriteProfileStringA("PrinterPorts", c.printer, "winspool,LPT3:,15,45"));
+    ASSERT_TRUE(winsys::WriteProfileStringA("Devices", c.printer, "winspool,LPT3:"));
+    ASSERT_TRUE(harness.Start());
+    app::frmMain& window = harness.Window();
+    app_testing::ShowActive(window);
+    ASSERT_EQ(window.mobjNetConfig->PrinterPort(), "LPT1:");
+
+    browser_tabs::Choose(window, 2, QString::fromLatin1(c.printer));
+    EXPECT_EQ(window.mobjNetConfig->PrinterPort(), "LPT3:");
+    QString shownPort;
+    harness.Dialogs().Expect([&shownPort](QDialog& dialog) {
+        shownPort = dialog.findChild<QComboBox*>(QStringLiteral("cboField(0)"))->currentText();
+        Click(&dialog, QStringLiteral("chkOption(0)"));
+        Click(&dialog, QStringLiteral("cmdButton(0)"));
+    });
+    Click(&window, Name("cmdButton", 0));
+    EXPECT_EQ(shownPort, QStringLiteral("LPT3:"));
+    harness.Boxes().Answer(platform::vbYes);
+    ASSERT_TRUE(gui_testing::TriggerAction(&window, QStringLiteral("tlbApply")));
+
+    const auto setPrinter = app_testing::JournalEvents(harness.Machine().Get(), "SetPrinter");
+    ASSERT_FALSE(setPrinter.empty());
+    for (const auto& entry : setPrinter) {
+        EXPECT_EQ(entry.Get("printer"), c.printer);
+        EXPECT_EQ(entry.Get("port"), "LPT3:");
+    }
+    const std::string printers = netconfig_test::kPrinters;
+    EXPECT_EQ(testing_support::RegistryText(printers + "\\" + c.key, "Port"), "LPT3:");
+    EXPECT_EQ(testing_support::RegistryText(printers + "\\Front Desk Printer", "Port"), "LPT1:");
+    char buffer[1024] = {};
+    winsys::GetProfileStringA("windows", "Device", "", buffer, sizeof buffer);
+    const std::string device = buffer;
+    EXPECT_EQ(device.substr(0, device.find(',')), c.printer);
+    EXPECT_EQ(device.substr(device.rfind(',') + 1), "LPT3:");
+    const std::string saved = browser_tabs::SaveProfile(harness, "keyed.wdo");
+    EXPECT_EQ(winsys::ini::Read(saved, "Printer", "PrinterPort", "<missing>"), "LPT3:");
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, GeneralKeyedPrinterTest,
+                         ::testing::Values(KeyedPrinterCase{"xp", "HP1", "HP Color"},
+                                           KeyedPrinterCase{"2000", ",,PRINTSRV,Color",
+                                                            "\\\\PRINTSRV\\Color"},
+                                           KeyedPrinterCase{"nt4", "HP1", "HP Color"},
+                                           KeyedPrinterCase{"98", "HP1", "HP Color"}),
+                         [](const auto& info) { return std::string(info.param.templateName); });
 
 // The NT domain logon box: on XP Home the part refuses the membership; on NT 4.0 the box and
 // the workgroup are not offered at all.

@@ -363,11 +363,12 @@ const std::vector<UnreadableCase>& UnreadableCases() {
          [](INetConfig& c) { c.LMHostFile("held"); },
          [](INetConfig& c) { c.GetLMHostFile(); },
          {"LMHostFile=held"}},
-        {"PrinterPortKept",
+        // The port held is another printer's, not this one's.
+        {"PrinterPortEmptied",
          "[{PRINTERS}\\Front Desk Printer]\n\"Port\"=-",
          [](INetConfig& c) { c.PrinterPort("held"); },
          [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         {"PrinterPort=held"}},
+         {"PrinterPort="}},
         {"DnsServersEmptied",
          "[{A}]\n\"NameServer\"=-",
          [](INetConfig& c) {

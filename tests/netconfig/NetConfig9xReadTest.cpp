@@ -545,11 +545,12 @@ const std::vector<UnreadableCase>& UnreadableCases() {
          [](INetConfig& c) { c.NTDomain("held"); },
          [](INetConfig& c) { c.GetNTDomain(); },
          {"NTDomain=held"}},
-        {"PrinterPortKept",
+        // The port held is another printer's, not this one's.
+        {"PrinterPortEmptied",
          "[{PRINTERS}\\Front Desk Printer]\n\"Port\"=-",
          [](INetConfig& c) { c.PrinterPort("held"); },
          [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         {"PrinterPort=held"}},
+         {"PrinterPort="}},
         {"SearchListEmptied",
          "[{MSTCP}]\n\"SearchList\"=-",
          [](INetConfig& c) { c.SearchList("held"); },
@@ -649,7 +650,7 @@ TEST(NetConfig9xReadTest, WithoutPrintersTheListIsNothingAndTheDefaultEmpty) {
 
     EXPECT_FALSE(config.PrinterList().has_value());
     EXPECT_EQ(config.DefaultPrinter(), "");
-    EXPECT_EQ(config.PrinterPort(), "held");
+    EXPECT_EQ(config.PrinterPort(), "");
 }
 
 TEST(NetConfig9xReadTest, TheDefaultPrinterIsWindowsDefaultWithItsPort) {

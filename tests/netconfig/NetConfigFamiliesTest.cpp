@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -602,6 +604,98 @@ INSTANTIATE_TEST_SUITE_P(Families, NetConfigPrinterPortTest,
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_Default" : "_PortOnly");
                          });
+
+// ---- a printer kept under another key -------------------------------------------------
+
+struct PrinterKeyCase {
+    const char* name;
+    const char* key;      // its key below the printers key
+    const char* printer;  // its "Name" value
+    const char* chosen;   // the name it is chosen by
+};
+
+void PrintTo(const PrinterKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Windows keeps a printer of another computer under a key that is not its name.
+const PrinterKeyCase kPrinterKeyCases[] = {
+    {"KeyNamedOtherwise", "HP1", "HP Color", "HP Color"},
+    {"NetworkPrinter", ",,PRINTSRV,Color", "\\\\PRINTSRV\\Color", "\\\\PRINTSRV\\Color"},
+    {"NetworkPrinterInOtherCase", ",,PRINTSRV,Color", "\\\\PRINTSRV\\Color", "\\\\printsrv\\color"},
+};
+
+class NetConfigPrinterKeyTest : public ::testing::TestWithParam<std::tuple<Family, PrinterKeyCase>>,
+                                protected ProfileFolder {
+protected:
+    // The printer on LPT3:, as the spooler keeps it, also in WIN.INI.
+    void SetUp() override {
+        const auto& c = std::get<1>(GetParam());
+        ASSERT_TRUE(ImportReg("[" + std::string(kPrinters) + "\\" + c.key + "]\n\"Name\"=\"" +
+                              ReplaceAll(c.printer, "\\", "\\\\") +
+                              "\"\n\"Port\"=\"LPT3:\"\n\"Printer Driver\"=\"HP Driver\"\n"
+                              "\"Attributes\"=dword:00000040\n"));
+        ASSERT_TRUE(winsys::WriteProfileStringA("PrinterPorts", c.printer, "winspool,LPT3:,15,45"));
+        ASSERT_TRUE(winsys::WriteProfileStringA("Devices", c.printer, "winspool,LPT3:"));
+        config_->LoadConfiguration();
+        ASSERT_EQ(config_->PrinterPort(), "LPT1:");
+    }
+
+    std::string PortOf(const std::string& key) const {
+        return testing_support::RegistryText(std::string(kPrinters) + "\\" + key, "Port");
+    }
+
+    testing_support::TestMachine m_{std::get<0>(GetParam()).machine};
+    testing_support::ScriptedMessageBox boxes_;
+    std::unique_ptr<netconfig::NetConfigModel> config_ = std::get<0>(GetParam()).make();
+};
+
+// Chosen by its name, the printer is listed and brings its own port, never the port of the
+// printer chosen before.
+TEST_P(NetConfigPrinterKeyTest, ChosenByItsNameItBringsItsOwnPort) {
+    const auto& c = std::get<1>(GetParam());
+    const auto list = config_->PrinterList().value_or(std::vector<std::string>{});
+    EXPECT_NE(std::find(list.begin(), list.end(), c.printer), list.end());
+
+    config_->DefaultPrinter(c.chosen);
+    config_->GetAdvPrinterSettings();
+    EXPECT_EQ(config_->PrinterPort(), "LPT3:");
+
+    config_->DefaultPrinter("Front Desk Printer");
+    config_->GetAdvPrinterSettings();
+    Write("[Printer]\nDefaultPrinter=" + std::string(c.chosen) + "\n");
+    ASSERT_TRUE(config_->LoadConfigurationFile(File()).ok);
+    EXPECT_EQ(config_->PrinterPort(), "LPT3:");
+}
+
+// Its advanced settings reach its own key; the other printers keep their ports.
+TEST_P(NetConfigPrinterKeyTest, ItsNewPortReachesItsOwnKey) {
+    const auto& c = std::get<1>(GetParam());
+    config_->DefaultPrinter(c.chosen);
+    config_->EnableAdvPrinterSettings(true);
+    config_->PrinterPort("LPT2:");
+    config_->PrinterCaptureDev("(None)");
+
+    EXPECT_EQ(config_->ApplyConfiguration().NotApplied(), std::vector<Setting>{});
+
+    EXPECT_EQ(PortOf(c.key), "LPT2:");
+    EXPECT_EQ(PortOf("Front Desk Printer"), "LPT1:");
+    EXPECT_EQ(PortOf("Office Laser"), "\\\\PRINTSRV\\OfficeLaser");
+    EXPECT_EQ(PortOf(c.chosen), testing_support::kMissing);
+    // Named in another case it is not made the default: the setter compares exactly.
+    const std::string device = WinIni("windows", "Device");
+    const std::string defaultPrinter =
+        std::string(c.chosen) == c.printer ? c.printer : "Front Desk Printer";
+    EXPECT_EQ(device.substr(0, device.find(',')), defaultPrinter);
+    EXPECT_EQ(PortField(device.substr(device.find(',') + 1) + ","),
+              std::string(c.chosen) == c.printer ? "LPT2:" : "LPT1:");
+    EXPECT_TRUE(boxes_.ShownBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NetConfigPrinterKeyTest,
+                         ::testing::Combine(::testing::ValuesIn(Families()),
+                                            ::testing::ValuesIn(kPrinterKeyCases)),
+                         FamilyCaseName);
 
 // ---- a profile that names no capture device -------------------------------------------
 

@@ -260,21 +260,22 @@ const std::vector<ReaderCase>& ReaderCases() {
         {"LMHostFileMissingKept", "", [](INetConfig& c) { c.LMHostFile("held"); },
          [](INetConfig& c) { c.GetLMHostFile(); },
          [](const INetConfig& c) { return c.LMHostFile(); }, "held"},
-        // A blank printer name or one with a "\" would lead to the printers key itself.
+        // A blank printer name or one with a "\" would lead to the printers key itself; the
+        // port held is no printer's.
         {"PortNotFromThePrintersKeyForABlankName", Section(kPrinters, "\"Port\"=\"STRAY:\""),
          [](INetConfig& c) {
              c.DefaultPrinter("   ");
              c.PrinterPort("held");
          },
          [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         [](const INetConfig& c) { return c.PrinterPort(); }, "held"},
+         [](const INetConfig& c) { return c.PrinterPort(); }, ""},
         {"PortNotFromThePrintersKeyForABackslash", Section(kPrinters, "\"Port\"=\"STRAY:\""),
          [](INetConfig& c) {
              c.DefaultPrinter("\\");
              c.PrinterPort("held");
          },
          [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         [](const INetConfig& c) { return c.PrinterPort(); }, "held"},
+         [](const INetConfig& c) { return c.PrinterPort(); }, ""},
         {"WinsServerMissingEmptied", Section(nbA, "\"NameServer\"=-"),
          [](INetConfig& c) { c.WINSServer1("held"); }, [](INetConfig& c) { c.GetWINSServer1(); },
          [](const INetConfig& c) { return c.WINSServer1(); }, ""},
@@ -326,7 +327,9 @@ INSTANTIATE_TEST_SUITE_P(Values, NTReaderTest, ::testing::ValuesIn(ReaderCases()
 
 // ---- printers ------------------------------------------------------------------------
 
-TEST(NetConfigNTPrinterReadTest, ThePrinterListShowsTheKeyNamesOfThePrinters) {
+// A printer kept under another key is listed by its name, the name it is chosen and made
+// the default by.
+TEST(NetConfigNTPrinterReadTest, ThePrinterListShowsTheNamesOfThePrinters) {
     testing_support::TestMachine m("nt4");
     ImportReg("[" + std::string(kPrinters) + "\\Shared Copy]\n\"Name\"=\"Copier on SRV\"\n");
     netconfig::clsNetConfigNT config;
@@ -334,7 +337,7 @@ TEST(NetConfigNTPrinterReadTest, ThePrinterListShowsTheKeyNamesOfThePrinters) {
     config.GetPrinterList();
 
     EXPECT_EQ(config.PrinterList(),
-              (std::vector<std::string>{"Front Desk Printer", "Office Laser", "Shared Copy"}));
+              (std::vector<std::string>{"Front Desk Printer", "Office Laser", "Copier on SRV"}));
 }
 
 TEST(NetConfigNTPrinterReadTest, WithoutPrintersTheListIsNothingAndTheDefaultKeepsItsName) {
@@ -372,10 +375,11 @@ TEST(NetConfigNTPrinterReadTest, WithoutADefaultPrinterNoPortComesFromThePrinter
 
     config.GetAdvPrinterSettings();
 
-    EXPECT_EQ(config.PrinterPort(), "held");
+    EXPECT_EQ(config.PrinterPort(), "");
 }
 
-TEST(NetConfigNTPrinterReadTest, ThePortOfAPrinterWithoutKeyIsKept) {
+// The port held is another printer's: a printer the machine lacks has none.
+TEST(NetConfigNTPrinterReadTest, APrinterWithoutKeyHasNoPort) {
     testing_support::TestMachine m("nt4");
     netconfig::clsNetConfigNT config;
     config.DefaultPrinter("No Such Printer");
@@ -383,7 +387,7 @@ TEST(NetConfigNTPrinterReadTest, ThePortOfAPrinterWithoutKeyIsKept) {
 
     config.GetAdvPrinterSettings();
 
-    EXPECT_EQ(config.PrinterPort(), "held");
+    EXPECT_EQ(config.PrinterPort(), "");
 }
 
 }  // namespace

@@ -514,7 +514,7 @@ std::vector<UnreadableCase> WithPrintersKeyGuards(std::vector<UnreadableCase> ca
              c.PrinterPort("held");
          },
          [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         {"PrinterPort=held"}},
+         {"PrinterPort="}},
         // A blank name or one with a "\" would lead to the printers key itself as well.
         {"PrinterPortNotFromThePrintersKeyForABlankName",
          "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
@@ -523,7 +523,7 @@ std::vector<UnreadableCase> WithPrintersKeyGuards(std::vector<UnreadableCase> ca
              c.PrinterPort("held");
          },
          [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         {"PrinterPort=held"}},
+         {"PrinterPort="}},
         {"PrinterPortNotFromThePrintersKeyForABackslash",
          "[{PRINTERS}]\n\"Port\"=\"STRAY:\"",
          [](INetConfig& c) {
@@ -531,7 +531,7 @@ std::vector<UnreadableCase> WithPrintersKeyGuards(std::vector<UnreadableCase> ca
              c.PrinterPort("held");
          },
          [](INetConfig& c) { c.GetAdvPrinterSettings(); },
-         {"PrinterPort=held"}},
+         {"PrinterPort="}},
     };
     cases.insert(cases.end(), guards.begin(), guards.end());
     return cases;

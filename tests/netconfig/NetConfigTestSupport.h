@@ -214,7 +214,8 @@ inline void PrintTo(const UnreadableCase& c, std::ostream* os) {
 }
 
 // `cases` followed by the rows every family shares: without a usable default-printer name
-// (empty, blank, or one with a "\") no Port is read from the printers key itself.
+// (empty, blank, or one with a "\") no Port is read from the printers key itself, and the
+// port held (another printer's) is not kept either.
 std::vector<UnreadableCase> WithPrintersKeyGuards(std::vector<UnreadableCase> cases);
 
 // A setting applied alone: the registry value it writes holds exactly these bytes.
