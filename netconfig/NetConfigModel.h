@@ -277,13 +277,27 @@ protected:
     // The port part of the advanced printer settings: PrinterPort becomes the Port value of
     // the printer's key and the port of the printer's own settings. An empty port is
     // written nowhere (it would leave the printer without the port it prints to) and is
-    // recorded as not applied.
-    void WritePrinterPort(MissingPrinterKey missingKey);
+    // recorded as not applied. True when the printer took the port.
+    bool WritePrinterPort(MissingPrinterKey missingKey);
+    // The driver and port of DefaultPrinter's [PrinterPorts] entry in WIN.INI.
+    PrinterPortsEntry PrinterPortsOfDefaultPrinter() const;
+    // Writes WIN.INI's [windows] Device as `printer`, `driver` and `port`; a WIN.INI that
+    // cannot be written is recorded against `setting`. The caller tells the running
+    // programs.
+    bool WriteDevice(Setting setting, const std::string& step, const std::string& printer,
+                     const std::string& driver, const std::string& port);
     // Makes DefaultPrinter Windows' default printer through the "Device" entry of WIN.INI's
-    // "windows" section, with the driver and port of its [PrinterPorts] entry (PrinterPort,
-    // when set, stands for the port), and tells the running programs. A printer without
-    // driver or port, or a WIN.INI that cannot be written, is recorded as not applied.
+    // "windows" section, with the driver and port of its [PrinterPorts] entry, and tells the
+    // running programs. PrinterPort stands for the port only when the advanced printer
+    // settings are enabled, which give it to the printer next; a port only stored in a
+    // profile is not the printer's. A printer without driver or port, or a WIN.INI that
+    // cannot be written, is recorded as not applied.
     void WriteDefaultPrinterToWinIni();
+    // After the port step of the advanced printer settings: when Windows' default printer is
+    // DefaultPrinter, its Device entry names the port the printer has now, PrinterPort when
+    // `portSet`, else the one the machine has for it. True when Device was written; the
+    // caller tells the running programs.
+    bool KeepDeviceOnPrintersPort(bool portSet);
     // Whether PrinterCaptureDev names a device to capture. "(None)" (IsNoCaptureDevice)
     // does not, and neither does an empty or blank name: the running system's settings hold
     // an empty one (its capture is never read), and so does a profile without the key.

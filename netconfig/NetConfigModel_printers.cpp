@@ -47,11 +47,11 @@ void NetConfigModel::GetAdvPrinterSettings() {
     mstrPrinterPort = ReadDefaultPrinterPort().value_or("");
 }
 
-void NetConfigModel::WritePrinterPort(MissingPrinterKey missingKey) {
+bool NetConfigModel::WritePrinterPort(MissingPrinterKey missingKey) {
     if (mstrPrinterPort.empty()) {
         mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: no port",
                        winsys::ERROR_INVALID_PARAMETER);
-        return;
+        return false;
     }
     const std::string key = DefaultPrinterKey();
     if (!key.empty()) {
@@ -68,15 +68,60 @@ void NetConfigModel::WritePrinterPort(MissingPrinterKey missingKey) {
     if (KXPrinter().SetPort(mstrDefaultPrinter, mstrPrinterPort) == 0) {
         mRecorder.Fail(Setting::PrinterPort, "SetAdvPrinterSettings: SetPort",
                        winsys::GetLastError());
+        return false;
     }
+    return true;
 }
 
-void NetConfigModel::WriteDefaultPrinterToWinIni() {
+namespace {
+
+// The [windows] Device entry split into the printer's name and the rest (driver and port).
+struct DeviceEntry {
+    std::string printer;
+    PrinterPortsEntry rest;
+};
+
+// Nothing when the entry is longer than the buffer: a cut entry is not to be written back.
+DeviceEntry WindowsDevice() {
+    char buffer[1024] = {};
+    const auto length = winsys::GetProfileStringA("windows", "Device", "", buffer, sizeof buffer);
+    if (length + 1 >= sizeof buffer) {
+        return {};
+    }
+    const std::string device(buffer);
+    const std::size_t comma = device.find(',');
+    if (comma == std::string::npos) {
+        return {device, {}};
+    }
+    // The rest reads like a [PrinterPorts] entry with a "," after its port.
+    return {device.substr(0, comma), ParsePrinterPorts(device.substr(comma + 1) + ",")};
+}
+
+}  // namespace
+
+PrinterPortsEntry NetConfigModel::PrinterPortsOfDefaultPrinter() const {
     char buffer[1024] = {};
     winsys::GetProfileStringA("PrinterPorts", mstrDefaultPrinter.c_str(), "", buffer,
                               sizeof buffer);
-    PrinterPortsEntry entry = ParsePrinterPorts(buffer);
-    if (!mstrPrinterPort.empty()) {
+    return ParsePrinterPorts(buffer);
+}
+
+bool NetConfigModel::WriteDevice(Setting setting, const std::string& step,
+                                 const std::string& printer, const std::string& driver,
+                                 const std::string& port) {
+    const std::string device = printer + "," + driver + "," + port;
+    if (!winsys::WriteProfileStringA("windows", "Device", device.c_str())) {
+        mRecorder.Fail(setting, step + ": WriteProfileStringA", winsys::GetLastError());
+        return false;
+    }
+    return true;
+}
+
+void NetConfigModel::WriteDefaultPrinterToWinIni() {
+    PrinterPortsEntry entry = PrinterPortsOfDefaultPrinter();
+    // A profile's port is the printer's only when the advanced settings give it to the
+    // printer next; KeepDeviceOnPrintersPort puts the printer's own back if they cannot.
+    if (mblnEnableAdvPrinterSettings && !mstrPrinterPort.empty()) {
         entry.port = mstrPrinterPort;
     }
     if (entry.driver.empty() || entry.port.empty()) {
@@ -85,13 +130,29 @@ void NetConfigModel::WriteDefaultPrinterToWinIni() {
                        winsys::ERROR_FILE_NOT_FOUND);
         return;
     }
-    const std::string device = mstrDefaultPrinter + "," + entry.driver + "," + entry.port;
-    if (!winsys::WriteProfileStringA("windows", "Device", device.c_str())) {
-        mRecorder.Fail(Setting::DefaultPrinter, "SetDefaultPrinter: WriteProfileStringA",
-                       winsys::GetLastError());
-        return;
+    if (WriteDevice(Setting::DefaultPrinter, "SetDefaultPrinter", mstrDefaultPrinter, entry.driver,
+                    entry.port)) {
+        BroadcastWinIniChange();
     }
-    BroadcastWinIniChange();
+}
+
+bool NetConfigModel::KeepDeviceOnPrintersPort(bool portSet) {
+    const DeviceEntry device = WindowsDevice();
+    if (!winsys::EqualsNoCase(device.printer, mstrDefaultPrinter) || device.rest.driver.empty()) {
+        return false;
+    }
+    std::string port = mstrPrinterPort;
+    if (!portSet) {
+        port = PrinterPortsOfDefaultPrinter().port;
+        if (port.empty()) {
+            port = ReadDefaultPrinterPort().value_or("");
+        }
+    }
+    if (port.empty() || port == device.rest.port) {
+        return false;
+    }
+    return WriteDevice(Setting::PrinterPort, "SetAdvPrinterSettings", device.printer,
+                       device.rest.driver, port);
 }
 
 bool IsNoCaptureDevice(std::string_view device) {

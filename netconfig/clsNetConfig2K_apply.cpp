@@ -446,7 +446,8 @@ void clsNetConfig2K::SetAdvPrinterSettings() {
     if (!mblnEnableAdvPrinterSettings) {
         return;
     }
-    WritePrinterPort(MissingPrinterKey::Skipped);
+    // The broadcast below also tells of a Device entry rewritten here.
+    KeepDeviceOnPrintersPort(WritePrinterPort(MissingPrinterKey::Skipped));
     CapturePrinterPort();
     // Flushes the cached WIN.INI and tells the running programs.
     winsys::WriteProfileStringA(nullptr, nullptr, nullptr);

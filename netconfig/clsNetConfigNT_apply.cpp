@@ -187,7 +187,9 @@ void clsNetConfigNT::SetAdvPrinterSettings() {
     if (!mblnEnableAdvPrinterSettings) {
         return;
     }
-    WritePrinterPort(MissingPrinterKey::Skipped);
+    if (KeepDeviceOnPrintersPort(WritePrinterPort(MissingPrinterKey::Skipped))) {
+        BroadcastWinIniChange();
+    }
     CapturePrinterPort();
 }
 

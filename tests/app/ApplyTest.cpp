@@ -515,10 +515,11 @@ TEST_F(PromptTest, FailedJoinIsShownAsNotAppliedAndTheWindowStaysChanged) {
 
 struct ProfilePrinterCase {
     const char* name;
-    const char* printer;  // DefaultPrinter of the profile
-    const char* port;     // PrinterPort of the profile; null: the profile has no such key
-    // [windows] Device afterwards on NT 4.0 and 2000/XP (winspool), and on 95/98/ME, where
-    // the printer keeps its own port; null: left as it was, the printer told as not applied.
+    const char* printer;   // DefaultPrinter of the profile
+    const char* port;      // PrinterPort of the profile; null: the profile has no such key
+    const char* advanced;  // AdvancedSettingsEnabled of the profile, which give it that port
+    // [windows] Device afterwards on NT 4.0 and 2000/XP (winspool), and on 95/98/ME;
+    // null: left as it was, the printer told as not applied.
     const char* device;
     const char* device9x;
 };
@@ -528,18 +529,25 @@ void PrintTo(const ProfilePrinterCase& c, std::ostream* os) {
 }
 
 // "Office Laser" prints to \\PRINTSRV\OfficeLaser; the running default printer is
-// "Front Desk Printer" on LPT1:.
+// "Front Desk Printer" on LPT1:. A port the profile only stores (one saved where the
+// printer was elsewhere) is not the printer's.
 const ProfilePrinterCase kProfilePrinterCases[] = {
-    {"ExactName", "Office Laser", nullptr, "Office Laser,winspool,\\\\PRINTSRV\\OfficeLaser",
+    {"ExactName", "Office Laser", nullptr, "0", "Office Laser,winspool,\\\\PRINTSRV\\OfficeLaser",
      "Office Laser,Generic Laser PCL,\\\\PRINTSRV\\OfficeLaser"},
-    {"ExactNameWithPort", "Office Laser", "LPT2:", "Office Laser,winspool,LPT2:",
+    {"ExactNameWithPort", "Office Laser", "LPT2:", "0",
+     "Office Laser,winspool,\\\\PRINTSRV\\OfficeLaser",
      "Office Laser,Generic Laser PCL,\\\\PRINTSRV\\OfficeLaser"},
-    {"OtherCase", "office laser", nullptr, "Office Laser,winspool,\\\\PRINTSRV\\OfficeLaser",
+    {"ExactNameWithPortSet", "Office Laser", "LPT2:", "1",
+     "Office Laser,winspool,LPT2:", "Office Laser,Generic Laser PCL,LPT2:"},
+    {"OtherCase", "office laser", nullptr, "0", "Office Laser,winspool,\\\\PRINTSRV\\OfficeLaser",
      "Office Laser,Generic Laser PCL,\\\\PRINTSRV\\OfficeLaser"},
-    {"OtherCaseWithPort", "office laser", "LPT2:", "Office Laser,winspool,LPT2:",
+    {"OtherCaseWithPort", "office laser", "LPT2:", "0",
+     "Office Laser,winspool,\\\\PRINTSRV\\OfficeLaser",
      "Office Laser,Generic Laser PCL,\\\\PRINTSRV\\OfficeLaser"},
-    {"NotInstalled", "Nonexistent Printer 42", nullptr, nullptr, nullptr},
-    {"NotInstalledWithPort", "Nonexistent Printer 42", "LPT2:", nullptr, nullptr},
+    {"OtherCaseWithPortSet", "office laser", "LPT2:", "1",
+     "Office Laser,winspool,LPT2:", "Office Laser,Generic Laser PCL,LPT2:"},
+    {"NotInstalled", "Nonexistent Printer 42", nullptr, "0", nullptr, nullptr},
+    {"NotInstalledWithPort", "Nonexistent Printer 42", "LPT2:", "0", nullptr, nullptr},
 };
 
 class ProfilePrinterApplyTest
@@ -564,6 +572,8 @@ TEST_P(ProfilePrinterApplyTest, TheProfilesPrinterIsMadeTheDefaultOrToldAsNotApp
                                        {"Printer", "DefaultPrinter", c.printer},
                                        {"Printer", "EnableDefaultPrinter", "1"},
                                        {"Printer", "PrinterPort", c.port},
+                                       {"Printer", "AdvancedSettingsEnabled", c.advanced},
+                                       {"Printer", "PrinterCaptureDevice", "(None)"},
                                        {"Advanced", "AutoApply", "0"}});
     ASSERT_TRUE(f.Window().OpenConfigurationFile(profile));
     f.Harness().Boxes().Answer(platform::vbYes);

@@ -313,6 +313,8 @@ TEST_F(NetConfig2KApplyTest, WithoutACaptureThePortIsStillSetAndWinIniFlushed) {
 
     EXPECT_EQ(NewEvents(), (std::vector<std::string>{"SetPrinter", "Broadcast"}));
     EXPECT_EQ(RawValue(std::string(kPrinters) + "\\Front Desk Printer", "Port"), S("LPT3:\0", 6));
+    // The default printer's Device entry follows the printer to its new port.
+    EXPECT_EQ(WinIni("windows", "Device"), "Front Desk Printer,winspool,LPT3:");
 }
 
 TEST_F(NetConfig2KApplyTest, OnlyTheLogonChangedJoinsTheDomainAndSkipsTheWorkgroup) {

@@ -373,30 +373,58 @@ std::vector<Family> WinIniFamilies() {
     return families;
 }
 
-struct DefaultPrinterCase {
-    const char* name;
-    const char* entry;   // [PrinterPorts] "Office Laser"; null: no entry
-    const char* port;    // PrinterPort
-    bool enabled;        // EnableDefaultPrinter
-    const char* device;  // [windows] Device afterwards; null: left as it was
+// What the apply does with PrinterPort besides making the printer the default.
+enum class PortStep {
+    Stored,     // advanced settings off: the port is only held
+    Given,      // advanced settings on: the printer takes the port
+    Refused,    // advanced settings on, but the user may not change the printer
+    NoDefault,  // advanced settings off and EnableDefaultPrinter off
 };
 
+struct DefaultPrinterCase {
+    const char* name;
+    const char* entry;  // [PrinterPorts] "Office Laser"; null: no entry
+    const char* port;   // PrinterPort
+    PortStep step;
+    // [windows] Device afterwards is "Office Laser,winspool," and this port; null: left as
+    // it was.
+    const char* devicePort;
+    std::vector<Setting> notApplied;
+};
+
+constexpr const char* kEntry = "winspool,Ne00:,15,45";
+constexpr const char* kOneComma = "winspool,Ne00:";
+constexpr Setting kDefault = Setting::DefaultPrinter;
+constexpr Setting kPort = Setting::PrinterPort;
+
+// WIN.INI names the port the printer has once the apply ran: a port only stored in the
+// profile is not the printer's, nor is one the printer refused. Office Laser's own "Port"
+// value is \\PRINTSRV\OfficeLaser.
 const DefaultPrinterCase kDefaultPrinterCases[] = {
-    {"DriverAndPort", "winspool,Ne00:,15,45", "", true, "Office Laser,winspool,Ne00:"},
-    {"PrinterPortReplacesThePort", "winspool,Ne00:,15,45", "LPT2:", true,
-     "Office Laser,winspool,LPT2:"},
-    {"OneCommaGivesNoPort", "winspool,Ne00:", "", true, nullptr},
-    {"OneCommaTakesThePrinterPort", "winspool,Ne00:", "LPT3:", true, "Office Laser,winspool,LPT3:"},
-    {"NoCommaGivesNoDriver", "winspool", "LPT3:", true, nullptr},
-    {"EmptyDriver", ",Ne01:,15,45", "LPT3:", true, nullptr},
-    {"NoEntry", nullptr, "LPT3:", true, nullptr},
-    {"Disabled", "winspool,Ne00:,15,45", "", false, nullptr},
+    {"DriverAndPort", kEntry, "", PortStep::Stored, "Ne00:", {}},
+    {"StoredPortIsNotThePrinters", kEntry, "LPT2:", PortStep::Stored, "Ne00:", {}},
+    {"GivenPort", kEntry, "LPT2:", PortStep::Given, "LPT2:", {}},
+    {"RefusedPort", kEntry, "LPT2:", PortStep::Refused, "Ne00:", {kPort}},
+    {"OneCommaGivesNoPort", kOneComma, "", PortStep::Stored, nullptr, {kDefault}},
+    {"OneCommaWithAStoredPort", kOneComma, "LPT3:", PortStep::Stored, nullptr, {kDefault}},
+    {"OneCommaWithAGivenPort", kOneComma, "LPT3:", PortStep::Given, "LPT3:", {}},
+    // WIN.INI knows no port: the printer's own stands in for the one it refused.
+    {"OneCommaWithARefusedPort",
+     kOneComma,
+     "LPT3:",
+     PortStep::Refused,
+     "\\\\PRINTSRV\\OfficeLaser",
+     {kPort}},
+    {"NoCommaGivesNoDriver", "winspool", "LPT3:", PortStep::Stored, nullptr, {kDefault}},
+    {"EmptyDriver", ",Ne01:,15,45", "LPT3:", PortStep::Stored, nullptr, {kDefault}},
+    {"NoEntry", nullptr, "LPT3:", PortStep::Stored, nullptr, {kDefault}},
+    {"Disabled", kEntry, "", PortStep::NoDefault, nullptr, {}},
 };
 
 class NetConfigWinIniPrinterTest
     : public ::testing::TestWithParam<std::tuple<Family, DefaultPrinterCase>> {};
 
-TEST_P(NetConfigWinIniPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItWas) {
+TEST_P(NetConfigWinIniPrinterTest, TheDeviceTakesTheDriverAndThePrintersPortOrStaysAsItWas) {
     const auto& [family, c] = GetParam();
     testing_support::TestMachine m(family.machine);
     testing_support::ScriptedMessageBox boxes;
@@ -407,17 +435,22 @@ TEST_P(NetConfigWinIniPrinterTest, TheDeviceTakesTheDriverAndThePortOrStaysAsItW
     const std::string before = WinIni("windows", "Device");
     config->DefaultPrinter("Office Laser");
     config->PrinterPort(c.port);
-    config->EnableDefaultPrinter(c.enabled);
+    config->EnableDefaultPrinter(c.step != PortStep::NoDefault);
+    const bool advanced = c.step == PortStep::Given || c.step == PortStep::Refused;
+    config->EnableAdvPrinterSettings(advanced);
+    config->PrinterCaptureDev("(None)");
+    m->SetStandardUser(c.step == PortStep::Refused);
 
     const ApplyResult result = config->ApplyConfiguration();
 
-    EXPECT_EQ(WinIni("windows", "Device"), c.device != nullptr ? c.device : before);
-    EXPECT_EQ(JournalOf(m, "Broadcast").size(), c.device != nullptr ? 1u : 0u);
+    EXPECT_EQ(
+        WinIni("windows", "Device"),
+        c.devicePort != nullptr ? std::string("Office Laser,winspool,") + c.devicePort : before);
+    // 2000/XP/2003 also tell of the WIN.INI the advanced settings leave.
+    const bool flushed = advanced && std::string(family.name) == "Win2K";
+    EXPECT_EQ(JournalOf(m, "Broadcast").empty(), c.devicePort == nullptr && !flushed);
     EXPECT_TRUE(boxes.ShownBoxes().empty());
-    // A default printer that Windows cannot take is no silent success.
-    const bool failed = c.enabled && c.device == nullptr;
-    EXPECT_EQ(result.NotApplied(),
-              failed ? std::vector<Setting>{Setting::DefaultPrinter} : std::vector<Setting>{});
+    EXPECT_EQ(result.NotApplied(), c.notApplied);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, NetConfigWinIniPrinterTest,

@@ -359,7 +359,25 @@ TEST_F(NTApplyTest, ARefusedDescriptionIsReportedWithoutAMessage) {
 
 // ---- the advanced printer settings -----------------------------------------------------
 
-TEST_F(NTApplyTest, WithoutACaptureThePortIsStillSetAndNoBroadcastFollows) {
+// No WIN.INI flush follows; only the default printer's Device entry, which named the port
+// the printer left, takes the new one and is told.
+TEST_F(NTApplyTest, WithoutACaptureThePortIsStillSetAndOnlyTheDeviceChangeIsTold) {
+    config_.EnableAdvPrinterSettings(true);
+    config_.PrinterPort("LPT3:");
+    config_.PrinterCaptureDev("(None)");
+
+    EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
+
+    EXPECT_EQ(NewEvents(), (std::vector<std::string>{"SetPrinter", "Broadcast"}));
+    EXPECT_EQ(RawValue(std::string(kPrinters) + "\\Front Desk Printer", "Port"), S("LPT3:\0", 6));
+    EXPECT_EQ(WinIni("windows", "Device"), "Front Desk Printer,winspool,LPT3:");
+}
+
+// A printer that is not Windows' default leaves its Device entry alone: nothing is told.
+TEST_F(NTApplyTest, ThePortOfAnotherPrinterTellsNothing) {
+    const std::string device = WinIni("windows", "Device");
+    config_.DefaultPrinter("Office Laser");
+    config_.EnableDefaultPrinter(false);
     config_.EnableAdvPrinterSettings(true);
     config_.PrinterPort("LPT3:");
     config_.PrinterCaptureDev("(None)");
@@ -367,7 +385,7 @@ TEST_F(NTApplyTest, WithoutACaptureThePortIsStillSetAndNoBroadcastFollows) {
     EXPECT_TRUE(config_.ApplyConfiguration().Succeeded());
 
     EXPECT_EQ(NewEvents(), std::vector<std::string>{"SetPrinter"});
-    EXPECT_EQ(RawValue(std::string(kPrinters) + "\\Front Desk Printer", "Port"), S("LPT3:\0", 6));
+    EXPECT_EQ(WinIni("windows", "Device"), device);
 }
 
 TEST_F(NTApplyTest, AnEmptyPortLeavesThePrintersPortAloneAndIsReported) {

@@ -69,7 +69,9 @@ const std::vector<SetterCase>& SetterCases() {
                  {R"({NETBT}\"ScopeID"="scope")"}, false),
         TextCase("DefaultPrinterInstalled", &C::DefaultPrinter, &C::DefaultPrinter, "Office Laser",
                  "Office Laser",
-                 {R"(journal:Broadcast)", R"(WIN.INI+Device=Office Laser,winspool,LPT1:)",
+                 // With its own port: the one held is the printer's read before.
+                 {R"(journal:Broadcast)",
+                  R"(WIN.INI+Device=Office Laser,winspool,\\PRINTSRV\OfficeLaser)",
                   R"(WIN.INI-Device=Front Desk Printer,winspool,LPT1:)"},
                  false),
         TextCase("DefaultPrinterNotInstalled", &C::DefaultPrinter, &C::DefaultPrinter,
