@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -26,6 +24,7 @@
 #include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Ini.h"
+#include "winsys/RegularFile.h"
 #include "winsys/Text.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +52,7 @@ constexpr std::int32_t kErrBadFileName = 52;
 // The most a profile may hold. No profile of real settings comes near it: a larger file is
 // something else, and opening it is refused. A save refuses to write a larger one, so that
 // every profile saved can be opened again.
-constexpr std::uintmax_t kMaxProfileSize = 1024 * 1024;
+constexpr std::size_t kMaxProfileSize = 1024 * 1024;
 constexpr const char* kMaxProfileSizeText = "1 MiB (1048576 bytes)";
 
 const char* Flag(bool value) {
@@ -97,22 +96,27 @@ std::string Header() {
 // Why `host` is no profile that can be read, or empty when it may be one. A missing file
 // is a profile of defaults.
 std::string WhyNotAProfile(const fs::path& host) {
-    std::error_code error;
     if (host.empty())
         return "the path names no file of this machine";
-    if (!fs::exists(host, error))
-        return {};
-    if (!fs::is_regular_file(host, error))
-        return "not a file";
-    if (fs::file_size(host, error) > kMaxProfileSize || error)
-        return std::string("larger than ") + kMaxProfileSizeText + ", the most a profile may hold";
-    std::ifstream in(host, std::ios::binary);
-    if (!in)
-        return "cannot be read";
-    const std::string content((std::istreambuf_iterator<char>(in)),
-                              std::istreambuf_iterator<char>());
-    if (in.bad())
-        return "cannot be read";
+    // Read without waiting: a FIFO put in the profile's place is refused, not waited on.
+    winsys::FileRefusal refusal = winsys::FileRefusal::None;
+    const std::optional<std::string> read =
+        winsys::ReadRegularFile(host.string(), kMaxProfileSize, &refusal);
+    switch (refusal) {
+        case winsys::FileRefusal::None:
+            break;
+        case winsys::FileRefusal::Missing:
+            return {};
+        case winsys::FileRefusal::Folder:
+        case winsys::FileRefusal::NotAFile:
+            return "not a file";
+        case winsys::FileRefusal::TooLarge:
+            return std::string("larger than ") + kMaxProfileSizeText +
+                   ", the most a profile may hold";
+        case winsys::FileRefusal::Unreadable:
+            return "cannot be read";
+    }
+    const std::string& content = *read;
     if (content.find('\0') != std::string::npos)
         return "not text";
     // A profile is ANSI text. Read as such, a UTF-8 file's byte order mark would hide its

@@ -16,6 +16,7 @@
 #include "platform/modLogging.h"
 #include "winsys/Application.h"
 #include "winsys/FileSystem.h"
+#include "winsys/RegularFile.h"
 
 namespace browsers {
 
@@ -96,8 +97,14 @@ void KXMozillaLib::OpenFile() {
     if (host.empty() || !fs::is_regular_file(host, ec)) {
         throw RaisedError(53, "File not found", kSource);
     }
-    mFd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    // Also when a FIFO or a device took the file's place after that look: refused, not
+    // waited on or read without end.
+    winsys::FileRefusal refusal = winsys::FileRefusal::None;
+    mFd = winsys::OpenRegularFile(host.string(), O_RDONLY, 0, &refusal).Release();
     if (mFd < 0) {
+        if (refusal != winsys::FileRefusal::Unreadable) {
+            throw RaisedError(53, "File not found", kSource);
+        }
         throw RaisedError(70, "Permission denied", kSource);
     }
     struct stat st {};

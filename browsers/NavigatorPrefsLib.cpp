@@ -4,13 +4,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <new>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 #include "browsers/BrowserText.h"
@@ -20,6 +20,7 @@
 #include "winsys/FileLock.h"
 #include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
+#include "winsys/RegularFile.h"
 #include "winsys/WinTypes.h"
 
 namespace browsers {
@@ -465,20 +466,24 @@ std::string ReadWholeFile(const std::string& path) {
     if (!fs::exists(host, ec)) {
         throw Error(fs::is_directory(host.parent_path(), ec) ? kErrFileNotFound : kErrPathNotFound);
     }
-    // A folder, FIFO or device is no preference file (and a FIFO would hold the read).
+    // A folder, FIFO or device is no preference file (and a FIFO would hold the read), also
+    // when one takes the file's place after this look.
     if (!fs::is_regular_file(host, ec)) {
         throw Error(kErrPathFileAccess);
     }
-    std::ifstream in(host, std::ios::binary);
-    if (!in) {
-        throw Error(kErrPermissionDenied);
+    winsys::FileRefusal refusal = winsys::FileRefusal::None;
+    std::optional<std::string> content = winsys::ReadRegularFile(host.string(), SIZE_MAX, &refusal);
+    switch (refusal) {
+        case winsys::FileRefusal::None:
+            return std::move(*content);
+        case winsys::FileRefusal::Folder:
+        case winsys::FileRefusal::NotAFile:
+            throw Error(kErrPathFileAccess);
+        case winsys::FileRefusal::Unreadable:
+            throw Error(errno == EIO ? kErrDeviceIO : kErrPermissionDenied);
+        default:
+            throw Error(kErrPermissionDenied);
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) {
-        throw Error(kErrDeviceIO);
-    }
-    return content.str();
 }
 
 // Writes the whole text in place of the file, flushed to the disk before it takes the

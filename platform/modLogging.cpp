@@ -12,6 +12,7 @@
 #include "platform/RaisedError.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Machine.h"
+#include "winsys/RegularFile.h"
 
 namespace platform::modLogging {
 
@@ -127,13 +128,13 @@ void LogMessage(const std::string& text, std::int32_t level) {
         const std::string path = LogFilePath();
         // Opened and closed for every line, so that both programs can append in turn. The
         // line goes out in one append: written in parts, the other program's line could land
-        // in between.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0) {
+        // in between. A FIFO or a device in the log's place takes no line and holds nobody.
+        const winsys::Descriptor file =
+            winsys::OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (!file.Valid()) {
             return;
         }
-        (void)!::write(fd, line.data(), line.size());
-        ::close(fd);
+        (void)!::write(file.Get(), line.data(), line.size());
     } catch (...) {
     }
 }

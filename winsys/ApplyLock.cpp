@@ -54,9 +54,11 @@ std::shared_ptr<ApplyLock::State> StateOf(const std::string& path) {
 }
 
 int OpenLockFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // Only locked, never read or written; opened without waiting, since a FIFO in its place
+    // that only allows reading would hold the read-only open until some writer came.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0)
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     return fd;
 }
 

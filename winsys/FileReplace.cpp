@@ -14,6 +14,7 @@
 
 #include "winsys/Descriptor.h"
 #include "winsys/FileSystem.h"
+#include "winsys/RegularFile.h"
 
 namespace winsys {
 
@@ -279,10 +280,12 @@ ReplaceError ReplaceFile(const std::string& given, const std::string& content) {
 }
 
 bool WriteFileInPlace(const std::string& file, const std::string& content) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    // Like a replace, refused for a FIFO or a device: neither waits nor passes for written.
+    Descriptor opened = OpenRegularFile(file, O_WRONLY | O_CREAT, 0666);
+    if (!opened.Valid()) {
         return false;
     }
+    const int fd = opened.Release();
     struct stat st {};
     std::string out = content;
     if (::fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) > out.size()) {

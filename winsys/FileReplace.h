@@ -43,7 +43,7 @@ enum class ReplaceError {
 // once it is closed; the next rewrite then waits for those blocks. Instead the content is
 // written over the old bytes, a shorter one padded with line ends, and only then is the file
 // cut to its length: a writer killed in between leaves the content and blank lines. A new file
-// gets 0666 less the umask. False on any error.
+// gets 0666 less the umask. False on any error, and for a path that is no regular file.
 [[nodiscard]] bool WriteFileInPlace(const std::string& file, const std::string& content);
 
 // Removes the leftovers of killed writers of `file` (see above).

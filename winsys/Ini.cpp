@@ -19,6 +19,7 @@
 #include "winsys/FileReplace.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Machine.h"
+#include "winsys/RegularFile.h"
 #include "winsys/Text.h"
 
 namespace winsys {
@@ -479,11 +480,11 @@ public:
     Entry Get(const std::string& path) {
         static const Entry missing = std::make_shared<IndexedIni>(IniFile{});
         fileReads_.fetch_add(1, std::memory_order_relaxed);
-        // Opened without waiting: a FIFO in a file's place would hold the open until some
-        // writer came. Its reads then fail (a FIFO has no positions to read at), so it reads
-        // as a missing file, and a write refuses it.
-        const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-        if (fd.Get() < 0) {
+        // A FIFO in a file's place would hold the open until some writer came, and a device
+        // such as /dev/zero would be read without end: either reads as a missing file, and a
+        // write refuses it.
+        const Descriptor fd = OpenRegularFile(path, O_RDONLY);
+        if (!fd.Valid()) {
             return missing;
         }
         const std::string& key = path;

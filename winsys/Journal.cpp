@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 #include "winsys/Application.h"
 #include "winsys/Machine.h"
+#include "winsys/RegularFile.h"
 
 namespace winsys {
 
@@ -29,7 +30,7 @@ std::string Clean(const std::string& text) {
 
 // The journal is how a person sees what the programs did to the machine: an effect it cannot
 // record is told on standard error, once a process, rather than passing unseen.
-void TellUnrecorded(const std::string& path, int error) {
+void TellUnrecorded(const std::string& path, const char* why) {
     // Cross-process messages are served on threads of their own, which journal too.
     static std::atomic<bool> told{false};
     if (told.exchange(true)) {
@@ -38,7 +39,12 @@ void TellUnrecorded(const std::string& path, int error) {
     std::fprintf(stderr,
                  "Wendaro: the machine's journal %s cannot be written (%s): what the "
                  "programs do to the machine is not recorded.\n",
-                 path.c_str(), std::strerror(error));
+                 path.c_str(), why);
+}
+
+void TellUnrecorded(const std::string& path, FileRefusal refusal, int error) {
+    TellUnrecorded(
+        path, refusal == FileRefusal::NotAFile ? "it is no regular file" : std::strerror(error));
 }
 
 }  // namespace
@@ -65,24 +71,27 @@ void AppendJournal(Machine& machine, const std::string& event,
     }
     line += "\n";
     // One write of a whole line with O_APPEND: lines of two processes never interleave.
+    // A FIFO in the journal's place must not hold the program, nor /dev/null pass for a
+    // journal.
     std::string path = machine.StatePath("journal.log").string();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        TellUnrecorded(path, errno);
+    FileRefusal refusal = FileRefusal::None;
+    const Descriptor file = OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, 0644, &refusal);
+    if (!file.Valid()) {
+        TellUnrecorded(path, refusal, errno);
         return;
     }
+    const int fd = file.Get();
     const char* p = line.data();
     std::size_t left = line.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n <= 0) {
-            TellUnrecorded(path, n < 0 ? errno : ENOSPC);
+            TellUnrecorded(path, std::strerror(n < 0 ? errno : ENOSPC));
             break;
         }
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    ::close(fd);
 }
 
 void Journal(const std::string& event,
@@ -92,7 +101,8 @@ void Journal(const std::string& event,
 
 std::vector<JournalEntry> ReadJournal(const Machine& machine) {
     std::vector<JournalEntry> entries;
-    std::ifstream in(machine.StatePath("journal.log"), std::ios::binary);
+    // A journal that cannot be read (or is no regular file) holds no entries.
+    std::istringstream in(ReadRegularFile(machine.StatePath("journal.log")).value_or(""));
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty()) {

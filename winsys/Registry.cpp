@@ -1,10 +1,14 @@
 #include "winsys/Registry.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 #include "winsys/Machine.h"
+#include "winsys/RegularFile.h"
 #include "winsys/Sqlite.h"
 #include "winsys/Text.h"
 
@@ -101,6 +105,28 @@ LONG CopyName(const std::string& found, char* name, DWORD* cchName) {
     return ERROR_SUCCESS;
 }
 
+// SQLite opens registry.db and the files beside it (-journal, -wal, -shm) itself, a journal it
+// finds for reading alone: a FIFO in that place would hold the open until some writer came,
+// and a device would pass for a file. Its opens refuse them as the programs' own opens do.
+// It opens /dev/null itself to keep the descriptors 0 to 2 taken, which stays allowed.
+int OpenForSqlite(const char* path, int flags, int mode) {
+    if (std::strcmp(path, "/dev/null") == 0) {
+        return ::open(path, flags, static_cast<mode_t>(mode));
+    }
+    return OpenFileOrFolderWithoutWaiting(path, flags, static_cast<mode_t>(mode));
+}
+
+void UseOpensThatNeverWait() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (vfs != nullptr && vfs->iVersion >= 3 && vfs->xSetSystemCall != nullptr) {
+            (void)vfs->xSetSystemCall(vfs, "open",
+                                      reinterpret_cast<sqlite3_syscall_ptr>(&OpenForSqlite));
+        }
+    });
+}
+
 }  // namespace
 
 std::string RegistryOpenFailure(int code, int systemError, const std::string& detail) {
@@ -109,11 +135,19 @@ std::string RegistryOpenFailure(int code, int systemError, const std::string& de
     const std::string full =
         "registry.db cannot be opened: the file system that holds it is full (" + detail +
         "); free some space there, then try again";
+    const std::string notAFile =
+        "registry.db or a file beside it (registry.db-journal, registry.db-wal, registry.db-shm) "
+        "is no regular file (" +
+        detail + "); put the file back or remove what took its place, then try again";
     switch (code & 0xFF) {
+        case SQLITE_CANTOPEN:
+            if (systemError == ENXIO || systemError == EISDIR || systemError == ELOOP) {
+                return notAFile;
+            }
+            return notWritable;
         // Even reading a WAL database writes its -wal and -shm files beside it: a folder that
         // cannot be written is no damage.
         case SQLITE_READONLY:
-        case SQLITE_CANTOPEN:
         case SQLITE_PERM:
             return notWritable;
         case SQLITE_FULL:
@@ -199,6 +233,7 @@ struct Registry::Statements {
 
 Registry::Registry(Machine& machine, const std::filesystem::path& dbFile, bool create)
     : machine_(machine) {
+    UseOpensThatNeverWait();
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(dbFile.c_str(), &db_, flags, nullptr);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
 #include "winsys/FileReplace.h"
+#include "winsys/RegularFile.h"
 #include "winsys/Text.h"
 
 namespace winsys {
@@ -130,7 +130,9 @@ void StateFile::Section::Remove(const std::string& key) {
 
 StateFile StateFile::Load(const fs::path& file) {
     StateFile state;
-    std::ifstream in(file, std::ios::binary);
+    // A file that cannot be read, or is no regular file (a FIFO would hold the program, a
+    // device would be read without end), holds nothing; saving over it then fails.
+    std::istringstream in(ReadRegularFile(file.string()).value_or(""));
     std::string line;
     Section* current = nullptr;
     while (std::getline(in, line)) {

@@ -38,9 +38,11 @@ public:
     // takes the old file's place), or only while the programs it describes run.
     enum class Lifetime { Persistent, WhileRunning };
 
-    // A missing file gives an empty state.
+    // A missing file gives an empty state, and so does one that cannot be read or is no
+    // regular file (a FIFO, a device, a folder).
     static StateFile Load(const std::filesystem::path& file);
-    // False when the file cannot be written; the previous contents stay then.
+    // False when the file cannot be written or is no regular file; the previous contents
+    // stay then.
     [[nodiscard]] bool Save(const std::filesystem::path& file,
                             Lifetime lifetime = Lifetime::Persistent) const;
 

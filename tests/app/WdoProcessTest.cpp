@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -205,6 +206,55 @@ TEST(WdoProcess, AnApplyAfterAFailedLoadIsNotCarriedOut) {
     EXPECT_EQ(Setting("Options", "LastFileApplied"), "[Current Configuration]") << run.errors;
     EXPECT_EQ(testing_support::LogTexts(machine, "Debug", "frmMain - ApplyConfiguration").size(),
               1u);
+}
+
+// Something that is no file where the program keeps the machine's journal, its debug log or
+// the machine's state: a FIFO there is never waited on, and /dev/null never passes for the
+// journal. What could not be recorded is told; a step whose state cannot be written fails.
+TEST(WdoProcess, StateFilesThatAreNoFilesAreNeverWaitedOnOrTakenForWritten) {
+    const struct {
+        const char* file;  // in the machine's folder, or in the program's for DEBUG.LOG
+        const char* kind;  // one of StrangeFiles()
+        std::vector<std::string> arguments;
+        int status;
+        const char* told;  // on standard error
+    } cases[] = {
+        {"journal.log", "FIFO", {}, 0, "journal.log cannot be written (it is no regular file)"},
+        {"journal.log",
+         "link to /dev/null",
+         {},
+         0,
+         "journal.log cannot be written (it is no regular file)"},
+        {"DEBUG.LOG", "FIFO", {}, 0, "the debug log cannot be written"},
+        {"windows.ini", "FIFO", {}, 0, "Wendaro Restart: a restart is due"},
+        {"domains.ini", "FIFO", {}, 1, "These settings were not applied: Workgroup."},
+        {"tokens.ini", "FIFO", {"/Force", "/Reboot"}, 1, "The machine was not restarted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " a " + c.kind);
+        testing_support::TestMachine machine("xp");
+        const fs::path path =
+            (std::string(c.file) == "DEBUG.LOG" ? machine.ProgramDir() : machine->Folder()) /
+            c.file;
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        for (const testing_support::StrangeFile& strange : testing_support::StrangeFiles()) {
+            if (std::string(strange.name) == c.kind)
+                strange.make(path);
+        }
+        const fs::file_type kind = fs::symlink_status(path).type();
+        std::vector<std::string> arguments = {"/Load", ExampleProfile().string(), "/Apply",
+                                              "/Hidden"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const ProcessRun run = RunWdo(machine, arguments, {}, 10000);
+        testing_support::ReleaseFifo(path);
+        EXPECT_TRUE(run.ended) << "the run waited on " << c.file;
+        if (!run.ended)
+            continue;
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        EXPECT_NE(run.errors.find(c.told), std::string::npos) << run.errors;
+        EXPECT_EQ(fs::symlink_status(path).type(), kind) << "the strange file was replaced";
+    }
 }
 
 // Special files where the program reads at start: a FIFO as an add-in's library or as the

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -19,5 +22,22 @@ void ReleaseFifo(const std::filesystem::path& path);
 // result is false. What `work` throws is thrown again here.
 bool EndsWithin(std::chrono::milliseconds limit, const std::filesystem::path& fifo,
                 const std::function<void()>& work);
+
+// Something a user or another program may put where a program keeps a file: a FIFO, a
+// folder, a symbolic link to a device (/dev/zero and /dev/urandom give bytes without end,
+// /dev/null takes every write, /dev/full refuses it) or a link that leads to itself.
+struct StrangeFile {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;  // puts it at a path
+};
+const std::vector<StrangeFile>& StrangeFiles();
+
+// Runs `work` in a child process of its own and gives what it returned; nullopt when the
+// child did not end by itself within `limit` (it is killed then, with the programs it
+// started) or ended otherwise. The
+// child may take at most 1 GiB more memory than it started with, so that a reader that reads
+// without end fails there rather than filling the host's memory.
+std::optional<std::string> ResultInChildWithin(std::chrono::milliseconds limit,
+                                               const std::function<std::string()>& work);
 
 }  // namespace testing_support

@@ -6,16 +6,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <regex>
 #include <thread>
 
 #include "platform/RaisedError.h"
 #include "platform/clsEasyRegistry.h"
+#include "tests/common/SpecialFiles.h"
 #include "tests/common/TestMachine.h"
 #include "tests/platform/CoreTestHelpers.h"
 #include "winsys/Application.h"
@@ -323,6 +326,32 @@ TEST_P(UnwritableProgramFolderTest, TheHeaderReportsItAndLinesAreLost) {
     winsys::SetAppPath(program.string());
     if (fs::exists(folder) && folder != program) {
         fs::permissions(folder, fs::perms::owner_all);
+    }
+}
+
+// Something that is no file in DEBUG.LOG's place: the header step reports it and the lines
+// are lost, without waiting on a FIFO or writing into a device.
+TEST_F(LoggingTest, ALogThatIsNoFileIsReportedAndNothingWaits) {
+    const fs::path log = m.ProgramDir() / "DEBUG.LOG";
+    for (const testing_support::StrangeFile& strange : testing_support::StrangeFiles()) {
+        SCOPED_TRACE(strange.name);
+        strange.make(log);
+        const fs::file_type kind = fs::symlink_status(log).type();
+        const std::optional<std::string> result =
+            testing_support::ResultInChildWithin(std::chrono::seconds(10), [] {
+                std::string outcome = "header written";
+                try {
+                    WriteLogHeader();
+                } catch (const platform::RaisedError&) {
+                    outcome = "header refused";
+                }
+                LogMessage("lost", LOG_INFORMATION);
+                LogError("src", 1, "lost too");
+                return outcome + ", lines logged";
+            });
+        EXPECT_EQ(result.value_or("(did not end)"), "header refused, lines logged");
+        EXPECT_EQ(fs::symlink_status(log).type(), kind);
+        fs::remove_all(log);
     }
 }
 

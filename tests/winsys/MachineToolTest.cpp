@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,47 @@ TEST_F(ToolTest, RegImportReadsOnlyARegularFileOfSensibleSize) {
         }));
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(Has(run.err, c.file.string() + ": " + c.reason)) << run.err;
+    }
+}
+
+// A journal that is no file: `journal` says so and fails, `show` names it in place of the
+// count; neither waits on a FIFO or reads a device without end.
+TEST_F(ToolTest, AJournalThatIsNoFileIsToldAndNothingWaits) {
+    const std::string dir = Made("xp");
+    const fs::path journal = fs::path(dir) / "journal.log";
+    const struct {
+        const char* kind;
+        const char* reason;
+    } reasons[] = {
+        {"FIFO", "is not a regular file"},
+        {"folder", "is a folder"},
+        {"link to /dev/zero", "is not a regular file"},
+        {"link to /dev/urandom", "is not a regular file"},
+        {"link to /dev/null", "is not a regular file"},
+        {"link to /dev/full", "is not a regular file"},
+        {"link to itself", "cannot be read"},
+    };
+    ASSERT_EQ(std::size(reasons), testing_support::StrangeFiles().size());
+    for (std::size_t i = 0; i < std::size(reasons); ++i) {
+        const testing_support::StrangeFile& strange = testing_support::StrangeFiles()[i];
+        ASSERT_STREQ(strange.name, reasons[i].kind);
+        SCOPED_TRACE(strange.name);
+        fs::remove_all(journal);
+        strange.make(journal);
+        const std::string told = journal.string() + " " + reasons[i].reason;
+        const std::optional<std::string> outcome =
+            testing_support::ResultInChildWithin(std::chrono::seconds(20), [&] {
+                const ToolRun lines = Tool({"journal", dir});
+                const ToolRun shown = Tool({"show", dir});
+                return "journal: " + std::to_string(lines.status) +
+                       (Has(lines.err, told) ? " told" : " not told: " + lines.err) +
+                       "; show: " + std::to_string(shown.status) +
+                       (Has(shown.out,
+                            "Journal:         journal.log " + std::string(reasons[i].reason))
+                            ? " told"
+                            : " not told: " + shown.out);
+            });
+        EXPECT_EQ(outcome.value_or("(did not end)"), "journal: 1 told; show: 0 told");
     }
 }
 

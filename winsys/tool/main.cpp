@@ -8,28 +8,25 @@
 //
 // Exit status: 0 done, 1 the machine or a file could not be used, 2 bad arguments.
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "winsys/Descriptor.h"
 #include "winsys/FileSystem.h"
 #include "winsys/Machine.h"
 #include "winsys/RegFile.h"
 #include "winsys/Registry.h"
+#include "winsys/RegularFile.h"
 #include "winsys/Text.h"
 #include "winsys/WinTypes.h"
 
@@ -182,14 +179,45 @@ const Browser kBrowsers[] = {
     {"Opera", {"Opera.exe"}},
 };
 
-std::size_t CountLines(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+// Why a file the tool reads was not read, as the end of a sentence that names the file.
+std::string WhyNotRead(FileRefusal refusal, int error) {
+    switch (refusal) {
+        case FileRefusal::Folder:
+            return "is a folder, not read";
+        case FileRefusal::NotAFile:
+            return "is not a regular file (a FIFO, a device or a socket), not read";
+        default:
+            return std::string("cannot be read (") + std::strerror(error) + ")";
+    }
+}
+
+// The journal's text; empty for a machine without one. Only a regular file is read: a FIFO
+// would hold the tool until some writer came, a device such as /dev/zero would never end.
+// False, with the reason in *why, when it cannot be read.
+bool ReadJournalText(const Machine& machine, std::string* text, std::string* why) {
+    FileRefusal refusal = FileRefusal::None;
+    std::optional<std::string> read =
+        ReadRegularFile(machine.StatePath("journal.log").string(), SIZE_MAX, &refusal);
+    if (read || refusal == FileRefusal::Missing) {
+        *text = std::move(read).value_or("");
+        return true;
+    }
+    *why = WhyNotRead(refusal, errno);
+    return false;
+}
+
+std::string JournalSummary(const Machine& machine) {
+    std::string text;
+    std::string why;
+    if (!ReadJournalText(machine, &text, &why)) {
+        return "journal.log " + why;
+    }
+    std::istringstream in(text);
     std::size_t lines = 0;
-    std::string line;
-    while (std::getline(in, line)) {
+    for (std::string line; std::getline(in, line);) {
         ++lines;
     }
-    return lines;
+    return std::to_string(lines) + " lines";
 }
 
 void Show(Machine& machine, std::ostream& out) {
@@ -225,7 +253,7 @@ void Show(Machine& machine, std::ostream& out) {
         }
     }
     out << (any ? "\n" : "        none\n");
-    out << "Journal:         " << CountLines(machine.StatePath("journal.log")) << " lines\n";
+    out << "Journal:         " << JournalSummary(machine) << "\n";
 }
 
 // ---- commands --------------------------------------------------------------------------
@@ -286,43 +314,20 @@ int CmdRegExport(const std::vector<std::string>& args) {
 // file of at most kMaxRegFileSize is read: a FIFO would hold the tool until some writer came,
 // a device such as /dev/zero would never end.
 std::string ReadRegFile(const std::string& path, std::string* text) {
-    const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.Get() < 0) {
-        return std::string("cannot be read (") + std::strerror(errno) + ")";
+    FileRefusal refusal = FileRefusal::None;
+    std::optional<std::string> read =
+        ReadRegularFile(path, static_cast<std::size_t>(kMaxRegFileSize), &refusal);
+    if (read) {
+        *text = std::move(*read);
+        return {};
     }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) {
-        return std::string("cannot be read (") + std::strerror(errno) + ")";
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return "is a folder, not a REGEDIT4 file";
-    }
-    if (!S_ISREG(info.st_mode)) {
-        return "is not a regular file (a FIFO, a device or a socket), not read";
-    }
-    const std::string tooLarge =
-        "is larger than " + std::to_string(kMaxRegFileSize >> 20) + " MiB, not read";
-    if (static_cast<std::uintmax_t>(info.st_size) > kMaxRegFileSize) {
-        return tooLarge;
-    }
-    text->clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            return std::string("cannot be read (") + std::strerror(errno) + ")";
-        }
-        if (got == 0) {
-            return {};
-        }
-        // The file may have grown since it was looked at.
-        if (text->size() + static_cast<std::size_t>(got) > kMaxRegFileSize) {
-            return tooLarge;
-        }
-        text->append(buffer, static_cast<std::size_t>(got));
+    switch (refusal) {
+        case FileRefusal::Folder:
+            return "is a folder, not a REGEDIT4 file";
+        case FileRefusal::TooLarge:
+            return "is larger than " + std::to_string(kMaxRegFileSize >> 20) + " MiB, not read";
+        default:
+            return WhyNotRead(refusal, errno);
     }
 }
 
@@ -351,7 +356,14 @@ int CmdJournal(const std::vector<std::string>& args) {
         throw UsageError{"journal takes DIR"};
     }
     auto machine = Machine::Open(args[0]);
-    std::ifstream in(machine->StatePath("journal.log"), std::ios::binary);
+    std::string text;
+    std::string why;
+    if (!ReadJournalText(*machine, &text, &why)) {
+        std::cerr << "wdo-machine: " << machine->StatePath("journal.log").string() << " " << why
+                  << "\n";
+        return kExitFailure;
+    }
+    std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') {
