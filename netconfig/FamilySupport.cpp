@@ -175,7 +175,7 @@ std::string ListFromMultiString(std::string text) {
 
 bool IsUsableNetBiosName(const std::string& name) {
     return !name.empty() && name.size() <= winsys::MAX_COMPUTERNAME_LENGTH &&
-           name.find_first_of("\"/\\[]:|<>+=;,?*") == std::string::npos;
+           !winsys::HasForbiddenNetBiosCharacter(name);
 }
 
 std::optional<std::string> NetBiosNameInUse() {

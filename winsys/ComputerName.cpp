@@ -11,6 +11,15 @@
 
 namespace winsys {
 
+bool HasForbiddenNetBiosCharacter(std::string_view name) {
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+    }
+    return name.find_first_of("\"/\\[]:|<>+=;,?*") != std::string_view::npos;
+}
+
 namespace {
 
 const char* const kActiveKey =
@@ -68,7 +77,7 @@ bool ValidNetBiosName(const std::string& name) {
     if (name.empty() || name.size() > MAX_COMPUTERNAME_LENGTH) {
         return false;
     }
-    return name.find_first_of("\"/\\[]:|<>+=;,?*") == std::string::npos;
+    return !HasForbiddenNetBiosCharacter(name);
 }
 
 bool DnsCharacter(char c) {

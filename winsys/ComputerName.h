@@ -15,6 +15,8 @@
 // directly, and the Ex calls do not exist there or on NT 4.0 (ERROR_CALL_NOT_IMPLEMENTED).
 // A standard user's Set fails with ERROR_ACCESS_DENIED. Changes are journaled.
 
+#include <string_view>
+
 #include "winsys/NetErrors.h"
 #include "winsys/WinTypes.h"
 
@@ -41,7 +43,12 @@ BOOL GetComputerNameA(char* buffer, DWORD* size);
 // forms are the host name, "." and the domain (the host name alone without a domain).
 BOOL GetComputerNameExA(COMPUTER_NAME_FORMAT format, char* buffer, DWORD* size);
 
-// NetBIOS name: 1 to 15 characters, none of " / \ [ ] : | < > + = ; , ? * (else
+// Whether `name` holds a character Windows refuses in a NetBIOS name (a computer name, a
+// workgroup): one of " / \ [ ] : | < > + = ; , ? * or a control character (a line break or
+// tab pasted with the name).
+bool HasForbiddenNetBiosCharacter(std::string_view name);
+
+// NetBIOS name: 1 to 15 characters, none that HasForbiddenNetBiosCharacter names (else
 // ERROR_INVALID_PARAMETER).
 BOOL SetComputerNameA(const char* name);
 // The NetBIOS forms as SetComputerNameA; the DNS host name: 1 to 63 letters, digits,

@@ -184,15 +184,15 @@ bool ValidWorkgroupName(const std::string& name) {
     if (name.size() > MAX_COMPUTERNAME_LENGTH) {
         return false;
     }
-    if (name.find_first_of("\\/:*?\"<>|,;=+[]") != std::string::npos) {
+    if (HasForbiddenNetBiosCharacter(name)) {
         return false;
     }
     return name.find_first_not_of(". ") != std::string::npos;
 }
 
 bool ValidDomainName(const std::string& name) {
-    return !name.empty() && name.size() <= 255 &&
-           name.find_first_of("\\/:*?\"<>|,;=+[] ") == std::string::npos;
+    return !name.empty() && name.size() <= 255 && !HasForbiddenNetBiosCharacter(name) &&
+           name.find(' ') == std::string::npos;
 }
 
 struct AccountName {

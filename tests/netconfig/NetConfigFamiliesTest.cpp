@@ -173,6 +173,9 @@ const ComputerNameCase kComputerNames[] = {
     {"Star", "BAD*NAME", false},
     {"Backslash", "BAD\\NAME", false},
     {"Comma", "BAD,NAME", false},
+    // Pasted with the name into the window.
+    {"LineBreak", "BAD\nNAME", false},
+    {"Tab", "BAD\tNAME", false},
 };
 
 class NetConfigComputerNameTest

@@ -155,6 +155,10 @@ TEST_F(ComputerNameTest, RefusedNamesChangeNothing) {
         {"sixteen", false, ComputerNameNetBIOS, "ABCDEFGHIJKLMNOP", ERROR_INVALID_PARAMETER},
         {"asterisk", false, ComputerNameNetBIOS, "SALES*1", ERROR_INVALID_PARAMETER},
         {"backslash", true, ComputerNamePhysicalNetBIOS, "SALES\\1", ERROR_INVALID_PARAMETER},
+        // Pasted with the name: control characters are no part of any NetBIOS name.
+        {"line break", false, ComputerNameNetBIOS, "SALES\nEAST", ERROR_INVALID_PARAMETER},
+        {"tab", true, ComputerNamePhysicalNetBIOS, "SALES\tEAST", ERROR_INVALID_PARAMETER},
+        {"delete", false, ComputerNameNetBIOS, "SALES\x7f", ERROR_INVALID_PARAMETER},
         {"host with dot", true, ComputerNamePhysicalDnsHostname, "a.b", ERROR_INVALID_PARAMETER},
         {"host with blank", true, ComputerNamePhysicalDnsHostname, "a b", ERROR_INVALID_PARAMETER},
         {"host 64", true, ComputerNamePhysicalDnsHostname, host64.c_str(), ERROR_INVALID_PARAMETER},

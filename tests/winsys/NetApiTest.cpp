@@ -146,6 +146,8 @@ const JoinCase kJoinCases[] = {
     {"EmptyDomainName", nullptr, "", "netadmin", kPassword, kJoin, ERROR_INVALID_PARAMETER},
     {"MalformedDomainName", nullptr, "CO*RP", "netadmin", kPassword, kJoin,
      ERROR_INVALID_PARAMETER},
+    {"DomainNameWithLineBreak", nullptr, "CORP\n", "netadmin", kPassword, kJoin,
+     ERROR_INVALID_PARAMETER},
     {"AlreadyJoinedWithoutRejoinFlag", InDomain, "CORP", "netadmin", kPassword,
      NETSETUP_JOIN_DOMAIN, NERR_SetupAlreadyJoined},
     {"UnknownDomain", nullptr, "NOWHERE", "netadmin", kPassword, kJoin, ERROR_NO_SUCH_DOMAIN},
@@ -201,6 +203,8 @@ const JoinCase kJoinCases[] = {
      NERR_InvalidWorkgroupName},
     {"WorkgroupBadCharacter", nullptr, "SALES;EAST", nullptr, nullptr, 0,
      NERR_InvalidWorkgroupName},
+    {"WorkgroupLineBreak", nullptr, "SALES\nEAST", nullptr, nullptr, 0, NERR_InvalidWorkgroupName},
+    {"WorkgroupTab", nullptr, "SALES\tEAST", nullptr, nullptr, 0, NERR_InvalidWorkgroupName},
     {"WorkgroupWhileInDomain", InDomain, "SALES", nullptr, nullptr, 0, NERR_SetupAlreadyJoined},
 };
 
