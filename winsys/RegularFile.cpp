@@ -42,12 +42,6 @@ int OpenWithoutWaiting(const char* path, int flags, mode_t mode, struct stat* st
     return fd;
 }
 
-// Reads and writes of the file wait as usual from here on.
-bool MakeBlocking(int fd) {
-    const int status = ::fcntl(fd, F_GETFL);
-    return status >= 0 && ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == 0;
-}
-
 std::optional<std::string> ReadAll(int fd, std::size_t maxSize, FileRefusal* why) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
@@ -98,12 +92,9 @@ Descriptor OpenRegularFile(const std::string& path, int flags, mode_t mode, File
         fd = Descriptor(-1);
         refusal = FileRefusal::NotAFile;
         errno = ENXIO;
-    } else if (!MakeBlocking(fd.Get())) {
-        const int error = errno;
-        fd = Descriptor(-1);
-        refusal = FileRefusal::Unreadable;
-        errno = error;
     }
+    // The descriptor stays non-blocking: for a regular file (or a folder) that changes
+    // nothing, and taking the flag back cost two more calls on every log line.
     if (why != nullptr) {
         *why = refusal;
     }
@@ -130,15 +121,11 @@ int OpenFileOrFolderWithoutWaiting(const char* path, int flags, mode_t mode) {
     if (fd < 0) {
         return -1;
     }
-    int error = ENXIO;
-    if ((S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) {
-        if (MakeBlocking(fd)) {
-            return fd;
-        }
-        error = errno;
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
+        return fd;
     }
     ::close(fd);
-    errno = error;
+    errno = ENXIO;
     return -1;
 }
 

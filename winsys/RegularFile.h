@@ -6,10 +6,10 @@
 // A plain open of a FIFO waits until some peer opens its other end; a device such as
 // /dev/zero or /dev/urandom gives bytes without end, and /dev/null takes what is written as
 // if it kept it; a folder or a loop of symbolic links is no file at all. These opens never
-// wait (the descriptor is opened non-blocking and made blocking only once it is known to be
-// a regular file) and refuse whatever is no regular file: a reader takes it for a file it
-// cannot read, a writer fails as it does when a file cannot be opened. Symbolic links are
-// followed.
+// wait (the descriptor is opened non-blocking, which changes nothing for a regular file
+// once it is known to be one) and refuse whatever is no regular file: a reader takes it for
+// a file it cannot read, a writer fails as it does when a file cannot be opened. Symbolic
+// links are followed.
 
 #include <sys/types.h>
 
