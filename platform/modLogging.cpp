@@ -1,11 +1,13 @@
 #include "platform/modLogging.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <string>
 
 #include "platform/LogLine.h"
@@ -60,6 +62,42 @@ void AppendLogTime(std::string& out, const winsys::LocalTime& time,
     AppendTwoDigits(out, time.minute);
     out += separators.time;
     AppendTwoDigits(out, time.second);
+}
+
+// The log file as this process last opened it. Both programs append to it in turn: every
+// line goes out in one append at the file's end (written in parts, the other program's line
+// could land in between). It stays open between lines, since a start logs some hundreds of
+// them, as long as it is the file at the log's path: one removed, renamed or replaced since is
+// left, and the next line goes to the file the path names, made anew where none is. A FIFO or
+// a device in the log's place takes no line and holds nobody.
+struct OpenLog {
+    std::mutex lock;
+    std::string path;
+    winsys::Descriptor file{-1};
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+void AppendToLog(const std::string& path, const std::string& line) {
+    // Never destroyed: objects that live to the program's end log from their destructors.
+    static OpenLog* const log = new OpenLog;
+    const std::lock_guard<std::mutex> guard(log->lock);
+    struct stat st {};
+    if (log->file.Valid() && (log->path != path || ::stat(path.c_str(), &st) != 0 ||
+                              st.st_dev != log->device || st.st_ino != log->inode)) {
+        log->file = winsys::Descriptor(-1);
+    }
+    if (!log->file.Valid()) {
+        log->file = winsys::OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
+        log->path = path;
+        if (!log->file.Valid() || ::fstat(log->file.Get(), &st) != 0) {
+            log->file = winsys::Descriptor(-1);
+            return;
+        }
+        log->device = st.st_dev;
+        log->inode = st.st_ino;
+    }
+    (void)!::write(log->file.Get(), line.data(), line.size());
 }
 
 }  // namespace
@@ -123,18 +161,7 @@ void LogMessage(const std::string& text, std::int32_t level) {
         line += " - ";
         line += text;
         line += "\r\n";
-        // No text kept per thread here: objects that live to the program's end log from their
-        // destructors, after this thread's own objects are gone.
-        const std::string path = LogFilePath();
-        // Opened and closed for every line, so that both programs can append in turn. The
-        // line goes out in one append: written in parts, the other program's line could land
-        // in between. A FIFO or a device in the log's place takes no line and holds nobody.
-        const winsys::Descriptor file =
-            winsys::OpenRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, 0644);
-        if (!file.Valid()) {
-            return;
-        }
-        (void)!::write(file.Get(), line.data(), line.size());
+        AppendToLog(LogFilePath(), line);
     } catch (...) {
     }
 }

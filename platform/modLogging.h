@@ -1,6 +1,7 @@
 #pragma once
-// The debug log: DEBUG.LOG in the program folder, one line per call, opened, appended to
-// and closed each time. Logging never fails towards its caller.
+// The debug log: DEBUG.LOG in the program folder, one line per call, each appended whole at
+// the file's end, so that both programs can log in turn; a log removed or replaced while the
+// program runs is opened afresh. Logging never fails towards its caller.
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,7 @@
 #include "platform/modLogging.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -244,6 +245,41 @@ TEST_F(LoggingTest, HeaderBlockReplacesTheOldFile) {
     EXPECT_EQ(raw.substr(raw.size() - 2), "\r\n");
     // Every line ends with CR LF: as many CRs as LFs.
     EXPECT_EQ(std::count(raw.begin(), raw.end(), '\r'), std::count(raw.begin(), raw.end(), '\n'));
+}
+
+// The log stays open between lines; one that was removed, renamed or replaced while the
+// program runs takes the next line in the file that stands at its path.
+TEST_F(LoggingTest, ALogRemovedOrReplacedWhileTheProgramRunsTakesTheNextLineAnew) {
+    const fs::path log = m.ProgramDir() / "DEBUG.LOG";
+    const fs::path old = m.ProgramDir() / "DEBUG.OLD";
+    const std::string prefix = "[0x" + ThreadHex() + "][12/13/06 21:52:07] - Debug - ";
+
+    LogMessage("before removal", LOG_DEBUG);
+    fs::remove(log);
+    LogMessage("after removal", LOG_DEBUG);
+    EXPECT_EQ(RawLog(), prefix + "after removal\r\n");
+
+    fs::rename(log, old);
+    LogMessage("after renaming", LOG_DEBUG);
+    EXPECT_EQ(RawLog(), prefix + "after renaming\r\n");
+    EXPECT_EQ(testing_support::ReadFile(old), prefix + "after removal\r\n");
+
+    // Another program's header rewrites the same file: the next line follows it.
+    WriteLogHeader();
+    LogMessage("after the header", LOG_DEBUG);
+    const auto lines = m.LogLines();
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[10], prefix + "after the header");
+
+    fs::remove(log);
+    ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0);
+    const std::optional<std::string> result =
+        testing_support::ResultInChildWithin(std::chrono::seconds(10), [] {
+            LogMessage("into a FIFO", LOG_DEBUG);
+            return std::string("logged");
+        });
+    EXPECT_EQ(result.value_or("(did not end)"), "logged");
+    EXPECT_EQ(fs::symlink_status(log).type(), fs::file_type::fifo);
 }
 
 TEST_F(LoggingTest, SecondStartLeavesOnlyItsOwnLines) {
